@@ -181,9 +181,8 @@ void Delegato::avviaAvvisi() {
 
 void Delegato::creaMenu() {
     QPointer<Delegato> io(this);
-    menu_.reset(menuPrincipale(this, [io] {
-        if (io) io->apriImpostazioni();
-    }));
+    menu_.reset(menuPrincipale(
+        this, [io] { if (io) io->apriImpostazioni(); }, [io] { if (io) io->apriPannello(); }));
     // The big window answers the menu's shortcuts itself (a Linux menu bar is the window's).
     std::vector<QAction*> conTasti;
     for (QAction* m : menu_->actions())

@@ -45,13 +45,20 @@ void menuModifica(QMenuBar* barra) {
              {QStringLiteral("Incolla"), QKeySequence::Paste},
              {QStringLiteral("Seleziona tutto"), QKeySequence::SelectAll}}) {
         if (titolo == QStringLiteral("Taglia")) modifica->addSeparator();
-        // Editing keys belong to the focused field; the menu only names them.
-        modifica->addAction(titolo)->setShortcut(tasti);
+        // Editing keys belong to the focused field (a text to copy, a search
+        // field); the menu only names them. As shortcuts of the window they
+        // would take Ctrl+C and Ctrl+A from that field and do nothing.
+        QAction* a = modifica->addAction(titolo);
+        a->setShortcut(tasti);
+        a->setShortcutContext(Qt::WidgetShortcut);
     }
 }
 
-void menuFinestra(QMenuBar* barra) {
+void menuFinestra(QMenuBar* barra, std::function<void()> pannello) {
     QMenu* finestra = barra->addMenu(QStringLiteral("Finestra"));
+    aggiungi(finestra, QStringLiteral("Pannello di Velto"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
+             [pannello] { if (pannello) pannello(); });
+    finestra->addSeparator();
     aggiungi(finestra, QStringLiteral("Chiudi"), QKeySequence(Qt::CTRL | Qt::Key_W), [] {
         if (QWidget* w = QApplication::activeWindow()) w->close();
     });
@@ -70,11 +77,11 @@ void menuFinestra(QMenuBar* barra) {
 
 }  // namespace
 
-QMenuBar* menuPrincipale(QObject* bersaglio, std::function<void()> impostazioni) {
+QMenuBar* menuPrincipale(QObject* bersaglio, std::function<void()> impostazioni, std::function<void()> pannello) {
     auto* barra = new QMenuBar;
     menuVelto(barra, bersaglio, std::move(impostazioni));
     menuModifica(barra);
-    menuFinestra(barra);
+    menuFinestra(barra, std::move(pannello));
     return barra;
 }
 

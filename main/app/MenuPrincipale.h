@@ -10,6 +10,8 @@ namespace velto {
 // Built once by the delegate. "Nascondi altre" and "Mostra tutte" are left
 // out: a Linux desktop gives no application a way to hide or show the others'
 // windows.
-QMenuBar* menuPrincipale(QObject* bersaglio, std::function<void()> impostazioni);
+// "Pannello di Velto" (Ctrl+Shift+P) opens the status item's panel: an icon
+// in the tray takes no keyboard, so the window's key is the keyboard's way there.
+QMenuBar* menuPrincipale(QObject* bersaglio, std::function<void()> impostazioni, std::function<void()> pannello = {});
 
 }  // namespace velto

@@ -10,7 +10,9 @@
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
+#include <QClipboard>
 #include <QLabel>
+#include <QTest>
 #include <functional>
 #include <memory>
 
@@ -24,6 +26,7 @@
 #include "interfaccia/FinestraGrande/FinestraPuntini.h"
 #include "interfaccia/Condivisi/PaginaRichiesta.h"
 #include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/TestoTinto.h"
 #include "motore/Avvisi/TipoAvviso.h"
 #include "motore/Controlli/MotoreControlli.h"
 #include "motore/Impostazioni/TestiImpostazioni.h"
@@ -238,6 +241,48 @@ TEST_F(ProvaDelegato, UnaPaginaChiestaDaFuoriPrendeLaTastiera) {
         MotoreControlli::condiviso().giro().chiudiAntivirus();
         PillolaAvvisi::condivisa().chiudi(true);
     }
+}
+
+// The window's keys as the menu names them: the panel opens with its first
+// control under the keyboard, and the editing keys reach the focused text
+// (a command to paste) rather than the menu's entries, which only name them.
+TEST_F(ProvaDelegato, ITastiDellaFinestraApronoIlPannelloECopiano) {
+    d_->richiestaFinestra();
+    QWidget* finestra = d_->grande().finestra();
+    ASSERT_NE(finestra, nullptr);
+    finestra->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(finestra, 30000));
+    const QString comando = QStringLiteral("d=$(sudo mktemp -d /root/velto-XXXXXX) && sudo mv -- /a \"$d\"/");
+    auto* testo = new TestoTinto(comando, QFont(), tintaInchiostro, true, finestra);
+    testo->rendiCopiabile();
+    testo->setGeometry(40, 80, 400, 60);
+    testo->show();
+    struct Caso {
+        const char* come;
+        Qt::FocusReason ragione;
+        bool primaTuttoConCtrlA;
+    };
+    for (const Caso& c : {Caso{"reached by Tab, Ctrl+C", Qt::TabFocusReason, false},
+                          Caso{"clicked, Ctrl+A then Ctrl+C", Qt::MouseFocusReason, true}}) {
+        QGuiApplication::clipboard()->clear();
+        testo->setSelection(0, 0);
+        testo->setFocus(c.ragione);
+        ASSERT_TRUE(finche([&] { return QApplication::focusWidget() == testo; })) << c.come;
+        if (c.primaTuttoConCtrlA) QTest::keyClick(testo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(testo, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), comando) << c.come;
+    }
+    delete testo;
+
+    QWidget* daDove = QApplication::focusWidget() ? QApplication::focusWidget() : finestra;
+    QTest::keyClick(daDove, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(finche([&] { return d_->pannelloAperto(); })) << "Ctrl+Shift+P opens the panel";
+    QWidget* pannello = d_->finestraPannello();
+    EXPECT_TRUE(finche([&] {
+        const QWidget* f = QApplication::focusWidget();
+        return f && f != pannello && pannello->isAncestorOf(f) && f->isVisible() && (f->focusPolicy() & Qt::TabFocus);
+    })) << "the keyboard is on the panel's first control, not "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
 }
 
 TEST(IconaBarra, QuattroPuntiNeriSuFondoTrasparente) {

@@ -351,8 +351,23 @@ std::vector<DifettoTab> difettiDellaSpunta(QWidget& radice) {
         QAccessibleInterface* prima = QAccessible::queryAccessibleInterface(casella);
         const bool scelta = prima->state().checked;
         const QAccessible::Id id = QAccessible::uniqueId(prima);
+        // Every other control the keyboard passes through on the way (the
+        // sidebar, another button): a screen reader hears each as a focus change.
+        std::vector<std::string> passaggi;
+        const QMetaObject::Connection segui =
+            QObject::connect(qApp, &QApplication::focusChanged, [&passaggi, casella](QWidget*, QWidget* ora) {
+                if (ora && ora != casella)
+                    passaggi.push_back("«" + parole(ora->accessibleName()) + "» (" + ora->metaObject()->className() + ")");
+            });
         QTest::keyClick(casella, Qt::Key_Space);
         smaltisciEventi();
+        QObject::disconnect(segui);
+        if (casella && QApplication::focusWidget() == casella && !passaggi.empty()) {
+            std::string via;
+            for (const std::string& p : passaggi) via += (via.empty() ? "" : ", ") + p;
+            difetti.push_back({"spazio", chi, "one Space took the keyboard to " + std::to_string(passaggi.size()) +
+                                                  " other controls before it came back: " + via});
+        }
         if (!casella) {
             difetti.push_back({"spazio", chi, "Space destroyed the tick it pressed"});
         } else if (QApplication::focusWidget() != casella) {

@@ -46,7 +46,8 @@ struct DifettoTab {
 std::vector<DifettoTab> difettiDelleFermate(QWidget& radice, const std::vector<QWidget*>& regioni = {});
 
 // Space on the first tick of `radice`'s stops, twice: the keyboard stays on
-// the same tick, which is still the same object and says its new state.
+// the same tick, passing through no other control on the way, and the tick is
+// still the same object and says its new state.
 // Empty when there is no tick or it held; else the fault.
 std::vector<DifettoTab> difettiDellaSpunta(QWidget& radice);
 

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 #include <chrono>
 
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
@@ -279,7 +280,7 @@ QWidget* ModaleClaude::tasti() {
                 ->setEnabled(!p_.nienteDaFare() && !p_.leggendo());
             break;
         case Passo::conferma:
-            aggiungiTasto(l, QStringLiteral("Indietro"), false, [this] { p_.indietro(); });
+            viaDiRitorno(aggiungiTasto(l, QStringLiteral("Indietro"), false, [this] { p_.indietro(); }));
             aggiungiTasto(l, QStringLiteral("Sì, alleggerisci"), true, [this] { p_.alleggerisci(); });
             break;
         case Passo::lavoro: break;

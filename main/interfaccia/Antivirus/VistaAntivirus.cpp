@@ -11,6 +11,7 @@
 #include "interfaccia/Antivirus/SchermateScansione.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/CaselleConservate.h"
 #include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/PagineAPassi/RigaEsito.h"
@@ -155,9 +156,13 @@ QWidget* VistaAntivirus::costruisciSinistra() {
     auto* guardia = scheda("Sentinella", 7);
     const auto righe = righeSentinella({w.accesa(), w.rete(), w.inControllo(), w.accesso()});
     Sentinella* sw = &w;
-    guardia->layout()->addWidget(rigaCliccabile(righe[0], [sw] { sw->impostaAccesa(!sw->accesa()); }, true));
-    guardia->layout()->addWidget(rigaCliccabile(righe[1], [sw] { sw->cambiaAvvioAllAccesso(); }, true));
-    guardia->layout()->addWidget(rigaCliccabile(righe[2], [sw] { sw->impostaRete(!sw->rete()); }, w.accesa()));
+    const auto aggiungiInterruttore = [&guardia](QWidget* riga) {
+        interruttore(riga);
+        guardia->layout()->addWidget(riga);
+    };
+    aggiungiInterruttore(rigaCliccabile(righe[0], [sw] { sw->impostaAccesa(!sw->accesa()); }, true));
+    aggiungiInterruttore(rigaCliccabile(righe[1], [sw] { sw->cambiaAvvioAllAccesso(); }, true));
+    aggiungiInterruttore(rigaCliccabile(righe[2], [sw] { sw->impostaRete(!sw->rete()); }, w.accesa()));
     guardia->layout()->addWidget(didascaliaColonna(didascaliaSentinella(w.accesa()), 3));
     l->addWidget(guardia);
 

@@ -15,6 +15,8 @@
 #include <QVariantAnimation>
 #include <QWindow>
 
+#include <utility>
+
 #include "interfaccia/Puntini/AspettoApp.h"
 #include "interfaccia/App/Comparsa.h"
 #include "interfaccia/FinestraVetro/FinestraSospesa.h"
@@ -247,7 +249,7 @@ QWidget* finestraOspite() {
 
 PillolaAvvisi::PillolaAvvisi() : scadenza_(new QTimer(this)) {
     scadenza_->setSingleShot(true);
-    connect(scadenza_, &QTimer::timeout, this, [this] { chiudi(false); });
+    connect(scadenza_, &QTimer::timeout, this, [this] { scaduta(); });
     // While the pill holds the keyboard it stays; from when the keyboard leaves it, it has its time again.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* prima, QWidget* dopo) {
         if (!finestra_) return;
@@ -257,6 +259,33 @@ PillolaAvvisi::PillolaAvvisi() : scadenza_(new QTimer(this)) {
     });
     // Opening the panel or the big window is acting on the alert: the dot goes.
     connect(&Monitor::condiviso(), &Monitor::puntinoDaTogliere, this, [this] { togliPuntino(); });
+    qApp->installEventFilter(this);
+}
+
+void PillolaAvvisi::scaduta() {
+    mancata_ = mostrata_;
+    chiudi(false);
+}
+
+bool PillolaAvvisi::eventFilter(QObject* o, QEvent* e) {
+    // With a pill on screen its own shortcut takes F6 before any key press.
+    if (e->type() != QEvent::KeyPress || finestra_ || !mancata_ || !o->isWidgetType()) return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() != Qt::Key_F6 || k->modifiers() != Qt::NoModifier || k->isAutoRepeat()) return false;
+    if (QApplication::focusWidget() != o) return false;
+    richiama();
+    return true;
+}
+
+void PillolaAvvisi::richiama() {
+    const AvvisoVisibile a = *mancata_;
+    silenziosa_ = true;
+    mostra(a, false, azione_);
+    QPointer<CorniceAvviso> c = finestra_;
+    // Once it is mapped: a window the desktop has not shown yet takes no keyboard.
+    QTimer::singleShot(0, this, [c] {
+        if (c && !c->isAncestorOf(QApplication::focusWidget())) c->alternaTastiera();
+    });
 }
 
 PillolaAvvisi& PillolaAvvisi::condivisa() {
@@ -270,6 +299,9 @@ void PillolaAvvisi::impostaPulsante(QSystemTrayIcon* icona) { pulsante_ = icona;
 
 void PillolaAvvisi::mostra(const AvvisoVisibile& a, bool suonoMinaccia, std::function<void()> azione) {
     chiudi(true);
+    mostrata_ = a;
+    mancata_.reset();
+    azione_ = azione;
     const bool menoMoto = menoMotoDesktop();
     QWidget* ospite = finestraOspite();
     auto* c = new CorniceAvviso(a, ospite != nullptr, menoMoto, AspettoApp::condiviso().schema(), ospite);
@@ -291,12 +323,14 @@ void PillolaAvvisi::collega(CorniceAvviso* c, std::function<void()> azione) {
     QPointer<PillolaAvvisi> io(this);
     connect(c->pillola()->tastoAzione(), &QAbstractButton::clicked, this, [io, azione = std::move(azione)] {
         if (!io) return;
+        io->mostrata_.reset();
         io->togliPuntino();
         io->chiudi(false);
         if (azione) azione();
     });
     connect(c->pillola()->tastoDopo(), &QAbstractButton::clicked, this, [io] {
         if (!io) return;
+        io->mostrata_.reset();
         io->togliPuntino();
         io->chiudi(false);
     });
@@ -324,7 +358,9 @@ void PillolaAvvisi::posiziona(CorniceAvviso* c, QWidget* ospite) {
 
 void PillolaAvvisi::entra(bool menoMoto, bool suonoMinaccia) {
     if (!finestra_) return;
-    lettoreSuoni().suona(Suono::di(suonoMinaccia ? Suono::Tipo::minaccia : Suono::Tipo::avviso), false, true, false,
+    // Brought back by the person: it was heard when it first came.
+    if (!std::exchange(silenziosa_, false))
+        lettoreSuoni().suona(Suono::di(suonoMinaccia ? Suono::Tipo::minaccia : Suono::Tipo::avviso), false, true, false,
                          menoMoto ? misure::pillolaSuonoMenoMotoSecondi : 0);
     auto* a = new QVariantAnimation(finestra_);
     a->setStartValue(0.0);
@@ -346,6 +382,7 @@ void PillolaAvvisi::entra(bool menoMoto, bool suonoMinaccia) {
 
 void PillolaAvvisi::chiudi(bool subito) {
     scadenza_->stop();
+    if (subito) mancata_.reset();   // taken away, not missed
     if (!finestra_) return;
     QPointer<CorniceAvviso> c = finestra_;
     finestra_ = nullptr;

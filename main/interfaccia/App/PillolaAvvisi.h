@@ -8,12 +8,15 @@
 // It never takes the keyboard by itself; F6 in any of Velto's windows brings
 // the keyboard to its buttons (as F6 moves between a window's regions on the
 // desktop) and F6 again takes it back; it stays while it holds the keyboard,
-// and Escape there is «Più tardi».
+// and Escape there is «Più tardi». A pill that closed by itself is kept: F6
+// in a window of Velto brings it back, without its sound, with the keyboard on
+// its first button, until the person answers it or another alert takes its place.
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 #include "motore/Avvisi/RitmoAvvisi.h"
 #include "motore/Finestra/Aspetto.h"
@@ -84,7 +87,7 @@ public:
 
     // Shows the alert, replacing at once any pill on screen.
     void mostra(const AvvisoVisibile& a, bool suonoMinaccia, std::function<void()> azione);
-    // Removes the pill: at once, or after its exit animation.
+    // Removes the pill: at once (and the alert is no longer kept for F6), or after its exit animation.
     void chiudi(bool subito);
     void mettiPuntino();
     void togliPuntino();
@@ -98,6 +101,13 @@ public:
     bool scade() const;
     QWidget* madre() const { return madre_; }
     bool puntino() const { return puntino_; }
+    // The pill's time is up: it goes, and is kept for F6.
+    void scaduta();
+    // Whether an alert that closed by itself waits for F6.
+    bool mancata() const { return mancata_.has_value(); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     PillolaAvvisi();
@@ -105,6 +115,8 @@ private:
     void posiziona(CorniceAvviso* c, QWidget* ospite);
     void entra(bool menoMoto, bool suonoMinaccia);
     void smonta(CorniceAvviso* c);
+    // The kept alert again, silent, with the keyboard on it.
+    void richiama();
 
     QPointer<CorniceAvviso> finestra_;
     QPointer<QWidget> madre_;
@@ -112,6 +124,9 @@ private:
     QTimer* scadenza_ = nullptr;
     QPointer<QSystemTrayIcon> pulsante_;
     bool puntino_ = false;
+    std::optional<AvvisoVisibile> mostrata_, mancata_;
+    std::function<void()> azione_;
+    bool silenziosa_ = false;
 };
 
 // The first of our windows in view that a pill can attach to: the shaped main

@@ -7,6 +7,7 @@
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/Condivisi/StatoCondiviso.h"
 #include "interfaccia/Condivisi/Controlli.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Tasti.h"
@@ -34,6 +35,7 @@ BarraResoconto::BarraResoconto(QWidget* genitore) : QWidget(genitore) {
     riga->addLayout(voce, 1);
     riga->addSpacing(12);
     destra_ = new QWidget(this);
+    destra_->setObjectName(QStringLiteral("tasti"));   // the step's way on, where a finished work hands the keyboard
     auto* tasti = new QHBoxLayout(destra_);
     tasti->setContentsMargins(0, 0, 0, 0);
     tasti->setSpacing(10);
@@ -69,6 +71,8 @@ BarraSpazio::BarraSpazio(Controlli& c, QWidget* genitore) : BarraResoconto(genit
     conferma_ = tastoPuntiLargo("Sì, togli", true, 160, destra());
     fatto_ = tastoPuntiLargo("Fatto", true, 160, destra());
     for (QWidget* t : {togli_, annulla_, conferma_, fatto_}) destra()->layout()->addWidget(t);
+    // «Sì, togli» deletes some of them for ever: the question opens on its way back.
+    viaDiRitorno(annulla_);
     connect(togli_, &QAbstractButton::clicked, this, [&m] { m.spazio().avviaPuliziaSpazio(); });
     connect(annulla_, &QAbstractButton::clicked, this, [&m] { m.spazio().tornaAllaSceltaSpazio(); });
     connect(conferma_, &QAbstractButton::clicked, this, [&m] { m.spazio().confermaPuliziaSpazio(); });

@@ -96,6 +96,10 @@ void BloccoEsiti::imposta(const VersioneModello& versione, const StatoControllo&
         const bool lavora = stato.caso == Caso::inCorso;
         riga_ = new TestoTinto(lavora ? q(stato.passo + "…") : QStringLiteral(" "), carattere("Semi", 16),
                                lavora ? TestoTinto::Tinta(tintaSegnale) : TestoTinto::Tinta(tintaInchiostro), false, dentro_);
+        // While the section runs its step is where the keyboard waits: «Controlla» is off until the end.
+        // At rest the line keeps the same room for the ring, so the page does not move when a run starts.
+        riga_->rendiRaggiungibile();
+        if (!lavora) riga_->setFocusPolicy(Qt::NoFocus);
         l->addWidget(riga_);
     } else {
         auto* g = new QGridLayout(dentro_);

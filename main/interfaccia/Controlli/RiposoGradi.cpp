@@ -1,5 +1,7 @@
 #include "interfaccia/Controlli/RiposoGradi.h"
 
+#include <QKeyEvent>
+
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -102,11 +104,24 @@ public:
             return c;
         });
         durata_->impostaColore(scelta ? TestoTinto::Tinta(tintaInchiostro) : TestoTinto::Tinta(tintaGrigio));
+        // The three cards are one Tab stop, the chosen one: the arrows move the choice among them.
+        setFocusPolicy(scelta ? Qt::TabFocus : Qt::NoFocus);
         if (cambiata) annunciaScelta(this);
         update();
     }
 
+    // The arrows' way to the card before (-1) or after (+1) this one.
+    std::function<void(int)> freccia;
+
 protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        const int passo = e->key() == Qt::Key_Left || e->key() == Qt::Key_Up     ? -1
+                          : e->key() == Qt::Key_Right || e->key() == Qt::Key_Down ? 1
+                                                                                   : 0;
+        if (passo == 0 || !freccia) return QAbstractButton::keyPressEvent(e);
+        freccia(passo);
+    }
+
     void paintEvent(QPaintEvent*) override {
         const Inchiostri k = inchiostriDi(this);
         const bool scuro = schemaDi(this) == Schema::scuro;
@@ -149,6 +164,15 @@ RiposoGradi::RiposoGradi(Controlli& c, QWidget* genitore) : QWidget(genitore), c
     for (GradoControllo g : tuttiIGradi) {
         auto* s = new SchedaGradoVista(g, this);
         connect(s, &QAbstractButton::clicked, this, [this, g] { tocca(g); });
+        s->freccia = [this, i = schede_.size()](int passo) {
+            const long j = long(i) + passo;
+            if (j < 0 || j >= long(schede_.size())) return;
+            SchedaGradoVista* dopo = schede_[std::size_t(j)];
+            // The keyboard first, so the card it leaves is no stop under it any more only once it has gone.
+            dopo->setFocusPolicy(Qt::TabFocus);
+            dopo->setFocus(Qt::OtherFocusReason);
+            tocca(dopo->grado());
+        };
         schede_.push_back(s);
         schede->addWidget(s, 1, Qt::AlignTop);
     }

@@ -36,7 +36,10 @@ SchermataLavoro::SchermataLavoro(Controlli& c, QWidget* genitore) : QWidget(geni
     testa->addStretch(1);
     l->addLayout(testa);
     l->addSpacing(12);
-    l->addWidget(new TitoloStretto(titoloAlLavoro, carattere("Bold", 36), tintaVerde, 0.7, this));
+    // Nothing to press while the tidy-up works: the keyboard waits on its title, never on the sidebar.
+    auto* titolo = new TitoloStretto(titoloAlLavoro, carattere("Bold", 36), tintaVerde, 0.7, this);
+    titolo->rendiRaggiungibile();
+    l->addWidget(titolo);
     l->addSpacing(18);
     auto* contenuto = new QWidget;
     auto* lc = new QVBoxLayout(contenuto);

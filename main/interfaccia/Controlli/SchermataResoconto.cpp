@@ -1,4 +1,5 @@
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/CaselleConservate.h"
 #include "interfaccia/Controlli/SchermataResoconto.h"
 
@@ -126,6 +127,7 @@ void SchermataResoconto::costruisciTasti() {
         connect(si, &QAbstractButton::clicked, this, [&m] { m.riordino().confermaScelte(); });
         t->addWidget(si, 0, Qt::AlignVCenter);
         auto* annulla = tastoPuntiLargo("Annulla", false, 120, tasti_);
+        viaDiRitorno(annulla);
         connect(annulla, &QAbstractButton::clicked, this, [&m] { m.riordino().tornaAllaScelta(); });
         t->addWidget(annulla, 0, Qt::AlignVCenter);
     } else if (qualcosaScelto_) {

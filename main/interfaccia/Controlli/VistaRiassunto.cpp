@@ -42,6 +42,8 @@ VistaRiassunto::VistaRiassunto(const Esito& esito, QWidget* genitore) : QWidget(
             rl->addWidget(new Bollino(8, tintaDi(r.tipo), 1, 18, riga_), 0, Qt::AlignTop);
             auto* t = testo(testoQt(r.testo), "Medium", 13.5, tintaInchiostro, true, riga_);
             t->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+            // What was not done may say what to do by hand (a command to paste in the Terminal).
+            if (r.tipo == RigaFinale::Tipo::nonFatto) t->rendiCopiabile();
             rl->addWidget(t, 1, Qt::AlignTop);
             bl->addWidget(riga_);
         }

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/CaselleConservate.h"
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/Tinte.h"
@@ -235,7 +236,8 @@ QWidget* ModaleDisinstalla::barraTasti() {
                 ->setEnabled(!p_.scelta().nienteScelto());
             break;
         case Passo::conferma: {
-            tasto(l, QStringLiteral("Indietro"), false, larghezzaTasto(QStringLiteral("Indietro")), [this] { p_.passi().indietro(); });
+            viaDiRitorno(tasto(l, QStringLiteral("Indietro"), false, larghezzaTasto(QStringLiteral("Indietro")),
+                               [this] { p_.passi().indietro(); }));
             const auto& prova = p_.passi().prova();
             const QString si = testoQt(prova ? Disinstalla::titoloConferma(*prova) : std::string("Sì, togli"));
             tasto(l, si, true, larghezzaTasto(si), [this] { p_.disinstalla(); }, t.segnale)
@@ -247,7 +249,8 @@ QWidget* ModaleDisinstalla::barraTasti() {
             const auto& esito = p_.passi().esito();
             const QString titolo =
                 QString::fromUtf8(titoloChiudiFine(esito ? Disinstalla::verdettoDi(*esito) : Verdetto::niente));
-            tasto(l, titolo, true, larghezzaTasto(titolo), [this] { p_.chiudi(); });
+            // On its page the end goes back to the page's own list, as the Space page does; as a panel it closes.
+            tasto(l, titolo, true, larghezzaTasto(titolo), [this] { inPagina_ ? p_.apri() : p_.chiudi(); });
             break;
         }
     }

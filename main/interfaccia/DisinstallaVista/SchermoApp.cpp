@@ -144,6 +144,15 @@ QWidget* ModaleDisinstalla::menuOrdine() {
         QWidget* da = findChild<QWidget*>(QStringLiteral("menuOrdine"));
         QMenu menu(this);
         menu.setTitle(QStringLiteral("Ordina"));
+        // A menu is a window of its own: it takes the page's scheme, not the desktop's.
+        const Tinte k = tintePer(schemaDi(this));
+        QPalette pal = menu.palette();
+        for (const auto ruolo : {QPalette::Window, QPalette::Base, QPalette::Button}) pal.setColor(ruolo, k.fondo);
+        for (const auto ruolo : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(ruolo, k.inchiostro);
+        pal.setColor(QPalette::Highlight, conOpacita(k.inchiostro, 0.14));
+        pal.setColor(QPalette::HighlightedText, k.inchiostro);
+        pal.setColor(QPalette::Disabled, QPalette::Text, k.grigio);
+        menu.setPalette(pal);
         for (const auto o : Disinstalla::tuttiGliOrdini) {
             QAction* a = menu.addAction(q(Disinstalla::etichetta(o)));
             a->setCheckable(true);

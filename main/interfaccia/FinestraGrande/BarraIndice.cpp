@@ -416,7 +416,9 @@ void BarraIndice::keyPressEvent(QKeyEvent* e) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_Space:
-            if (vocePremibile(fuoco_) && scegli_) scegli_(fuoco_);
+            if (!vocePremibile(fuoco_)) return;
+            if (entra_) return entra_(fuoco_);
+            if (scegli_) scegli_(fuoco_);
             return;
         default: QWidget::keyPressEvent(e);
     }

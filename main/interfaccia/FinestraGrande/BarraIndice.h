@@ -36,6 +36,9 @@ public:
     void impostaRigheMac(QString descrizione, std::optional<QString> accesoDa, bool riavvialo);
     // What a tap on a pressable entry reports.
     void impostaScegli(std::function<void(VoceIndice)> scegli) { scegli_ = std::move(scegli); }
+    // An entry chosen from the keyboard (Return, Enter, Space): the person goes to
+    // the page, and the keyboard with them. Without it, the choice alone.
+    void impostaEntra(std::function<void(VoceIndice)> entra) { entra_ = std::move(entra); }
 
     VoceIndice voce() const { return voce_; }
     // The entry the keyboard is on while the bar has the focus.
@@ -105,6 +108,7 @@ private:
     TastoSuoni* tastoSuoni_;
     std::array<FilaPuntini*, 3> file_{};
     std::function<void(VoceIndice)> scegli_;
+    std::function<void(VoceIndice)> entra_;
 };
 
 }  // namespace velto

@@ -90,6 +90,10 @@ FinestraPuntini::FinestraPuntini(QWidget* genitore)
     setMinimumSize(static_cast<int>(larghezzaMinimaPunti), static_cast<int>(altezzaMinimaPunti));
     barra_ = new BarraIndice(this);
     barra_->impostaScegli([this](VoceIndice v) { scegliVoce(v); });
+    barra_->impostaEntra([this](VoceIndice v) {
+        scegliVoce(v);
+        if (contenuto_ && voce_ == v) fuocoDovutoA(contenuto_);
+    });
     // After an action the keyboard stays on the page, never falls back to the sidebar.
     fuoriDallaPagina(barra_);
     connect(&StatoCondiviso::condiviso(), &StatoCondiviso::cambiato, this, &FinestraPuntini::aggiorna);

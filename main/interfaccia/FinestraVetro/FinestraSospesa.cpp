@@ -1,8 +1,11 @@
 #include "interfaccia/FinestraVetro/FinestraSospesa.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
+
+#include "interfaccia/Puntini/GuidaTastiera.h"
 
 namespace velto {
 
@@ -17,13 +20,17 @@ void FinestraSospesa::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     // The desktop maps the window only after this returns: the keyboard is asked
     // for then, and once more a moment later for a window manager that was slow
-    // to map it, so Escape reaches the panel without a click first.
+    // to map it, so Escape reaches the panel without a click first. The
+    // keyboard is then on the panel's first control, as on any page shown.
     QPointer<FinestraSospesa> io(this);
     for (const int dopoMs : {0, 150}) {
         QTimer::singleShot(dopoMs, this, [io] {
-            if (!io || !io->isVisible() || io->isActiveWindow()) return;
-            io->activateWindow();
-            io->setFocus(Qt::ActiveWindowFocusReason);
+            if (!io || !io->isVisible()) return;
+            if (!io->isActiveWindow()) io->activateWindow();
+            QWidget* f = QApplication::focusWidget();
+            if (f && f != io && io->isAncestorOf(f)) return;
+            if (!f || f->window() != io) io->setFocus(Qt::ActiveWindowFocusReason);
+            fuocoDovutoA(io);
         });
     }
 }

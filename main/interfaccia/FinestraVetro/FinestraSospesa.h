@@ -1,7 +1,8 @@
 #pragma once
 // A floating window above other applications that can still take the keyboard:
 // the status-item panel lives in one. Escape and losing the focus to another
-// application are reported; what to do is the owner's.
+// application are reported; what to do is the owner's. Shown, it takes the
+// keyboard and hands it to its first control.
 #include <QWidget>
 
 namespace velto {

@@ -18,6 +18,7 @@
 #include "interfaccia/Sentinella/SentinellaOsservata.h"
 #include "interfaccia/ImpostazioniVista/VolumePuntini.h"
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
+#include "interfaccia/Puntini/CaselleConservate.h"
 #include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
@@ -77,6 +78,7 @@ RigaPallino* riga(const QString& titolo, const StatoRiga& s, std::function<void(
                               s.disponibile ? std::optional<double>(larghezzaStato) : std::nullopt, std::move(prova));
     r->setObjectName(titolo);
     r->setEnabled(s.disponibile);
+    interruttore(r);
     return r;
 }
 
@@ -176,17 +178,6 @@ PaginaImpostazioni::PaginaImpostazioni(QWidget* genitore) : QWidget(genitore) {
     testa->setSpacing(12);
     testa->addWidget(new TitoloStretto("Come lavora Velto.", carattere("Bold", 34), tintaInchiostro, 0.7, this), 1,
                      Qt::AlignVCenter);
-    testa->addSpacing(12);
-    OpzioniTastoPunti o;
-    o.coloreSopra = qColore(rossoEsci(schemaDi(this)));
-    auto* esci = new TastoPunti("Esci", o, this);
-    esci->setObjectName("Esci");
-    // The page opens on its first setting: quitting is never one key away by chance.
-    soloDaScegliere(esci);
-    esci->setFixedWidth(96);
-    esci->setToolTip(suggerimentoEsci);
-    connect(esci, &QAbstractButton::clicked, qApp, &QApplication::quit, Qt::QueuedConnection);
-    testa->addWidget(esci, 0, Qt::AlignVCenter);
     colonna_->addLayout(testa);
     colonna_->addSpacing(24);
 
@@ -256,10 +247,11 @@ void PaginaImpostazioni::ricostruisci() {
     if (QString f = forma(); scorre_ && f == forma_) return aggiornaInPosto();
     else forma_ = std::move(f);
     int valoreScorrimento = 0;
+    QWidget* vecchio = nullptr;
     if (scorre_) {
         valoreScorrimento = scorre_->area()->verticalScrollBar()->value();
-        QWidget* vecchio = scorre_;
-        scartaContenuto(vecchio);
+        QWidget* scartato = scorre_;
+        vecchio = scartaContenuto(scartato);
         scorre_ = nullptr;
     }
     QVBoxLayout* sezioni = nullptr;
@@ -282,6 +274,7 @@ void PaginaImpostazioni::ricostruisci() {
     sezioni->addWidget(sezioneSistema());
     sezioni->addWidget(sezioneAvvisi());
     sezioni->addWidget(sezioneAspetto());
+    sezioni->addWidget(sezioneEsci());
     sezioni->addStretch(1);
     corpo->setMaximumWidth(larghezzaMassima);
     auto* largo = new QWidget;
@@ -291,7 +284,12 @@ void PaginaImpostazioni::ricostruisci() {
     l->addStretch(0);
     scorre_ = new ScorreConSfumatura(largo, this);
     colonna_->addWidget(scorre_, 1);
+    // The new page at the old one's height (laid out first, or the value would
+    // find nothing to scroll), and the keyboard back on the control that had
+    // it (the appearance's choice after an arrow), not on the first switch.
+    largo->adjustSize();
     scorre_->area()->verticalScrollBar()->setValue(valoreScorrimento);
+    conservaCaselle(vecchio, scorre_);
 }
 
 QWidget* PaginaImpostazioni::sezioneSentinella() {
@@ -361,6 +359,23 @@ QWidget* PaginaImpostazioni::sezioneAvvisi() {
         blocco->addWidget(nota(q(spiegazioneAvviso(t)), 11.5));
         c->addWidget(b);
     }
+    return w;
+}
+
+// The quit section closes the page: the last stop of its Tab chain, never the
+// first a Tab from the sidebar meets, nor one the keyboard is handed to.
+QWidget* PaginaImpostazioni::sezioneEsci() {
+    QVBoxLayout* c = nullptr;
+    QWidget* w = sezione("Esci da Velto", &c);
+    OpzioniTastoPunti o;
+    o.coloreSopra = qColore(rossoEsci(schemaDi(this)));
+    auto* esci = new TastoPunti("Esci", o, w);
+    esci->setObjectName("Esci");
+    soloDaScegliere(esci);
+    esci->setFixedWidth(96);
+    esci->setToolTip(suggerimentoEsci);
+    connect(esci, &QAbstractButton::clicked, qApp, &QApplication::quit, Qt::QueuedConnection);
+    c->addWidget(esci, 0, Qt::AlignLeft);
     return w;
 }
 

@@ -30,6 +30,7 @@ private:
     QWidget* sezioneSistema();
     QWidget* sezioneAvvisi();
     QWidget* sezioneAspetto();
+    QWidget* sezioneEsci();
     void aggiornaPercentuale();
 
     QVBoxLayout* colonna_;

@@ -54,6 +54,9 @@ void PaginaAPassi::ricostruisci() {
     l->addWidget(intestazione());
     const bool siAllunga = corpo(*l);
     if (QWidget* barra = tasti()) {
+        // Named, so a button that goes with its step hands the keyboard to the
+        // next step's first button on the same bar («Fatto» after «Sì, togli»).
+        if (barra->objectName().isEmpty()) barra->setObjectName(QStringLiteral("tasti"));
         if (spazioSopraTasti_ > 0) l->addSpacing(spazioSopraTasti_);
         l->addWidget(barra);
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
@@ -218,13 +219,14 @@ QWidget* ModalePrivacy::tasti() {
             break;
         }
         case Passo::conferma:
-            tasto(QStringLiteral("Indietro"), false, [this] { p_.indietro(); });
+            viaDiRitorno(tasto(QStringLiteral("Indietro"), false, [this] { p_.indietro(); }));
             tasto(QStringLiteral("Sì, togli per sempre"), true, [this] { p_.togli(); });
             break;
         case Passo::lavoro: break;
         case Passo::fatta: {
             const Verdetto v = p_.esito() ? Privacy::verdettoDi(*p_.esito()) : Verdetto::niente;
-            tasto(QString::fromUtf8(titoloChiudiFine(v)), true, [this] { p_.chiudi(); });
+            // On its page the end goes back to the page's own list, read afresh; as a panel it closes.
+            tasto(QString::fromUtf8(titoloChiudiFine(v)), true, [this] { inPagina_ ? p_.apri() : p_.chiudi(); });
             break;
         }
     }

@@ -54,7 +54,8 @@ void mostraNelloScorrimento(QWidget* w) {
 bool CasellaElenco::tastoCasella(QKeyEvent* e) {
     QWidget* io = vistaCasella();
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    if (e->key() == Qt::Key_Space) {
+    // Return and Enter press the focused tick as Space does, as they press a focused button.
+    if (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         if (!e->isAutoRepeat() && premibile() && io->isEnabled()) premiCasella();
         return true;
     }

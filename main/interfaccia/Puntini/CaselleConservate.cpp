@@ -14,6 +14,20 @@ namespace {
 
 const char* const proprietaFuoco = "velto.chiaveFuoco";
 const char* const proprietaViaFuoco = "velto.viaFuoco";
+const char* const proprietaDaAvanzamento = "velto.fuocoSullAvanzamento";
+const char* const proprietaAvanzamento = "velto.avanzamento";
+
+// The first control of the nearest buttons' bar («tasti») in or around
+// `dentro`, the step's way on: the page's own bar may stand beside its content.
+QWidget* primoDeiTasti(QWidget* dentro) {
+    for (QWidget* su = dentro; su; su = su->isWindow() ? nullptr : su->parentWidget())
+        for (QWidget* barra : su->findChildren<QWidget*>(QStringLiteral("tasti")))
+            for (QWidget* w = barra->nextInFocusChain(); w && w != barra; w = w->nextInFocusChain())
+                if (barra->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() &&
+                    !w->focusProxy() && !eSoloDaScegliere(w))
+                    return w;
+    return nullptr;
+}
 
 // The names on the way to `w` from `radice` (a row's, its list's), outermost first.
 QStringList viaDi(const QWidget* w, const QWidget* radice) {
@@ -105,7 +119,7 @@ void ordinaFuoco(QWidget* contenuto) {
     }
 }
 
-void ridaiFuoco(QWidget* nuovo, const QString& chiaveFuoco, const QStringList& viaFuoco) {
+void ridaiFuoco(QWidget* nuovo, const QString& chiaveFuoco, const QStringList& viaFuoco, bool daAvanzamento) {
     if (QWidget* f = QApplication::focusWidget(); f && nuovo->isAncestorOf(f)) return;
     if (!nuovo->isVisible()) return;
     QWidget* stesso = nullptr;
@@ -121,6 +135,11 @@ void ridaiFuoco(QWidget* nuovo, const QString& chiaveFuoco, const QStringList& v
         stesso->setFocus(Qt::OtherFocusReason);
         return;
     }
+    // A confirmation that deletes for ever came in its place: it starts on its way back.
+    if (QWidget* indietro = viaDiRitornoIn(nuovo)) return indietro->setFocus(Qt::TabFocusReason);
+    // The work the keyboard waited on has ended: its outcome's button («Fatto») takes it.
+    if (daAvanzamento)
+        if (QWidget* esito = primoDeiTasti(nuovo)) return esito->setFocus(Qt::TabFocusReason);
     // The control is gone (a new step of the page): the keyboard goes to the
     // first control of the nearest part around it that is still there (the
     // same row's new buttons, the list it was in), else of what replaced it.
@@ -140,6 +159,10 @@ void ridaiFuoco(QWidget* nuovo, const QString& chiaveFuoco, const QStringList& v
 
 bool daiFuocoAlPrimoControllo(QWidget* dentro) {
     if (!dentro) return false;
+    if (QWidget* indietro = viaDiRitornoIn(dentro)) {
+        indietro->setFocus(Qt::TabFocusReason);
+        return true;
+    }
     for (QWidget* w = dentro->nextInFocusChain(); w && w != dentro; w = w->nextInFocusChain())
         if (dentro->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && prendeFuoco(w) && !eSoloDaScegliere(w)) {
             w->setFocus(Qt::TabFocusReason);
@@ -154,6 +177,12 @@ void ricordaFuoco(QWidget* vecchio) {
     const bool dentro = f && vecchio->isAncestorOf(f);
     vecchio->setProperty(proprietaFuoco, dentro ? chiave(f, vecchio) : QString());
     vecchio->setProperty(proprietaViaFuoco, dentro ? viaDi(f, vecchio) : QStringList());
+    vecchio->setProperty(proprietaDaAvanzamento, dentro && f->property(proprietaAvanzamento).toBool());
+    // Hidden or taken out with the keyboard inside, the old content would send
+    // it on along the Tab chain (the next button, the sidebar) before the
+    // rebuild gives it back: a screen reader would hear each. It waits on
+    // nothing instead, for the rebuild to hand it back.
+    if (dentro) f->clearFocus();
 }
 
 void conservaCaselle(QWidget* vecchio, QWidget* nuovo) {
@@ -168,6 +197,7 @@ void conservaCaselle(QWidget* vecchio, QWidget* nuovo) {
     if (!vecchio) return;
     const QString chiaveFuoco = vecchio->property(proprietaFuoco).toString();
     const QStringList viaFuoco = vecchio->property(proprietaViaFuoco).toStringList();
+    const bool daAvanzamento = vecchio->property(proprietaDaAvanzamento).toBool();
     if (chiaveFuoco.isEmpty()) return;
     vecchio->setProperty(proprietaFuoco, QString());
     // The new content shows now, as its layout would show it a moment later, and
@@ -176,9 +206,11 @@ void conservaCaselle(QWidget* vecchio, QWidget* nuovo) {
     if (QWidget* su = nuovo->parentWidget(); su && su->isVisible() && !nuovo->isVisible() &&
                                              !(nuovo->isHidden() && nuovo->testAttribute(Qt::WA_WState_ExplicitShowHide)))
         nuovo->setVisible(true);
-    if (nuovo->isVisible()) return ridaiFuoco(nuovo, chiaveFuoco, viaFuoco);
+    if (nuovo->isVisible()) return ridaiFuoco(nuovo, chiaveFuoco, viaFuoco, daAvanzamento);
     // Once the new content is shown: its widgets take the keyboard only then.
-    QTimer::singleShot(0, nuovo, [nuovo, chiaveFuoco, viaFuoco] { ridaiFuoco(nuovo, chiaveFuoco, viaFuoco); });
+    QTimer::singleShot(0, nuovo, [nuovo, chiaveFuoco, viaFuoco, daAvanzamento] {
+        ridaiFuoco(nuovo, chiaveFuoco, viaFuoco, daAvanzamento);
+    });
 }
 
 }  // namespace velto

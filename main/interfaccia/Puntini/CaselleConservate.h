@@ -9,8 +9,9 @@
 
 namespace velto {
 
-// Notes which widget of `vecchio` holds the keyboard; call it before
-// `vecchio` leaves the window or hides.
+// Notes which widget of `vecchio` holds the keyboard, and takes the keyboard
+// off it until conservaCaselle gives it back; call it before `vecchio` leaves
+// the window or hides.
 void ricordaFuoco(QWidget* vecchio);
 
 // After `nuovo` was built in place of `vecchio` (still alive, or none): moves

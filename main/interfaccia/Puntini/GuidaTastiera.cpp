@@ -20,6 +20,7 @@ namespace {
 
 const char* const proprietaFuori = "velto.fuoriDallaPagina";
 const char* const proprietaSoloDaScegliere = "velto.soloDaScegliere";
+const char* const proprietaViaDiRitorno = "velto.viaDiRitorno";
 
 bool sottoFuori(const QWidget* w) {
     for (const QWidget* p = w; p; p = p->parentWidget())
@@ -179,6 +180,11 @@ QAbstractButton* tastoCheSiPreme(QObject* o) {
     return t && !casellaDi(t) && t->isEnabled() && t->hasFocus() ? t : nullptr;
 }
 
+bool casellaCheSiPreme(QObject* o) {
+    CasellaElenco* c = casellaDi(o);
+    return c && c->premibile() && o->isWidgetType() && static_cast<QWidget*>(o)->hasFocus();
+}
+
 qint64 distanza(const QRect& a, const QRect& b) {
     const int dx = std::max({0, a.left() - b.right(), b.left() - a.right()});
     const int dy = std::max({0, a.top() - b.bottom(), b.top() - a.bottom()});
@@ -197,8 +203,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         switch (e->type()) {
             case QEvent::ShortcutOverride:
-                // Return on the focused button presses it, not the window's confirming button bound to that key.
-                if (tastoCheFaPremere(static_cast<QKeyEvent*>(e)) && tastoCheSiPreme(o)) {
+                // Return on the focused button or tick presses it, not the window's confirming button bound to that key.
+                if (tastoCheFaPremere(static_cast<QKeyEvent*>(e)) && (tastoCheSiPreme(o) || casellaCheSiPreme(o))) {
                     e->accept();
                     return true;
                 }
@@ -209,6 +215,11 @@ protected:
                 return false;
             case QEvent::FocusIn:
                 if (o->isWidgetType()) mostraNelloScorrimento(static_cast<QWidget*>(o));
+                return false;
+            case QEvent::Hide:
+                // A control hidden under the keyboard with no other stop in its window
+                // keeps it, out of sight: it is lost all the same, once Qt has had its say.
+                if (o->isWidgetType()) perdutoSeNascosto(static_cast<QWidget*>(o));
                 return false;
             case QEvent::Show:
             case QEvent::EnabledChange:
@@ -278,21 +289,42 @@ private:
         return false;
     }
 
+    void perdutoSeNascosto(QWidget* nascosto) {
+        QPointer<QWidget> f = QApplication::focusWidget();
+        if (!f || (f != nascosto && !nascosto->isAncestorOf(f))) return;
+        QTimer::singleShot(0, this, [this, f] {
+            if (f && QApplication::focusWidget() == f && !f->isVisible() && f->window()->isVisible() && !sottoFuori(f))
+                perso(f);
+        });
+    }
+
+    void perso(QWidget* prima) {
+        // An outcome waits to be shown: the keyboard lost meanwhile (the
+        // old content going) is still owed to it, not to the nearest control.
+        if (dovuto_ && esito_ && regione_ == esito_ && esito_->window() == prima->window()) return sistemaDopo();
+        // The control went from under the keyboard: the page owes it a control again.
+        perso_ = prima;
+        regione_ = prima->window();
+        dove_ = QRect(prima->mapTo(regione_, QPoint(0, 0)), prima->size());
+        dovuto_ = true;
+        sistemaDopo();
+    }
+
     void fuocoCambiato(QWidget* prima, QWidget* ora) {
         if (sistemando_) return;
         if (prima && (!prima->isVisible() || !prima->isEnabled()) && prima->window() && prima->window()->isVisible() &&
-            !sottoFuori(prima) && (!ora || ora->window() == prima->window())) {
-            // An outcome waits to be shown: the keyboard lost meanwhile (the
-            // old content going) is still owed to it, not to the nearest control.
-            if (dovuto_ && esito_ && regione_ == esito_ && esito_->window() == prima->window()) return sistemaDopo();
-            // The control went from under the keyboard: the page owes it a control again.
-            perso_ = prima;
-            regione_ = prima->window();
-            dove_ = QRect(prima->mapTo(regione_, QPoint(0, 0)), prima->size());
-            dovuto_ = true;
-            sistemaDopo();
-            return;
-        }
+            !sottoFuori(prima) && (!ora || ora->window() == prima->window()))
+            return perso(prima);
+        // A part taken out of its window with the keyboard inside (a screen
+        // replaced whole) leaves it on nothing: the window it left owes it a control.
+        if (prima && !ora && !prima->isWindow() && !prima->window()->isVisible() && !sottoFuori(prima))
+            if (QWidget* attiva = QApplication::activeWindow(); attiva && attiva != prima->window()) {
+                perso_ = nullptr;
+                esito_ = nullptr;
+                regione_ = attiva;
+                dovuto_ = true;
+                return sistemaDopo();
+            }
         // Handed to a control of the page meanwhile (the same control again, a new page's first).
         if (dovuto_ && regione_ && ora && regione_->isAncestorOf(ora) && !sottoFuori(ora) && ora->isVisible())
             dovuto_ = false;
@@ -331,7 +363,8 @@ private:
     // then its first choice (the first finding), else its first control.
     QWidget* scegli() const {
         QWidget* f = regione_->window();
-        if (perso_ && daDare(perso_, f)) return perso_;
+        // The very control the person was on, back again: even a switch is theirs to keep.
+        if (perso_ && fermata(perso_, f) && !sottoFuori(perso_)) return perso_;
         QWidget* dentro = regione_;
         bool vicino = false;
         if (perso_ && perso_->window() == f) {
@@ -353,6 +386,8 @@ private:
             for (QWidget* w = f->nextInFocusChain(); w && w != f; w = w->nextInFocusChain())
                 if (daDare(w, f) && (dentro == f || dentro->isAncestorOf(w))) candidati.push_back(w);
         if (candidati.empty()) return nullptr;
+        for (QWidget* w : candidati)
+            if (w->property(proprietaViaDiRitorno).toBool()) return w;
         if (vicino) {
             QWidget* piuVicino = nullptr;
             qint64 meglio = std::numeric_limits<qint64>::max();
@@ -409,6 +444,21 @@ void fuoriDallaPagina(QWidget* fuori) { fuori->setProperty(proprietaFuori, true)
 
 void soloDaScegliere(QWidget* controllo) { controllo->setProperty(proprietaSoloDaScegliere, true); }
 
-bool eSoloDaScegliere(const QWidget* controllo) { return controllo->property(proprietaSoloDaScegliere).toBool(); }
+bool eSoloDaScegliere(const QWidget* controllo) {
+    for (const QWidget* w = controllo; w; w = w->parentWidget())
+        if (w->property(proprietaSoloDaScegliere).toBool()) return true;
+    return false;
+}
+
+void interruttore(QWidget* riga) { soloDaScegliere(riga); }
+
+void viaDiRitorno(QWidget* tasto) { tasto->setProperty(proprietaViaDiRitorno, true); }
+
+QWidget* viaDiRitornoIn(QWidget* dentro) {
+    if (!dentro) return nullptr;
+    for (QWidget* w : dentro->findChildren<QWidget*>())
+        if (w->property(proprietaViaDiRitorno).toBool() && daDare(w, w->window())) return w;
+    return nullptr;
+}
 
 }  // namespace velto

@@ -40,6 +40,19 @@ void fuoriDallaPagina(QWidget* fuori);
 // A control whose press is a deliberate act (quitting): the keyboard reaches
 // it by a person's Tab or click only, never by being handed over.
 void soloDaScegliere(QWidget* controllo);
+// Whether `controllo`, or a row around it, is such a control.
 bool eSoloDaScegliere(const QWidget* controllo);
+// A switch (a row whose press turns a setting on or off at once, the
+// watchdog's «In tempo reale»): a stray Space must not turn it off, so the
+// keyboard comes to it by the person's choice only, never after an action
+// that did not concern it.
+void interruttore(QWidget* riga);
+
+// The way back of a confirmation whose yes deletes for ever («Annulla»,
+// «Indietro»): a keyboard handed to the confirmation starts there, so a
+// Return pressed on through the last step never answers yes.
+void viaDiRitorno(QWidget* tasto);
+// The way back shown under `dentro`, if there is one to hand the keyboard to.
+QWidget* viaDiRitornoIn(QWidget* dentro);
 
 }  // namespace velto

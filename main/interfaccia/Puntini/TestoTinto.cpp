@@ -30,6 +30,14 @@ void TestoTinto::rendiCopiabile() {
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::IBeamCursor);
+    // Its ring goes round the text at the label's edge: the lines stay inside it, clear of its strokes.
+    setContentsMargins(rientroDallAnello, rientroDallAnello, rientroDallAnello, rientroDallAnello);
+}
+
+void TestoTinto::rendiRaggiungibile() {
+    setFocusPolicy(Qt::TabFocus);
+    setProperty("velto.avanzamento", true);
+    setContentsMargins(rientroDallAnello, rientroDallAnello, rientroDallAnello, rientroDallAnello);
 }
 
 void TestoTinto::focusInEvent(QFocusEvent* e) {

@@ -21,6 +21,10 @@ public:
     // the mouse and the keyboard select it, Tab reaches it with its ring and
     // selects it whole, Ctrl+C copies it.
     void rendiCopiabile();
+    // A text that tells how a running task goes (its step, its count): a Tab
+    // stop with its ring while it is shown, so the keyboard has a place on the
+    // page while the button that started the task waits.
+    void rendiRaggiungibile();
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -7,6 +7,7 @@
 
 #include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/StileTasto.h"
 #include "interfaccia/Puntini/TestiTagliati.h"
 
 namespace velto {
@@ -28,14 +29,23 @@ void TitoloStretto::impostaTesto(const QString& testo) {
     update();
 }
 
+void TitoloStretto::rendiRaggiungibile() {
+    setFocusPolicy(Qt::TabFocus);
+    setProperty("velto.avanzamento", true);
+    margine_ = rientroDallAnello;
+    setFixedHeight(static_cast<int>(std::ceil(QFontMetricsF(carattere_).height())) + 2 * margine_);
+    updateGeometry();
+}
+
 double TitoloStretto::scala() const {
     const double intera = QFontMetricsF(carattere_).horizontalAdvance(testo_);
-    if (intera <= 0 || width() >= intera) return 1.0;
-    return std::max(scalaMinima_, width() / intera);
+    const double largo = width() - 2 * margine_;
+    if (intera <= 0 || largo >= intera) return 1.0;
+    return std::max(scalaMinima_, largo / intera);
 }
 
 QSize TitoloStretto::sizeHint() const {
-    return {static_cast<int>(std::ceil(QFontMetricsF(carattere_).horizontalAdvance(testo_))), height()};
+    return {static_cast<int>(std::ceil(QFontMetricsF(carattere_).horizontalAdvance(testo_))) + 2 * margine_, height()};
 }
 
 QSize TitoloStretto::minimumSizeHint() const { return {0, height()}; }
@@ -47,10 +57,11 @@ void TitoloStretto::paintEvent(QPaintEvent*) {
     f.setPointSizeF(carattere_.pointSizeF() * scala());
     p.setFont(f);
     p.setPen(qColore(colore_(inchiostriDi(this))));
-    const QString mostrato = testoCheCi(this, testo_, QFontMetricsF(f), width());
+    const QString mostrato = testoCheCi(this, testo_, QFontMetricsF(f), width() - 2 * margine_);
     // Baseline where the full-size text would sit, so a smaller title stays on the same line.
     const double base = QFontMetricsF(carattere_).ascent();
-    p.drawText(QPointF(0, base), mostrato);
+    p.drawText(QPointF(margine_, margine_ + base), mostrato);
+    if (hasFocus()) disegnaFuocoSeCe(p, this, 8);
 }
 
 }  // namespace velto

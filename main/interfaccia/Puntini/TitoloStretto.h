@@ -19,6 +19,9 @@ public:
     double scala() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // A title that tells a running task (the tidy-up at work): a Tab stop with
+    // its ring around the words, where the keyboard waits until the task ends.
+    void rendiRaggiungibile();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -28,6 +31,7 @@ private:
     QFont carattere_;
     TestoTinto::Tinta colore_;
     double scalaMinima_;
+    int margine_ = 0;   // room for the ring on each side, once reachable
 };
 
 }  // namespace velto

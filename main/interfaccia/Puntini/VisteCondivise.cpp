@@ -314,16 +314,26 @@ void FilaPuntini::paintEvent(QPaintEvent*) {
 CifraCheConta::CifraCheConta(std::optional<std::int64_t> finale, double misura, QWidget* genitore)
     : QWidget(genitore), finale_(finale), misura_(misura) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    segnaTesto(this);
+    nomina();
+}
+
+// A screen reader reads the figure it counts up to, not each step of the count.
+void CifraCheConta::nomina() {
+    const QString nome = finale_ ? QString::fromStdString(testoCifraCheConta(double(*finale_), finale_)) : testo();
+    if (accessibleName() != nome) setAccessibleName(nome);
 }
 
 void CifraCheConta::impostaValore(double valore) {
     valore_ = valore;
+    if (!finale_) nomina();
     updateGeometry();
     update();
 }
 
 void CifraCheConta::impostaFinale(std::optional<std::int64_t> finale) {
     finale_ = finale;
+    nomina();
     updateGeometry();
     update();
 }
@@ -348,9 +358,11 @@ QWidget* intestazioneAlLavoro(const QString& titolo, QWidget* genitore) {
     auto* l = new QHBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(10);
-    l->addWidget(new TestoTinto(titolo, carattere(QStringLiteral("Semi"), 15),
-                                [](const Inchiostri& k) { return k.verde; }, false, w),
-                 0, Qt::AlignVCenter);
+    auto* t = new TestoTinto(titolo, carattere(QStringLiteral("Semi"), 15), [](const Inchiostri& k) { return k.verde; },
+                             false, w);
+    // Its buttons wait for the end: the keyboard waits here meanwhile.
+    t->rendiRaggiungibile();
+    l->addWidget(t, 0, Qt::AlignVCenter);
     l->addWidget(new PuntiniAlLavoro(14, w), 0, Qt::AlignVCenter);
     l->addStretch(1);
     return w;

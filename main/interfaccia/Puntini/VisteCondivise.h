@@ -93,6 +93,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    void nomina();
     std::optional<std::int64_t> finale_;
     double valore_ = 0;
     double misura_;

@@ -166,8 +166,9 @@ QWidget* VistaAccesso::riga(const ElementoLogin& e) {
     l->setContentsMargins(8, 5, 8, 5);
     // An item taken off cannot be chosen again: its way back is its own button.
     auto* punto = pallino(p_.scelte().count(e.id()) ? Pallino::Stato::pieno : Pallino::Stato::vuoto);
-    punto->sceglie(nomeDistintoQt(e.nome), [w] { w->premi(); });
-    if (e.spento) attenua(punto, 0.3);
+    // Taken off, its dot is a bare mark: a press there would do nothing.
+    if (!e.spento) punto->sceglie(nomeDistintoQt(e.nome), [w] { w->premi(); });
+    else attenua(punto, 0.3);
     l->addWidget(punto);
     l->addWidget(new IconaApp(e.percorso, conOpacita(t.grigio, 0.35)));
     QVBoxLayout* lt = nullptr;
@@ -188,6 +189,8 @@ QWidget* VistaAccesso::riga(const ElementoLogin& e) {
         auto* riaccendi = aggiungiTasto(l, questa ? QStringLiteral("Riaccendo…") : QStringLiteral("Riaccendi"), false,
                                         [this, e] { p_.rimetti(e); });
         riaccendi->setObjectName(q("riaccendi:" + e.voce));
+        // Two items taken off show two such buttons: each says which item it turns back on.
+        riaccendi->setAccessibleName(nomeDiAzioneSu(riaccendi->text(), nomeDistintoQt(e.nome)));
         riaccendi->setEnabled(!p_.rimettendo() && !p_.leggendo() && p_.passo() == Passo::scelta);
     }
     return w;
@@ -195,6 +198,8 @@ QWidget* VistaAccesso::riga(const ElementoLogin& e) {
 
 QWidget* VistaAccesso::tasti() {
     auto* w = new QWidget;
+    // Named, so a button that goes with its step hands the keyboard to the next step's first button here.
+    w->setObjectName(QStringLiteral("tasti"));
     auto* l = linea(w, 8);
     const auto tasto = [&](const QString& titolo, bool pieno, std::function<void()> azione) {
         return aggiungiTasto(l, titolo, pieno, std::move(azione));

@@ -121,10 +121,15 @@ QWidget* vistaLavoro(SpazioPieno& pagina) {
     auto* bl = colonna(blocco);
     auto* testa = new QWidget(blocco);
     auto* tl = riga(testa, 8);
-    tl->addWidget(testo("Tolgo, una voce alla volta", "Bold", 17, tintaInchiostro, false, testa), 1);
+    auto* titolo = testo("Tolgo, una voce alla volta", "Bold", 17, tintaInchiostro, false, testa);
+    tl->addWidget(titolo, 1);
     const auto righe = passiDellaSezione(m.passi(), Sezione::spazio);
-    auto* conto = testo(QString::number(passiFiniti(righe)) + " di " + QString::number(righe.size()), "Semi", 13,
-                        tintaGrigio, false, testa);
+    const QString quanti = QString::number(passiFiniti(righe)) + " di " + QString::number(righe.size());
+    // The keyboard waits on the work while it runs, and hears how far it is.
+    titolo->rendiRaggiungibile();
+    titolo->setObjectName("lavoro");
+    titolo->setAccessibleName(titolo->text() + QStringLiteral(": ") + quanti);
+    auto* conto = testo(quanti, "Semi", 13, tintaGrigio, false, testa);
     conto->setObjectName("conto");
     tl->addWidget(conto);
     bl->addWidget(testa);

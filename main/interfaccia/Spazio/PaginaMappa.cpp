@@ -1,5 +1,7 @@
 #include "interfaccia/Spazio/PaginaMappa.h"
 
+#include <QShortcut>
+
 #include <QBoxLayout>
 #include <QDateTime>
 #include <QFontMetrics>
@@ -101,6 +103,8 @@ QWidget* rigaNodo(MappaOsservata& mappa, const NodoMappa& n, std::int64_t scala,
         auto* finder = new Premibile([p = n.percorso] { mostraNelFinder({p}, SenzaGestore::cartellaStessa); }, r);
         finder->setObjectName(testoMostraNellaCartella);
         finder->setToolTip(testoMostraNellaCartella);
+        // Drawn as a magnifier alone: its name says what it does and on which row.
+        finder->setAccessibleName(nomeDiAzioneSu(QString::fromUtf8(testoMostraNellaCartella), nomeDistintoQt(n.nome)));
         riga(finder)->addWidget(new Lente(finder));
         l->addWidget(finder);
     }
@@ -202,6 +206,10 @@ PaginaMappa::PaginaMappa(Controlli& c, MappaOsservata& mappa, QWidget* genitore)
     auto* indietro = new TastoDiscreto(QString::fromUtf8("‹ Spazio"), this);
     connect(indietro, &QAbstractButton::clicked, this, [&mappa] { mappa.stato().impostaAperta(false); });
     l->addWidget(indietro, 0, Qt::AlignLeft);
+    // Escape, wherever the keyboard is on the map, is its way back as «‹ Spazio» is.
+    auto* esci = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esci->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esci, &QShortcut::activated, indietro, &QAbstractButton::click);
     l->addSpacing(18);
     auto* titoli = new QWidget(this);
     auto* tl = colonna(titoli, 10);

@@ -9,6 +9,7 @@
 
 #include "interfaccia/Condivisi/FabbricaPagine.h"
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
@@ -215,7 +216,9 @@ QWidget* VistaSpazzaturaAI::tasti() {
             }
             break;
         case Passo::conferma: {
-            tasto(largo(QStringLiteral("Indietro"), false, 104), [&m] { m.tornaAllElenco(); });
+            auto* indietro = largo(QStringLiteral("Indietro"), false, 104);
+            viaDiRitorno(indietro);
+            tasto(indietro, [&m] { m.tornaAllElenco(); });
             const QString titolo = QStringLiteral("Sì, togli");
             auto* si = new TastoPunti(titolo, OpzioniTastoPunti{.pieno = true, .colore = t.segnale, .coloreSopra = {},
                                                                         .tintaSoloSopra = false, .lavora = false,

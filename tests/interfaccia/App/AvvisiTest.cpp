@@ -217,6 +217,22 @@ TEST_F(AvvisiInApp, LaPillolaSiRaggiungeDaTastieraERestaFinCheLaTiene) {
     ASSERT_TRUE(suoBottone());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_EQ(azioni, 1) << "its action pressed from the keyboard";
+
+    // A pill whose time ran out while the person was elsewhere: F6 brings it back, until it is answered.
+    p.mostra({"disco", "Disco quasi pieno", "testo", "Apri lo Spazio", false}, false, [&] { ++azioni; });
+    alCampo();
+    p.scaduta();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p.finestra(); }));
+    EXPECT_TRUE(p.mancata());
+    QTest::keyClick(campo, Qt::Key_F6);
+    ASSERT_TRUE(suoBottone()) << "F6 finds the alert that closed by itself";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(azioni, 2) << "and its action is the alert's own";
+    EXPECT_FALSE(p.mancata());
+    alCampo();
+    QTest::keyClick(campo, Qt::Key_F6);
+    prova::smaltisciEventi();
+    EXPECT_EQ(p.finestra(), nullptr) << "an answered alert does not come back";
 }
 
 // An arrival's alert names its file: a long name with no blank to break at

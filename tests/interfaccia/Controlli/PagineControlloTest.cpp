@@ -495,8 +495,17 @@ TEST_F(PagineControllo, RendiVeltoChiedeConfermaLavoraEMostraPrimaEDopo) {
     PaginaGenerale pagina(c_);
     pagina.resize(880, 620);
     pagina.apri(Sezione::spazio);
-    prova::tasto(*pagina.schermata(), "Rendi velto")->click();
+    pagina.show();
+    pagina.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pagina, 30000));
+    auto* rendi = prova::tasto(*pagina.schermata(), "Rendi velto");
+    ASSERT_TRUE(rendi);
+    rendi->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(rendi, Qt::Key_Return);
     ASSERT_EQ(c_.motore().riordino().rifinitura(), Rifinitura::conferma);
+    // It deletes for ever: the question opens on its way back.
+    EXPECT_TRUE(prova::aspettaFinche([&] { return QApplication::focusWidget() == prova::tasto(*pagina.schermata(), "Annulla"); }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName().toStdString() : "nothing");
     // The same screen in its confirmation form; the open row has closed.
     auto* r = qobject_cast<SchermataResoconto*>(pagina.schermata());
     ASSERT_TRUE(r);
@@ -511,7 +520,8 @@ TEST_F(PagineControllo, RendiVeltoChiedeConfermaLavoraEMostraPrimaEDopo) {
     prova::tasto(*r, "Rendi velto")->click();
     auto* si = prova::tasto(*r, "Sì, rendi velto");
     ASSERT_TRUE(si);
-    si->click();
+    si->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(si, Qt::Key_Return);
     si->click();   // a second press finds the work already started
     EXPECT_EQ(pagina.identita(), "resoconto|lavoro");
     fotografa("generale-lavoro", [&](QWidget* o) { return new PaginaGenerale(c_, o); });
@@ -596,8 +606,11 @@ TEST_F(PagineControllo, IlControlloGeneraleDaTastieraLasciaIlFuocoSullaPagina) {
     tastoMostrato("Rendi velto")->setFocus(Qt::TabFocusReason);
     QTest::keyClick(fuoco(), Qt::Key_Return);
     ASSERT_EQ(c_.motore().riordino().rifinitura(), Rifinitura::conferma);
-    EXPECT_TRUE(prova::aspettaFinche([&] { return fuoco() && fuoco() == tastoMostrato("Sì, rendi velto"); }))
+    // It deletes for ever: the question opens on its way back, and Tab leads on to the yes.
+    EXPECT_TRUE(prova::aspettaFinche([&] { return fuoco() && fuoco() == tastoMostrato("Annulla"); }))
         << "after «Rendi velto»: " << nome();
+    QTest::keyClick(fuoco(), Qt::Key_Backtab);
+    ASSERT_EQ(fuoco(), tastoMostrato("Sì, rendi velto")) << nome();
 
     QTest::keyClick(fuoco(), Qt::Key_Return);
     ASSERT_TRUE(prova::aspettaFinche([&] {

@@ -12,6 +12,8 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -22,6 +24,7 @@
 #include <thread>
 
 #include "../AccessibiliDiProva.h"
+#include "interfaccia/Puntini/Tinte.h"
 #include "../AppDiProva.h"
 #include "../FermateTab.h"
 #include "../PagineDiProva.h"
@@ -317,6 +320,38 @@ TEST_F(ModaleDisinstallaProva, LElencoEIRestiDaTastiera) {
     ASSERT_TRUE(prova::aspettaFinche([&] { return haTesto(w, QStringLiteral("Cache (3)")); }));
     ASSERT_TRUE(prova::vistaFerma(w));
     prova::controllaFermate(w, "disinstalla", "its leftovers");
+}
+
+// The sort's menu, opened from the keyboard in the dark scheme: drawn dark as
+// the page, and a choice there sorts the list.
+TEST_F(ModaleDisinstallaProva, IlMenuDellOrdineSegueLoSchemaDellaPagina) {
+    ModaleDisinstalla w(*o, false);
+    impostaSchema(&w, Schema::scuro);
+    w.resize(720, 860);
+    w.show();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p().leggendo(); }));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 30000));
+    QWidget* ordine = w.findChild<QWidget*>(QStringLiteral("menuOrdine"));
+    ASSERT_NE(ordine, nullptr);
+    const auto prima = p().elenco().ordine();
+    QColor fondoMenu;
+    QTimer::singleShot(0, &w, [&] {
+        prova::aspettaFinche([] { return QApplication::activePopupWidget() != nullptr; });
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        fondoMenu = menu->palette().color(QPalette::Window);
+        for (QAction* a : menu->actions())
+            if (!a->isChecked()) {
+                a->trigger();
+                menu->close();
+                return;
+            }
+    });
+    ordine->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(ordine, Qt::Key_Return);
+    EXPECT_EQ(fondoMenu, tintePer(Schema::scuro).fondo);
+    EXPECT_NE(p().elenco().ordine(), prima);
 }
 
 TEST_F(ModaleDisinstallaProva, ElencoVuotoRicercaSenzaEsitoESchedaAggiornamenti) {

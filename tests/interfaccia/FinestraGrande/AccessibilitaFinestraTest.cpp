@@ -138,12 +138,24 @@ TEST_F(Accessibilita, IlTabDallaPaginaArrivaAllIndiceEUnTastoApreLaVoce) {
         {Qt::Key_End, Qt::Key_Return, VoceIndice::impostazioni},
     };
     for (const auto& caso : casi) {
+        barra->setFocus(Qt::BacktabFocusReason);   // back to the sidebar, on the page shown
         QTest::keyClick(barra, caso.freccia);
         EXPECT_EQ(barra->voceAFuoco(), caso.pagina);
         QTest::keyClick(barra, caso.scelta);
         EXPECT_EQ(f.contenuto->voce(), caso.pagina) << titoloVoce(caso.pagina);
         ASSERT_TRUE(prova::aspettaFinche([&] { return prova::finestraFerma(f.sagoma, *f.contenuto); }));
+        // Chosen from the keyboard, a page with a control of its own takes the keyboard with it.
+        bool haControlli = false;
+        for (QWidget* w : f.contenuto->contenuto()->findChildren<QWidget*>())
+            haControlli = haControlli || (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus));
+        if (haControlli) {
+            EXPECT_TRUE(prova::aspettaFinche([&] {
+                const QWidget* w = QApplication::focusWidget();
+                return w && f.contenuto->contenuto()->isAncestorOf(w) && w->isVisible();
+            })) << titoloVoce(caso.pagina);
+        }
     }
+    barra->setFocus(Qt::TabFocusReason);
     // The entry with the focus is marked: the picture changes when the bar loses the focus.
     const QRect voce = barra->rettangoloVoce(barra->voceAFuoco());
     const QImage con = barra->grab(voce).toImage();

@@ -40,9 +40,11 @@
 #include "interfaccia/FermateTab.h"
 #include "interfaccia/TestiDelloStato.h"
 #include "interfaccia/PagineDiProva.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/FinestraGrande/BarraIndice.h"
 #include "interfaccia/FinestraGrande/FinestraPuntini.h"
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
+#include "interfaccia/FinestraVetro/FinestraSospesa.h"
 #include "interfaccia/Monitor/MonitorFinto.h"
 #include "interfaccia/Monitor/PannelloPuntini.h"
 #include "interfaccia/Controlli/BarreRisultato.h"
@@ -81,8 +83,11 @@ struct Stato {
     std::function<QWidget*()> porta;
     std::function<void()> lascia;   // undoes what `porta` set, when needed
     // The control `porta` pressed with the keyboard to reach the state, if it
-    // did: after it the keyboard is on a control of the page shown.
+    // did: after it the keyboard is on a control of the page shown, never on a
+    // switch (a press there turns a setting off).
     std::string azione = {};
+    // A confirmation whose yes deletes for ever: the keyboard starts on this way back.
+    std::string ritorno = {};
 };
 
 void controlloFatto(MotoreControlli& m) {
@@ -229,6 +234,14 @@ protected:
             std::vector<QWidget*> regioni;
             if (vista == &finestra_) regioni = {contenuto_->barra(), contenuto_->contenuto()};
             if (!s.azione.empty()) fuocoDopo(s, vista == &finestra_ ? contenuto_->contenuto() : vista);
+            if (!s.ritorno.empty()) {
+                QWidget* f = QApplication::focusWidget();
+                const auto* tasto = qobject_cast<QAbstractButton*>(f);
+                if (!tasto || tasto->text() != QString::fromStdString(s.ritorno))
+                    ADD_FAILURE() << s.pagina << ", " << s.stato << ": the confirmation deletes for ever and opens on "
+                                  << (f ? "«" + f->accessibleName().toStdString() + "»" : std::string("nothing"))
+                                  << ", not on its way back «" << s.ritorno << "»";
+            }
             prova::controllaFermate(*vista, s.pagina, s.stato, regioni);
             prova::controllaTestiDelloStato(*vista, s.pagina, s.stato);
             if (s.lascia) s.lascia();
@@ -239,12 +252,18 @@ protected:
     static void fuocoDopo(const Stato& s, QWidget* pagina) {
         const auto sullaPagina = [pagina] {
             QWidget* f = QApplication::focusWidget();
-            return pagina && f && pagina->isAncestorOf(f) && f->isVisible() && f->isEnabled();
+            return pagina && f && f != pagina && pagina->isAncestorOf(f) && f->isVisible() && f->isEnabled();
         };
         const bool arriva = prova::aspettaFinche(sullaPagina);
         prova::smaltisciEventi();
-        if (arriva && sullaPagina()) return;
         QWidget* f = QApplication::focusWidget();
+        if (arriva && sullaPagina()) {
+            if (eSoloDaScegliere(f) && f->accessibleName().toStdString().find(s.azione) == std::string::npos)
+                ADD_FAILURE() << s.pagina << ", " << s.stato << ": after «" << s.azione << "» the keyboard is on «"
+                              << f->accessibleName().toStdString()
+                              << "», a control only the person goes to (a switch one Space turns over, quitting)";
+            return;
+        }
         ADD_FAILURE() << s.pagina << ", " << s.stato << ": after «" << s.azione << "» the keyboard is on "
                       << (f ? "«" + f->accessibleName().toStdString() + "» (" + f->metaObject()->className() + ")"
                             : std::string("nothing"))
@@ -258,8 +277,13 @@ protected:
     }
     // That button pressed as the keyboard presses it: focused, then Return.
     static bool premiConLaTastiera(QWidget& dentro, const QString& titolo) {
-        QAbstractButton* tasto = tastoVisibile(dentro, titolo);
+        return premi(tastoVisibile(dentro, titolo));
+    }
+    // In its window made active first: only there the keyboard is the button's.
+    static bool premi(QAbstractButton* tasto) {
         if (!tasto) return false;
+        tasto->window()->activateWindow();
+        if (!QTest::qWaitForWindowActive(tasto->window(), 30000)) return false;
         tasto->setFocus(Qt::TabFocusReason);
         QTest::keyClick(tasto, Qt::Key_Return);
         return true;
@@ -289,6 +313,37 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
     std::vector<Stato> stati;
     for (const VoceIndice v : tutteLeVoci)
         stati.push_back({std::string(nomeVoce(v)), "at rest", [this, v] { return pagina(v); }, nullptr});
+    // «Controlla» pressed on a section's page: its button goes off under the
+    // keyboard for the whole run, as a real run turns it off, and comes back at the end.
+    QPointer<QAbstractButton> tastoControlla;
+    // Space last: the end of its check opens its choice, which holds the other sections' buttons.
+    for (const VoceIndice v : {VoceIndice::prestazioni, VoceIndice::sicurezza, VoceIndice::spazio}) {
+        const Sezione sez = *sezioneDellaVoce(v);
+        stati.push_back({std::string(nomeVoce(v)), "while «Controlla» runs", [&, v, sez]() -> QWidget* {
+                             QWidget* w = pagina(v);
+                             tastoControlla = tastoVisibile(finestra_, QStringLiteral("Controlla"));
+                             if (!tastoControlla) return nullptr;
+                             tastoControlla->setFocus(Qt::TabFocusReason);
+                             m.nucleo().impostaAttiva(sez);
+                             m.giro().impostaStato(sez, StatoControllo::inCorso("Leggo le cartelle", 0.3));
+                             return prova::aspettaFinche([&] { return tastoControlla && !tastoControlla->isEnabled(); }) ? w : nullptr;
+                         }, nullptr, "Controlla"});
+        stati.push_back({std::string(nomeVoce(v)), "at the end of «Controlla»", [&, v, sez]() -> QWidget* {
+                             m.nucleo().impostaAttiva(std::nullopt);
+                             m.giro().impostaStato(sez, StatoControllo::fatto());
+                             if (!prova::aspettaFinche([&] { return tastoControlla && tastoControlla->isEnabled(); })) return nullptr;
+                             return pagina(v);
+                         }, nullptr, "Controlla"});
+    }
+    // Chosen in the sidebar with the keyboard: the keyboard goes with the person into the page.
+    stati.push_back({"impostazioni", "reached from the sidebar by Return", [this]() -> QWidget* {
+                         pagina(VoceIndice::generale);
+                         BarraIndice* barra = contenuto_->barra();
+                         barra->setFocus(Qt::TabFocusReason);
+                         QTest::keyClick(barra, Qt::Key_End);
+                         QTest::keyClick(barra, Qt::Key_Return);
+                         return contenuto_->voce() == VoceIndice::impostazioni ? pagina(VoceIndice::impostazioni) : nullptr;
+                     }, nullptr, "Indice"});
     stati.push_back({"generale", "done", [&] {
                          controlloFatto(m);
                          return pagina(VoceIndice::generale);
@@ -431,21 +486,28 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
     stati.push_back({"spazio", "its confirmation", [&]() -> QWidget* {
                          spazio.reset();   // afresh: the last state's ticks were pressed
                          spazio = std::make_unique<SpazioDiProva>();
-                         spazio->c.motore().spazio().avviaPuliziaSpazio();
+                         QAbstractButton* togli = nullptr;
+                         for (QAbstractButton* b : spazio->ospite.findChildren<QAbstractButton*>())
+                             if (b->text().startsWith(QStringLiteral("Togli ")) && b->isVisible() && b->isEnabled()) togli = b;
+                         if (!premi(togli)) return nullptr;
                          spazio->svuota();
                          if (spazio->c.motore().spazio().rifSpazio() != Rifinitura::conferma) return nullptr;
                          return spazio->ferma();
-                     }, nullptr});
+                     }, nullptr, "Togli", "Annulla"});
+    stati.push_back({"spazio", "while it removes", [&]() -> QWidget* {
+                         if (!premiConLaTastiera(spazio->ospite, QStringLiteral("Sì, togli"))) return nullptr;
+                         prova::smaltisciEventi();
+                         return spazio->c.motore().spazio().rifSpazio() == Rifinitura::lavoro ? &spazio->ospite : nullptr;
+                     }, nullptr, "Sì, togli"});
     stati.push_back({"spazio", "at its end", [&]() -> QWidget* {
                          MotoreControlli& ms = spazio->c.motore();
-                         ms.spazio().confermaPuliziaSpazio();
                          prova::smaltisciEventi();
                          spazio->svuota();
                          spazio->pianificatore->scorri(std::chrono::seconds(3));
                          spazio->svuota();
                          if (ms.spazio().rifSpazio() != Rifinitura::fatta) return nullptr;
                          return spazio->ferma();
-                     }, [&] { spazio.reset(); }});
+                     }, [&] { spazio.reset(); }, "Sì, togli"});
     std::unique_ptr<prova::LuoghiDiProva> casaPrivacy;
     std::unique_ptr<PannelloPrivacy> privacy;
     std::unique_ptr<ModalePrivacy> paginaPrivacy;
@@ -482,6 +544,11 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                                            "[Desktop Entry]\nType=Application\nName=Note\nExec=/usr/bin/true\n");
                          prova::scriviFile(macchina->l.casa() / ".config/autostart/orologio.desktop",
                                            "[Desktop Entry]\nType=Application\nName=Orologio\nExec=/usr/bin/true\n");
+                         // Two items taken off: two ways back, each of its own item.
+                         for (const char* nome : {"Meteo", "Lavagna"})
+                             prova::scriviFile(macchina->l.casa() / (std::string(".config/autostart/") + nome + ".desktop"),
+                                               std::string("[Desktop Entry]\nType=Application\nName=") + nome +
+                                                   "\nExec=/usr/bin/true\nHidden=true\n");
                          servizi = std::make_unique<PannelloServizi>();
                          accesso = std::make_unique<PannelloAccesso>();
                          paginaServizi = std::make_unique<ModaleServizi>(*servizi, *accesso, true);
@@ -498,6 +565,10 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          vai->click();
                          if (!prova::aspettaFinche([&] { return prova::haTesto(*paginaServizi, QStringLiteral("App all'accesso")); }))
                              return nullptr;
+                         if (auto* leggi = prova::tasto(*paginaServizi, QStringLiteral("Leggi"))) {
+                             leggi->click();
+                             if (!prova::aspettaFinche([&] { return accesso->letti() && !accesso->leggendo(); })) return nullptr;
+                         }
                          prova::smaltisciEventi();
                          return paginaServizi.get();
                      }, [&] {
@@ -508,14 +579,20 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                      }});
 
     // The tray panel and an alert pill, windows of their own.
-    std::unique_ptr<PannelloPuntini> pannello;
-    stati.push_back({"pannello", "open", [&]() -> QWidget* {
-                         pannello = std::make_unique<PannelloPuntini>(*monitor_.monitor, std::numeric_limits<double>::infinity(), [] {});
-                         pannello->show();
+    // The panel in its floating window, as the window's key opens it: the keyboard is on its first control at once.
+    std::unique_ptr<FinestraSospesa> sospesa;
+    PannelloPuntini* pannello = nullptr;
+    stati.push_back({"pannello", "opened from the keyboard", [&]() -> QWidget* {
+                         sospesa = std::make_unique<FinestraSospesa>();
+                         pannello = new PannelloPuntini(*monitor_.monitor, std::numeric_limits<double>::infinity(), [] {},
+                                                        sospesa.get());
+                         sospesa->resize(pannello->sizeHint().expandedTo(QSize(502, 760)));
+                         pannello->resize(sospesa->size());
+                         sospesa->show();
                          if (!prova::aspettaFinche([&] { return pannello->acceso() >= 1.0; })) return nullptr;
                          prova::smaltisciEventi();
-                         return pannello.get();
-                     }, [&] { pannello.reset(); }});
+                         return sospesa.get();
+                     }, [&] { sospesa.reset(); }, "Pannello di Velto"});
     stati.push_back({"pillola", "shown, F6 pressed", [&]() -> QWidget* {
                          PillolaAvvisi::condivisa().mostra({"disco", "Disco quasi pieno", "Restano 400 MB.", "Apri lo Spazio", false},
                                                            false, [] {});

@@ -7,6 +7,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <cmath>
 #include <limits>
 
@@ -80,7 +82,7 @@ TEST_F(PaginaImpostazioniProva, UnArchivioVuotoMostraIValoriPredefiniti) {
 
     impostaSchema(pagina.get(), Schema::scuro);
     prova::fotografa(*pagina, "impostazioni-scuro", 1300);
-    pagina->resize(380, 900);
+    pagina->resize(220, 900);
     EXPECT_TRUE(aspettaFinche([&] {
         const auto* t = pagina->findChild<TitoloStretto*>();
         return t && t->scala() < 1.0;
@@ -224,6 +226,18 @@ TEST_F(PaginaImpostazioniProva, AspettoEVolumeSiRaggiungonoConTabESiCambianoConL
     QTest::keyClick(scelta, prima == 0 ? Qt::Key_Right : Qt::Key_Left);
     EXPECT_TRUE(aspettaFinche([&] { return scelta->scelta() != prima; }));
     EXPECT_EQ(QApplication::focusWidget(), scelta);
+    // The window takes the new scheme and the page is drawn anew: the keyboard stays on the choice, the page where it was.
+    auto* scorre = pagina->findChild<QScrollArea*>();
+    ASSERT_NE(scorre, nullptr);
+    const int altezza = scorre->verticalScrollBar()->value();
+    impostaSchema(pagina.get(), schemaDi(pagina.get()) == Schema::scuro ? Schema::chiaro : Schema::scuro);
+    EXPECT_TRUE(aspettaFinche([&] {
+        return QApplication::focusWidget() && QApplication::focusWidget()->objectName() == QStringLiteral("SceltaAspetto");
+    })) << (QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName().toStdString() : "nothing");
+    scorre = pagina->findChild<QScrollArea*>();
+    EXPECT_GE(scorre->verticalScrollBar()->value(), altezza > 0 ? 1 : 0) << "the page did not go back to its top";
+    scelta = pagina->findChild<SceltaAspetto*>();
+    volume = pagina->findChild<VolumePuntini*>();
     ASSERT_EQ(tab(), volume);
     VolumePuntini::impostaVolume(0.5);
     QTest::keyClick(volume, Qt::Key_Right);

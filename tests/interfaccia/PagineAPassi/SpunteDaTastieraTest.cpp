@@ -136,6 +136,13 @@ TEST_F(SpunteDaTastiera, TabEntraEdEsceLeFrecceScorronoLeSpunteESpazioSceglie) {
     QTest::keyClick(fuoco(), Qt::Key_Space);
     EXPECT_TRUE(p_.scelte.empty());
     ASSERT_TRUE(prova::aspettaFinche([&] { return due && due->hasFocus(); }));
+    // Return presses it as Space does, as it presses a focused button.
+    QTest::keyClick(fuoco(), Qt::Key_Return);
+    EXPECT_EQ(p_.scelte, std::set<std::string>{"due"});
+    ASSERT_TRUE(prova::aspettaFinche([&] { return due && due->hasFocus(); }));
+    QTest::keyClick(fuoco(), Qt::Key_Return);
+    EXPECT_TRUE(p_.scelte.empty());
+    ASSERT_TRUE(prova::aspettaFinche([&] { return due && due->hasFocus(); }));
     // Tab leaves the list at once, and Shift+Tab from there as well.
     QTest::keyClick(fuoco(), Qt::Key_Tab);
     EXPECT_EQ(fuoco(), p_.dopo);

@@ -106,6 +106,20 @@ TEST(Accessibili, UnTastoDiUnoFraTantiDiceSuCosaAgisce) {
     }
 }
 
+// The big figure of an end page counts up to its value: a screen reader reads
+// that value as static text from the start, not "…" nor each step of the count.
+TEST(Accessibili, UnaCifraCheContaDiceIlValoreACuiArriva) {
+    prova::appDiProva();
+    CifraCheConta cifra(37'500'000, 40);
+    cifra.impostaValore(1'000'000);
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(&cifra);
+    ASSERT_NE(i, nullptr);
+    EXPECT_EQ(i->role(), QAccessible::StaticText);
+    EXPECT_EQ(i->text(QAccessible::Name), QStringLiteral("37,5"));
+    cifra.impostaFinale(181'500'000);
+    EXPECT_EQ(i->text(QAccessible::Name), QStringLiteral("181,5"));
+}
+
 // The settings' row: one switch named by its setting, with its state; the word
 // beside it is a text of that switch, not a second button.
 TEST(Accessibili, UnInterruttoreEUnSoloControlloConIlSuoStato) {

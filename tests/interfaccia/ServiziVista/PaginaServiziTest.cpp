@@ -3,6 +3,9 @@
 // entries, its fake systemctl switching for real what the next reading sees.
 // With VELTO_FOTO_PROVE set to a folder the pictures are kept there.
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
 #include <unistd.h>
 
 #include <QAbstractButton>
@@ -211,10 +214,17 @@ TEST_F(PaginaServizi, AllAccessoSpegneUnaVoceESiRiaccende) {
     tasto(pagina, QStringLiteral("Togli dall'accesso"))->click();
     EXPECT_TRUE(haTesto(pagina, QStringLiteral("Tolgo dall'accesso Orologio. Non si aprirà più da sola quando accendi "
                                                "il computer; resta installata e la apri quando vuoi.")));
-    tasto(pagina, QStringLiteral("Sì, togli"))->click();
+    // Answered from the keyboard: the keyboard waits on the work, then is on «Fatto».
+    pagina.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pagina, 30000));
+    tasto(pagina, QStringLiteral("Sì, togli"))->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tasto(pagina, QStringLiteral("Sì, togli")), Qt::Key_Return);
     ASSERT_TRUE(prova::aspettaFinche([&] { return accesso.passo() == PannelloAccesso::Passo::fatta; }));
     ASSERT_TRUE(prova::aspettaFinche([&] { return !accesso.leggendo(); }));
     EXPECT_TRUE(haTesto(pagina, QStringLiteral("Fatto: Orologio non si apre più da sola. Scritto nel Registro.")));
+    EXPECT_TRUE(prova::aspettaFinche([&] { return QApplication::focusWidget() == tasto(pagina, QStringLiteral("Fatto")); }))
+        << "the keyboard is on "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName().toStdString() : "nothing");
     EXPECT_EQ(accesso.accesi(), 1u);
     EXPECT_TRUE(fs::exists(m.l.casa() / ".config/autostart/orologio.desktop"));
     fotografa(pagina, "accesso-fatta");
@@ -226,6 +236,7 @@ TEST_F(PaginaServizi, AllAccessoSpegneUnaVoceESiRiaccende) {
     EXPECT_TRUE(haComando(pagina, QStringLiteral("/usr/bin/orologio · tolta dall'accesso")));
     auto* riaccendi = pagina.findChild<QAbstractButton*>(QStringLiteral("riaccendi:orologio.desktop"));
     ASSERT_NE(riaccendi, nullptr);
+    EXPECT_EQ(riaccendi->accessibleName(), QStringLiteral("Riaccendi: Orologio")) << "it says which item it turns back on";
     riaccendi->click();
     ASSERT_TRUE(prova::aspettaFinche([&] { return !accesso.rimettendo() && !accesso.leggendo() && accesso.accesi() == 2; }));
     EXPECT_EQ(accesso.erroreRimetti(), std::nullopt);

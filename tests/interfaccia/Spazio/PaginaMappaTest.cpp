@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QTest>
 
 #include <cstdlib>
 #include <filesystem>
@@ -87,6 +88,17 @@ TEST(PaginaMappa, BricioleMisuraERitornoDuranteLaMisura) {
     ASSERT_TRUE(sciolti);
     EXPECT_FALSE(sciolti->findChild<QWidget*>("Mostra nella cartella"));
     foto("7-mappa-livello");
+
+    // The magnifier is named by what it does and on which row; Escape on the map is its way back.
+    auto* lente = pagina.findChild<QWidget*>("nodo:Video")->findChild<QWidget*>("Mostra nella cartella");
+    ASSERT_TRUE(lente);
+    EXPECT_EQ(lente->accessibleName(), QStringLiteral("Mostra nella cartella: Video"));
+    stato.impostaAperta(true);
+    ospite.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ospite, 30000));
+    lente->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(lente, Qt::Key_Escape);
+    EXPECT_FALSE(stato.aperta());
 }
 
 }  // namespace

@@ -394,9 +394,14 @@ TEST_F(PaginaSpazio, DaTogliAFattoLaTastieraRestaSullaPagina) {
     QTest::keyClick(barra->togli(), Qt::Key_Return);
     svuotaCoda();
     ASSERT_EQ(m.spazio().rifSpazio(), Rifinitura::conferma);
-    EXPECT_TRUE(prova::aspettaFinche([&] { return fuoco() == barra->conferma(); })) << "after «Togli»: " << nome();
+    // Some of it goes for ever: the question opens on its way back, and Tab leads on to the yes.
+    EXPECT_TRUE(prova::aspettaFinche([&] { return fuoco() == barra->annulla(); })) << "after «Togli»: " << nome();
+    QTest::keyClick(fuoco(), Qt::Key_Tab);
+    ASSERT_EQ(fuoco(), barra->conferma()) << nome();
 
     QTest::keyClick(fuoco(), Qt::Key_Return);
+    // While it works, the keyboard waits on the work, never on the sidebar.
+    EXPECT_TRUE(m.spazio().rifSpazio() != Rifinitura::lavoro || prova::aspettaFinche(nellaPagina)) << nome();
     ASSERT_TRUE(prova::aspettaFinche([&] {
         svuotaCoda();
         pianificatore_->scorri(1s);
