@@ -22,7 +22,7 @@ struct Ruolo {
 constexpr std::array<Ruolo, 7> ruoli{{
     {{"update", "updater", "autoupdate"}, "aggiornamenti automatici"},
     {{"login", "startup", "launcher", "launchatlogin"}, "si apre all'accesso"},
-    {{"menu"}, "icona nella barra dei menu"},
+    {{"menu"}, "icona nell'area di notifica"},
     {{"monitor", "health"}, "controllo continuo"},
     {{"helper"}, "aiutante"},
     {{"respawn"}, "riapre l'app se si chiude"},

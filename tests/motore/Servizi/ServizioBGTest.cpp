@@ -22,7 +22,7 @@ TEST(ServizioBG, Ruoli) {
     };
     const std::vector<Caso> casi{
         {"com.example.LoginUpdater", false, "aggiornamenti automatici"},   // the first row wins
-        {"com.example.menuextra", false, "icona nella barra dei menu"},
+        {"com.example.menuextra", false, "icona nell'area di notifica"},
         {"com.example.helperd", false, "aiutante"},
         {"com.example.launcher", false, "si apre all'accesso"},
         {"org.x.HealthCheck", false, "controllo continuo"},
