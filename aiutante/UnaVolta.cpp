@@ -14,15 +14,7 @@
 namespace velto {
 namespace {
 
-std::optional<std::int64_t> indiceDi(const std::string& testo) {
-    if (testo.empty() || testo.size() > 9) return std::nullopt;
-    std::int64_t n = 0;
-    for (const char c : testo) {
-        if (c < '0' || c > '9') return std::nullopt;
-        n = n * 10 + (c - '0');
-    }
-    return n;
-}
+std::optional<std::int64_t> indiceDi(const std::string& testo) { return numeroRadice(testo, 9); }
 
 void riga(std::string& uscita, std::int64_t indice, const RispostaAiutante& r, std::string seFatto = {}) {
     uscita += scriviRigaRadice({!r.errore, indice, r.byte, r.errore ? *r.errore : std::move(seFatto)});

@@ -7,7 +7,9 @@
 //   FALLITO <indice> <byte> <motivo>
 // where `byte` is what root read back from the disk, `testo` (a quarantine
 // identifier) and `motivo` run to the end of the line, line breaks shown as "⏎".
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +39,10 @@ struct RigaRadice {
     std::string testo;
     bool operator==(const RigaRadice&) const = default;
 };
+
+// A whole number written in at most `cifre` decimal digits and nothing else
+// (no sign, no blank): the only numbers a request or an answer carries.
+std::optional<std::int64_t> numeroRadice(std::string_view testo, std::size_t cifre);
 
 // A result line as the program writes it.
 std::string scriviRigaRadice(const RigaRadice& riga);

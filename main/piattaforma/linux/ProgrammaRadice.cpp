@@ -8,15 +8,7 @@
 namespace velto {
 namespace {
 
-std::optional<std::int64_t> decimale(std::string_view testo) {
-    if (testo.empty() || testo.size() > 18) return std::nullopt;
-    std::int64_t n = 0;
-    for (const char c : testo) {
-        if (c < '0' || c > '9') return std::nullopt;
-        n = n * 10 + (c - '0');
-    }
-    return n;
-}
+std::optional<std::int64_t> decimale(std::string_view testo) { return numeroRadice(testo, 18); }
 
 // The next word up to a blank, taken off the front of `resto`.
 std::string_view parola(std::string_view& resto) {
@@ -27,6 +19,16 @@ std::string_view parola(std::string_view& resto) {
 }
 
 }  // namespace
+
+std::optional<std::int64_t> numeroRadice(std::string_view testo, std::size_t cifre) {
+    if (testo.empty() || testo.size() > cifre || cifre > 18) return std::nullopt;
+    std::int64_t n = 0;
+    for (const char c : testo) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
 
 std::string scriviRigaRadice(const RigaRadice& r) {
     std::string riga = std::string(r.fatto ? ProgrammaRadice::fatto : ProgrammaRadice::fallito) + " " +
