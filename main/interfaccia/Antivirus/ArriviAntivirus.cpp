@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "interfaccia/Puntini/Disposizioni.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/PagineAPassi/PezziSpazio.h"
@@ -119,10 +120,17 @@ QWidget* sezioneArrivi(const std::vector<EsitoArrivo>& arrivi, const std::vector
     std::vector<std::string> percorsi;
     for (const EsitoArrivo& a : p.daGuardare) percorsi.push_back(a.percorso);
     const std::vector<std::string> oggetti = nomiDeiFile(percorsi);
+    // The keyboard handed to the page goes to the arrival asked about, else to
+    // the first one: never to the watchdog's switches above.
+    QWidget* mira = nullptr;
     for (std::size_t i = 0; i < p.daGuardare.size(); ++i) {
         const EsitoArrivo& a = p.daGuardare[i];
-        c->addWidget(rigaPiena(a, nomeQt(oggetti[i]), domanda, azioni, spariti.contains(a.id())));
+        QWidget* r = rigaPiena(a, nomeQt(oggetti[i]), domanda, azioni, spariti.contains(a.id()));
+        if (!mira || domanda.chiesto() == a.id()) mira = r;
+        c->addWidget(r);
     }
+    if (mira)
+        if (auto* primo = mira->findChild<QAbstractButton*>()) bersaglio(primo);
     for (const EsitoArrivo& a : p.altri) c->addWidget(rigaBreve(a, ancoraEseguibili));
     return bloccoSpazio(w);
 }

@@ -152,7 +152,10 @@ void ridaiFuoco(QWidget* nuovo, const QString& chiaveFuoco, const QStringList& v
                 vicino = w;
             }
     if (vicino) return vicino->setFocus(Qt::TabFocusReason);
-    daiFuocoAlPrimoControllo(nuovo);
+    if (daiFuocoAlPrimoControllo(nuovo)) return;
+    // What replaced it has no control (the last arrival moved): the page around it
+    // takes the keyboard, which would otherwise be on nothing.
+    if (!nuovo->isWindow()) fuocoDovutoA(nuovo->window());
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ namespace {
 const char* const proprietaFuori = "velto.fuoriDallaPagina";
 const char* const proprietaSoloDaScegliere = "velto.soloDaScegliere";
 const char* const proprietaViaDiRitorno = "velto.viaDiRitorno";
+const char* const proprietaBersaglio = "velto.bersaglio";
 
 bool sottoFuori(const QWidget* w) {
     for (const QWidget* p = w; p; p = p->parentWidget())
@@ -399,6 +400,8 @@ private:
             return piuVicino;
         }
         for (QWidget* w : candidati)
+            if (w->property(proprietaBersaglio).toBool()) return w;
+        for (QWidget* w : candidati)
             if (casellaPremibile(w)) return w;
         return candidati.front();
     }
@@ -451,6 +454,8 @@ bool eSoloDaScegliere(const QWidget* controllo) {
 }
 
 void interruttore(QWidget* riga) { soloDaScegliere(riga); }
+
+void bersaglio(QWidget* controllo) { controllo->setProperty(proprietaBersaglio, true); }
 
 void viaDiRitorno(QWidget* tasto) { tasto->setProperty(proprietaViaDiRitorno, true); }
 

@@ -48,6 +48,10 @@ bool eSoloDaScegliere(const QWidget* controllo);
 // that did not concern it.
 void interruttore(QWidget* riga);
 
+// The control a page means the keyboard for when it is handed to the page
+// whole (the arrival a page is about): taken before the page's first control.
+void bersaglio(QWidget* controllo);
+
 // The way back of a confirmation whose yes deletes for ever («Annulla»,
 // «Indietro»): a keyboard handed to the confirmation starts there, so a
 // Return pressed on through the last step never answers yes.

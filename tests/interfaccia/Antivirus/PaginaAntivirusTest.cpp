@@ -29,6 +29,7 @@
 #include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/Pallino.h"
 #include "interfaccia/Sentinella/SentinellaOsservata.h"
 #include "interfaccia/PagineAPassi/PezziSpazio.h"
@@ -814,6 +815,79 @@ TEST_F(PaginaAntivirusProva, RimettereAPostoDaTastieraTieneIlFuocoSullaRiga) {
     premi(tasto(id[1], "Sì, rimetti"));
     ASSERT_TRUE(aspettaFinche([&] { return riga(id[1]) == nullptr; }));
     EXPECT_TRUE(resta([&] { return tasto(id[0], "Rimetti a posto"); })) << "the row left, not " << nome();
+}
+
+// The keyboard handed to the page (the alert's «Apri l'Antivirus» asks for it)
+// and the keyboard after «Sì, sposta» go to an arrival: the one the answer was
+// about while its row still has buttons, else the first arrival left; never
+// to the watchdog's switches, which a stray Space would turn off.
+TEST_F(PaginaAntivirusProva, IlFuocoVaAllArrivoENonAgliInterruttori) {
+    using Lv = EsitoArrivo::Livello;
+    const fs::path scaricati = luoghi_.casa() / "Downloads";
+    for (const char* n : {"primo.sh", "secondo.sh"}) scriviFile(scaricati / n, "x");
+    const EsitoArrivo primo = arrivo(scaricati / "primo.sh", Lv::pericoloso, EsitoArrivo::Tipo::copione, 1);
+    const EsitoArrivo secondo = arrivo(scaricati / "secondo.sh", Lv::pericoloso, EsitoArrivo::Tipo::copione, 2);
+    conArrivi({primo, secondo});
+    pagina_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pagina_.get(), 30000));
+    const auto tasto = [&](const std::string& r, const QString& titolo) -> QAbstractButton* {
+        QWidget* w = riga(r);
+        if (!w) return nullptr;
+        for (QAbstractButton* t : w->findChildren<QAbstractButton*>())
+            if (t->text() == titolo && t->isVisible()) return t;
+        return nullptr;
+    };
+    const auto fuoco = [] { return QApplication::focusWidget(); };
+    const auto nome = [&] {
+        QWidget* f = fuoco();
+        if (!f) return std::string("(nessuno)");
+        return (f->accessibleName().isEmpty() ? f->objectName() : f->accessibleName()).toStdString();
+    };
+    const auto resta = [&](const std::function<QWidget*()>& dove) {
+        if (!aspettaFinche([&] { return fuoco() && fuoco() == dove(); })) return false;
+        smaltisciEventi();
+        return fuoco() && fuoco() == dove();
+    };
+    const auto premiDaTastiera = [&](QAbstractButton* t) {
+        ASSERT_NE(t, nullptr);
+        t->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(t, Qt::Key_Return);
+    };
+    const auto suUnInterruttore = [&] { return fuoco() && eSoloDaScegliere(fuoco()); };
+
+    // From the quarantine list, as the alert finds the page.
+    stato().mostraQuarantena();
+    ASSERT_TRUE(aspettaFinche([&] { return vista().contenuto() == "quarantena"; }));
+    apriAntivirusDaAvviso(controlli_.motore(), stato());
+    fuocoDovutoA(pagina_.get());
+    EXPECT_TRUE(resta([&] { return tasto(primo.id(), "Metti in quarantena"); })) << "the first arrival, not " << nome();
+
+    // A move that fails keeps the keyboard on its arrival, asked again.
+    const fs::path radice = luoghi_.luoghi().quarantenaUtente();
+    scriviFile(radice, "non una cartella");
+    premiDaTastiera(tasto(secondo.id(), "Metti in quarantena"));
+    ASSERT_TRUE(aspettaFinche([&] { return tasto(secondo.id(), "Sì, sposta"); }));
+    premiDaTastiera(tasto(secondo.id(), "Sì, sposta"));
+    ASSERT_TRUE(aspettaFinche([&] { return vista().domandaArrivo().errore().has_value(); }));
+    EXPECT_TRUE(resta([&] { return tasto(secondo.id(), "Metti in quarantena"); })) << "its own arrival, not " << nome();
+    fs::remove(radice);
+
+    // A move that worked: its row has no buttons left, the first arrival left takes the keyboard.
+    premiDaTastiera(tasto(secondo.id(), "Metti in quarantena"));
+    ASSERT_TRUE(aspettaFinche([&] { return tasto(secondo.id(), "Sì, sposta"); }));
+    premiDaTastiera(tasto(secondo.id(), "Sì, sposta"));
+    ASSERT_TRUE(aspettaFinche([&] { return !vista().domandaArrivo().chiesto() && !tasto(secondo.id(), "Sì, sposta"); }));
+    EXPECT_TRUE(resta([&] { return tasto(primo.id(), "Metti in quarantena"); })) << "the arrival left, not " << nome();
+
+    // The last one moved: no arrival is left to go to, and still no switch takes it.
+    premiDaTastiera(tasto(primo.id(), "Metti in quarantena"));
+    ASSERT_TRUE(aspettaFinche([&] { return tasto(primo.id(), "Sì, sposta"); }));
+    premiDaTastiera(tasto(primo.id(), "Sì, sposta"));
+    ASSERT_TRUE(aspettaFinche([&] { return !vista().domandaArrivo().chiesto() && !tasto(primo.id(), "Sì, sposta"); }));
+    EXPECT_TRUE(aspettaFinche([&] { return fuoco() != nullptr; })) << "the keyboard is lost";
+    smaltisciEventi();
+    EXPECT_FALSE(suUnInterruttore()) << nome();
+    EXPECT_TRUE(fuoco() && pagina_->isAncestorOf(fuoco())) << nome();
 }
 
 }  // namespace
