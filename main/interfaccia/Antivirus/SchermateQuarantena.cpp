@@ -157,7 +157,7 @@ QWidget* resocontoSpostamento(const DatiSpostamento& d) {
 }
 
 QWidget* elencoQuarantena(const std::vector<ElementoQuarantena>& elenco, const DomandaConferma& domanda,
-                          const AzioniQuarantena& azioni) {
+                          const AzioniQuarantena& azioni, const std::string& rimesso) {
     auto* dentro = new QWidget;
     auto* l = colonna(dentro, 0);
     l->addWidget(testo(elenco.empty() ? "Niente in quarantena" : "In quarantena", "Bold", 17, tintaInchiostro));
@@ -165,6 +165,14 @@ QWidget* elencoQuarantena(const std::vector<ElementoQuarantena>& elenco, const D
     // The disk says which items kept a permission to run, whatever the move hoped.
     const std::set<std::string> eseguibili = ancoraEseguibili(elenco);
     l->addWidget(testo(q(testoSonoInQuarantena(elenco.size(), eseguibili.size())), "Medium", 12.5, tintaGrigio, true));
+    if (!rimesso.empty()) {
+        const QString detto = nomeQt(esitoRimessoAPosto(rimesso));
+        auto* esito = testo(detto, "Semi", 12.5, tintaVerde, true);
+        esito->setObjectName("esitoRimesso");
+        esito->setAccessibleName(detto);
+        l->addSpacing(4);
+        l->addWidget(esito);
+    }
     if (!elenco.empty()) l->addSpacing(8);
     std::vector<std::string> originali;
     for (const ElementoQuarantena& e : elenco) originali.push_back(e.originale);

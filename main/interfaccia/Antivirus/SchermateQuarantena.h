@@ -35,9 +35,11 @@ struct AzioniQuarantena {
     std::function<void()> annulla;                              // "Annulla"
     std::function<void(const ElementoQuarantena&)> rimetti;     // "Sì, rimetti"
 };
-// The quarantine list; `domanda` says which row is asked about and its error.
+// The quarantine list; `domanda` says which row is asked about and its error;
+// `rimesso`: the place of the file just put back, told in a line of its own
+// (found as the child "esitoRimesso"), none when empty.
 QWidget* elencoQuarantena(const std::vector<ElementoQuarantena>& elenco, const DomandaConferma& domanda,
-                          const AzioniQuarantena& azioni);
+                          const AzioniQuarantena& azioni, const std::string& rimesso = {});
 
 // The one-line path text of the antivirus screens: "Medium" at a size, grey,
 // cut in the middle; with more than one line it wraps and is cut on the last.

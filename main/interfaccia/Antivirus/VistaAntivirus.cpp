@@ -6,11 +6,14 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "interfaccia/Antivirus/ArriviAntivirus.h"
 #include "interfaccia/Antivirus/SchermateQuarantena.h"
 #include "interfaccia/Antivirus/SchermateScansione.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/CaselleConservate.h"
 #include "interfaccia/Condivisi/Controlli.h"
@@ -119,6 +122,11 @@ void VistaAntivirus::sostituisci(QWidget*& attuale, QWidget* nuovo, QBoxLayout* 
     QWidget* vecchio = scartaContenuto(attuale);
     attuale = nuovo;
     dove->addWidget(nuovo);
+    // A file put back is told before the keyboard, handed back below, goes on to the next row.
+    if (QWidget* esito = nuovo->findChild<QWidget*>("esitoRimesso"); esito && daAnnunciare_) {
+        daAnnunciare_ = false;
+        annunciaEsito(esito);
+    }
     conservaCaselle(vecchio, nuovo);
 }
 
@@ -200,6 +208,8 @@ bool VistaAntivirus::destraCambiata(const std::string& nome) {
 void VistaAntivirus::aggiornaDestra() {
     StatoAntivirus& m = s_.motore();
     const std::string nome = contenutoDi(m.fase());
+    // The put-back's line belongs to the list it was told in, not to the next visit.
+    if (nome != "quarantena") rimesso_.clear();
     if (nome == "scansione") {
         if (!avanzamento_ || nome != nomeDestra_) {
             nomeDestra_ = nome;
@@ -306,10 +316,16 @@ QWidget* VistaAntivirus::costruisciDestra(const std::string& nome) {
         l->addWidget(resocontoSpostamento(d));
     } else {
         AzioniQuarantena a;
-        a.chiedi = [this](const std::string& id) { rimetti_.chiedi(id); aggiorna(); };
+        a.chiedi = [this](const std::string& id) {
+            rimesso_.clear();
+            rimetti_.chiedi(id);
+            aggiorna();
+        };
         a.annulla = [this] { rimetti_.annulla(); aggiorna(); };
         a.rimetti = [this](const ElementoQuarantena& e) {
             if (!rimetti_.inizia(e.id)) return;
+            rimettendoId_ = e.id;
+            rimettendoOriginale_ = e.originale;
             aggiorna();
             QPointer<StatoAntivirusOsservato> s(&s_);
             s_.motore().quarantena().rimettiElemento(e, [s](std::optional<std::string> errore) {
@@ -318,7 +334,17 @@ QWidget* VistaAntivirus::costruisciDestra(const std::string& nome) {
                 emit s->cambiato();
             });
         };
-        l->addWidget(elencoQuarantena(m.quarantena().inQuarantena(), rimetti_, a));
+        const std::vector<ElementoQuarantena>& elenco = m.quarantena().inQuarantena();
+        // The entry being put back has left the list read from the disk: it went back, and is told so
+        // in this very rebuild, before the keyboard goes on to the next row.
+        if (!rimettendoId_.empty() && std::none_of(elenco.begin(), elenco.end(), [&](const ElementoQuarantena& e) { return e.id == rimettendoId_; })) {
+            rimesso_ = rimettendoOriginale_;
+            daAnnunciare_ = true;
+            rimettendoId_.clear();
+        } else if (!rimetti_.lavora()) {
+            rimettendoId_.clear();
+        }
+        l->addWidget(elencoQuarantena(elenco, rimetti_, a, rimesso_));
     }
     l->addStretch(1);
     return w;

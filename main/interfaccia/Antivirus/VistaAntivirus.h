@@ -73,6 +73,11 @@ private:
     VersioniLette letteSinistra_, letteDestra_;
     std::string nomeDestra_;
     AvanzamentoScansione* avanzamento_ = nullptr;
+    // The entry whose put-back runs; the place of the file the list just put
+    // back, and whether its line is yet to be told.
+    std::string rimettendoId_, rimettendoOriginale_;
+    std::string rimesso_;
+    bool daAnnunciare_ = false;
 };
 
 }  // namespace velto

@@ -387,6 +387,14 @@ void annunciaScelta(QWidget* vista) {
     QAccessible::updateAccessibility(&evento);
 }
 
+std::function<void(QWidget*)> esitoAnnunciato;
+
+void annunciaEsito(QWidget* riga) {
+    QAccessibleEvent evento(riga, QAccessible::Alert);
+    QAccessible::updateAccessibility(&evento);
+    if (esitoAnnunciato) esitoAnnunciato(riga);
+}
+
 void segnaRegolabile(QWidget* vista, Regolazione r) {
     segnoPer(vista).regolazione = std::make_shared<Regolazione>(std::move(r));
 }

@@ -62,6 +62,12 @@ void segnaEspandibile(QWidget* vista, std::function<bool()> aperto);
 void segnaOpzione(QAbstractButton* tasto, std::function<bool()> scelta);
 void annunciaScelta(QWidget* vista);
 
+// Tells a screen reader the outcome `riga` shows (a file gone back), by its
+// accessible name, before the keyboard moves on.
+void annunciaEsito(QWidget* riga);
+// Also called by annunciaEsito, when set: a test hears the outcome where no screen reader's bridge runs.
+extern std::function<void(QWidget*)> esitoAnnunciato;
+
 // A drawn text (a figure, a caption, a label): static text named by the
 // view's accessible name. Marked before the view's first name is set.
 void segnaTesto(QWidget* vista);

@@ -1,5 +1,7 @@
 #include "motore/Antivirus/TestiQuarantena.h"
 
+#include <filesystem>
+
 #include "motore/AiutanteVelto/TestiAiutante.h"
 #include "piattaforma/Testo.h"
 
@@ -66,6 +68,10 @@ std::string rigaRimessoDallAiutante(const std::string& originale) {
 
 std::string rigaRimessoAPosto(const std::string& originale, const std::string& data) {
     return "rimesso a posto: " + nomeSenzaEquivoci(originale) + " (era in quarantena dal " + data + ")";
+}
+
+std::string esitoRimessoAPosto(const std::string& originale) {
+    return std::filesystem::path(originale).filename().string() + " è tornato al suo posto";
 }
 
 std::string rigaRipresoDopoInterruzione(const std::string& originale, const std::string& dentro) {

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <future>
@@ -27,6 +28,7 @@
 #include "interfaccia/Antivirus/TastiAntivirus.h"
 #include "interfaccia/Antivirus/VistaAntivirus.h"
 #include "interfaccia/Condivisi/Controlli.h"
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/GuidaTastiera.h"
@@ -768,8 +770,9 @@ TEST_F(PaginaAntivirusProva, IPuntiniDelGiroSiRiempionoSulPosto) {
 }
 // A put-back worked with the keyboard alone, on the second of two rows: the
 // question's answers take the keyboard on the same row, «Annulla» gives it
-// back to that row's «Rimetti a posto», and the row put back hands it to the
-// row left, never to the top of the page.
+// back to that row's «Rimetti a posto», and the row put back is told in the
+// list's line that says so, to a screen reader too, before the keyboard goes
+// to the row left, never to the top of the page.
 TEST_F(PaginaAntivirusProva, RimettereAPostoDaTastieraTieneIlFuocoSullaRiga) {
     const std::vector<std::string> id{"20261216-031742-primo.com", "20261216-031742-secondo.com"};
     {
@@ -812,9 +815,30 @@ TEST_F(PaginaAntivirusProva, RimettereAPostoDaTastieraTieneIlFuocoSullaRiga) {
     EXPECT_TRUE(resta([&] { return tasto(id[1], "Rimetti a posto"); })) << "the row's own button again, not " << nome();
     premi(tasto(id[1], "Rimetti a posto"));
     ASSERT_TRUE(aspettaFinche([&] { return tasto(id[1], "Sì, rimetti"); }));
+    // What a screen reader is told, in order: the outcomes and the focus changes, by name.
+    std::vector<std::string> detti;
+    esitoAnnunciato = [&](QWidget* w) { detti.push_back("alert: " + w->accessibleName().toStdString()); };
+    const auto ascolto = QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* ora) {
+        if (ora) detti.push_back("focus: " + ora->accessibleName().toStdString());
+    });
     premi(tasto(id[1], "Sì, rimetti"));
     ASSERT_TRUE(aspettaFinche([&] { return riga(id[1]) == nullptr; }));
     EXPECT_TRUE(resta([&] { return tasto(id[0], "Rimetti a posto"); })) << "the row left, not " << nome();
+    QObject::disconnect(ascolto);
+    esitoAnnunciato = nullptr;
+    const std::string detto = "secondo.com è tornato al suo posto";
+    EXPECT_TRUE(mostra(vista(), QString::fromStdString(detto)));
+    const auto quando = [&](const std::string& evento) { return std::find(detti.begin(), detti.end(), evento) - detti.begin(); };
+    const std::string fuocoDopo = "focus: " + tasto(id[0], "Rimetti a posto")->accessibleName().toStdString();
+    std::string tutti;
+    for (const std::string& d : detti) tutti += d + " | ";
+    EXPECT_LT(quando("alert: " + detto), std::ptrdiff_t(detti.size())) << tutti;
+    EXPECT_LT(quando("alert: " + detto), quando(fuocoDopo)) << tutti;
+    EXPECT_EQ(std::count(detti.begin(), detti.end(), "alert: " + detto), 1) << tutti;
+
+    // Asking about another row no longer tells it.
+    premi(tasto(id[0], "Rimetti a posto"));
+    EXPECT_TRUE(aspettaFinche([&] { return tasto(id[0], "Sì, rimetti") && !mostra(vista(), QString::fromStdString(detto)); }));
 }
 
 // The keyboard handed to the page (the alert's «Apri l'Antivirus» asks for it)
