@@ -35,7 +35,8 @@ using Tipo = ElencoAppDisegnato::Tipo;
 constexpr double latoIcona = limitiDisinstalla::latoIconaElencoPunti;
 constexpr double altezzaRiga = latoIcona + 12;   // 6 above and below the icon
 constexpr double spaziatura = 4;
-constexpr double rientroPunto = -7;               // the dot's square reaches past the leading edge
+// The rows start at the list's edge: the keyboard's ring round a row, drawn inside the list, leaves room round its round tick.
+constexpr double rientroPunto = 0;
 constexpr double spazioRiga = 12;
 constexpr double paddingTueOrizzontale = 12, paddingTueVerticale = 10, rientroRigheTue = 7, sottoTue = 4;
 constexpr double altezzaTestataTue = 40, raggioTue = 22;
@@ -327,7 +328,7 @@ void ElencoAppDisegnato::paintEvent(QPaintEvent* evento) {
     }
     if (hasFocus() && fuoco_ >= 0 && fuoco_ < int(elementi_.size())) {
         // The ring round the header of the person's apps, or round the whole
-        // row: the row's dot reaches past the list's edge, where a ring on it would be cut.
+        // row within the list's edge, where the view would cut it.
         const Elemento& e = elementi_[std::size_t(fuoco_)];
         const QRectF anello = e.tipo == Tipo::testataTue ? e.quadro.adjusted(-6, -4, 6, 4) : e.quadro.intersected(QRectF(rect()));
         disegnaAnelloFuoco(p, anello, e.tipo == Tipo::testataTue ? 12 : 9, schemaDi(this));

@@ -821,11 +821,18 @@ TEST_F(PaginaAntivirusProva, RimettereAPostoDaTastieraTieneIlFuocoSullaRiga) {
     const auto ascolto = QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* ora) {
         if (ora) detti.push_back("focus: " + ora->accessibleName().toStdString());
     });
+    // Both ears go with this test, whichever way it ends.
+    struct Orecchie {
+        QMetaObject::Connection c;
+        ~Orecchie() {
+            QObject::disconnect(c);
+            esitoAnnunciato = nullptr;
+        }
+    } orecchie{ascolto};
     premi(tasto(id[1], "Sì, rimetti"));
     ASSERT_TRUE(aspettaFinche([&] { return riga(id[1]) == nullptr; }));
     EXPECT_TRUE(resta([&] { return tasto(id[0], "Rimetti a posto"); })) << "the row left, not " << nome();
     QObject::disconnect(ascolto);
-    esitoAnnunciato = nullptr;
     const std::string detto = "secondo.com è tornato al suo posto";
     EXPECT_TRUE(mostra(vista(), QString::fromStdString(detto)));
     const auto quando = [&](const std::string& evento) { return std::find(detti.begin(), detti.end(), evento) - detti.begin(); };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainterPath>
 #include <QTest>
 
 #include <QAbstractButton>
@@ -31,6 +32,8 @@
 #include "../../motore/Disinstalla/FixtureDisinstalla.h"
 #include "Prove/FotoFerma.h"
 #include "interfaccia/DisinstallaVista/ElencoAppDisegnato.h"
+#include "interfaccia/Puntini/Pallino.h"
+#include "interfaccia/Puntini/StileTasto.h"
 #include "interfaccia/DisinstallaVista/IconeApp.h"
 #include "interfaccia/DisinstallaVista/PaginaDisinstalla.h"
 #include "interfaccia/Condivisi/StatoCondiviso.h"
@@ -524,6 +527,16 @@ TEST_F(ModaleDisinstallaProva, LaTastieraSceglieLeAppDellElenco) {
     QTest::keyClick(elenco, Qt::Key_Space);
     EXPECT_TRUE(p().elenco().sceltaApp().contains(percorso));
     EXPECT_TRUE(prova::aspettaFinche([&] { return rigaAFuoco() && rigaAFuoco()->app && rigaAFuoco()->app->percorso == percorso; }));
+    // The ring round the row leaves its round tick whole, inside its strokes and in the list's sight.
+    dimenticaAnello(elenco);
+    elenco->grab();
+    const std::optional<AnelloFuoco> anello = anelloDisegnato(elenco);
+    ASSERT_TRUE(anello);
+    const QRectF quadro = rigaAFuoco()->quadro;
+    const QRectF spunta(quadro.left() + (latoAreaPallino - latoPallino) / 2, quadro.center().y() - latoPallino / 2, latoPallino, latoPallino);
+    EXPECT_TRUE(dentroDellAnello(*anello).contains(spunta))
+        << "tick " << spunta.left() << "," << spunta.top() << " ring from " << anello->bordo.left() << "," << anello->bordo.top();
+    EXPECT_TRUE(QRectF(elenco->rect()).contains(anello->bordo));
     QTest::keyClick(elenco, Qt::Key_Down);
     ASSERT_TRUE(rigaAFuoco() && rigaAFuoco()->app);
     EXPECT_NE(rigaAFuoco()->app->percorso, percorso);
