@@ -1,7 +1,6 @@
 #include "piattaforma/Amministratore.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <atomic>
 #include <chrono>
@@ -10,6 +9,7 @@
 
 #include "piattaforma/UnitaAiutante.h"
 #include "supporto/Fixture.h"
+#include "supporto/ProcessiDiProva.h"
 
 namespace velto {
 namespace {
@@ -43,9 +43,7 @@ TEST(Amministratore, UnaRichiestaAnnullataNonArrivaMai) {
                                 "touch \"$(dirname \"$0\")/eseguito\"; echo 'FATTO 0 0'");
     std::atomic<bool> fermati = false;
     std::thread annulla([&] {
-        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!std::filesystem::exists(radice / "usr/bin/dialogo") && std::chrono::steady_clock::now() < limite)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        prova::aspettaChe([&] { return std::filesystem::exists(radice / "usr/bin/dialogo"); }, std::chrono::seconds(20));
         fermati = true;
     });
     std::string uscita;
@@ -54,10 +52,8 @@ TEST(Amministratore, UnaRichiestaAnnullataNonArrivaMai) {
     EXPECT_EQ(esito, EsitoAmministratore::passwordNonData);
     EXPECT_EQ(uscita, "");
     const pid_t dialogo = std::stoi(prova::leggiFile(radice / "usr/bin/dialogo"));
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (::kill(dialogo, 0) == 0 && std::chrono::steady_clock::now() < limite)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_NE(::kill(dialogo, 0), 0) << "the dialog's group is gone, so nothing can answer it later";
+    EXPECT_TRUE(prova::aspettaChe([&] { return !prova::processoVivo(dialogo); }, std::chrono::seconds(20)))
+        << "the dialog's group is gone, so nothing can answer it later";
     EXPECT_FALSE(std::filesystem::exists(radice / "opt/velto/libexec/velto/eseguito"));
 }
 

@@ -108,6 +108,14 @@ protected:
         smaltisciEventi();
     }
     QWidget* riga(const std::string& nome) const { return pagina_->findChild<QWidget*>(QString::fromStdString(nome)); }
+    // The visible button of row `r` that reads `titolo`, if any.
+    QAbstractButton* tastoDellaRiga(const std::string& r, const QString& titolo) const {
+        QWidget* w = riga(r);
+        if (!w) return nullptr;
+        for (QAbstractButton* t : w->findChildren<QAbstractButton*>())
+            if (t->text() == titolo && t->isVisible()) return t;
+        return nullptr;
+    }
 
     // The page is see-through (the window paints the background): the picture
     // is drawn over the scheme's own background colour.
@@ -786,13 +794,7 @@ TEST_F(PaginaAntivirusProva, RimettereAPostoDaTastieraTieneIlFuocoSullaRiga) {
     }
     pagina_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(pagina_.get(), 30000));
-    const auto tasto = [&](const std::string& r, const QString& titolo) -> QAbstractButton* {
-        QWidget* w = riga(r);
-        if (!w) return nullptr;
-        for (QAbstractButton* t : w->findChildren<QAbstractButton*>())
-            if (t->text() == titolo && t->isVisible()) return t;
-        return nullptr;
-    };
+    const auto tasto = [&](const std::string& r, const QString& titolo) { return tastoDellaRiga(r, titolo); };
     const auto fuoco = [] { return QApplication::focusWidget(); };
     const auto nome = [&] { return fuoco() ? fuoco()->accessibleName().toStdString() : std::string("(nessuno)"); };
     // The keyboard comes to what `dove` names and is still there once the page has settled.
@@ -861,13 +863,7 @@ TEST_F(PaginaAntivirusProva, IlFuocoVaAllArrivoENonAgliInterruttori) {
     conArrivi({primo, secondo});
     pagina_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(pagina_.get(), 30000));
-    const auto tasto = [&](const std::string& r, const QString& titolo) -> QAbstractButton* {
-        QWidget* w = riga(r);
-        if (!w) return nullptr;
-        for (QAbstractButton* t : w->findChildren<QAbstractButton*>())
-            if (t->text() == titolo && t->isVisible()) return t;
-        return nullptr;
-    };
+    const auto tasto = [&](const std::string& r, const QString& titolo) { return tastoDellaRiga(r, titolo); };
     const auto fuoco = [] { return QApplication::focusWidget(); };
     const auto nome = [&] {
         QWidget* f = fuoco();
