@@ -13,6 +13,7 @@ namespace velto {
 namespace {
 
 const char* const proprietaFuoco = "velto.chiaveFuoco";
+const char* const proprietaFormaFuoco = "velto.formaFuoco";
 const char* const proprietaViaFuoco = "velto.viaFuoco";
 const char* const proprietaDaAvanzamento = "velto.fuocoSullAvanzamento";
 const char* const proprietaAvanzamento = "velto.avanzamento";
@@ -29,6 +30,10 @@ QWidget* primoDeiTasti(QWidget* dentro) {
     return nullptr;
 }
 
+bool prendeFuoco(const QWidget* w) {
+    return w->focusPolicy() != Qt::NoFocus && w->isVisible() && w->isEnabled() && !w->focusProxy();
+}
+
 // The names on the way to `w` from `radice` (a row's, its list's), outermost first.
 QStringList viaDi(const QWidget* w, const QWidget* radice) {
     QStringList via;
@@ -37,10 +42,26 @@ QStringList viaDi(const QWidget* w, const QWidget* radice) {
     return via;
 }
 
-// What makes `w` the same control after a rebuild: the names on the way to it from `radice`, its kind and its names.
+// Where `w` stands after a rebuild: the names on the way to it from `radice`, its kind and its object name.
+QString forma(const QWidget* w, const QWidget* radice) {
+    return viaDi(w, radice).join(u'/') + u'|' + QString::fromLatin1(w->metaObject()->className()) + u'|' + w->objectName();
+}
+
+// What makes `w` the same control after a rebuild: where it stands and the name a screen reader reads.
 QString chiave(const QWidget* w, const QWidget* radice) {
-    return viaDi(w, radice).join(u'/') + u'|' + QString::fromLatin1(w->metaObject()->className()) + u'|' +
-           w->objectName() + u'|' + w->accessibleName();
+    return forma(w, radice) + u'|' + w->accessibleName();
+}
+
+// The one shown control under `nuovo` whose `misura` is `cercata`; none when none or several.
+template <typename Misura>
+QWidget* unicoCon(QWidget* nuovo, const QString& cercata, Misura misura) {
+    QWidget* trovato = nullptr;
+    for (QWidget* w : nuovo->findChildren<QWidget*>())
+        if (prendeFuoco(w) && misura(w, nuovo) == cercata) {
+            if (trovato) return nullptr;
+            trovato = w;
+        }
+    return trovato;
 }
 
 qsizetype inComune(const QStringList& a, const QStringList& b) {
@@ -97,10 +118,6 @@ void trapianta(QWidget* vecchia, QWidget* nuova) {
     nuova->deleteLater();
 }
 
-bool prendeFuoco(const QWidget* w) {
-    return w->focusPolicy() != Qt::NoFocus && w->isVisible() && w->isEnabled() && !w->focusProxy();
-}
-
 // A widget joining a shown window goes to the end of its Tab chain: the
 // controls of a rebuilt content are put back after the control that comes
 // before them on the page, in the order the page shows them.
@@ -119,18 +136,21 @@ void ordinaFuoco(QWidget* contenuto) {
     }
 }
 
-void ridaiFuoco(QWidget* nuovo, const QString& chiaveFuoco, const QStringList& viaFuoco, bool daAvanzamento) {
-    if (QWidget* f = QApplication::focusWidget(); f && nuovo->isAncestorOf(f)) return;
+// Where the keyboard was in the old content.
+struct Fuoco {
+    QString chiave;
+    QString forma;
+    QStringList via;
+    bool daAvanzamento = false;
+};
+
+void ridaiFuoco(QWidget* nuovo, const Fuoco& fuoco) {
+    if (QWidget* f = nuovo->window()->focusWidget(); f && nuovo->isAncestorOf(f)) return;
     if (!nuovo->isVisible()) return;
-    QWidget* stesso = nullptr;
-    for (QWidget* w : nuovo->findChildren<QWidget*>())
-        if (prendeFuoco(w) && chiave(w, nuovo) == chiaveFuoco) {
-            if (stesso) {
-                stesso = nullptr;
-                break;
-            }
-            stesso = w;
-        }
+    // The same control, else the one control standing where it stood, named
+    // anew by what it shows now (the sort named by the order just chosen).
+    QWidget* stesso = unicoCon(nuovo, fuoco.chiave, chiave);
+    if (!stesso && !fuoco.forma.endsWith(u'|')) stesso = unicoCon(nuovo, fuoco.forma, forma);
     if (stesso) {
         stesso->setFocus(Qt::OtherFocusReason);
         return;
@@ -138,7 +158,7 @@ void ridaiFuoco(QWidget* nuovo, const QString& chiaveFuoco, const QStringList& v
     // A confirmation that deletes for ever came in its place: it starts on its way back.
     if (QWidget* indietro = viaDiRitornoIn(nuovo)) return indietro->setFocus(Qt::TabFocusReason);
     // The work the keyboard waited on has ended: its outcome's button («Fatto») takes it.
-    if (daAvanzamento)
+    if (fuoco.daAvanzamento)
         if (QWidget* esito = primoDeiTasti(nuovo)) return esito->setFocus(Qt::TabFocusReason);
     // The control is gone (a new step of the page): the keyboard goes to the
     // first control of the nearest part around it that is still there (the
@@ -147,7 +167,7 @@ void ridaiFuoco(QWidget* nuovo, const QString& chiaveFuoco, const QStringList& v
     qsizetype meglio = 0;
     for (QWidget* w = nuovo->nextInFocusChain(); w && w != nuovo; w = w->nextInFocusChain())
         if (nuovo->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && prendeFuoco(w) && !eSoloDaScegliere(w))
-            if (const qsizetype n = inComune(viaFuoco, viaDi(w, nuovo)); n > meglio) {
+            if (const qsizetype n = inComune(fuoco.via, viaDi(w, nuovo)); n > meglio) {
                 meglio = n;
                 vicino = w;
             }
@@ -176,9 +196,13 @@ bool daiFuocoAlPrimoControllo(QWidget* dentro) {
 
 void ricordaFuoco(QWidget* vecchio) {
     if (!vecchio) return;
-    QWidget* f = QApplication::focusWidget();
+    // The window's own focus, which is the keyboard's once the window is active
+    // again: a menu just closed or another window in front leaves the
+    // application with no focus at all for a moment.
+    QWidget* f = vecchio->window()->focusWidget();
     const bool dentro = f && vecchio->isAncestorOf(f);
     vecchio->setProperty(proprietaFuoco, dentro ? chiave(f, vecchio) : QString());
+    vecchio->setProperty(proprietaFormaFuoco, dentro ? forma(f, vecchio) : QString());
     vecchio->setProperty(proprietaViaFuoco, dentro ? viaDi(f, vecchio) : QStringList());
     vecchio->setProperty(proprietaDaAvanzamento, dentro && f->property(proprietaAvanzamento).toBool());
     // Hidden or taken out with the keyboard inside, the old content would send
@@ -198,10 +222,10 @@ void conservaCaselle(QWidget* vecchio, QWidget* nuovo) {
     }
     ordinaFuoco(nuovo);
     if (!vecchio) return;
-    const QString chiaveFuoco = vecchio->property(proprietaFuoco).toString();
-    const QStringList viaFuoco = vecchio->property(proprietaViaFuoco).toStringList();
-    const bool daAvanzamento = vecchio->property(proprietaDaAvanzamento).toBool();
-    if (chiaveFuoco.isEmpty()) return;
+    const Fuoco fuoco{vecchio->property(proprietaFuoco).toString(), vecchio->property(proprietaFormaFuoco).toString(),
+                      vecchio->property(proprietaViaFuoco).toStringList(),
+                      vecchio->property(proprietaDaAvanzamento).toBool()};
+    if (fuoco.chiave.isEmpty()) return;
     vecchio->setProperty(proprietaFuoco, QString());
     // The new content shows now, as its layout would show it a moment later, and
     // the keyboard goes back at once: a key pressed meanwhile (Space again on
@@ -209,11 +233,9 @@ void conservaCaselle(QWidget* vecchio, QWidget* nuovo) {
     if (QWidget* su = nuovo->parentWidget(); su && su->isVisible() && !nuovo->isVisible() &&
                                              !(nuovo->isHidden() && nuovo->testAttribute(Qt::WA_WState_ExplicitShowHide)))
         nuovo->setVisible(true);
-    if (nuovo->isVisible()) return ridaiFuoco(nuovo, chiaveFuoco, viaFuoco, daAvanzamento);
+    if (nuovo->isVisible()) return ridaiFuoco(nuovo, fuoco);
     // Once the new content is shown: its widgets take the keyboard only then.
-    QTimer::singleShot(0, nuovo, [nuovo, chiaveFuoco, viaFuoco, daAvanzamento] {
-        ridaiFuoco(nuovo, chiaveFuoco, viaFuoco, daAvanzamento);
-    });
+    QTimer::singleShot(0, nuovo, [nuovo, fuoco] { ridaiFuoco(nuovo, fuoco); });
 }
 
 }  // namespace velto

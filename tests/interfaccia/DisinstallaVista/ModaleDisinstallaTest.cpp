@@ -355,6 +355,18 @@ TEST_F(ModaleDisinstallaProva, IlMenuDellOrdineSegueLoSchemaDellaPagina) {
     QTest::keyClick(ordine, Qt::Key_Return);
     EXPECT_EQ(fondoMenu, tintePer(Schema::scuro).fondo);
     EXPECT_NE(p().elenco().ordine(), prima);
+    // The rebuilt sort control, named now by the new order, keeps the keyboard,
+    // whether or not the window is active again as the list is sorted.
+    const auto fuocoSullOrdine = [&] {
+        const QWidget* f = w.focusWidget();
+        return f && f->objectName() == QStringLiteral("menuOrdine") &&
+               f->accessibleName().endsWith(QString::fromUtf8(Disinstalla::etichetta(p().elenco().ordine())));
+    };
+    EXPECT_TRUE(prova::aspettaFinche(fuocoSullOrdine));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 30000));
+    EXPECT_TRUE(fuocoSullOrdine());
+    EXPECT_EQ(QApplication::focusWidget(), w.focusWidget());
 }
 
 TEST_F(ModaleDisinstallaProva, ElencoVuotoRicercaSenzaEsitoESchedaAggiornamenti) {
