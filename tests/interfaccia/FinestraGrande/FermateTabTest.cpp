@@ -37,6 +37,7 @@
 #include "interfaccia/Controlli/PaginaGenerale.h"
 #include "interfaccia/Controlli/PagineSezioni.h"
 #include "interfaccia/Controlli/SchermataFine.h"
+#include "interfaccia/Controlli/SchermataLavoro.h"
 #include "interfaccia/FermateTab.h"
 #include "interfaccia/TestiDelloStato.h"
 #include "interfaccia/PagineDiProva.h"
@@ -353,6 +354,33 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          m.riordino().impostaRifinitura(Rifinitura::scelta);
                          return pagina(VoceIndice::generale);
                      }, nullptr});
+    // «Rendi velto» with an app to close chosen, then its run, held at work as
+    // a long run holds it, the keyboard last on «Sì, rendi velto».
+    const ServiziControlli serviziGenerale = m.servizi();
+    stati.push_back({"generale", "its confirmation, by «Rendi velto»", [&]() -> QWidget* {
+                         auto s = m.servizi();
+                         s.proponiAzioni = [] {
+                             return std::vector<Proposta>{
+                                 {"chiudi:1", Proposta::Tipo::chiudi, "Firefox", "1 GB, senza finestre", std::nullopt, {1}, 1u << 30, {}}};
+                         };
+                         m.impostaServizi(std::move(s));
+                         m.riordino().preparaResoconto();
+                         pagina(VoceIndice::generale);
+                         if (!premiConLaTastiera(finestra_, QStringLiteral("Rendi velto"))) return nullptr;
+                         return m.riordino().rifinitura() == Rifinitura::conferma ? pagina(VoceIndice::generale) : nullptr;
+                     }, nullptr, "Rendi velto", "Annulla"});
+    stati.push_back({"generale", "while «Rendi velto» works", [&]() -> QWidget* {
+                         QAbstractButton* si = tastoVisibile(finestra_, QStringLiteral("Sì, rendi velto"));
+                         if (!si) return nullptr;
+                         si->setFocus(Qt::TabFocusReason);
+                         m.riordino().impostaRifinitura(Rifinitura::lavoro);
+                         if (!prova::aspettaFinche([&] {
+                                 const auto* lavoro = finestra_.findChild<SchermataLavoro*>();
+                                 return lavoro && lavoro->isVisible();
+                             }))
+                             return nullptr;
+                         return pagina(VoceIndice::generale);
+                     }, nullptr, "Sì, rendi velto"});
     stati.push_back({"generale", "its end page", [&]() -> QWidget* {
                          SchermataFine::liberatoAdesso = [] { return std::optional<std::int64_t>(181'500'000); };
                          m.riordino().impostaRifinitura(Rifinitura::fatta);
@@ -365,8 +393,9 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                      }, [&] {
                          m.riordino().impostaRifinitura(Rifinitura::scelta);
                          m.giro().impostaFase(Fase{});
+                         m.impostaServizi(serviziGenerale);
                          SchermataFine::liberatoAdesso = nullptr;
-                     }});
+                     }, "Sì, rendi velto"});
     for (const VoceIndice v : {VoceIndice::spazio, VoceIndice::sicurezza, VoceIndice::prestazioni})
         stati.push_back({std::string(nomeVoce(v)), "after the check", [this, v] { return pagina(v); }, nullptr});
     // Sicurezza as the app has it: the check reads the shared antivirus model,
