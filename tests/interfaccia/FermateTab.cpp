@@ -72,6 +72,16 @@ QRect inPagina(const FermataTab& f) {
     return r;
 }
 
+// The band the ring's strokes paint, less half a point on each side where
+// they only meet their neighbours in antialiasing.
+QPainterPath trattiDellAnello(const AnelloFuoco& a) {
+    QPainterPath fuori;
+    fuori.addRoundedRect(a.bordo.adjusted(margineAnello, margineAnello, -margineAnello, -margineAnello),
+                         std::max(0.0, a.raggio - margineAnello), std::max(0.0, a.raggio - margineAnello));
+    const QRectF allargato = a.bordo.adjusted(-margineAnello, -margineAnello, margineAnello, margineAnello);
+    return fuori.subtracted(dentroDellAnello({allargato, a.raggio + margineAnello, a.linea}));
+}
+
 // The ring that `f`'s painting draws while it has the focus, as its widget
 // (or a view inside it) notes it, and the words of the view drawn across it:
 // a word lies inside the ring's strokes or wholly outside its edge.
@@ -81,7 +91,7 @@ void leggiAnello(FermataTab& f, QWidget& radice) {
     for (QWidget* w : pittori) dimenticaAnello(w);
     const QRect zona = QRect(f.vista->mapTo(&radice, QPoint(0, 0)), f.vista->size()) & radice.rect();
     if (zona.isEmpty()) return;
-    const std::vector<TestoDisegnato> testi = testiDisegnati(radice, zona);
+    const Disegnato visto = disegnato(radice, zona);
     for (QWidget* w : pittori)
         if (const std::optional<AnelloFuoco> a = anelloDisegnato(w)) {
             const QPointF origine = w->mapTo(&radice, QPoint(0, 0));
@@ -90,12 +100,20 @@ void leggiAnello(FermataTab& f, QWidget& radice) {
             f.anelloInVista = inVista(w, radice);
             const QPainterPath dentro = dentroDellAnello(qui);
             const QRectF bordo = qui.bordo.adjusted(margineAnello, margineAnello, -margineAnello, -margineAnello);
-            for (const TestoDisegnato& t : testi) {
+            const auto attraversa = [&](const QRectF& r) {
+                return r.intersects(bordo) && !dentro.contains(r.adjusted(margineAnello, margineAnello, -margineAnello, -margineAnello));
+            };
+            for (const TestoDisegnato& t : visto.testi) {
                 const QRectF parole(t.riga.left(), t.inchiostro.top(), t.riga.width(), t.inchiostro.height());
-                if (parole.intersects(bordo) &&
-                    !dentro.contains(parole.adjusted(margineAnello, margineAnello, -margineAnello, -margineAnello)))
+                if (attraversa(parole))
                     f.paroleSullAnello.push_back(t.testo.trimmed() + " at " + QString::fromStdString(riquadro(parole.toRect())));
             }
+            // A mark crosses the ring where its ink meets the ring's strokes; one
+            // that holds the whole ring is what the ring is drawn on (a face, a card).
+            const QPainterPath tratti = trattiDellAnello(qui);
+            for (const SegnoDisegnato& s : visto.segni)
+                if (!s.scatola.contains(bordo) && s.scatola.intersects(bordo) && tratti.intersects(s.forma))
+                    f.segniSullAnello.push_back(s.scatola.toAlignedRect());
             return;
         }
 }
@@ -168,6 +186,7 @@ void difettiDellAnello(const FermataTab& f, std::vector<DifettoTab>& difetti) {
     if (!f.anelloInVista.contains(tolto))
         difetti.push_back({"anello", chi, dove + " is cut by the views around it, in sight " + riquadro(f.anelloInVista.toRect())});
     for (const QString& p : f.paroleSullAnello) difetti.push_back({"anello", chi, dove + " crosses the words «" + parole(p) + "»"});
+    for (const QRect& s : f.segniSullAnello) difetti.push_back({"anello", chi, dove + " crosses a drawn mark at " + riquadro(s)});
 }
 
 // The ticks of `f`'s list after it, as Down meets them from `f`; the focus is put back.

@@ -5,7 +5,8 @@
 // keyboard faults follow: a stop out of sight in its view, a stop with no name
 // or a glyph for a name, two stops that sound the same and act on different
 // things, a chain that jumps back against the reading order, a list that takes
-// more than one stop, a ring that crosses words or is cut by the views around
+// more than one stop, a ring that crosses words or drawn marks (a round tick,
+// an icon) or is cut by the views around
 // it, and a tick that loses the keyboard or its object when Space presses it.
 #include <QAccessible>
 #include <QPointer>
@@ -30,6 +31,7 @@ struct FermataTab {
     QRectF anello;                  // where its painting draws the keyboard's ring, in the root's coordinates (none: empty)
     QRectF anelloInVista;           // the part of the view that draws the ring left in sight
     std::vector<QString> paroleSullAnello;   // the words drawn across or touching that ring
+    std::vector<QRect> segniSullAnello;      // the marks (ticks, icons) drawn across or touching it
 };
 
 // The Tab stops of `radice`'s window that lie in `radice`, in the order Tab

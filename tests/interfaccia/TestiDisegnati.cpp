@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
+#include <QBitmap>
 #include <QFontMetricsF>
 #include <QGraphicsEffect>
 #include <QHelpEvent>
@@ -42,14 +43,30 @@ struct Passata {
 class MotoreCheGuarda final : public QPaintEngine {
 public:
     explicit MotoreCheGuarda(QWidget& radice) : QPaintEngine(QPaintEngine::AllFeatures), radice_(radice) {}
+    using QPaintEngine::drawEllipse;
     using QPaintEngine::drawPolygon;
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
     void updateState(const QPaintEngineState&) override {}
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF& sr) override {
+        if (pm.hasAlphaChannel()) return segna(r, inchiostroDi(pm.toImage(), r, sr));
+        segna(r);
+    }
     void drawPath(const QPainterPath&) override {}
     void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawImage(const QRectF& r, const QImage& im, const QRectF& sr, Qt::ImageConversionFlags) override {
+        if (im.hasAlphaChannel()) return segna(r, inchiostroDi(im, r, sr));
+        segna(r);
+    }
+    void drawEllipse(const QRectF& r) override {
+        const QPainter* pittore = painter();
+        const bool tratto = pittore->pen().style() != Qt::NoPen && pittore->pen().color().alpha() >= 13;
+        const bool pieno = pittore->brush().style() != Qt::NoBrush && pittore->brush().color().alpha() >= 13;
+        if (!tratto && !pieno) return;
+        QPainterPath tondo;
+        tondo.addEllipse(r);
+        segna(r, tondo);
+    }
     Type type() const override { return QPaintEngine::User; }
 
     void drawTextItem(const QPointF& p, const QTextItem& ti) override {
@@ -76,8 +93,46 @@ public:
     }
 
     std::vector<Passata> passate;
+    std::vector<SegnoDisegnato> segni;
 
 private:
+    // Where a small picture drawn at `r` leaves ink: its pixels not wholly
+    // clear, in `r`'s coordinates. A large one (a background) counts whole.
+    static QPainterPath inchiostroDi(const QImage& im, const QRectF& r, const QRectF& sr) {
+        QPainterPath tutto;
+        tutto.addRect(r);
+        if (im.width() * im.height() > 256 * 256 || sr.isEmpty()) return tutto;
+        QPainterPath pieni;
+        pieni.addRegion(QRegion(QBitmap::fromImage(im.createAlphaMask())));
+        const QTransform daSorgente = QTransform::fromTranslate(-sr.left(), -sr.top()) *
+                                      QTransform::fromScale(r.width() / sr.width(), r.height() / sr.height()) *
+                                      QTransform::fromTranslate(r.left(), r.top());
+        return daSorgente.map(pieni).intersected(tutto);
+    }
+
+    // A mark as it lands on screen, what the painter's clip and the views
+    // above it leave of it; nothing when that is under a point.
+    void segna(const QRectF& r, QPainterPath forma = {}) {
+        const QPainter* pittore = painter();
+        if (pittore->opacity() < 0.05) return;
+        if (forma.isEmpty()) forma.addRect(r);
+        const QTransform t = pittore->deviceTransform();
+        QRectF dove = t.mapRect(r);
+        QPainterPath lasciato;
+        lasciato.addRect(QRectF(-1e6, -1e6, 2e6, 2e6));
+        if (pittore->hasClipping()) {
+            dove &= t.mapRect(pittore->clipBoundingRect());
+            lasciato = lasciato.intersected(t.map(pittore->clipPath()));
+        }
+        if (!systemClip().isEmpty()) {
+            dove &= QRectF(systemClip().boundingRect());
+            QPainterPath sistema;
+            sistema.addRegion(systemClip());
+            lasciato = lasciato.intersected(sistema);
+        }
+        if (dove.width() >= 1 && dove.height() >= 1) segni.push_back({dove, t.map(forma).intersected(lasciato)});
+    }
+
     QWidget& radice_;
 };
 
@@ -86,6 +141,7 @@ public:
     explicit TelaCheGuarda(QWidget& radice) : motore_(radice), lato_(radice.size()) {}
     QPaintEngine* paintEngine() const override { return &motore_; }
     std::vector<Passata>& passate() { return motore_.passate; }
+    std::vector<SegnoDisegnato>& segni() { return motore_.segni; }
 
 protected:
     int metric(PaintDeviceMetric m) const override {
@@ -233,7 +289,9 @@ std::string riquadro(const QRectF& r) {
 
 }  // namespace
 
-std::vector<TestoDisegnato> testiDisegnati(QWidget& radice, const QRect& regione) {
+std::vector<TestoDisegnato> testiDisegnati(QWidget& radice, const QRect& regione) { return disegnato(radice, regione).testi; }
+
+Disegnato disegnato(QWidget& radice, const QRect& regione) {
     // An effect paints its view off-screen and hands over a picture: switched
     // off for the look, the texts below it reach the engine as texts.
     std::vector<QPointer<QGraphicsEffect>> spenti;
@@ -249,10 +307,10 @@ std::vector<TestoDisegnato> testiDisegnati(QWidget& radice, const QRect& regione
     else radice.render(&tela, regione.topLeft(), QRegion(regione));
     for (const auto& e : spenti)
         if (e) e->setEnabled(true);
-    std::vector<TestoDisegnato> testi = unisci(std::move(tela.passate()));
+    Disegnato d{unisci(std::move(tela.passate())), std::move(tela.segni())};
     // What a scrolled area, or a view above it, hides entirely is not on screen.
-    std::erase_if(testi, [](const TestoDisegnato& t) { return t.visibile.width() < 1 || t.visibile.height() < 1; });
-    return testi;
+    std::erase_if(d.testi, [](const TestoDisegnato& t) { return t.visibile.width() < 1 || t.visibile.height() < 1; });
+    return d;
 }
 
 std::vector<std::string> difettiDeiTesti(QWidget& radice) {

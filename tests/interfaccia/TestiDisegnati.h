@@ -8,6 +8,7 @@
 // the room its view gives it (its descenders lost), a text cut by a view
 // around it outside a scrolled area, and a text cut with "…" (at its end or in
 // its middle) without its whole words on hover and for the screen reader.
+#include <QPainterPath>
 #include <QPointer>
 #include <QRect>
 #include <QRectF>
@@ -34,6 +35,19 @@ struct TestoDisegnato {
 // text into several runs).
 // Only what lies in `regione` of `radice` is drawn, when it is given.
 std::vector<TestoDisegnato> testiDisegnati(QWidget& radice, const QRect& regione = {});
+
+// A mark drawn beside the texts: a round shape, an icon, a picture.
+struct SegnoDisegnato {
+    QRectF scatola;       // its box in the root's coordinates, cut to its clips
+    QPainterPath forma;   // where it leaves ink there (an icon's opaque pixels)
+};
+
+// What one drawing of a view leaves on screen: its texts and its marks.
+struct Disegnato {
+    std::vector<TestoDisegnato> testi;
+    std::vector<SegnoDisegnato> segni;
+};
+Disegnato disegnato(QWidget& radice, const QRect& regione = {});
 
 // Each fault as one line: "<where>: <what>".
 std::vector<std::string> difettiDeiTesti(QWidget& radice);

@@ -66,6 +66,7 @@
 #include "motore/AiutanteVelto/AiutanteDiSistema.h"
 #include "motore/Controlli/FonteStatoAntivirus.h"
 #include "motore/Controlli/MotoreControlli.h"
+#include "motore/Controlli/PassiVelto.h"
 #include "motore/Finestra/VoceIndice.h"
 #include "supporto/Fixture.h"
 #include "supporto/ServiziDiProva.h"
@@ -373,6 +374,7 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          QAbstractButton* si = tastoVisibile(finestra_, QStringLiteral("Sì, rendi velto"));
                          if (!si) return nullptr;
                          si->setFocus(Qt::TabFocusReason);
+                         m.passiVelto().nuovaCorsa(passiVeltoDaProposte(m.riordino().proposteScelte()));
                          m.riordino().impostaRifinitura(Rifinitura::lavoro);
                          if (!prova::aspettaFinche([&] {
                                  const auto* lavoro = finestra_.findChild<SchermataLavoro*>();
@@ -394,6 +396,7 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          m.riordino().impostaRifinitura(Rifinitura::scelta);
                          m.giro().impostaFase(Fase{});
                          m.impostaServizi(serviziGenerale);
+                         m.passiVelto().nuovaCorsa({});
                          SchermataFine::liberatoAdesso = nullptr;
                      }, "Sì, rendi velto"});
     for (const VoceIndice v : {VoceIndice::spazio, VoceIndice::sicurezza, VoceIndice::prestazioni})
