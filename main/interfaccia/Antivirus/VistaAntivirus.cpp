@@ -67,6 +67,20 @@ QWidget* rigaCliccabile(const RigaRisultato& r, std::function<void()> azione, bo
     return p;
 }
 
+// A row whose press turns a setting on or off: a screen reader hears a check
+// box named by the setting, on while `acceso` says so, its word as the detail.
+QWidget* rigaInterruttore(const RigaRisultato& r, std::function<void()> azione, bool abilitata, std::function<bool()> acceso) {
+    QWidget* w = rigaCliccabile(r, azione, abilitata);
+    segnaCasella(w, [acceso = std::move(acceso)] { return acceso() ? Qt::Checked : Qt::Unchecked; },
+                 [azione = std::move(azione), w] {
+                     if (w->isEnabled()) azione();
+                 });
+    w->setAccessibleName(q(r.testo));
+    w->setAccessibleDescription(q(r.valore));
+    interruttore(w);
+    return w;
+}
+
 // A caption of the fixed-width column: as tall as its lines at that width.
 Didascalia* didascaliaColonna(const std::string& testo, int righe) {
     auto* d = new Didascalia(testoQt(testo), righe);
@@ -164,13 +178,12 @@ QWidget* VistaAntivirus::costruisciSinistra() {
     auto* guardia = scheda("Sentinella", 7);
     const auto righe = righeSentinella({w.accesa(), w.rete(), w.inControllo(), w.accesso()});
     Sentinella* sw = &w;
-    const auto aggiungiInterruttore = [&guardia](QWidget* riga) {
-        interruttore(riga);
-        guardia->layout()->addWidget(riga);
-    };
-    aggiungiInterruttore(rigaCliccabile(righe[0], [sw] { sw->impostaAccesa(!sw->accesa()); }, true));
-    aggiungiInterruttore(rigaCliccabile(righe[1], [sw] { sw->cambiaAvvioAllAccesso(); }, true));
-    aggiungiInterruttore(rigaCliccabile(righe[2], [sw] { sw->impostaRete(!sw->rete()); }, w.accesa()));
+    guardia->layout()->addWidget(rigaInterruttore(righe[0], [sw] { sw->impostaAccesa(!sw->accesa()); }, true,
+                                                  [sw] { return sw->accesa(); }));
+    guardia->layout()->addWidget(rigaInterruttore(righe[1], [sw] { sw->cambiaAvvioAllAccesso(); }, true,
+                                                  [sw] { return sw->accesso() == Sentinella::Accesso::si; }));
+    guardia->layout()->addWidget(rigaInterruttore(righe[2], [sw] { sw->impostaRete(!sw->rete()); }, w.accesa(),
+                                                  [sw] { return sw->rete(); }));
     guardia->layout()->addWidget(didascaliaColonna(didascaliaSentinella(w.accesa()), 3));
     l->addWidget(guardia);
 

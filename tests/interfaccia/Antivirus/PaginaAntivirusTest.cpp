@@ -917,5 +917,35 @@ TEST_F(PaginaAntivirusProva, IlFuocoVaAllArrivoENonAgliInterruttori) {
     EXPECT_TRUE(fuoco() && pagina_->isAncestorOf(fuoco())) << nome();
 }
 
+// The watchdog's rows switch a setting each: a screen reader hears a check
+// box named by the setting, in its state, with the row's word as the detail,
+// and its toggle turns the setting over as a click does.
+TEST_F(PaginaAntivirusProva, GliInterruttoriDellaSentinellaDiconoSeSonoAccesi) {
+    Sentinella& w = sentinella().motore();
+    const auto casella = [&](const QString& nome) { return accessibile(pagina_.get(), nome, QAccessible::CheckBox); };
+    struct Caso {
+        QString nome;
+        std::function<bool()> acceso;
+    };
+    for (const Caso& c : {Caso{"In tempo reale", [&] { return w.accesa(); }}, Caso{"Impronte in rete", [&] { return w.rete(); }},
+                          Caso{"Parte all'accesso", [&] { return w.accesso() == Sentinella::Accesso::si; }}}) {
+        QAccessibleInterface* i = casella(c.nome);
+        ASSERT_NE(i, nullptr) << c.nome.toStdString() << " among: " << nomiAccessibili(pagina_.get());
+        EXPECT_EQ(i->state().checked, c.acceso()) << c.nome.toStdString();
+        EXPECT_FALSE(i->text(QAccessible::Description).isEmpty()) << c.nome.toStdString();
+    }
+    const bool prima = w.accesa();
+    QAccessibleInterface* tempoReale = casella(QStringLiteral("In tempo reale"));
+    ASSERT_NE(tempoReale->actionInterface(), nullptr);
+    tempoReale->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(w.accesa(), !prima);
+    EXPECT_TRUE(aspettaFinche([&] {
+        QAccessibleInterface* dopo = casella(QStringLiteral("In tempo reale"));
+        return dopo && dopo->state().checked == !prima &&
+               dopo->text(QAccessible::Description) == QString::fromUtf8(prima ? "spenta" : "accesa");
+    }));
+    w.impostaAccesa(prima);
+}
+
 }  // namespace
 }  // namespace velto::prova
