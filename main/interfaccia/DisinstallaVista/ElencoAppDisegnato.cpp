@@ -8,6 +8,7 @@
 #include <QScrollArea>
 
 #include <algorithm>
+#include <utility>
 #include <map>
 #include <numeric>
 
@@ -102,9 +103,7 @@ QSize ElencoAppDisegnato::sizeHint() const { return {400, altezza_}; }
 void ElencoAppDisegnato::aggiorna() {
     // The keyboard's row and the ticks are known again by their rows after the list is laid out anew.
     const std::string aFuoco = fuoco_ >= 0 && fuoco_ < int(elementi_.size()) ? chiave(elementi_[std::size_t(fuoco_)]) : "";
-    std::map<std::string, bool> primaScelti;
-    for (const Elemento& e : elementi_)
-        if (const auto s = scelto(e)) primaScelti[chiave(e)] = *s;
+    const std::map<std::string, bool> primaScelti = std::exchange(sceltiMostrati_, {});
     tue_ = p_.elenco().tue();
     gruppi_ = p_.elenco().gruppi();
     tueAperte_ = p_.elenco().tueAperte() || ricercaAttiva(p_.elenco().cerca());
@@ -115,10 +114,12 @@ void ElencoAppDisegnato::aggiorna() {
         const std::string k = chiave(elementi_[i]);
         if (!aFuoco.empty() && k == aFuoco) fuoco_ = int(i);
         const auto prima = primaScelti.find(k);
-        if (const auto s = scelto(elementi_[i]); s && prima != primaScelti.end() && prima->second != *s) {
+        const auto s = scelto(elementi_[i]);
+        if (s) sceltiMostrati_[k] = *s;
+        if (s && prima != primaScelti.end() && prima->second != *s) {
             QAccessible::State cambiato;
             cambiato.checked = true;
-            cambiato.selected = true;
+            cambiato.selected = elementi_[i].tipo == Tipo::app;
             annunciaStatoElemento(this, int(i), cambiato);
         }
     }

@@ -67,6 +67,9 @@ private:
     int altezza_ = 0;
     int fuoco_ = -1;   // the element the keyboard is on
     std::map<std::string, QString> interiTagliati_;   // the rows drawn cut short, by key: what they say whole
+    // Which rows the list last showed ticked, by key: the choice is read live
+    // from the panel, already changed when the list hears of it.
+    std::map<std::string, bool> sceltiMostrati_;
 };
 
 }  // namespace velto

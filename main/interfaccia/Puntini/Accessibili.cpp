@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QHash>
 #include <QLabel>
 #include <QTextDocumentFragment>
@@ -121,7 +122,10 @@ public:
             if (e().ruolo == QAccessible::PageTab || e().ruolo == QAccessible::ListItem) {
                 s.selectable = true;
                 s.selected = scelto;
-            } else {
+            }
+            // A row chosen by its tick is checked as well: what the desktop's
+            // bridge tells a screen reader of a change is whether it is checked.
+            if (e().ruolo != QAccessible::PageTab) {
                 s.checkable = true;
                 s.checked = scelto;
             }
@@ -335,12 +339,17 @@ void mostraElementiDisegnati(QWidget* vista, std::vector<ElementoDisegnato> elem
 
 namespace {
 
-QAccessibleInterface* elementoDisegnato(QWidget* vista, int indice) {
-    if (!QAccessible::isActive()) return nullptr;
+// The drawn control `indice` of `vista` on the tree, whether or not a screen reader listens.
+QAccessibleInterface* elementoSulLAlbero(QWidget* vista, int indice) {
     QAccessibleInterface* v = QAccessible::queryAccessibleInterface(vista);
     const int disegnati = int(segni().value(vista).elementi.size());
     if (!v || indice < 0 || indice >= disegnati) return nullptr;
     return v->child(v->childCount() - disegnati + indice);
+}
+
+// The same, only while a screen reader listens: no tree is built for nobody.
+QAccessibleInterface* elementoDisegnato(QWidget* vista, int indice) {
+    return QAccessible::isActive() ? elementoSulLAlbero(vista, indice) : nullptr;
 }
 
 }  // namespace
@@ -349,14 +358,58 @@ void annunciaFuocoElemento(QWidget* vista, int indice) {
     if (QAccessibleInterface* e = elementoDisegnato(vista, indice)) {
         QAccessibleEvent evento(e, QAccessible::Focus);
         QAccessible::updateAccessibility(&evento);
+        if (vista->hasFocus()) taciIlProssimoFuocoDi(vista);
     }
 }
+
+namespace {
+
+// The words on their way to a screen reader pass through here while one is to
+// be left out; every other word goes on to the handler there was before.
+QPointer<QWidget>& daTacere() {
+    static QPointer<QWidget> w;
+    return w;
+}
+QAccessible::UpdateHandler gestorePrima = nullptr;
+bool filtroMesso = false;
+
+void togliFiltro() {
+    if (!filtroMesso) return;
+    filtroMesso = false;
+    daTacere() = nullptr;
+    QAccessible::installUpdateHandler(gestorePrima);
+}
+
+void filtraFuoco(QAccessibleEvent* e) {
+    const bool taciuto = e->type() == QAccessible::Focus && daTacere() && e->object() == daTacere().data() && e->child() < 0;
+    QPointer<QWidget> ancora = daTacere();
+    togliFiltro();
+    if (taciuto) return;
+    QAccessible::updateAccessibility(e);
+    if (ancora) taciIlProssimoFuocoDi(ancora);
+}
+
+}  // namespace
+
+void taciIlProssimoFuocoDi(QWidget* w) {
+    if (!w || !QAccessible::isActive()) return;
+    daTacere() = w;
+    if (filtroMesso) return;
+    gestorePrima = QAccessible::installUpdateHandler(filtraFuoco);
+    filtroMesso = true;
+    // Nothing came this turn: the filter goes, and with it nothing more is held back.
+    QMetaObject::invokeMethod(qApp, [] { togliFiltro(); }, Qt::QueuedConnection);
+}
+
+std::function<void(const QString& nome, QAccessible::State cambiato)> statoElementoAnnunciato;
 
 void annunciaStatoElemento(QWidget* vista, int indice, QAccessible::State cambiato) {
     if (QAccessibleInterface* e = elementoDisegnato(vista, indice)) {
         QAccessibleStateChangeEvent evento(e, cambiato);
         QAccessible::updateAccessibility(&evento);
     }
+    if (statoElementoAnnunciato)
+        if (QAccessibleInterface* e = elementoSulLAlbero(vista, indice)) statoElementoAnnunciato(e->text(QAccessible::Name), cambiato);
 }
 
 void segnaInterruttore(QWidget* tasto, std::function<bool()> acceso) {

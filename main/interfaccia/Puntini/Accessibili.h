@@ -30,11 +30,22 @@ struct ElementoDisegnato {
 // The view shows `elementi` after its child widgets.
 void mostraElementiDisegnati(QWidget* vista, std::vector<ElementoDisegnato> elementi);
 
-// Tells a screen reader that the keyboard is now on the view's drawn control `indice`.
+// Tells a screen reader that the keyboard is now on the view's drawn control
+// `indice`. Qt's own word that the view took the keyboard, which comes after
+// the view's focusInEvent and would name the view instead, is not passed on.
 void annunciaFuocoElemento(QWidget* vista, int indice);
+
+// The next word Qt gives a screen reader that the keyboard is on `w` itself,
+// before this turn of the event loop ends, is not passed on: the keyboard
+// taken off a control only for a moment (a rebuild that hands it straight
+// back) is no focus change to hear.
+void taciIlProssimoFuocoDi(QWidget* w);
 
 // Tells a screen reader that the state `cambiato` names (checked, …) of the view's drawn control `indice` changed.
 void annunciaStatoElemento(QWidget* vista, int indice, QAccessible::State cambiato);
+// Also called by annunciaStatoElemento, when set, with the drawn control's
+// name: a test hears the change where no screen reader's bridge runs.
+extern std::function<void(const QString& nome, QAccessible::State cambiato)> statoElementoAnnunciato;
 
 // A drawn button that switches something on and off: a check box whose state `acceso` tells.
 void segnaInterruttore(QWidget* tasto, std::function<bool()> acceso);

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/CasellaElenco.h"
 #include "interfaccia/Puntini/GuidaTastiera.h"
 
@@ -17,6 +18,7 @@ const char* const proprietaFormaFuoco = "velto.formaFuoco";
 const char* const proprietaViaFuoco = "velto.viaFuoco";
 const char* const proprietaDaAvanzamento = "velto.fuocoSullAvanzamento";
 const char* const proprietaAvanzamento = "velto.avanzamento";
+const char* const proprietaAvevaFuoco = "velto.avevaFuoco";
 
 // The first control of the nearest buttons' bar («tasti») in or around
 // `dentro`, the step's way on: the page's own bar may stand beside its content.
@@ -152,6 +154,10 @@ void ridaiFuoco(QWidget* nuovo, const Fuoco& fuoco) {
     QWidget* stesso = unicoCon(nuovo, fuoco.chiave, chiave);
     if (!stesso && !fuoco.forma.endsWith(u'|')) stesso = unicoCon(nuovo, fuoco.forma, forma);
     if (stesso) {
+        // The very control that had it (a tick kept through the rebuild): the
+        // screen reader still follows it, and hears no focus change.
+        if (stesso->property(proprietaAvevaFuoco).toBool()) taciIlProssimoFuocoDi(stesso);
+        stesso->setProperty(proprietaAvevaFuoco, QVariant());
         stesso->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -208,8 +214,12 @@ void ricordaFuoco(QWidget* vecchio) {
     // Hidden or taken out with the keyboard inside, the old content would send
     // it on along the Tab chain (the next button, the sidebar) before the
     // rebuild gives it back: a screen reader would hear each. It waits on
-    // nothing instead, for the rebuild to hand it back.
-    if (dentro) f->clearFocus();
+    // nothing instead, for the rebuild to hand it back, and the screen reader
+    // hears nothing of that moment.
+    if (!dentro) return;
+    if (f->hasFocus()) taciIlProssimoFuocoDi(f);
+    f->setProperty(proprietaAvevaFuoco, true);
+    f->clearFocus();
 }
 
 void conservaCaselle(QWidget* vecchio, QWidget* nuovo) {

@@ -32,6 +32,7 @@
 #include "../../motore/Disinstalla/FixtureDisinstalla.h"
 #include "Prove/FotoFerma.h"
 #include "interfaccia/DisinstallaVista/ElencoAppDisegnato.h"
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/Pallino.h"
 #include "interfaccia/Puntini/StileTasto.h"
 #include "interfaccia/DisinstallaVista/IconeApp.h"
@@ -536,8 +537,24 @@ TEST_F(ModaleDisinstallaProva, LaTastieraSceglieLeAppDellElenco) {
     const ElencoAppDisegnato::Elemento* riga = rigaAFuoco();
     ASSERT_TRUE(riga && riga->app);
     const std::string percorso = riga->app->percorso;
+    const QString nomeRiga = QString::fromStdString(riga->app->nome);
+    // A screen reader hears the row it pressed turn ticked.
+    std::vector<QString> spuntate;
+    statoElementoAnnunciato = [&](const QString& nome, QAccessible::State cambiato) {
+        if (cambiato.checked) spuntate.push_back(nome);
+    };
     QTest::keyClick(elenco, Qt::Key_Space);
     EXPECT_TRUE(p().elenco().sceltaApp().contains(percorso));
+    EXPECT_TRUE(prova::aspettaFinche([&] { return !spuntate.empty(); }));
+    statoElementoAnnunciato = nullptr;
+    ASSERT_EQ(spuntate.size(), 1u);
+    EXPECT_TRUE(spuntate.front().startsWith(nomeRiga)) << spuntate.front().toStdString();
+    QAccessibleInterface* vista = QAccessible::queryAccessibleInterface(elenco);
+    bool spuntata = false;
+    for (int i = 0; vista && i < vista->childCount(); ++i)
+        if (QAccessibleInterface* r = vista->child(i); r && r->text(QAccessible::Name) == spuntate.front())
+            spuntata = r->state().checkable && r->state().checked && r->state().selected;
+    EXPECT_TRUE(spuntata) << "the row says it is ticked, in the state the change names";
     EXPECT_TRUE(prova::aspettaFinche([&] { return rigaAFuoco() && rigaAFuoco()->app && rigaAFuoco()->app->percorso == percorso; }));
     // The ring round the row leaves its round tick whole, inside its strokes and in the list's sight.
     dimenticaAnello(elenco);
