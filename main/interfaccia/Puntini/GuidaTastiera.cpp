@@ -13,6 +13,7 @@
 #include <limits>
 #include <vector>
 
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/CasellaElenco.h"
 
 namespace velto {
@@ -293,10 +294,29 @@ private:
     void perdutoSeNascosto(QWidget* nascosto) {
         QPointer<QWidget> f = QApplication::focusWidget();
         if (!f || (f != nascosto && !nascosto->isAncestorOf(f))) return;
+        // Qt would send it on along the Tab chain (the next button, the
+        // sidebar) before the page gives it a control again, and a screen
+        // reader would hear each. Where the page has another control to give
+        // it, it is taken off quietly and owed to the page at once.
+        if (!nascosto->isWindow() && nascosto->window()->isVisible() && !sottoFuori(f) && altroDaDare(nascosto)) {
+            taciIlProssimoFuocoDi(f);
+            sistemando_ = true;
+            f->clearFocus();
+            sistemando_ = false;
+            return perso(f);
+        }
         QTimer::singleShot(0, this, [this, f] {
             if (f && QApplication::focusWidget() == f && !f->isVisible() && f->window()->isVisible() && !sottoFuori(f))
                 perso(f);
         });
+    }
+
+    // Whether the window of `nascosto` shows a control to hand the keyboard to outside it.
+    static bool altroDaDare(QWidget* nascosto) {
+        QWidget* f = nascosto->window();
+        for (QWidget* w = f->nextInFocusChain(); w && w != f; w = w->nextInFocusChain())
+            if (w != nascosto && !nascosto->isAncestorOf(w) && daDare(w, f)) return true;
+        return false;
     }
 
     void perso(QWidget* prima) {

@@ -400,6 +400,38 @@ TEST(FuocoNellaPagina, IlFuocoCheLaPaginaPerdeTornaAllaPagina) {
     EXPECT_EQ(fuoco(), indice);
 }
 
+// A button hidden under the keyboard (a bar built anew) while its page has
+// other controls: the keyboard goes to the nearest of them and passes through
+// nothing on the way, as Qt's own chain would through the sidebar.
+TEST(FuocoNellaPagina, UnTastoNascostoNonPassaDallIndice) {
+    prova::appDiProva();
+    QWidget finestra;
+    auto* l = new QHBoxLayout(&finestra);
+    auto* indice = new QPushButton(QStringLiteral("Indice"));
+    fuoriDallaPagina(indice);
+    l->addWidget(indice);
+    auto* pagina = new QWidget;
+    auto* lp = new QVBoxLayout(pagina);
+    l->addWidget(pagina, 1);
+    auto* arrivo = new TastoPunti(QStringLiteral("Metti in quarantena"));
+    auto* indietro = new TastoPunti(QStringLiteral("Indietro"));
+    lp->addWidget(arrivo);
+    lp->addWidget(indietro);
+    finestra.resize(600, 400);
+    finestra.show();
+    finestra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra, 30000));
+    indietro->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> passaggi;
+    const auto segui = QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* ora) {
+        if (ora) passaggi.push_back(ora);
+    });
+    indietro->hide();
+    EXPECT_TRUE(prova::aspettaFinche([&] { return fuoco() == arrivo; })) << nomeAFuoco().toStdString();
+    QObject::disconnect(segui);
+    EXPECT_EQ(passaggi, std::vector<QWidget*>{arrivo}) << "the keyboard passed through " << passaggi.size() << " controls";
+}
+
 TEST(SchedeDaTastiera, TabArrivaAllaFilaELeFrecceScelgonoLaScheda) {
     prova::appDiProva();
     QWidget finestra;
