@@ -170,6 +170,8 @@ QWidget* elencoQuarantena(const std::vector<ElementoQuarantena>& elenco, const D
         auto* esito = testo(detto, "Semi", 12.5, tintaVerde, true);
         esito->setObjectName("esitoRimesso");
         esito->setAccessibleName(detto);
+        // The keyboard comes here after a put-back: the screen reader reads what happened.
+        esito->rendiRaggiungibile();
         l->addSpacing(4);
         l->addWidget(esito);
     }

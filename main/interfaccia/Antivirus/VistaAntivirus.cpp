@@ -136,10 +136,16 @@ void VistaAntivirus::sostituisci(QWidget*& attuale, QWidget* nuovo, QBoxLayout* 
     QWidget* vecchio = scartaContenuto(attuale);
     attuale = nuovo;
     dove->addWidget(nuovo);
-    // A file put back is told before the keyboard, handed back below, goes on to the next row.
+    // A file put back is told, and the keyboard the list held goes to the
+    // words that tell it: the screen reader reads them on the focus, which
+    // every desktop's bridge passes on; the next row is one Tab away.
     if (QWidget* esito = nuovo->findChild<QWidget*>("esitoRimesso"); esito && daAnnunciare_) {
         daAnnunciare_ = false;
         annunciaEsito(esito);
+        if (avevaIlFuoco(vecchio)) {
+            nuovo->setVisible(true);
+            esito->setFocus(Qt::OtherFocusReason);
+        }
     }
     conservaCaselle(vecchio, nuovo);
 }

@@ -222,6 +222,8 @@ void ricordaFuoco(QWidget* vecchio) {
     f->clearFocus();
 }
 
+bool avevaIlFuoco(const QWidget* vecchio) { return vecchio && !vecchio->property(proprietaFuoco).toString().isEmpty(); }
+
 void conservaCaselle(QWidget* vecchio, QWidget* nuovo) {
     if (!nuovo || vecchio == nuovo) return;
     if (vecchio) {

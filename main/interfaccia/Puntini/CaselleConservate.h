@@ -21,6 +21,9 @@ void ricordaFuoco(QWidget* vecchio);
 // else to the first control of `nuovo`, when `vecchio` held it.
 void conservaCaselle(QWidget* vecchio, QWidget* nuovo);
 
+// Whether `vecchio` held the keyboard when ricordaFuoco took it off.
+bool avevaIlFuoco(const QWidget* vecchio);
+
 // Gives the keyboard to the first control of `dentro` that Tab reaches and
 // that is shown, passing over those only a person chooses (quitting); false when it has none.
 bool daiFuocoAlPrimoControllo(QWidget* dentro);

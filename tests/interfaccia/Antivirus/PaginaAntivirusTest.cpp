@@ -833,17 +833,26 @@ TEST_F(PaginaAntivirusProva, RimettereAPostoDaTastieraTieneIlFuocoSullaRiga) {
     } orecchie{ascolto};
     premi(tasto(id[1], "Sì, rimetti"));
     ASSERT_TRUE(aspettaFinche([&] { return riga(id[1]) == nullptr; }));
-    EXPECT_TRUE(resta([&] { return tasto(id[0], "Rimetti a posto"); })) << "the row left, not " << nome();
-    QObject::disconnect(ascolto);
+    // The keyboard is on the words that tell the put-back, and only there: a
+    // screen reader reads them on the focus; the row left is the next Tab.
     const std::string detto = "secondo.com è tornato al suo posto";
+    const auto esito = [&]() -> QWidget* { return pagina_->findChild<QWidget*>(QStringLiteral("esitoRimesso")); };
+    EXPECT_TRUE(resta(esito)) << "the outcome, not " << nome();
+    QObject::disconnect(ascolto);
     EXPECT_TRUE(mostra(vista(), QString::fromStdString(detto)));
-    const auto quando = [&](const std::string& evento) { return std::find(detti.begin(), detti.end(), evento) - detti.begin(); };
-    const std::string fuocoDopo = "focus: " + tasto(id[0], "Rimetti a posto")->accessibleName().toStdString();
     std::string tutti;
     for (const std::string& d : detti) tutti += d + " | ";
-    EXPECT_LT(quando("alert: " + detto), std::ptrdiff_t(detti.size())) << tutti;
-    EXPECT_LT(quando("alert: " + detto), quando(fuocoDopo)) << tutti;
+    // Told once, before the keyboard comes to the words; on the way only the
+    // pressed button's own copies and the words themselves, never another control.
+    const auto quando = [&](const std::string& evento) { return std::find(detti.begin(), detti.end(), evento) - detti.begin(); };
     EXPECT_EQ(std::count(detti.begin(), detti.end(), "alert: " + detto), 1) << tutti;
+    EXPECT_LT(quando("alert: " + detto), quando("focus: " + detto)) << tutti;
+    ASSERT_FALSE(detti.empty());
+    EXPECT_EQ(detti.back(), "focus: " + detto) << tutti;
+    for (const std::string& d : detti)
+        EXPECT_TRUE(d == "focus: Sì, rimetti: secondo.com" || d == "focus: " + detto || d == "alert: " + detto) << tutti;
+    QTest::keyClick(fuoco(), Qt::Key_Tab);
+    EXPECT_TRUE(resta([&] { return tasto(id[0], "Rimetti a posto"); })) << "the row left, not " << nome();
 
     // Asking about another row no longer tells it.
     premi(tasto(id[0], "Rimetti a posto"));
