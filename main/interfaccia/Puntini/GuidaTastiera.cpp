@@ -296,9 +296,10 @@ private:
         if (!f || (f != nascosto && !nascosto->isAncestorOf(f))) return;
         // Qt would send it on along the Tab chain (the next button, the
         // sidebar) before the page gives it a control again, and a screen
-        // reader would hear each. Where the page has another control to give
-        // it, it is taken off quietly and owed to the page at once.
-        if (!nascosto->isWindow() && nascosto->window()->isVisible() && !sottoFuori(f) && altroDaDare(nascosto)) {
+        // reader would hear each. It is taken off quietly and owed to the
+        // page at once: to another of its controls, or to the first one the
+        // page shows next (a running task's, the outcome's).
+        if (!nascosto->isWindow() && nascosto->window()->isVisible() && !sottoFuori(f)) {
             taciIlProssimoFuocoDi(f);
             sistemando_ = true;
             f->clearFocus();
@@ -309,14 +310,6 @@ private:
             if (f && QApplication::focusWidget() == f && !f->isVisible() && f->window()->isVisible() && !sottoFuori(f))
                 perso(f);
         });
-    }
-
-    // Whether the window of `nascosto` shows a control to hand the keyboard to outside it.
-    static bool altroDaDare(QWidget* nascosto) {
-        QWidget* f = nascosto->window();
-        for (QWidget* w = f->nextInFocusChain(); w && w != f; w = w->nextInFocusChain())
-            if (w != nascosto && !nascosto->isAncestorOf(w) && daDare(w, f)) return true;
-        return false;
     }
 
     void perso(QWidget* prima) {

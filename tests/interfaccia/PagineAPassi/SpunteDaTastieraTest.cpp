@@ -389,9 +389,12 @@ TEST(FuocoNellaPagina, IlFuocoCheLaPaginaPerdeTornaAllaPagina) {
     lp->addWidget(nuovo);
     EXPECT_TRUE(prova::aspettaFinche([&] { return fuoco() == scelta; })) << nomeAFuoco().toStdString();
 
-    // A key of the person in between: the keyboard stays where the person put it.
+    // Nothing left to give it: it waits on nothing, never on the sidebar.
     nuovo->hide();
-    ASSERT_TRUE(prova::aspettaFinche([&] { return fuoco() == indice; })) << nomeAFuoco().toStdString();
+    prova::smaltisciEventi();
+    EXPECT_EQ(fuoco(), nullptr) << nomeAFuoco().toStdString();
+    // The person takes it somewhere in between: it stays where the person put it.
+    indice->setFocus(Qt::TabFocusReason);
     QTest::keyClick(indice, Qt::Key_Shift);
     auto* altro = new TastoPunti(QStringLiteral("Altro"));
     lp->addWidget(altro);
