@@ -271,6 +271,14 @@ protected:
                             : std::string("nothing"))
                       << ", not on a control of the page shown";
     }
+    // Whether a screen of kind `Schermata` comes to show in the window.
+    template <typename Schermata>
+    bool mostrata() {
+        return prova::aspettaFinche([&] {
+            const auto* s = finestra_.findChild<Schermata*>();
+            return s && s->isVisible();
+        });
+    }
     // The button of `dentro` titled `titolo` that is shown and can be pressed.
     static QAbstractButton* tastoVisibile(QWidget& dentro, const QString& titolo) {
         for (QAbstractButton* b : dentro.findChildren<QAbstractButton*>())
@@ -376,22 +384,12 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          si->setFocus(Qt::TabFocusReason);
                          m.passiVelto().nuovaCorsa(passiVeltoDaProposte(m.riordino().proposteScelte()));
                          m.riordino().impostaRifinitura(Rifinitura::lavoro);
-                         if (!prova::aspettaFinche([&] {
-                                 const auto* lavoro = finestra_.findChild<SchermataLavoro*>();
-                                 return lavoro && lavoro->isVisible();
-                             }))
-                             return nullptr;
-                         return pagina(VoceIndice::generale);
+                         return mostrata<SchermataLavoro>() ? pagina(VoceIndice::generale) : nullptr;
                      }, nullptr, "Sì, rendi velto"});
     stati.push_back({"generale", "its end page", [&]() -> QWidget* {
                          SchermataFine::liberatoAdesso = [] { return std::optional<std::int64_t>(181'500'000); };
                          m.riordino().impostaRifinitura(Rifinitura::fatta);
-                         if (!prova::aspettaFinche([&] {
-                                 const auto* fine = finestra_.findChild<SchermataFine*>();
-                                 return fine && fine->isVisible();
-                             }))
-                             return nullptr;
-                         return pagina(VoceIndice::generale);
+                         return mostrata<SchermataFine>() ? pagina(VoceIndice::generale) : nullptr;
                      }, [&] {
                          m.riordino().impostaRifinitura(Rifinitura::scelta);
                          m.giro().impostaFase(Fase{});

@@ -338,20 +338,37 @@ TEST(TabInOrdine, UnaParteRifattaSiRaggiungeDoveLaPaginaLaMostra) {
     EXPECT_EQ(fuoco(), nuovo) << nomeAFuoco().toStdString();
 }
 
+// A window with a stand-in for the sidebar («Indice», outside the page)
+// beside a page to fill.
+struct PaginaConIndice {
+    QWidget finestra;
+    QPushButton* indice = new QPushButton(QStringLiteral("Indice"));
+    QWidget* pagina = new QWidget;
+    QVBoxLayout* lp = new QVBoxLayout(pagina);
+    PaginaConIndice() {
+        auto* l = new QHBoxLayout(&finestra);
+        fuoriDallaPagina(indice);
+        l->addWidget(indice);
+        l->addWidget(pagina, 1);
+    }
+    // Shown and active: only then the keyboard is the window's.
+    bool mostra() {
+        finestra.resize(600, 400);
+        finestra.show();
+        finestra.activateWindow();
+        return QTest::qWaitForWindowActive(&finestra, 30000);
+    }
+};
+
 // The keyboard a page loses (its button disabled or gone, its content built
 // anew) goes back to the page, never to what stands outside it (the sidebar):
 // to the nearest control while the page stays, to the first choice of what
 // replaced it, however late that comes.
 TEST(FuocoNellaPagina, IlFuocoCheLaPaginaPerdeTornaAllaPagina) {
     prova::appDiProva();
-    QWidget finestra;
-    auto* l = new QHBoxLayout(&finestra);
-    auto* indice = new QPushButton(QStringLiteral("Indice"));
-    fuoriDallaPagina(indice);
-    l->addWidget(indice);
-    auto* pagina = new QWidget;
-    auto* lp = new QVBoxLayout(pagina);
-    l->addWidget(pagina, 1);
+    PaginaConIndice f;
+    QWidget* indice = f.indice;
+    QVBoxLayout* lp = f.lp;
     auto* vecchio = new QWidget;
     auto* lv = new QVBoxLayout(vecchio);
     lp->addWidget(vecchio);
@@ -364,10 +381,7 @@ TEST(FuocoNellaPagina, IlFuocoCheLaPaginaPerdeTornaAllaPagina) {
     riga->addWidget(vicino);
     riga->addWidget(controlla);
     lv->addLayout(riga);
-    finestra.resize(600, 400);
-    finestra.show();
-    finestra.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra, 30000));
+    ASSERT_TRUE(f.mostra());
 
     // A button that becomes disabled: the nearest control of its page.
     controlla->setFocus(Qt::TabFocusReason);
@@ -408,22 +422,12 @@ TEST(FuocoNellaPagina, IlFuocoCheLaPaginaPerdeTornaAllaPagina) {
 // nothing on the way, as Qt's own chain would through the sidebar.
 TEST(FuocoNellaPagina, UnTastoNascostoNonPassaDallIndice) {
     prova::appDiProva();
-    QWidget finestra;
-    auto* l = new QHBoxLayout(&finestra);
-    auto* indice = new QPushButton(QStringLiteral("Indice"));
-    fuoriDallaPagina(indice);
-    l->addWidget(indice);
-    auto* pagina = new QWidget;
-    auto* lp = new QVBoxLayout(pagina);
-    l->addWidget(pagina, 1);
+    PaginaConIndice f;
     auto* arrivo = new TastoPunti(QStringLiteral("Metti in quarantena"));
     auto* indietro = new TastoPunti(QStringLiteral("Indietro"));
-    lp->addWidget(arrivo);
-    lp->addWidget(indietro);
-    finestra.resize(600, 400);
-    finestra.show();
-    finestra.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra, 30000));
+    f.lp->addWidget(arrivo);
+    f.lp->addWidget(indietro);
+    ASSERT_TRUE(f.mostra());
     indietro->setFocus(Qt::TabFocusReason);
     std::vector<QWidget*> passaggi;
     const auto segui = QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* ora) {
