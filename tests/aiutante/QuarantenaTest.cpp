@@ -17,8 +17,6 @@ namespace fs = std::filesystem;
 using prova::leggiFile;
 using prova::scriviFile;
 
-fs::path quarantena(const prova::AiutanteDiProva& f) { return f / std::string(NomiAiutante::cartellaQuarantena).substr(1); }
-
 TEST(QuarantenaAiutante, IdentificativiValidi) {
     EXPECT_TRUE(identificativoQuarantenaValido(nuovoIdentificativoQuarantena()));
     for (const std::string id : {"1765000000-0A1B2C3D", "0-FFFFFFFF"}) EXPECT_TRUE(identificativoQuarantenaValido(id)) << id;
@@ -36,14 +34,14 @@ TEST(QuarantenaAiutante, DentroEFuori) {
     ASSERT_TRUE(dentro.identificativo);
     const std::string id = *dentro.identificativo;
     EXPECT_TRUE(identificativoQuarantenaValido(id));
-    const fs::path voce = quarantena(f) / id;
+    const fs::path voce = f.quarantena() / id;
     EXPECT_FALSE(fs::exists(f / "Library/LaunchDaemons/com.cattivo.plist"));
     EXPECT_EQ(leggiFile(voce / "com.cattivo.plist"), "<plist/>");
     EXPECT_EQ(leggiFile(voce / "originale"), "/Library/LaunchDaemons/com.cattivo.plist");
     EXPECT_EQ(fs::status(voce).permissions(), static_cast<fs::perms>(0700));
     EXPECT_EQ(fs::status(voce / "originale").permissions(), static_cast<fs::perms>(0600));
-    EXPECT_EQ(fs::status(quarantena(f)).permissions(), static_cast<fs::perms>(0700));
-    EXPECT_EQ(fs::status(quarantena(f).parent_path()).permissions(), static_cast<fs::perms>(0700));
+    EXPECT_EQ(fs::status(f.quarantena()).permissions(), static_cast<fs::perms>(0700));
+    EXPECT_EQ(fs::status(f.quarantena().parent_path()).permissions(), static_cast<fs::perms>(0700));
     EXPECT_EQ(f.registro().back(), "in quarantena: /Library/LaunchDaemons/com.cattivo.plist → " + id);
 
     EXPECT_EQ(a.rimettiDallaQuarantena(id).errore, std::nullopt);
@@ -64,7 +62,7 @@ TEST(QuarantenaAiutante, FuoriDallaListaNonCreaNulla) {
         EXPECT_EQ(r.errore, "fuori dalla lista: " + p) << p;
         EXPECT_EQ(r.identificativo, std::nullopt);
     }
-    EXPECT_FALSE(fs::exists(quarantena(f)));
+    EXPECT_FALSE(fs::exists(f.quarantena()));
     EXPECT_TRUE(f.registro().empty());
     // Puntini and links on the way are refused by the walk.
     fs::create_directories(f / "opt/vero");
@@ -83,8 +81,8 @@ TEST(QuarantenaAiutante, UnoSpostamentoFallitoNonLasciaSchedeVuote) {
     const auto r = f.aiutante().mettiInQuarantena("/opt/altro-disco");
     EXPECT_EQ(r.errore, "porta su un altro disco: /opt/altro-disco");
     EXPECT_TRUE(fs::exists(f / "opt/altro-disco"));
-    ASSERT_TRUE(fs::is_directory(quarantena(f)));
-    EXPECT_TRUE(fs::is_empty(quarantena(f)));
+    ASSERT_TRUE(fs::is_directory(f.quarantena()));
+    EXPECT_TRUE(fs::is_empty(f.quarantena()));
 }
 
 TEST(QuarantenaAiutante, RimettereAUnPostoOccupatoLasciaTuttoInQuarantena) {
@@ -97,8 +95,8 @@ TEST(QuarantenaAiutante, RimettereAUnPostoOccupatoLasciaTuttoInQuarantena) {
     EXPECT_EQ(a.rimettiDallaQuarantena(*id).errore,
               "al suo posto c'è già qualcos'altro, resta in quarantena: /usr/local/bin/strumento");
     EXPECT_EQ(leggiFile(f / "usr/local/bin/strumento"), "nuovo");
-    EXPECT_EQ(leggiFile(quarantena(f) / *id / "strumento"), "vecchio");
-    EXPECT_TRUE(fs::exists(quarantena(f) / *id / "originale"));
+    EXPECT_EQ(leggiFile(f.quarantena() / *id / "strumento"), "vecchio");
+    EXPECT_TRUE(fs::exists(f.quarantena() / *id / "originale"));
     // Once the place is free again, the put-back works.
     fs::remove(f / "usr/local/bin/strumento");
     EXPECT_EQ(a.rimettiDallaQuarantena(*id).errore, std::nullopt);
@@ -128,9 +126,9 @@ TEST(QuarantenaAiutante, OriginaleManomessoERifiutato) {
         auto a = f.aiutante();
         const auto id = a.mettiInQuarantena("/opt/x").identificativo;
         ASSERT_TRUE(id);
-        caso.manomissione(quarantena(f) / *id / "originale", f.radice());
+        caso.manomissione(f.quarantena() / *id / "originale", f.radice());
         EXPECT_EQ(a.rimettiDallaQuarantena(*id).errore, "scheda non valida: " + *id) << caso.nome;
-        EXPECT_TRUE(fs::exists(quarantena(f) / *id / "x")) << caso.nome;
+        EXPECT_TRUE(fs::exists(f.quarantena() / *id / "x")) << caso.nome;
         EXPECT_FALSE(fs::exists(f / "opt/x")) << caso.nome;
     }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "aiutante/Aiutante.h"
+#include "aiutante/NomiAiutante.h"
 #include "supporto/Fixture.h"
 #include "supporto/MontaggioDiProva.h"
 
@@ -22,6 +23,8 @@ public:
     const std::filesystem::path& radice() const { return luoghi_.radice(); }
     const std::filesystem::path& casa() const { return luoghi_.casa(); }
     std::filesystem::path operator/(const std::string& relativo) const { return radice() / relativo; }
+    // The helper's quarantine under the fixture root.
+    std::filesystem::path quarantena() const { return *this / std::string(NomiAiutante::cartellaQuarantena).substr(1); }
 
     ContestoAiutante contesto(uid_t utente = 0) {
         ContestoAiutante c;

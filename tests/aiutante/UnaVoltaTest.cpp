@@ -20,8 +20,6 @@ namespace fs = std::filesystem;
 using prova::leggiFile;
 using prova::scriviFile;
 
-fs::path quarantena(const prova::AiutanteDiProva& f) { return f / std::string(NomiAiutante::cartellaQuarantena).substr(1); }
-
 std::vector<RigaRadice> richiesta(prova::AiutanteDiProva& f, const std::vector<std::string>& argomenti, int atteso = 0) {
     std::string uscita;
     EXPECT_EQ(eseguiUnaVolta(argomenti, f.contesto(), uscita), atteso);
@@ -69,7 +67,7 @@ TEST(UnaVolta, QuarantenaERitornoComeLAiutante) {
     ASSERT_TRUE(messo[0].fatto);
     EXPECT_TRUE(identificativoQuarantenaValido(messo[0].testo));
     EXPECT_EQ(messo[1], (RigaRadice{false, 1, 0, "fuori dalla lista: /home/utente/mio"}));
-    const fs::path voce = quarantena(f) / messo[0].testo;
+    const fs::path voce = f.quarantena() / messo[0].testo;
     EXPECT_EQ(leggiFile(voce / "servizio"), "cattivo");
     EXPECT_TRUE(fs::exists(voce / "scheda"));
     EXPECT_FALSE(fs::exists(f / "opt/app/servizio"));
@@ -154,7 +152,7 @@ TEST(UnaVolta, UnRitornoSoloDiCiòCheRootAvevaSpostato) {
         fs::permissions(f / "opt/x", fs::perms(0644));
         const auto messo = richiesta(f, {"quarantena", "/opt/x"});
         ASSERT_TRUE(messo.size() == 1 && messo[0].fatto) << caso.nome;
-        const fs::path voce = quarantena(f) / messo[0].testo;
+        const fs::path voce = f.quarantena() / messo[0].testo;
         caso.cambia(voce);
         EXPECT_EQ(richiesta(f, {"rimetti", messo[0].testo}),
                   (std::vector<RigaRadice>{{false, 0, 0, "non lo rimetto: la scheda non corrisponde a ciò che avevo spostato"}}))

@@ -8,9 +8,9 @@
 #include <QScrollArea>
 
 #include <algorithm>
-#include <utility>
 #include <map>
 #include <numeric>
+#include <utility>
 
 #include "interfaccia/DisinstallaVista/IconaAppVista.h"
 #include "interfaccia/DisinstallaVista/Segni.h"

@@ -381,12 +381,12 @@ void togliFiltro() {
 }
 
 void filtraFuoco(QAccessibleEvent* e) {
-    const bool taciuto = e->type() == QAccessible::Focus && daTacere() && e->object() == daTacere().data() && e->child() < 0;
-    QPointer<QWidget> ancora = daTacere();
-    togliFiltro();
-    if (taciuto) return;
+    if (e->type() == QAccessible::Focus && daTacere() && e->object() == daTacere().data() && e->child() < 0)
+        return togliFiltro();
+    // Any other word goes on as it came, and the filter waits on.
+    QAccessible::installUpdateHandler(gestorePrima);
     QAccessible::updateAccessibility(e);
-    if (ancora) taciIlProssimoFuocoDi(ancora);
+    QAccessible::installUpdateHandler(filtraFuoco);
 }
 
 }  // namespace
@@ -399,6 +399,12 @@ void taciIlProssimoFuocoDi(QWidget* w) {
     filtroMesso = true;
     // Nothing came this turn: the filter goes, and with it nothing more is held back.
     QMetaObject::invokeMethod(qApp, [] { togliFiltro(); }, Qt::QueuedConnection);
+}
+
+void togliFuocoInSilenzio(QWidget* w) {
+    if (!w) return;
+    if (w->hasFocus()) taciIlProssimoFuocoDi(w);
+    w->clearFocus();
 }
 
 std::function<void(const QString& nome, QAccessible::State cambiato)> statoElementoAnnunciato;

@@ -40,6 +40,9 @@ void annunciaFuocoElemento(QWidget* vista, int indice);
 // taken off a control only for a moment (a rebuild that hands it straight
 // back) is no focus change to hear.
 void taciIlProssimoFuocoDi(QWidget* w);
+// Takes the keyboard off `w` without a word to a screen reader: it is handed
+// on at once (a rebuild giving it back, the page owed it).
+void togliFuocoInSilenzio(QWidget* w);
 
 // Tells a screen reader that the state `cambiato` names (checked, …) of the view's drawn control `indice` changed.
 void annunciaStatoElemento(QWidget* vista, int indice, QAccessible::State cambiato);

@@ -217,9 +217,8 @@ void ricordaFuoco(QWidget* vecchio) {
     // nothing instead, for the rebuild to hand it back, and the screen reader
     // hears nothing of that moment.
     if (!dentro) return;
-    if (f->hasFocus()) taciIlProssimoFuocoDi(f);
     f->setProperty(proprietaAvevaFuoco, true);
-    f->clearFocus();
+    togliFuocoInSilenzio(f);
 }
 
 bool avevaIlFuoco(const QWidget* vecchio) { return vecchio && !vecchio->property(proprietaFuoco).toString().isEmpty(); }

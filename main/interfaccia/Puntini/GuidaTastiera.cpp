@@ -219,8 +219,7 @@ protected:
                 if (o->isWidgetType()) mostraNelloScorrimento(static_cast<QWidget*>(o));
                 return false;
             case QEvent::Hide:
-                // A control hidden under the keyboard with no other stop in its window
-                // keeps it, out of sight: it is lost all the same, once Qt has had its say.
+                // A control hidden under the keyboard: Qt moves the keyboard only after this event.
                 if (o->isWidgetType()) perdutoSeNascosto(static_cast<QWidget*>(o));
                 return false;
             case QEvent::Show:
@@ -299,17 +298,11 @@ private:
         // reader would hear each. It is taken off quietly and owed to the
         // page at once: to another of its controls, or to the first one the
         // page shows next (a running task's, the outcome's).
-        if (!nascosto->isWindow() && nascosto->window()->isVisible() && !sottoFuori(f)) {
-            taciIlProssimoFuocoDi(f);
-            sistemando_ = true;
-            f->clearFocus();
-            sistemando_ = false;
-            return perso(f);
-        }
-        QTimer::singleShot(0, this, [this, f] {
-            if (f && QApplication::focusWidget() == f && !f->isVisible() && f->window()->isVisible() && !sottoFuori(f))
-                perso(f);
-        });
+        if (nascosto->isWindow() || !nascosto->window()->isVisible() || sottoFuori(f)) return;
+        sistemando_ = true;
+        togliFuocoInSilenzio(f);
+        sistemando_ = false;
+        perso(f);
     }
 
     void perso(QWidget* prima) {

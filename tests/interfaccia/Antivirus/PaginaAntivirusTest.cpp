@@ -108,6 +108,24 @@ protected:
         smaltisciEventi();
     }
     QWidget* riga(const std::string& nome) const { return pagina_->findChild<QWidget*>(QString::fromStdString(nome)); }
+    static QWidget* fuoco() { return QApplication::focusWidget(); }
+    static std::string nomeAFuoco() {
+        const QWidget* f = fuoco();
+        if (!f) return "(nessuno)";
+        return (f->accessibleName().isEmpty() ? f->objectName() : f->accessibleName()).toStdString();
+    }
+    // The keyboard comes to what `dove` names and is still there once the page has settled.
+    static bool resta(const std::function<QWidget*()>& dove) {
+        if (!aspettaFinche([&] { return fuoco() && fuoco() == dove(); })) return false;
+        smaltisciEventi();
+        return fuoco() && fuoco() == dove();
+    }
+    // `t` pressed as the keyboard presses it: focused, then Return.
+    static void premiDaTastiera(QAbstractButton* t) {
+        ASSERT_NE(t, nullptr);
+        t->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(t, Qt::Key_Return);
+    }
     // The visible button of row `r` that reads `titolo`, if any.
     QAbstractButton* tastoDellaRiga(const std::string& r, const QString& titolo) const {
         QWidget* w = riga(r);
@@ -794,29 +812,15 @@ TEST_F(PaginaAntivirusProva, RimettereAPostoDaTastieraTieneIlFuocoSullaRiga) {
     }
     pagina_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(pagina_.get(), 30000));
-    const auto tasto = [&](const std::string& r, const QString& titolo) { return tastoDellaRiga(r, titolo); };
-    const auto fuoco = [] { return QApplication::focusWidget(); };
-    const auto nome = [&] { return fuoco() ? fuoco()->accessibleName().toStdString() : std::string("(nessuno)"); };
-    // The keyboard comes to what `dove` names and is still there once the page has settled.
-    const auto resta = [&](const std::function<QWidget*()>& dove) {
-        if (!aspettaFinche([&] { return fuoco() && fuoco() == dove(); })) return false;
-        smaltisciEventi();
-        return fuoco() && fuoco() == dove();
-    };
-    const auto premi = [&](QAbstractButton* t) {
-        ASSERT_NE(t, nullptr);
-        t->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(t, Qt::Key_Return);
-    };
 
     stato().mostraQuarantena();
-    ASSERT_TRUE(aspettaFinche([&] { return tasto(id[0], "Rimetti a posto") && tasto(id[1], "Rimetti a posto"); }));
-    premi(tasto(id[1], "Rimetti a posto"));
-    EXPECT_TRUE(resta([&] { return tasto(id[1], "Annulla"); })) << "the row's first answer, not " << nome();
-    premi(tasto(id[1], "Annulla"));
-    EXPECT_TRUE(resta([&] { return tasto(id[1], "Rimetti a posto"); })) << "the row's own button again, not " << nome();
-    premi(tasto(id[1], "Rimetti a posto"));
-    ASSERT_TRUE(aspettaFinche([&] { return tasto(id[1], "Sì, rimetti"); }));
+    ASSERT_TRUE(aspettaFinche([&] { return tastoDellaRiga(id[0], "Rimetti a posto") && tastoDellaRiga(id[1], "Rimetti a posto"); }));
+    premiDaTastiera(tastoDellaRiga(id[1], "Rimetti a posto"));
+    EXPECT_TRUE(resta([&] { return tastoDellaRiga(id[1], "Annulla"); })) << "the row's first answer, not " << nomeAFuoco();
+    premiDaTastiera(tastoDellaRiga(id[1], "Annulla"));
+    EXPECT_TRUE(resta([&] { return tastoDellaRiga(id[1], "Rimetti a posto"); })) << "the row's own button again, not " << nomeAFuoco();
+    premiDaTastiera(tastoDellaRiga(id[1], "Rimetti a posto"));
+    ASSERT_TRUE(aspettaFinche([&] { return tastoDellaRiga(id[1], "Sì, rimetti"); }));
     // What a screen reader is told, in order: the outcomes and the focus changes, by name.
     std::vector<std::string> detti;
     esitoAnnunciato = [&](QWidget* w) { detti.push_back("alert: " + w->accessibleName().toStdString()); };
@@ -831,13 +835,13 @@ TEST_F(PaginaAntivirusProva, RimettereAPostoDaTastieraTieneIlFuocoSullaRiga) {
             esitoAnnunciato = nullptr;
         }
     } orecchie{ascolto};
-    premi(tasto(id[1], "Sì, rimetti"));
+    premiDaTastiera(tastoDellaRiga(id[1], "Sì, rimetti"));
     ASSERT_TRUE(aspettaFinche([&] { return riga(id[1]) == nullptr; }));
     // The keyboard is on the words that tell the put-back, and only there: a
     // screen reader reads them on the focus; the row left is the next Tab.
     const std::string detto = "secondo.com è tornato al suo posto";
     const auto esito = [&]() -> QWidget* { return pagina_->findChild<QWidget*>(QStringLiteral("esitoRimesso")); };
-    EXPECT_TRUE(resta(esito)) << "the outcome, not " << nome();
+    EXPECT_TRUE(resta(esito)) << "the outcome, not " << nomeAFuoco();
     QObject::disconnect(ascolto);
     EXPECT_TRUE(mostra(vista(), QString::fromStdString(detto)));
     std::string tutti;
@@ -852,11 +856,11 @@ TEST_F(PaginaAntivirusProva, RimettereAPostoDaTastieraTieneIlFuocoSullaRiga) {
     for (const std::string& d : detti)
         EXPECT_TRUE(d == "focus: Sì, rimetti: secondo.com" || d == "focus: " + detto || d == "alert: " + detto) << tutti;
     QTest::keyClick(fuoco(), Qt::Key_Tab);
-    EXPECT_TRUE(resta([&] { return tasto(id[0], "Rimetti a posto"); })) << "the row left, not " << nome();
+    EXPECT_TRUE(resta([&] { return tastoDellaRiga(id[0], "Rimetti a posto"); })) << "the row left, not " << nomeAFuoco();
 
     // Asking about another row no longer tells it.
-    premi(tasto(id[0], "Rimetti a posto"));
-    EXPECT_TRUE(aspettaFinche([&] { return tasto(id[0], "Sì, rimetti") && !mostra(vista(), QString::fromStdString(detto)); }));
+    premiDaTastiera(tastoDellaRiga(id[0], "Rimetti a posto"));
+    EXPECT_TRUE(aspettaFinche([&] { return tastoDellaRiga(id[0], "Sì, rimetti") && !mostra(vista(), QString::fromStdString(detto)); }));
 }
 
 // The keyboard handed to the page (the alert's «Apri l'Antivirus» asks for it)
@@ -872,23 +876,6 @@ TEST_F(PaginaAntivirusProva, IlFuocoVaAllArrivoENonAgliInterruttori) {
     conArrivi({primo, secondo});
     pagina_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(pagina_.get(), 30000));
-    const auto tasto = [&](const std::string& r, const QString& titolo) { return tastoDellaRiga(r, titolo); };
-    const auto fuoco = [] { return QApplication::focusWidget(); };
-    const auto nome = [&] {
-        QWidget* f = fuoco();
-        if (!f) return std::string("(nessuno)");
-        return (f->accessibleName().isEmpty() ? f->objectName() : f->accessibleName()).toStdString();
-    };
-    const auto resta = [&](const std::function<QWidget*()>& dove) {
-        if (!aspettaFinche([&] { return fuoco() && fuoco() == dove(); })) return false;
-        smaltisciEventi();
-        return fuoco() && fuoco() == dove();
-    };
-    const auto premiDaTastiera = [&](QAbstractButton* t) {
-        ASSERT_NE(t, nullptr);
-        t->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(t, Qt::Key_Return);
-    };
     const auto suUnInterruttore = [&] { return fuoco() && eSoloDaScegliere(fuoco()); };
 
     // From the quarantine list, as the alert finds the page.
@@ -896,34 +883,34 @@ TEST_F(PaginaAntivirusProva, IlFuocoVaAllArrivoENonAgliInterruttori) {
     ASSERT_TRUE(aspettaFinche([&] { return vista().contenuto() == "quarantena"; }));
     apriAntivirusDaAvviso(controlli_.motore(), stato());
     fuocoDovutoA(pagina_.get());
-    EXPECT_TRUE(resta([&] { return tasto(primo.id(), "Metti in quarantena"); })) << "the first arrival, not " << nome();
+    EXPECT_TRUE(resta([&] { return tastoDellaRiga(primo.id(), "Metti in quarantena"); })) << "the first arrival, not " << nomeAFuoco();
 
     // A move that fails keeps the keyboard on its arrival, asked again.
     const fs::path radice = luoghi_.luoghi().quarantenaUtente();
     scriviFile(radice, "non una cartella");
-    premiDaTastiera(tasto(secondo.id(), "Metti in quarantena"));
-    ASSERT_TRUE(aspettaFinche([&] { return tasto(secondo.id(), "Sì, sposta"); }));
-    premiDaTastiera(tasto(secondo.id(), "Sì, sposta"));
+    premiDaTastiera(tastoDellaRiga(secondo.id(), "Metti in quarantena"));
+    ASSERT_TRUE(aspettaFinche([&] { return tastoDellaRiga(secondo.id(), "Sì, sposta"); }));
+    premiDaTastiera(tastoDellaRiga(secondo.id(), "Sì, sposta"));
     ASSERT_TRUE(aspettaFinche([&] { return vista().domandaArrivo().errore().has_value(); }));
-    EXPECT_TRUE(resta([&] { return tasto(secondo.id(), "Metti in quarantena"); })) << "its own arrival, not " << nome();
+    EXPECT_TRUE(resta([&] { return tastoDellaRiga(secondo.id(), "Metti in quarantena"); })) << "its own arrival, not " << nomeAFuoco();
     fs::remove(radice);
 
     // A move that worked: its row has no buttons left, the first arrival left takes the keyboard.
-    premiDaTastiera(tasto(secondo.id(), "Metti in quarantena"));
-    ASSERT_TRUE(aspettaFinche([&] { return tasto(secondo.id(), "Sì, sposta"); }));
-    premiDaTastiera(tasto(secondo.id(), "Sì, sposta"));
-    ASSERT_TRUE(aspettaFinche([&] { return !vista().domandaArrivo().chiesto() && !tasto(secondo.id(), "Sì, sposta"); }));
-    EXPECT_TRUE(resta([&] { return tasto(primo.id(), "Metti in quarantena"); })) << "the arrival left, not " << nome();
+    premiDaTastiera(tastoDellaRiga(secondo.id(), "Metti in quarantena"));
+    ASSERT_TRUE(aspettaFinche([&] { return tastoDellaRiga(secondo.id(), "Sì, sposta"); }));
+    premiDaTastiera(tastoDellaRiga(secondo.id(), "Sì, sposta"));
+    ASSERT_TRUE(aspettaFinche([&] { return !vista().domandaArrivo().chiesto() && !tastoDellaRiga(secondo.id(), "Sì, sposta"); }));
+    EXPECT_TRUE(resta([&] { return tastoDellaRiga(primo.id(), "Metti in quarantena"); })) << "the arrival left, not " << nomeAFuoco();
 
     // The last one moved: no arrival is left to go to, and still no switch takes it.
-    premiDaTastiera(tasto(primo.id(), "Metti in quarantena"));
-    ASSERT_TRUE(aspettaFinche([&] { return tasto(primo.id(), "Sì, sposta"); }));
-    premiDaTastiera(tasto(primo.id(), "Sì, sposta"));
-    ASSERT_TRUE(aspettaFinche([&] { return !vista().domandaArrivo().chiesto() && !tasto(primo.id(), "Sì, sposta"); }));
+    premiDaTastiera(tastoDellaRiga(primo.id(), "Metti in quarantena"));
+    ASSERT_TRUE(aspettaFinche([&] { return tastoDellaRiga(primo.id(), "Sì, sposta"); }));
+    premiDaTastiera(tastoDellaRiga(primo.id(), "Sì, sposta"));
+    ASSERT_TRUE(aspettaFinche([&] { return !vista().domandaArrivo().chiesto() && !tastoDellaRiga(primo.id(), "Sì, sposta"); }));
     EXPECT_TRUE(aspettaFinche([&] { return fuoco() != nullptr; })) << "the keyboard is lost";
     smaltisciEventi();
-    EXPECT_FALSE(suUnInterruttore()) << nome();
-    EXPECT_TRUE(fuoco() && pagina_->isAncestorOf(fuoco())) << nome();
+    EXPECT_FALSE(suUnInterruttore()) << nomeAFuoco();
+    EXPECT_TRUE(fuoco() && pagina_->isAncestorOf(fuoco())) << nomeAFuoco();
 }
 
 // The watchdog's rows switch a setting each: a screen reader hears a check
