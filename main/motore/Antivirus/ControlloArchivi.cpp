@@ -70,9 +70,10 @@ ControlloMac rigaArchivi(const Conteggi& c, std::size_t conTrovati) {
     ControlloMac r;
     r.gruppo = GruppoControllo::archivi;
     r.titolo = titoloDentroGliArchivi;
-    r.livello = conTrovati > 0        ? ControlloMac::Livello::problema
-                : !c.cifrati.empty() ? ControlloMac::Livello::info
-                                      : ControlloMac::Livello::ok;
+    // What the limits left shut was not looked at: never the plain "ok".
+    r.livello = conTrovati > 0                          ? ControlloMac::Livello::problema
+                : !c.cifrati.empty() || c.parziali > 0 ? ControlloMac::Livello::info
+                                                        : ControlloMac::Livello::ok;
     r.valore = valoreDentroGliArchivi(conTrovati, c.aperti);
     r.spiegazione = notaDentroGliArchivi;
     r.dettagli.push_back(dettaglioArchiviGuardati(c.aperti, c.voci));

@@ -148,7 +148,8 @@ EsitoArrivo applicaEsameArchivio(EsitoArrivo e, const EsameArchivio& a) {
         return e;
     }
     // A walk a limit or an error cut short did not read every member.
-    if (a.parziale || a.errore) e = nonGuardatoDalleRegole(std::move(e), Livello::info, notaArchivioNonGuardato);
+    if (a.parziale) e = nonGuardatoDalleRegole(std::move(e), Livello::info, notaArchivioInParte);
+    else if (a.errore) e = nonGuardatoDalleRegole(std::move(e), Livello::info, notaArchivioNonGuardato);
     if (a.cifrati >= 1) {
         e.livello = almeno(e.livello, Livello::info);
         e.spiegazione += notaCifratiNellArchivio(a.cifrati);

@@ -71,6 +71,11 @@ inline constexpr const char* notaTroppoGrandePerLeRegole =
     "contenuto.";
 inline constexpr const char* notaArchivioNonGuardato =
     " Non ho potuto guardare dentro l'archivio: che nessuna regola scatti non vuol dire che è pulito.";
+// An archive whose walk a limit cut short: too many levels of archives one
+// inside the other, too many files, or too many bytes once unpacked.
+inline constexpr const char* notaArchivioInParte =
+    " Ho guardato dentro l'archivio solo in parte: va oltre i limiti di Velto (troppi archivi uno dentro l'altro, "
+    "troppi file o troppi byte una volta aperto), e la parte che resta non l'ho controllata.";
 inline constexpr const char* titoloFileDiProvaEicar = "File di prova EICAR (innocuo)";
 inline constexpr const char* notaFileDiProvaEicar =
     "È il file finto che si usa per provare gli antivirus: non fa niente, ma Velto lo tratta come un virus vero.";

@@ -13,6 +13,7 @@
 #include "motore/Antivirus/ArchiviDiProva.h"
 #include "motore/Antivirus/Impronte.h"
 #include "motore/Antivirus/ImpronteInRete.h"
+#include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/RegoleDiProva.h"
 #include "motore/Sentinella/ClassificatoreArrivi.h"
@@ -329,6 +330,37 @@ TEST(ControlloArrivi, FiglioDaRigaDiComando) {
     ASSERT_TRUE(letto && letto->size() == 1) << noto.uscita << noto.errore;
     EXPECT_EQ(letto->front().titolo, "Malware conosciuto: noto.sh");
     EXPECT_EQ(letto->front().rete, 57);
+}
+
+// The child looks into every level of archives within its limits: an EICAR
+// three zips deep is dangerous; what the limits leave shut (one level too
+// deep, a bomb of huge entries) is never clean and says why.
+TEST(ControlloArrivi, ArchiviUnoDentroLAltroNelFiglio) {
+    LuoghiDiProva luoghi;
+    Impostazioni::condivise().scrivi("sentinella.rete", {false});
+    const fs::path s = luoghi.casa() / "Downloads";
+    const auto annidati = [](int livelli) {
+        std::string byte = zipDiProva({{"eicar.com", eicar()}});
+        for (int i = 1; i < livelli; ++i) byte = zipDiProva({{"dentro" + std::to_string(i) + ".zip", byte}});
+        return byte;
+    };
+    scriviFile(s / "tre.zip", annidati(3));
+    scriviFile(s / "troppi.zip", annidati(limitiAntivirus::massimaProfonditaArchivio + 1));
+    scriviFile(s / "bomba.zip", zipDiProva({{"strato.zip", zipDiProva({{"zeri.zip", zipDiZeri(2, 100 << 20, false)}})}}));
+    const auto r = eseguiVeltoDiProva({"--controlla-arrivi", (s / "tre.zip").string(), (s / "troppi.zip").string(),
+                                       (s / "bomba.zip").string()},
+                                      luoghi.casa(), luoghi.radice());
+    const auto esiti = esitiDaJson(r.uscita);
+    ASSERT_TRUE(esiti && esiti->size() == 3) << r.uscita << r.errore;
+    EXPECT_EQ((*esiti)[0].livello, Livello::pericoloso);
+    EXPECT_EQ((*esiti)[0].titolo, "File di prova EICAR dentro l'archivio (innocuo)");
+    EXPECT_TRUE(contiene((*esiti)[0].spiegazione, "dentro2.zip › dentro1.zip › eicar.com")) << (*esiti)[0].spiegazione;
+    for (std::size_t i : {1u, 2u}) {
+        const EsitoArrivo& e = (*esiti)[i];
+        EXPECT_EQ(e.livello, Livello::info) << e.percorso;
+        EXPECT_TRUE(contiene(e.spiegazione, "solo in parte: va oltre i limiti di Velto")) << e.spiegazione;
+        EXPECT_FALSE(contiene(e.spiegazione, notaNessunaRegola)) << e.spiegazione;
+    }
 }
 
 // An app whose Info.plist names one text a million times (64 MB, 512 MB, then
