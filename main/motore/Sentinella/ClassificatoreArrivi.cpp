@@ -1,5 +1,7 @@
 #include "motore/Sentinella/ClassificatoreArrivi.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -7,6 +9,7 @@
 
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/StrumentiFile.h"
+#include "motore/Antivirus/Collegamenti.h"
 #include "motore/Antivirus/ControlloServizi.h"
 #include "motore/Antivirus/EstensioniBrowser.h"
 #include "motore/Antivirus/FirmaMac.h"
@@ -348,13 +351,63 @@ EsitoArrivo esitoDaRegole(Tipo tipo, const std::vector<RegolaTrovata>& corrispon
     return e;
 }
 
-EsitoArrivo classificaArrivo(const std::string& percorso, const MotoreAntivirus* motore) {
+namespace {
+
+// A verdict on an item whose bytes nobody read: it says what the item is.
+EsitoArrivo nonAperto(const std::string& percorso, std::string nota) {
+    Arrivo a;
+    a.percorso = percorso;
+    a.nome = fs::path(percorso).filename().string();
+    return esito(a, Tipo::file, titoloNonControllato(a.nome), std::move(nota), Livello::info);
+}
+
+EsitoArrivo classifica(const std::string& percorso, const MotoreAntivirus* motore, bool seguiCollegamenti);
+
+// A link is judged by the file it leads to when that is a regular file (or
+// an app, an extension) inside the places Velto reads, reached by its final
+// real path; anything else is told as what it is, and nothing is opened.
+EsitoArrivo verdettoCollegamento(const std::string& percorso, const Collegamento& c, const MotoreAntivirus* motore,
+                                 bool seguiCollegamenti) {
+    using Dove = Collegamento::Dove;
+    const std::string dove = c.reale.empty() ? c.scritto : c.reale;
+    const bool daGuardare =
+        c.dove == Dove::file ||
+        (c.dove == Dove::cartella && (minuscolo(fs::path(c.reale).extension().string()) == ".app" ||
+                                      c.reale.find("/Extensions/") != std::string::npos));
+    if (daGuardare && seguiCollegamenti) {
+        EsitoArrivo e = classifica(c.reale, motore, false);
+        e.percorso = percorso;
+        const std::string nota = notaCollegamentoA(c.reale);
+        e.spiegazione += e.spiegazione.empty() ? nota.substr(1) : nota;
+        return e;
+    }
+    switch (c.dove) {
+        case Dove::fuori: return nonAperto(percorso, notaCollegamentoFuori(dove));
+        case Dove::speciale: return nonAperto(percorso, notaCollegamentoSpeciale(dove, c.cosa));
+        case Dove::cartella: return nonAperto(percorso, notaCollegamentoCartella(dove));
+        case Dove::file:   // a link put in the real file's place while it was looked at
+        case Dove::rotto: break;
+    }
+    return nonAperto(percorso, notaCollegamentoRotto(dove));
+}
+
+EsitoArrivo classifica(const std::string& percorso, const MotoreAntivirus* motore, bool seguiCollegamenti) {
     if (eVoceDiAvvio(percorso)) return esitoServizio(percorso, motore);
+    if (const auto c = leggiCollegamento(percorso)) return verdettoCollegamento(percorso, *c, motore, seguiCollegamenti);
+    struct stat s {};
+    if (::lstat(percorso.c_str(), &s) == 0)
+        if (const auto cosa = cosaSpeciale(s.st_mode)) return nonAperto(percorso, notaVoceSpeciale(*cosa));
     const Arrivo a = leggiArrivo(percorso);
     if (percorso.find("/Extensions/") != std::string::npos && haTipoFile(percorso, TipoFile::cartella))
         return verdettoEstensione(a);
     if (a.ext == "app") return conInfoPlistIllegibile(verdettoApp(a, motore), a);
     return verdettoFile(a, motore);
+}
+
+}  // namespace
+
+EsitoArrivo classificaArrivo(const std::string& percorso, const MotoreAntivirus* motore) {
+    return classifica(percorso, motore, true);
 }
 
 }  // namespace velto

@@ -114,6 +114,17 @@ std::string titoloMalwareNellArchivio(const std::string& motivo);
 std::string notaTrovatoNellArchivio(const std::string& dentro);
 std::string notaCifratiNellArchivio(int cifrati);
 
+// ---- Links and items that are not files ----
+// `dove`: the path a link leads to, shown with "~" for the home.
+// A link read for what it leads to: said after the verdict's own words.
+std::string notaCollegamentoA(const std::string& dove);
+std::string notaCollegamentoFuori(const std::string& dove);
+std::string notaCollegamentoRotto(const std::string& dove);
+// `cosa`: "una FIFO", "un socket", "un dispositivo".
+std::string notaCollegamentoSpeciale(const std::string& dove, const std::string& cosa);
+std::string notaCollegamentoCartella(const std::string& dove);
+std::string notaVoceSpeciale(const std::string& cosa);
+
 // ---- Arrivals left unread, the notifications and the system log ----
 inline constexpr const char* registroAccensioneNonRegistrata =
     "Velto: partenza all'accesso non registrata: la voce di avvio non si scrive";

@@ -316,7 +316,9 @@ TEST(ControlloArrivi, FiglioDaRigaDiComando) {
     ASSERT_EQ(esiti->size(), 4u);
     EXPECT_EQ((*esiti)[0].titolo, "File di prova EICAR dentro l'archivio (innocuo)");
     EXPECT_NE((*esiti)[1].spiegazione.find("Dentro c'è un file cifrato con una password"), std::string::npos);
-    EXPECT_EQ((*esiti)[2].livello, Livello::pulito);
+    // A FIFO has no bytes: it is told as what it is, never as clean.
+    EXPECT_EQ((*esiti)[2].livello, Livello::info);
+    EXPECT_EQ((*esiti)[2].spiegazione, notaVoceSpeciale("una FIFO"));
     EXPECT_EQ((*esiti)[3].titolo, "File di prova EICAR dentro l'archivio (innocuo)");
 
     // A program the registry knows, asked through the test's name server.
@@ -330,6 +332,57 @@ TEST(ControlloArrivi, FiglioDaRigaDiComando) {
     ASSERT_TRUE(letto && letto->size() == 1) << noto.uscita << noto.errore;
     EXPECT_EQ(letto->front().titolo, "Malware conosciuto: noto.sh");
     EXPECT_EQ(letto->front().rete, 57);
+}
+
+// An arrived link is judged by what it leads to when that is a file the
+// person can read inside the places Velto reads (an EICAR, an archive with
+// one inside, through a chain of links); otherwise it is told as what it is,
+// never as clean with words that say rules ran.
+TEST(ControlloArrivi, UnCollegamentoSiGiudicaDaCioCuiPorta) {
+    LuoghiDiProva luoghi;
+    Impostazioni::condivise().scrivi("sentinella.rete", {false});
+    const fs::path s = luoghi.casa() / "Downloads";
+    const fs::path altrove = luoghi.casa() / "altrove";
+    scriviFile(altrove / "eicar.com", eicar());
+    scriviFile(altrove / "pacco.zip", zipDiProva({{"dentro/eicar.com", eicar()}}));
+    scriviFile(luoghi.radice() / "etc/ombra", eicar());
+    ASSERT_EQ(::mkfifo((altrove / "tubo").c_str(), 0600), 0);
+    fs::create_directories(s);
+    struct Caso {
+        const char* nome;
+        fs::path verso;
+        Livello livello;
+        std::string parole;
+    };
+    const Caso casi[] = {
+        {"a-eicar", altrove / "eicar.com", Livello::pericoloso, "ho controllato il file a cui porta, «~/altrove/eicar.com»"},
+        {"catena", s / "a-eicar", Livello::pericoloso, "«~/altrove/eicar.com»"},
+        {"a-pacco.zip", altrove / "pacco.zip", Livello::pericoloso, "dentro/eicar.com"},
+        {"a-ombra", luoghi.radice() / "etc/ombra", Livello::info, "fuori dai posti che Velto guarda"},
+        {"relativo", "../../radice/etc/ombra", Livello::info, "fuori dai posti che Velto guarda"},
+        {"a-tubo", altrove / "tubo", Livello::info, "che non è un file ma una FIFO"},
+        {"rotto", altrove / "niente", Livello::info, "che non c'è"},
+        {"a-cartella", altrove, Livello::info, "È un collegamento alla cartella «~/altrove»"},
+    };
+    std::vector<std::string> argomenti{"--controlla-arrivi"};
+    for (const Caso& c : casi) {
+        fs::create_symlink(c.verso, s / c.nome);
+        argomenti.push_back((s / c.nome).string());
+    }
+    const auto r = eseguiVeltoDiProva(argomenti, luoghi.casa(), luoghi.radice());
+    const auto esiti = esitiDaJson(r.uscita);
+    ASSERT_TRUE(esiti && esiti->size() == std::size(casi)) << r.uscita << r.errore;
+    for (std::size_t i = 0; i < std::size(casi); ++i) {
+        const EsitoArrivo& e = (*esiti)[i];
+        SCOPED_TRACE(casi[i].nome);
+        EXPECT_EQ(e.percorso, (s / casi[i].nome).string());
+        EXPECT_EQ(e.livello, casi[i].livello) << e.titolo << " · " << e.spiegazione;
+        EXPECT_TRUE(contiene(e.spiegazione, casi[i].parole)) << e.spiegazione;
+        if (e.livello != Livello::pericoloso) {
+            EXPECT_EQ(e.titolo, "Non controllato: " + std::string(casi[i].nome));
+            EXPECT_FALSE(contiene(e.spiegazione, notaNessunaRegola)) << e.spiegazione;
+        }
+    }
 }
 
 // The child looks into every level of archives within its limits: an EICAR
