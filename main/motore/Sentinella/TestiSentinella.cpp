@@ -109,6 +109,13 @@ std::string registroCartelleNonGuardate(std::size_t fuori) {
            " oltre il limite del sistema";
 }
 
+std::string rigaArriviTolti(std::size_t tolti) {
+    return "sentinella: la storia degli arrivi è piena di file ancora da guardare; " +
+           (tolti == 1 ? std::string("il più vecchio è uscito dall'elenco") :
+                         "i " + std::to_string(tolti) + " più vecchi sono usciti dall'elenco") +
+           " senza che tu li abbia guardati";
+}
+
 namespace {
 std::string inLuogoIlFile(const std::string& luogo, const std::string& nome) {
     return "In " + luogo + ": «" + nomeSenzaEquivoci(nome) + "».";

@@ -135,6 +135,9 @@ std::string notaAppNonControllata(const std::string& motivo);
 // The antivirus log's line of a batch whose check ran out of time.
 std::string rigaNonControllatiInTempo(int secondi, const std::string& nomi);
 std::string registroCartelleNonGuardate(std::size_t fuori);
+// The antivirus log's line when the history, full of arrivals still to look
+// at, had to let the oldest of them go.
+std::string rigaArriviTolti(std::size_t tolti);
 // The alerts of an arrival name its place and the file itself (`nome`, its
 // last component, written as every view writes a name).
 std::string testoAvvisoPericoloso(const std::string& luogo, const std::string& nome);
