@@ -87,6 +87,17 @@ std::string titoloArrivoBreve(const EsitoArrivo& a) {
     return nome + " · " + a.titolo;
 }
 
+std::string descrizioneArrivo(const EsitoArrivo& a) {
+    const char* livello = "A posto.";
+    switch (a.livello) {
+        case EsitoArrivo::Livello::info: livello = "Da sapere."; break;
+        case EsitoArrivo::Livello::sospetto: livello = "Da guardare."; break;
+        case EsitoArrivo::Livello::pericoloso: livello = "Pericoloso."; break;
+        case EsitoArrivo::Livello::pulito: break;
+    }
+    return a.spiegazione.empty() ? livello : std::string(livello) + " " + a.spiegazione;
+}
+
 std::string lineaArrivo(const EsitoArrivo& a, const std::string& dataTesto) {
     std::string r = nomeSenzaEquivoci(percorsoConCasa(a.percorso));
     if (a.sito) r += " · scaricato da " + nomeSenzaEquivoci(*a.sito);

@@ -46,6 +46,9 @@ std::string titoloArrivoBreve(const EsitoArrivo& a);
 // The card of an arrival asked about whose file went meanwhile.
 inline constexpr const char* arrivoNonCePiu =
     "Non c'è più: qualcuno l'ha spostato o cancellato, non c'è niente da mettere in quarantena.";
+// What a screen reader says of an arrival's row beside its title: the
+// verdict's level in words, then the verdict's own words.
+std::string descrizioneArrivo(const EsitoArrivo& a);
 // The line under a full row: path, the site when known, the date as written by the caller.
 std::string lineaArrivo(const EsitoArrivo& a, const std::string& dataTesto);
 // A short row's state; `ancoraEseguibile`: its item in the quarantine kept a
