@@ -163,6 +163,8 @@ void raccogliDaCartella(const std::string& radice, std::optional<double> piuVecc
             if (escluso) albero.salta(voce);
             continue;
         }
+        // A folder of the home that does not open hides what is in it: the scan names it.
+        if (voce->fts_info == FTS_DNR && dentroCartella(percorso, luoghi().casa.string())) lista.chiuse.insert(percorso);
         if (voce->fts_info == FTS_SL) dalCollegamento(percorso, piuVecchio, soglia, lista);
         if (voce->fts_info != FTS_F) continue;
         const struct stat& s = *voce->fts_statp;
@@ -223,7 +225,8 @@ void togliDoppioni(std::vector<std::string>& percorsi) {
 }
 
 std::vector<std::string> fileDaControllare(ModoAntivirus modo, std::vector<ControlloMac>* righe,
-                                           const std::function<std::vector<std::string>()>& inEsecuzione) {
+                                           const std::function<std::vector<std::string>()>& inEsecuzione,
+                                           std::set<std::string>* chiuse) {
     ListaFile lista;
     const double limite = limiteTrentaGiorni();
     for (const char* cartella : {"/Library/LaunchAgents", "/Library/LaunchDaemons", "/Library/PrivilegedHelperTools",
@@ -255,6 +258,7 @@ std::vector<std::string> fileDaControllare(ModoAntivirus modo, std::vector<Contr
     }
     togliDoppioni(lista.percorsi);
     togliProgrammiDiVelto(lista.percorsi);
+    if (chiuse) chiuse->insert(lista.chiuse.begin(), lista.chiuse.end());
     return std::move(lista.percorsi);
 }
 

@@ -1,9 +1,12 @@
 #include "motore/Sentinella/ClassificatoreArrivi.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <string_view>
 
@@ -363,6 +366,33 @@ EsitoArrivo nonAperto(const std::string& percorso, std::string nota) {
 
 EsitoArrivo classifica(const std::string& percorso, const MotoreAntivirus* motore, bool seguiCollegamenti);
 
+// What arrived and has no bytes the rules could read, told as what it is: a
+// FIFO, a socket or a device; something a shut folder hides; a folder that
+// cannot be opened (warnings, as an unreadable file is); a plain folder,
+// whose files are judged one by one. Apps and extensions are folders judged
+// on their own. Nothing for a file.
+std::optional<EsitoArrivo> verdettoSenzaByte(const std::string& percorso) {
+    struct stat s {};
+    if (::lstat(percorso.c_str(), &s) != 0) {
+        if (errno != EACCES && errno != EPERM) return std::nullopt;
+        EsitoArrivo e = nonAperto(percorso, notaChiusoSullaVia);
+        e.livello = Livello::sospetto;
+        return e;
+    }
+    if (const auto cosa = cosaSpeciale(s.st_mode)) return nonAperto(percorso, notaVoceSpeciale(*cosa));
+    if (!S_ISDIR(s.st_mode) || minuscolo(fs::path(percorso).extension().string()) == ".app" ||
+        percorso.find("/Extensions/") != std::string::npos)
+        return std::nullopt;
+    const int cartella = ::open(percorso.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (cartella >= 0) {
+        ::close(cartella);
+        return nonAperto(percorso, notaCartellaArrivata);
+    }
+    EsitoArrivo e = nonAperto(percorso, notaCartellaChiusa);
+    e.livello = Livello::sospetto;
+    return e;
+}
+
 // A link is judged by the file it leads to when that is a regular file (or
 // an app, an extension) inside the places Velto reads, reached by its final
 // real path; anything else is told as what it is, and nothing is opened.
@@ -394,9 +424,7 @@ EsitoArrivo verdettoCollegamento(const std::string& percorso, const Collegamento
 EsitoArrivo classifica(const std::string& percorso, const MotoreAntivirus* motore, bool seguiCollegamenti) {
     if (eVoceDiAvvio(percorso)) return esitoServizio(percorso, motore);
     if (const auto c = leggiCollegamento(percorso)) return verdettoCollegamento(percorso, *c, motore, seguiCollegamenti);
-    struct stat s {};
-    if (::lstat(percorso.c_str(), &s) == 0)
-        if (const auto cosa = cosaSpeciale(s.st_mode)) return nonAperto(percorso, notaVoceSpeciale(*cosa));
+    if (auto chiuso = verdettoSenzaByte(percorso)) return std::move(*chiuso);
     const Arrivo a = leggiArrivo(percorso);
     if (percorso.find("/Extensions/") != std::string::npos && haTipoFile(percorso, TipoFile::cartella))
         return verdettoEstensione(a);

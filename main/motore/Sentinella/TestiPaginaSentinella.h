@@ -37,7 +37,8 @@ ArriviDellaPagina arriviDellaPagina(const std::vector<EsitoArrivo>& arrivi, cons
 std::string titoloArrivi(bool qualcunoDaGuardare, int pericolosiLasciati = 0);
 // The dangerous arrivals the person let be whose file is still there, one per identifier.
 int pericolosiLasciati(const std::vector<EsitoArrivo>& arrivi);
-// The arrival's file is still at its path (a link counts as itself).
+// The arrival's file is still at its path (a link counts as itself, and so
+// does a file that a shut folder hides).
 bool fileDellArrivoPresente(const EsitoArrivo& a);
 // The identifiers among the full rows whose file is gone (the one asked about stays a row once gone).
 std::set<std::string> arriviSpariti(const std::vector<EsitoArrivo>& daGuardare);

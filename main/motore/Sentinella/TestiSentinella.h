@@ -124,6 +124,16 @@ std::string notaCollegamentoRotto(const std::string& dove);
 std::string notaCollegamentoSpeciale(const std::string& dove, const std::string& cosa);
 std::string notaCollegamentoCartella(const std::string& dove);
 std::string notaVoceSpeciale(const std::string& cosa);
+// Something Velto saw arrive and could not look at: a folder on its way shut,
+// a folder shut itself, or a folder that opens (its files are judged one by one).
+inline constexpr const char* notaChiusoSullaVia =
+    "Velto l'ha visto arrivare, ma una cartella sulla sua strada è chiusa (manca il permesso di entrarci): non l'ho "
+    "potuto leggere, e le regole contro i malware non l'hanno controllato. Aprilo solo se sai da dove arriva.";
+inline constexpr const char* notaCartellaChiusa =
+    "Velto ha visto arrivare questa cartella, ma non la può aprire (manca il permesso): non so cosa contiene, e le "
+    "regole contro i malware non ci hanno guardato. Se non l'hai chiusa tu, non aprirla.";
+inline constexpr const char* notaCartellaArrivata =
+    "È una cartella: Velto controlla uno per uno i file che ci arrivano, non la cartella in sé.";
 
 // ---- Arrivals left unread, the notifications and the system log ----
 inline constexpr const char* registroAccensioneNonRegistrata =

@@ -19,6 +19,8 @@
 #include "motore/Sentinella/ClassificatoreArrivi.h"
 #include "motore/Sentinella/ControlloArrivi.h"
 #include "motore/Sentinella/LottiArrivi.h"
+#include "motore/Sentinella/Sentinella.h"
+#include "motore/Sentinella/TestiPaginaSentinella.h"
 #include "motore/Sentinella/TestiSentinella.h"
 #include "piattaforma/Impostazioni.h"
 #include "supporto/DnsDiProva.h"
@@ -383,6 +385,36 @@ TEST(ControlloArrivi, UnCollegamentoSiGiudicaDaCioCuiPorta) {
             EXPECT_FALSE(contiene(e.spiegazione, notaNessunaRegola)) << e.spiegazione;
         }
     }
+}
+
+// As an ordinary user: what a shut folder hides and a folder that arrives
+// shut are arrivals all the same, warnings titled «Non controllato» whose
+// words say what Velto saw and could not read; they stay among what needs
+// looking at, for a file hidden from sight is not a file gone.
+TEST(ControlloArrivi, CioCheUnaCartellaChiusaNascondeEDaGuardare) {
+    LuoghiDiProva luoghi;
+    Impostazioni::condivise().scrivi("sentinella.rete", {false});
+    const fs::path s = luoghi.casa() / "Downloads";
+    scriviFile(s / "aperta/eicar.com", eicar());
+    fs::create_directories(s / "chiusa");
+    for (fs::path p = s; p != luoghi.casa().parent_path().parent_path(); p = p.parent_path()) ::chmod(p.c_str(), 0755);
+    ::chmod((s / "aperta").c_str(), 0);
+    ::chmod((s / "chiusa").c_str(), 0);
+    const AttesaRegole senzaMotore{std::chrono::seconds(60), [] { return std::unique_ptr<MotoreAntivirus>(); }};
+    EXPECT_TRUE(comeNessuno([&] {
+        const auto esiti = controllaArrivi({(s / "aperta/eicar.com").string(), (s / "chiusa").string()}, senzaMotore).esiti;
+        if (esiti.size() != 2) return false;
+        const auto dice = [](const EsitoArrivo& e, const char* titolo, std::string_view nota) {
+            return e.livello == Livello::sospetto && e.titolo == titolo && contiene(e.spiegazione, nota) &&
+                   !contiene(e.spiegazione, notaNessunaRegola) && fileDellArrivoPresente(e);
+        };
+        Sentinella sentinella({});
+        sentinella.riceviEsiti(esiti);
+        return dice(esiti[0], "Non controllato: eicar.com", notaChiusoSullaVia) &&
+               dice(esiti[1], "Non controllato: chiusa", notaCartellaChiusa) && sentinella.daGuardare().size() == 2;
+    }));
+    ::chmod((s / "aperta").c_str(), 0755);
+    ::chmod((s / "chiusa").c_str(), 0755);
 }
 
 // The child looks into every level of archives within its limits: an EICAR
