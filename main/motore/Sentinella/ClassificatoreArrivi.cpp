@@ -106,7 +106,8 @@ struct Esame {
 };
 
 // The rules' matches of a regular file within the size limit; a link, a FIFO
-// or a device is never opened by the rules engine, and has no bytes to read.
+// or a device is never opened by the rules engine (a link is judged before,
+// by the file it leads to), and has no bytes to read.
 Esame esamina(const std::string& percorso, const MotoreAntivirus* motore) {
     if (!motore) return {};
     // A path that cannot even be looked at (a folder on the way shut) was not read either.
@@ -119,8 +120,9 @@ Esame esamina(const std::string& percorso, const MotoreAntivirus* motore) {
     const auto apparenti = fs::file_size(percorso, ec);
     if (ec) return {{}, LetturaRegole::nonLetta};
     if (apparenti > static_cast<std::uintmax_t>(massimoByteEsameArrivo)) return {{}, LetturaRegole::troppoGrande};
+    // Opened as the regular file it was seen to be: a link put in its place meanwhile is not followed.
     bool nonLetto = false;
-    Esame e{motore->esaminaFile(percorso, nullptr, &nonLetto), LetturaRegole::intera};
+    Esame e{motore->esaminaFile(percorso, nullptr, &nonLetto, false), LetturaRegole::intera};
     if (nonLetto) e.lettura = LetturaRegole::nonLetta;
     return e;
 }

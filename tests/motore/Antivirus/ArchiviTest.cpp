@@ -217,6 +217,13 @@ TEST(ArchiviDaGuardare, PostiEtaEScrivania) {
     scriviFile(l.radice() / "tmp/t.tgz", "x");
     scriviFile(l.casa() / "Desktop/scrivania.7z", "x");
     scriviFile(l.casa() / "Desktop/sotto/nascosto.zip", "x");
+    // Links: one to an archive elsewhere in the home is looked into by its
+    // real path; one to an archive outside the places Velto reads is not.
+    scriviFile(l.casa() / "altrove/pacco.zip", "x");
+    scriviFile(l.radice() / "etc/fuori.zip", "x");
+    fs::create_symlink(l.casa() / "altrove/pacco.zip", l.casa() / "Downloads/a-pacco.zip");
+    fs::create_symlink(l.radice() / "etc/fuori.zip", l.casa() / "Downloads/a-fuori.zip");
+    const std::string pacco = (l.casa() / "altrove/pacco.zip").string();
 
     auto ordinati = [](std::vector<std::string> v) {
         std::sort(v.begin(), v.end());
@@ -224,10 +231,10 @@ TEST(ArchiviDaGuardare, PostiEtaEScrivania) {
     };
     const std::string d = (l.casa() / "Downloads").string();
     EXPECT_EQ(ordinati(archiviDaGuardare(ModoAntivirus::veloce, std::nullopt)),
-              ordinati({d + "/nuovo.zip", d + "/vecchio.ZIP", d + "/sotto/pacchetto.pkg",
+              ordinati({d + "/nuovo.zip", d + "/vecchio.ZIP", d + "/sotto/pacchetto.pkg", pacco,
                         (l.radice() / "tmp/t.tgz").string(), (l.casa() / "Desktop/scrivania.7z").string()}));
     EXPECT_EQ(ordinati(archiviDaGuardare(ModoAntivirus::arrivi, std::nullopt)),
-              ordinati({d + "/nuovo.zip", d + "/sotto/pacchetto.pkg", (l.radice() / "tmp/t.tgz").string(),
+              ordinati({d + "/nuovo.zip", d + "/sotto/pacchetto.pkg", pacco, (l.radice() / "tmp/t.tgz").string(),
                         (l.casa() / "Desktop/scrivania.7z").string()}));
     EXPECT_EQ(archiviDaGuardare(ModoAntivirus::veloce, std::vector<std::string>{(l.casa() / "Desktop").string()})
                   .size(),
