@@ -200,7 +200,7 @@ TEST_F(VedettaReale, UnDownloadParzialeRinominatoDaUnSoloCandidato) {
 
 // As an ordinary user: a folder that arrives shut, and a file whose folder is
 // shut right after it lands, are handed on (their check says they went
-// unread); a folder that opens is not, its file is.
+// unread); a folder that opens is not, its file is; a dangling link is.
 TEST_F(VedettaReale, CioCheArrivaChiusoVieneConsegnato) {
     const fs::path s = luoghi_.casa() / "Downloads";
     for (fs::path p = s; p != luoghi_.casa().parent_path().parent_path(); p = p.parent_path()) ::chmod(p.c_str(), 0755);
@@ -215,13 +215,14 @@ TEST_F(VedettaReale, CioCheArrivaChiusoVieneConsegnato) {
         fatto = fatto && ::chmod((s / "aperta").c_str(), 0) == 0;
         fs::create_directories(s / "normale");
         scriviFile(s / "normale/lettera.sh", "#!/bin/sh\n");
-        const bool arrivati = raccolta_.aspetta([](const auto& l, const auto&) { return conta(l) >= 3; });
+        fs::create_symlink(s / "non-c-e", s / "rotto");   // a dangling link arrives as itself
+        const bool arrivati = raccolta_.aspetta([](const auto& l, const auto&) { return conta(l) >= 4; });
         v->ferma();
         ::chmod((s / "aperta").c_str(), 0755);
         const auto t = raccolta_.tutti();
         const auto ce = [&](const fs::path& p) { return std::find(t.begin(), t.end(), p.string()) != t.end(); };
         return fatto && arrivati && ce(s / "chiusa") && ce(s / "aperta/eicar.com") && ce(s / "normale/lettera.sh") &&
-               t.size() == 3;
+               ce(s / "rotto") && t.size() == 4;
     }));
 }
 
