@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -39,7 +40,8 @@ std::vector<std::string> postiDiVeltoRicordati() {
     static std::string chiave;
     static std::vector<std::string> posti;
     const Luoghi& l = luoghi();
-    const std::string adesso = l.casa.string() + '\n' + l.radice.string();
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string adesso = l.casa.string() + '\n' + l.radice.string() + '\n' + (tmp ? tmp : "");
     std::lock_guard g(lucchetto);
     if (adesso != chiave || posti.empty()) {
         posti = postiDiVelto();

@@ -409,7 +409,8 @@ EsitoArrivo verdettoCollegamento(const std::string& percorso, const Collegamento
     if (daGuardare && seguiCollegamenti) {
         EsitoArrivo e = classifica(c.reale, motore, false);
         e.percorso = percorso;
-        const std::string nota = notaCollegamentoA(c.reale);
+        const bool daSpostare = gradoDelLivello(e.livello) >= gradoDelLivello(Livello::sospetto);
+        const std::string nota = daSpostare ? notaCollegamentoDaGuardare(c.reale) : notaCollegamentoA(c.reale);
         e.spiegazione += e.spiegazione.empty() ? nota.substr(1) : nota;
         return e;
     }

@@ -57,6 +57,10 @@ std::string notaCollegamentoA(const std::string& dove) {
     return " Quello arrivato è un collegamento: ho controllato il file a cui porta, " + mostrato(dove) + ".";
 }
 
+std::string notaCollegamentoDaGuardare(const std::string& dove) {
+    return notaCollegamentoA(dove) + " La quarantena sposta solo il collegamento: il file a cui porta resta dov'è.";
+}
+
 std::string notaCollegamentoFuori(const std::string& dove) {
     return "È un collegamento a " + mostrato(dove) +
            ", fuori dai posti che Velto guarda (la tua Home, le cartelle temporanee, i dischi esterni): non l'ho "

@@ -118,6 +118,9 @@ std::string notaCifratiNellArchivio(int cifrati);
 // `dove`: the path a link leads to, shown with "~" for the home.
 // A link read for what it leads to: said after the verdict's own words.
 std::string notaCollegamentoA(const std::string& dove);
+// The same for a link that leads to something to be looked at: the quarantine
+// takes the link, and the file it leads to stays where it is.
+std::string notaCollegamentoDaGuardare(const std::string& dove);
 std::string notaCollegamentoFuori(const std::string& dove);
 std::string notaCollegamentoRotto(const std::string& dove);
 // `cosa`: "una FIFO", "un socket", "un dispositivo".

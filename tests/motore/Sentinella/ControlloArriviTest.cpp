@@ -357,7 +357,8 @@ TEST(ControlloArrivi, UnCollegamentoSiGiudicaDaCioCuiPorta) {
         std::string parole;
     };
     const Caso casi[] = {
-        {"a-eicar", altrove / "eicar.com", Livello::pericoloso, "ho controllato il file a cui porta, «~/altrove/eicar.com»"},
+        {"a-eicar", altrove / "eicar.com", Livello::pericoloso,
+         "ho controllato il file a cui porta, «~/altrove/eicar.com». La quarantena sposta solo il collegamento"},
         {"catena", s / "a-eicar", Livello::pericoloso, "«~/altrove/eicar.com»"},
         {"a-pacco.zip", altrove / "pacco.zip", Livello::pericoloso, "dentro/eicar.com"},
         {"a-ombra", luoghi.radice() / "etc/ombra", Livello::info, "fuori dai posti che Velto guarda"},
