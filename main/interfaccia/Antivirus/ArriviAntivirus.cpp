@@ -88,18 +88,33 @@ QWidget* rigaPiena(const EsitoArrivo& a, const QString& oggetto, const DomandaCo
     return w;
 }
 
+// A short row says its verdict's words under its title, whatever the level:
+// the dot's colour alone would leave a warning looking like a clean file,
+// on the screen and to a screen reader alike.
 QWidget* rigaBreve(const EsitoArrivo& a, const std::set<std::string>& ancoraEseguibili) {
     auto* w = new QWidget;
     w->setObjectName(q(a.id()));
-    auto* l = riga(w, 10);
-    l->setContentsMargins(0, 4, 0, 4);
+    auto* c = colonna(w, 2);
+    c->setContentsMargins(0, 4, 0, 4);
+    auto* testa = new QWidget;
+    auto* l = riga(testa, 10);
     const auto [tinta, opacita] = a.inQuarantena ? std::pair<TestoTinto::Tinta, double>{tintaGrigio, 1} : coloreArrivo(a.livello);
     l->addWidget(new Bollino(9, tinta, opacita), 0, Qt::AlignVCenter);
-    l->addWidget(testoUnaRiga(q(titoloArrivoBreve(a)), "Medium", 13.5, tintaInchiostro, Qt::ElideMiddle), 1, Qt::AlignVCenter);
+    QWidget* titolo = testoUnaRiga(q(titoloArrivoBreve(a)), "Medium", 13.5, tintaInchiostro, Qt::ElideMiddle);
+    // The title is what a screen reader names the row by; the level and the words come with it.
+    titolo->setAccessibleDescription(nomeQt(descrizioneArrivo(a)));
+    l->addWidget(titolo, 1, Qt::AlignVCenter);
     l->addSpacing(8);
     const bool eseguibile = a.inQuarantena && ancoraEseguibili.contains(*a.inQuarantena);
     l->addWidget(testo(q(statoArrivoBreve(a, eseguibile)), "Medium", 12, tintaGrigio), 0, Qt::AlignVCenter);
     l->addWidget(testo(q(oraBreve(a.data)), "Medium", 12, tintaGrigio), 0, Qt::AlignVCenter);
+    c->addWidget(testa);
+    if (!a.spiegazione.empty()) {
+        auto* parole = testo(nomeQt(a.spiegazione), "Medium", 12, tintaGrigio, true);
+        parole->setObjectName("parole");
+        parole->setContentsMargins(19, 0, 0, 0);   // under the title, past the dot
+        c->addWidget(parole);
+    }
     return w;
 }
 

@@ -37,11 +37,17 @@ bool leggiVoce(LettoreArchivio& a, std::vector<std::uint8_t>& dati, std::vector<
     return dati.size() >= massimoByteVoce;
 }
 
-void guardaNellAnnidato(const std::vector<std::uint8_t>& dati, const std::string& nome, const MotoreAntivirus& motore,
-                        EsameArchivio& esame, std::int64_t& byteTotali) {
+// An entry that is itself an archive, found at nesting `livello`: opened one
+// level further down, or, past the deepest level, left shut and said so.
+void guardaNellAnnidato(const std::vector<std::uint8_t>& dati, const std::string& nome, int livello,
+                        const MotoreAntivirus& motore, EsameArchivio& esame, std::int64_t& byteTotali) {
+    if (livello >= massimaProfonditaArchivio) {
+        esame.parziale = true;
+        return;
+    }
     const AperturaArchivio interno = apriArchivioInMemoria(dati.data(), dati.size(), FormatoArchivio::qualsiasi);
     if (!interno.lettore) return;
-    esaminaArchivio(*interno.lettore, nome + " › ", 2, motore, esame, byteTotali);
+    esaminaArchivio(*interno.lettore, nome + " › ", livello + 1, motore, esame, byteTotali);
 }
 
 }  // namespace
@@ -79,7 +85,7 @@ void esaminaArchivio(LettoreArchivio& a, const std::string& prefisso, int livell
         if (haEstensioneRegole(nome) && !iniziaComeProgramma(byte)) continue;
         auto regole = motore.esaminaMemoria(dati.data(), dati.data() + dati.size());
         if (!regole.empty()) esame.trovati.push_back({completo, std::move(regole)});
-        if (livello == 1 && iniziaComeArchivio(byte)) guardaNellAnnidato(dati, completo, motore, esame, byteTotali);
+        if (iniziaComeArchivio(byte)) guardaNellAnnidato(dati, completo, livello, motore, esame, byteTotali);
     }
 }
 
@@ -121,7 +127,7 @@ EsameArchivio flussoCompresso(int descrittore, const MotoreAntivirus& motore) {
     if (!regole.empty()) esame.trovati.push_back({"contenuto", std::move(regole)});
     std::int64_t byteTotali = static_cast<std::int64_t>(dati.size());
     if (iniziaComeArchivio(std::span<const std::uint8_t>(dati)))
-        guardaNellAnnidato(dati, "contenuto", motore, esame, byteTotali);
+        guardaNellAnnidato(dati, "contenuto", 1, motore, esame, byteTotali);
     return esame;
 }
 

@@ -8,6 +8,7 @@
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Antivirus/Archivi.h"
 #include "motore/Antivirus/CartelleTemporanee.h"
+#include "motore/Antivirus/Collegamenti.h"
 #include "motore/Antivirus/InizioFile.h"
 #include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
@@ -52,8 +53,16 @@ void cercaNelPosto(const std::string& posto, std::optional<double> limiteSecondi
             if (e->fts_level > 0 && archivi.size() >= sogliaArchiviTrovati) albero.salta(e);
             continue;
         }
-        if (e->fts_info != FTS_F || !haEstensioneArchivio(e->fts_name)) continue;
+        if (e->fts_info != FTS_F && e->fts_info != FTS_SL) continue;
         if (limiteSecondi && secondiModifica(e) < *limiteSecondi) continue;
+        // A link to an archive inside the places Velto reads is looked into by its real path.
+        if (e->fts_info == FTS_SL) {
+            const auto c = leggiCollegamento(e->fts_path);
+            const bool archivio = c && (haEstensioneArchivio(e->fts_name) || haEstensioneArchivio(c->reale));
+            if (archivio && c->dove == Collegamento::Dove::file) archivi.push_back(c->reale);
+            continue;
+        }
+        if (!haEstensioneArchivio(e->fts_name)) continue;
         archivi.emplace_back(e->fts_path);
     }
 }
@@ -70,9 +79,10 @@ ControlloMac rigaArchivi(const Conteggi& c, std::size_t conTrovati) {
     ControlloMac r;
     r.gruppo = GruppoControllo::archivi;
     r.titolo = titoloDentroGliArchivi;
-    r.livello = conTrovati > 0        ? ControlloMac::Livello::problema
-                : !c.cifrati.empty() ? ControlloMac::Livello::info
-                                      : ControlloMac::Livello::ok;
+    // What the limits left shut was not looked at: never the plain "ok".
+    r.livello = conTrovati > 0                          ? ControlloMac::Livello::problema
+                : !c.cifrati.empty() || c.parziali > 0 ? ControlloMac::Livello::info
+                                                        : ControlloMac::Livello::ok;
     r.valore = valoreDentroGliArchivi(conTrovati, c.aperti);
     r.spiegazione = notaDentroGliArchivi;
     r.dettagli.push_back(dettaglioArchiviGuardati(c.aperti, c.voci));

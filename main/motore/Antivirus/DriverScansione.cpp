@@ -56,6 +56,7 @@ std::optional<EsitoAntivirus> eseguiScansione(ScansioneAntivirus& scansione, con
     std::shared_ptr<Profondo> profondo;
     std::vector<std::string> lista;
     std::vector<ControlloMac> righeDeiFile;
+    std::set<std::string> chiuse;
     if (scansione.modo == ModoAntivirus::totale) {
         profondo = std::make_shared<Profondo>(scansione.svelta, [&scansione] { return scansione.fermataChiesta(); },
                                               mondo.lettura, mondo.sigillo);
@@ -69,13 +70,14 @@ std::optional<EsitoAntivirus> eseguiScansione(ScansioneAntivirus& scansione, con
         // is read once.
         ListaFile arrivi;
         raccogliArrivi(std::nullopt, arrivi, &righeDeiFile);
+        chiuse = arrivi.chiuse;
         lista.insert(lista.end(), std::make_move_iterator(arrivi.percorsi.begin()),
                      std::make_move_iterator(arrivi.percorsi.end()));
         togliDoppioni(lista);
         togliProgrammiDiVelto(lista);
     } else {
         avanzamento(passoCercoIFile, 0, 0);
-        lista = fileDaControllare(scansione.modo, &righeDeiFile, mondo.controlli.programmiInEsecuzione);
+        lista = fileDaControllare(scansione.modo, &righeDeiFile, mondo.controlli.programmiInEsecuzione, &chiuse);
     }
     avanzamento(passoControlloIFile, 0, static_cast<std::int64_t>(lista.size()));
 
@@ -142,7 +144,8 @@ std::optional<EsitoAntivirus> eseguiScansione(ScansioneAntivirus& scansione, con
                      [](const FileLento& a, const FileLento& b) { return a.secondi > b.secondi; });
     if (esito.lenti.size() > massimoFileLenti) esito.lenti.resize(massimoFileLenti);
     if (auto riga = rigaFileInterrotti(std::move(acc.interrotti))) righeDeiFile.push_back(std::move(*riga));
-    if (auto riga = rigaFileNonLetti(std::move(acc.nonLetti))) righeDeiFile.push_back(std::move(*riga));
+    if (auto riga = rigaFileNonLetti(std::move(acc.nonLetti), {chiuse.begin(), chiuse.end()}))
+        righeDeiFile.push_back(std::move(*riga));
     aggiungi(controlli, std::move(righeDeiFile));
     esito.controlli = std::move(controlli);
     return esito;

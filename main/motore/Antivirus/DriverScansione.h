@@ -40,8 +40,9 @@ void esaminaConPasso(std::size_t k, const std::vector<std::string>& percorsi, st
 
 // The row of the files whose scan the per-file time limit cut short; nothing when none was.
 std::optional<ControlloMac> rigaFileInterrotti(std::vector<std::string> percorsi);
-// The row of the files the rules could not read (a warning); nothing when none.
-std::optional<ControlloMac> rigaFileNonLetti(std::vector<std::string> percorsi);
+// The row of the files the rules could not read and of the folders the
+// walk could not open (a warning), each named; nothing when none.
+std::optional<ControlloMac> rigaFileNonLetti(std::vector<std::string> percorsi, std::vector<std::string> cartelle = {});
 
 // 4 for a background scan; every active processor, at least 4, for one the user waits for.
 std::size_t numeroLavoratori(bool svelta, std::size_t processoriAttivi);

@@ -72,18 +72,23 @@ void esaminaConPasso(std::size_t k, const std::vector<std::string>& percorsi, st
 
 namespace {
 
-std::optional<ControlloMac> rigaDiFile(std::vector<std::string> percorsi, const char* titolo, std::string spiegazione) {
-    if (percorsi.empty()) return std::nullopt;
+// `cartelle`: folders named after the files, each said to be a folder.
+std::optional<ControlloMac> rigaDiFile(std::vector<std::string> percorsi, const char* titolo, std::string spiegazione,
+                                       std::vector<std::string> cartelle = {}) {
+    if (percorsi.empty() && cartelle.empty()) return std::nullopt;
     std::sort(percorsi.begin(), percorsi.end());
+    std::sort(cartelle.begin(), cartelle.end());
+    std::vector<std::string> nomi;
+    for (const std::string& p : percorsi) nomi.push_back(nomeSenzaEquivoci(nomeVisibile(p)));
+    for (const std::string& c : cartelle) nomi.push_back(dettaglioCartellaChiusa(nomeSenzaEquivoci(nomeVisibile(c))));
     ControlloMac r;
     r.gruppo = GruppoControllo::file;
     r.titolo = titolo;
     r.livello = ControlloMac::Livello::attenzione;
-    r.valore = std::to_string(percorsi.size());
+    r.valore = std::to_string(nomi.size());
     r.spiegazione = std::move(spiegazione);
-    for (std::size_t i = 0; i < percorsi.size() && i < massimoFileLenti; ++i) r.dettagli.push_back(nomeSenzaEquivoci(nomeVisibile(percorsi[i])));
-    if (percorsi.size() > massimoFileLenti)
-        r.dettagli.push_back(eAltri(static_cast<std::int64_t>(percorsi.size() - massimoFileLenti)));
+    for (std::size_t i = 0; i < nomi.size() && i < massimoFileLenti; ++i) r.dettagli.push_back(nomi[i]);
+    if (nomi.size() > massimoFileLenti) r.dettagli.push_back(eAltri(static_cast<std::int64_t>(nomi.size() - massimoFileLenti)));
     return r;
 }
 
@@ -93,8 +98,9 @@ std::optional<ControlloMac> rigaFileInterrotti(std::vector<std::string> percorsi
     return rigaDiFile(std::move(percorsi), titoloFileInParte, notaFileInParte(attesaScansioneSecondi));
 }
 
-std::optional<ControlloMac> rigaFileNonLetti(std::vector<std::string> percorsi) {
-    return rigaDiFile(std::move(percorsi), titoloFileNonLetti, notaFileNonLetti);
+std::optional<ControlloMac> rigaFileNonLetti(std::vector<std::string> percorsi, std::vector<std::string> cartelle) {
+    const char* nota = cartelle.empty() ? notaFileNonLetti : notaFileECartelleNonLetti;
+    return rigaDiFile(std::move(percorsi), titoloFileNonLetti, nota, std::move(cartelle));
 }
 
 std::size_t numeroLavoratori(bool svelta, std::size_t processoriAttivi) {

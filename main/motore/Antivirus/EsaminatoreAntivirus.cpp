@@ -48,14 +48,15 @@ std::int64_t EsaminatoreAntivirus::leggiNelBuffer(int fd, std::size_t byte) {
 }
 
 std::vector<RegolaTrovata> EsaminatoreAntivirus::esaminaFile(const std::string& percorso, bool* interrotto,
-                                                              bool* nonLetto) {
+                                                              bool* nonLetto, bool seguiCollegamenti) {
     std::vector<RegolaTrovata> raccolta;
     std::vector<CorrispondenzaYara> trovate;
     if (interrotto) *interrotto = false;
     if (nonLetto) *nonLetto = true;
     if (!scanner_) return raccolta;
     // Not held by a FIFO put in the file's place; a link is followed, as yara does.
-    const Descrittore fd(::open(percorso.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const int modo = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (seguiCollegamenti ? 0 : O_NOFOLLOW);
+    const Descrittore fd(::open(percorso.c_str(), modo));
     struct stat s {};
     if (!fd.valido() || ::fstat(fd.get(), &s) != 0) return raccolta;
     // From here an early return is a file the rules are not for, which is no failure to read.

@@ -28,9 +28,10 @@ public:
     // not scanned; a scan that errs or times out gives what it matched so
     // far, and a time-out says so in `interrotto`. A file the rules could not
     // read (not opened, a read or the library failing, no scanner) says so in
-    // `nonLetto`: its empty answer is no proof of anything.
+    // `nonLetto`: its empty answer is no proof of anything. Without
+    // `seguiCollegamenti` a link in the file's place is not opened (not read).
     std::vector<RegolaTrovata> esaminaFile(const std::string& percorso, bool* interrotto = nullptr,
-                                           bool* nonLetto = nullptr);
+                                           bool* nonLetto = nullptr, bool seguiCollegamenti = true);
     std::vector<RegolaTrovata> esaminaMemoria(const std::uint8_t* inizio, const std::uint8_t* fine);
 
 private:

@@ -10,6 +10,7 @@
 #include "motore/Analisi/Momento.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Antivirus/CartelleTemporanee.h"
+#include "motore/Antivirus/Collegamenti.h"
 #include "motore/Antivirus/ControlliDellaScansione.h"
 #include "motore/Antivirus/ControlliMac.h"
 #include "motore/Antivirus/InizioFile.h"
@@ -31,6 +32,22 @@ bool eseguibile(const struct stat& s) { return (s.st_mode & (S_IXUSR | S_IXGRP |
 std::string diSistema(std::string_view p) { return luoghi().diSistema(p).string(); }
 std::string inCasa(std::string_view p) { return luoghi().inCasa(p).string(); }
 
+// A link met on a walk is read for what it leads to when that is a regular
+// file inside the places Velto reads, by its final real path and under the
+// walk's own rules of age and size; the quarantine is never read again.
+void dalCollegamento(const std::string& percorso, std::optional<double> piuVecchio, std::optional<std::int64_t> soglia,
+                     ListaFile& lista) {
+    const auto c = leggiCollegamento(percorso);
+    if (!c || c->dove != Collegamento::Dove::file) return;
+    struct stat s {};
+    if (lstat(c->reale.c_str(), &s) != 0 || !S_ISREG(s.st_mode)) return;
+    if (dentroCartella(c->reale, luoghi().quarantenaUtente().string())) return;
+    if (piuVecchio && static_cast<double>(s.st_mtime) < *piuVecchio) return;
+    const bool copione = haEstensioneCopione(percorso) || haEstensioneCopione(c->reale);
+    if (soglia && s.st_size >= *soglia && !eseguibile(s) && !copione) return;
+    lista.aggiungi(c->reale);
+}
+
 double limiteTrentaGiorni() { return Momento::adesso().secondiDal1970() - etaMassimaArriviSecondi; }
 
 // The desktop's own files that are small or can run, not older than
@@ -41,7 +58,9 @@ void scrivaniaInCima(std::optional<double> piuVecchio, ListaFile& lista) {
         for (const std::string& nome : elencaCartella(scrivania)) {
             const std::string p = scrivania + "/" + nome;
             struct stat s {};
-            if (lstat(p.c_str(), &s) != 0 || !S_ISREG(s.st_mode)) continue;
+            if (lstat(p.c_str(), &s) != 0) continue;
+            if (S_ISLNK(s.st_mode)) dalCollegamento(p, piuVecchio, sogliaArriviByte, lista);
+            if (!S_ISREG(s.st_mode)) continue;
             if (piuVecchio && static_cast<double>(s.st_mtime) < *piuVecchio) continue;
             if (s.st_size < sogliaArriviByte || eseguibile(s) || haEstensioneCopione(nome)) lista.aggiungi(p);
         }
@@ -144,6 +163,9 @@ void raccogliDaCartella(const std::string& radice, std::optional<double> piuVecc
             if (escluso) albero.salta(voce);
             continue;
         }
+        // A folder of the home that does not open hides what is in it: the scan names it.
+        if (voce->fts_info == FTS_DNR && dentroCartella(percorso, luoghi().casa.string())) lista.chiuse.insert(percorso);
+        if (voce->fts_info == FTS_SL) dalCollegamento(percorso, piuVecchio, soglia, lista);
         if (voce->fts_info != FTS_F) continue;
         const struct stat& s = *voce->fts_statp;
         if (piuVecchio && static_cast<double>(s.st_mtime) < *piuVecchio) continue;
@@ -203,7 +225,8 @@ void togliDoppioni(std::vector<std::string>& percorsi) {
 }
 
 std::vector<std::string> fileDaControllare(ModoAntivirus modo, std::vector<ControlloMac>* righe,
-                                           const std::function<std::vector<std::string>()>& inEsecuzione) {
+                                           const std::function<std::vector<std::string>()>& inEsecuzione,
+                                           std::set<std::string>* chiuse) {
     ListaFile lista;
     const double limite = limiteTrentaGiorni();
     for (const char* cartella : {"/Library/LaunchAgents", "/Library/LaunchDaemons", "/Library/PrivilegedHelperTools",
@@ -235,6 +258,7 @@ std::vector<std::string> fileDaControllare(ModoAntivirus modo, std::vector<Contr
     }
     togliDoppioni(lista.percorsi);
     togliProgrammiDiVelto(lista.percorsi);
+    if (chiuse) chiuse->insert(lista.chiuse.begin(), lista.chiuse.end());
     return std::move(lista.percorsi);
 }
 

@@ -25,12 +25,15 @@ bool haEstensioneCopione(const std::string& nome);
 struct ListaFile {
     std::vector<std::string> percorsi;
     std::set<std::string> visti;
+    // Folders of the home the walks met and could not open: their files went unread.
+    std::set<std::string> chiuse;
     void aggiungi(const std::string& percorso);
 };
 
 // Walks `radice` (no links, no other volume; the app's quarantine and the
 // folders under `esclusi` are not entered, nor anything once a stop is asked)
-// and adds its regular files: not older than `piuVecchio` (seconds since
+// and adds its regular files (and, of a link, the file it leads to inside the
+// places Velto reads): not older than `piuVecchio` (seconds since
 // 1970) when given; with a `soglia`, files of at least that size only when
 // they can run. A missing root adds nothing.
 void raccogliDaCartella(const std::string& radice, std::optional<double> piuVecchio,
@@ -50,11 +53,13 @@ void raccogliArrivi(std::optional<double> piuVecchio, ListaFile& lista, std::vec
 void togliDoppioni(std::vector<std::string>& percorsi);
 
 // The list of the mode, in the order first met; cut short by `fermataRichiesta`.
+// The folders of the home that could not be opened go into `chiuse`.
 // A walk of the temporary folders cut short adds its row to `righe`. The
 // running programs come from `inEsecuzione` when given, else from the scan's
 // own checks.
 std::vector<std::string> fileDaControllare(ModoAntivirus modo, std::vector<ControlloMac>* righe = nullptr,
-                                           const std::function<std::vector<std::string>()>& inEsecuzione = {});
+                                           const std::function<std::vector<std::string>()>& inEsecuzione = {},
+                                           std::set<std::string>* chiuse = nullptr);
 
 // Velto's own programs (the running one, those of the installation) are not
 // malware candidates: reading the app's large executable would cost most of a scan.

@@ -53,6 +53,11 @@ inline constexpr std::size_t massimoElementiLogin = 60;
 inline constexpr int massimoVociArchivio = 5000;
 inline constexpr std::size_t massimoByteVoce = 64u << 20;                // 67,108,864
 inline constexpr std::int64_t massimoByteArchivio = 512ll << 20;         // 536,870,912
+// Archives inside archives are opened down to this level (1: the archive
+// itself); each level holds one entry in memory, and the shared byte budget
+// above bounds them all. An archive deeper than this is left shut, and the
+// walk says it was cut short.
+inline constexpr int massimaProfonditaArchivio = 8;
 inline constexpr std::size_t bloccoLetturaByte = 64u << 10;              // 65,536
 inline constexpr std::size_t sogliaArchiviTrovati = 2000;
 inline constexpr double etaMassimaArriviSecondi = 2'592'000;             // 30 days

@@ -260,8 +260,8 @@ std::unique_ptr<MotoreAntivirus> MotoreAntivirus::crea(bool pulisci) {
 MotoreAntivirus::~MotoreAntivirus() = default;
 
 std::vector<RegolaTrovata> MotoreAntivirus::esaminaFile(const std::string& percorso, bool* interrotto,
-                                                        bool* nonLetto) const {
-    return EsaminatoreAntivirus(*this).esaminaFile(percorso, interrotto, nonLetto);
+                                                        bool* nonLetto, bool seguiCollegamenti) const {
+    return EsaminatoreAntivirus(*this).esaminaFile(percorso, interrotto, nonLetto, seguiCollegamenti);
 }
 
 std::vector<RegolaTrovata> MotoreAntivirus::esaminaMemoria(const std::uint8_t* inizio, const std::uint8_t* fine) const {

@@ -37,8 +37,9 @@ public:
     // one the rules could not read at all says so in `nonLetto`.
     // Each call makes a scanner of its own: a worker reading many files keeps
     // one in an `EsaminatoreAntivirus`.
+    // Without `seguiCollegamenti` a link put in the file's place is not opened (not read).
     std::vector<RegolaTrovata> esaminaFile(const std::string& percorso, bool* interrotto = nullptr,
-                                           bool* nonLetto = nullptr) const;
+                                           bool* nonLetto = nullptr, bool seguiCollegamenti = true) const;
     std::vector<RegolaTrovata> esaminaMemoria(const std::uint8_t* inizio, const std::uint8_t* fine) const;
 
     int numeroRegole() const { return numeroRegole_; }

@@ -34,7 +34,8 @@ std::string dettaglioArchiviGuardati(int archivi, int voci) {
 std::string dettaglioArchiviCifrati(const std::string& nomi) { return "Con file cifrati (non leggibili): " + nomi; }
 
 std::string dettaglioArchiviInParte(int parziali) {
-    return conteggio(parziali, "guardato", "guardati") + " solo in parte (troppo grandi)";
+    return conteggio(parziali, "guardato", "guardati") +
+           " solo in parte (oltre i limiti: troppo grandi, troppi file o troppi archivi uno dentro l'altro)";
 }
 
 std::string dettaglioArchiviIlleggibili(int illeggibili) { return conteggio(illeggibili, "non leggibile", "non leggibili"); }

@@ -53,6 +53,11 @@ inline constexpr const char* titoloFileNonLetti = "File che non ho potuto legger
 inline constexpr const char* notaFileNonLetti =
     "Le regole non hanno potuto leggere questi file (manca il permesso o non si lasciano aprire): non sono stati "
     "controllati.";
+inline constexpr const char* notaFileECartelleNonLetti =
+    "Le regole non hanno potuto leggere questi file, e Velto non è potuta entrare in queste cartelle della tua Home "
+    "(manca il permesso): quello che c'è dentro non è stato controllato.";
+// A folder among the names of what could not be read.
+inline std::string dettaglioCartellaChiusa(const std::string& nome) { return nome + " (cartella chiusa)"; }
 
 // ---- Hashes asked on the network ----
 inline constexpr const char* titoloConfrontoConosciuti = "Confronto con i malware conosciuti";

@@ -1,12 +1,18 @@
 #include "motore/Sentinella/ClassificatoreArrivi.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <string_view>
 
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/StrumentiFile.h"
+#include "motore/Antivirus/Collegamenti.h"
 #include "motore/Antivirus/ControlloServizi.h"
 #include "motore/Antivirus/EstensioniBrowser.h"
 #include "motore/Antivirus/FirmaMac.h"
@@ -100,7 +106,8 @@ struct Esame {
 };
 
 // The rules' matches of a regular file within the size limit; a link, a FIFO
-// or a device is never opened by the rules engine, and has no bytes to read.
+// or a device is never opened by the rules engine (a link is judged before,
+// by the file it leads to), and has no bytes to read.
 Esame esamina(const std::string& percorso, const MotoreAntivirus* motore) {
     if (!motore) return {};
     // A path that cannot even be looked at (a folder on the way shut) was not read either.
@@ -113,8 +120,9 @@ Esame esamina(const std::string& percorso, const MotoreAntivirus* motore) {
     const auto apparenti = fs::file_size(percorso, ec);
     if (ec) return {{}, LetturaRegole::nonLetta};
     if (apparenti > static_cast<std::uintmax_t>(massimoByteEsameArrivo)) return {{}, LetturaRegole::troppoGrande};
+    // Opened as the regular file it was seen to be: a link put in its place meanwhile is not followed.
     bool nonLetto = false;
-    Esame e{motore->esaminaFile(percorso, nullptr, &nonLetto), LetturaRegole::intera};
+    Esame e{motore->esaminaFile(percorso, nullptr, &nonLetto, false), LetturaRegole::intera};
     if (nonLetto) e.lettura = LetturaRegole::nonLetta;
     return e;
 }
@@ -348,13 +356,89 @@ EsitoArrivo esitoDaRegole(Tipo tipo, const std::vector<RegolaTrovata>& corrispon
     return e;
 }
 
-EsitoArrivo classificaArrivo(const std::string& percorso, const MotoreAntivirus* motore) {
+namespace {
+
+// A verdict on an item whose bytes nobody read: it says what the item is.
+EsitoArrivo nonAperto(const std::string& percorso, std::string nota) {
+    Arrivo a;
+    a.percorso = percorso;
+    a.nome = fs::path(percorso).filename().string();
+    return esito(a, Tipo::file, titoloNonControllato(a.nome), std::move(nota), Livello::info);
+}
+
+EsitoArrivo classifica(const std::string& percorso, const MotoreAntivirus* motore, bool seguiCollegamenti);
+
+// What arrived and has no bytes the rules could read, told as what it is: a
+// FIFO, a socket or a device; something a shut folder hides; a folder that
+// cannot be opened (warnings, as an unreadable file is); a plain folder,
+// whose files are judged one by one. Apps and extensions are folders judged
+// on their own. Nothing for a file.
+std::optional<EsitoArrivo> verdettoSenzaByte(const std::string& percorso) {
+    struct stat s {};
+    if (::lstat(percorso.c_str(), &s) != 0) {
+        if (errno != EACCES && errno != EPERM) return std::nullopt;
+        EsitoArrivo e = nonAperto(percorso, notaChiusoSullaVia);
+        e.livello = Livello::sospetto;
+        return e;
+    }
+    if (const auto cosa = cosaSpeciale(s.st_mode)) return nonAperto(percorso, notaVoceSpeciale(*cosa));
+    if (!S_ISDIR(s.st_mode) || minuscolo(fs::path(percorso).extension().string()) == ".app" ||
+        percorso.find("/Extensions/") != std::string::npos)
+        return std::nullopt;
+    const int cartella = ::open(percorso.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (cartella >= 0) {
+        ::close(cartella);
+        return nonAperto(percorso, notaCartellaArrivata);
+    }
+    EsitoArrivo e = nonAperto(percorso, notaCartellaChiusa);
+    e.livello = Livello::sospetto;
+    return e;
+}
+
+// A link is judged by the file it leads to when that is a regular file (or
+// an app, an extension) inside the places Velto reads, reached by its final
+// real path; anything else is told as what it is, and nothing is opened.
+EsitoArrivo verdettoCollegamento(const std::string& percorso, const Collegamento& c, const MotoreAntivirus* motore,
+                                 bool seguiCollegamenti) {
+    using Dove = Collegamento::Dove;
+    const std::string dove = c.reale.empty() ? c.scritto : c.reale;
+    const bool daGuardare =
+        c.dove == Dove::file ||
+        (c.dove == Dove::cartella && (minuscolo(fs::path(c.reale).extension().string()) == ".app" ||
+                                      c.reale.find("/Extensions/") != std::string::npos));
+    if (daGuardare && seguiCollegamenti) {
+        EsitoArrivo e = classifica(c.reale, motore, false);
+        e.percorso = percorso;
+        const bool daSpostare = gradoDelLivello(e.livello) >= gradoDelLivello(Livello::sospetto);
+        const std::string nota = daSpostare ? notaCollegamentoDaGuardare(c.reale) : notaCollegamentoA(c.reale);
+        e.spiegazione += e.spiegazione.empty() ? nota.substr(1) : nota;
+        return e;
+    }
+    switch (c.dove) {
+        case Dove::fuori: return nonAperto(percorso, notaCollegamentoFuori(dove));
+        case Dove::speciale: return nonAperto(percorso, notaCollegamentoSpeciale(dove, c.cosa));
+        case Dove::cartella: return nonAperto(percorso, notaCollegamentoCartella(dove));
+        case Dove::file:   // a link put in the real file's place while it was looked at
+        case Dove::rotto: break;
+    }
+    return nonAperto(percorso, notaCollegamentoRotto(dove));
+}
+
+EsitoArrivo classifica(const std::string& percorso, const MotoreAntivirus* motore, bool seguiCollegamenti) {
     if (eVoceDiAvvio(percorso)) return esitoServizio(percorso, motore);
+    if (const auto c = leggiCollegamento(percorso)) return verdettoCollegamento(percorso, *c, motore, seguiCollegamenti);
+    if (auto chiuso = verdettoSenzaByte(percorso)) return std::move(*chiuso);
     const Arrivo a = leggiArrivo(percorso);
     if (percorso.find("/Extensions/") != std::string::npos && haTipoFile(percorso, TipoFile::cartella))
         return verdettoEstensione(a);
     if (a.ext == "app") return conInfoPlistIllegibile(verdettoApp(a, motore), a);
     return verdettoFile(a, motore);
+}
+
+}  // namespace
+
+EsitoArrivo classificaArrivo(const std::string& percorso, const MotoreAntivirus* motore) {
+    return classifica(percorso, motore, true);
 }
 
 }  // namespace velto

@@ -1,15 +1,18 @@
 #include "motore/Sentinella/ControlloArrivi.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <future>
 #include <mutex>
 #include <string_view>
 #include <thread>
 
+#include "motore/Antivirus/Collegamenti.h"
 #include "motore/Antivirus/ImpronteInRete.h"
 #include "motore/Antivirus/InizioFile.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
@@ -52,6 +55,15 @@ std::shared_ptr<const MotoreAntivirus> motoreInTempo(const AttesaRegole& attesa,
     std::thread([promessa, crea = std::move(crea)] { promessa->set_value(crea()); }).detach();
     inTempo = pronto.wait_for(attesa.limite) == std::future_status::ready;
     return inTempo ? pronto.get() : nullptr;
+}
+
+// The path names something, looked at without following a link: a dangling
+// link is an arrival, and so is a path a shut folder hides (it cannot be
+// looked at, which is not the same as gone).
+bool arrivoCheCe(const std::string& percorso) {
+    struct stat s {};
+    if (::lstat(percorso.c_str(), &s) == 0) return true;
+    return errno != ENOENT && errno != ENOTDIR;
 }
 
 }  // namespace
@@ -97,8 +109,7 @@ Controllati controllaArrivi(const std::vector<std::string>& percorsi, const Atte
     c.motore = motoreInTempo(attesa, inTempo);
     std::vector<EsitoArrivo>& esiti = c.esiti;
     for (const auto& p : percorsi) {
-        std::error_code errore;
-        if (!fs::exists(p, errore)) continue;
+        if (!arrivoCheCe(p)) continue;
         esiti.push_back(classificaArrivo(p, c.motore.get()));
         // Without all of Velto's rules, "no rule matches" is no proof: it gives way to why.
         if (!inTempo)
@@ -148,7 +159,8 @@ EsitoArrivo applicaEsameArchivio(EsitoArrivo e, const EsameArchivio& a) {
         return e;
     }
     // A walk a limit or an error cut short did not read every member.
-    if (a.parziale || a.errore) e = nonGuardatoDalleRegole(std::move(e), Livello::info, notaArchivioNonGuardato);
+    if (a.parziale) e = nonGuardatoDalleRegole(std::move(e), Livello::info, notaArchivioInParte);
+    else if (a.errore) e = nonGuardatoDalleRegole(std::move(e), Livello::info, notaArchivioNonGuardato);
     if (a.cifrati >= 1) {
         e.livello = almeno(e.livello, Livello::info);
         e.spiegazione += notaCifratiNellArchivio(a.cifrati);
@@ -159,11 +171,20 @@ EsitoArrivo applicaEsameArchivio(EsitoArrivo e, const EsameArchivio& a) {
 
 std::vector<EsitoArrivo> esaminaArchiviArrivati(std::vector<EsitoArrivo> esiti, const MotoreAntivirus* motore) {
     if (!motore) return esiti;
-    std::vector<std::string> candidati;
-    for (const auto& e : esiti)
-        if (e.livello != Livello::pericoloso && haEstensioneArchivio(e.percorso)) candidati.push_back(e.percorso);
-    if (candidati.empty()) return esiti;
-    const std::vector<FileAperto> aperti = apriPrimaDellaSabbiera(candidati);
+    // An arrived link to an archive is opened by its final real path (never
+    // following a link from there), and the opening answers the link's verdict.
+    std::vector<FileAperto> aperti;
+    for (const auto& e : esiti) {
+        if (e.livello == Livello::pericoloso) continue;
+        const auto c = leggiCollegamento(e.percorso);
+        if (c && c->dove != Collegamento::Dove::file) continue;
+        const std::string& daAprire = c ? c->reale : e.percorso;
+        if (!haEstensioneArchivio(e.percorso) && !haEstensioneArchivio(daAprire)) continue;
+        for (FileAperto f : apriPrimaDellaSabbiera({daAprire})) {
+            f.percorso = e.percorso;
+            aperti.push_back(std::move(f));
+        }
+    }
     if (aperti.empty()) return esiti;
     preparaArchivi();
     if (!entraNellaSabbiera()) {

@@ -28,6 +28,12 @@ inline constexpr int limiteMassimoSecondi = 60;
 // rule file compiled afresh may not.
 inline constexpr auto attesaRegole = 6s;
 inline constexpr std::size_t massimoArrivi = 60;         // verdicts kept in the history
+// Past those 60, the verdicts that still need the person (suspicious,
+// dangerous or left unread, neither moved nor let be) stay until they are
+// handled: a flood of arrivals never pushes one out unseen. This bound is for
+// safety alone (a few hundred KiB of history); past it the oldest go, and the
+// antivirus log says how many.
+inline constexpr std::size_t massimoArriviDaGuardare = 1000;
 inline constexpr auto finestraRipetizione = 600s;        // the same verdict this soon is a repeat
 // The check child's address space: it parses outside files (property lists,
 // archives), and one built to expand ends the child, never the machine.

@@ -35,7 +35,31 @@ std::string estensione(const std::string& percorso) {
 
 std::string nomeDi(const std::string& percorso) { return fs::path(percorso).filename().string(); }
 
+// Which records leave a full history first: 0 the clean and the handled, 1 the
+// informative, 2 those that still need the person (never within the bound).
+int ordineDiUscita(const EsitoArrivo& a) {
+    if (daGuardareAncora(a)) return 2;
+    const bool trattato = a.inQuarantena || a.lasciato.value_or(false);
+    return trattato || a.livello == EsitoArrivo::Livello::pulito ? 0 : 1;
+}
+
+// Oldest first within each order of leaving, down to the 60 kept.
+std::size_t pota(std::vector<EsitoArrivo>& arrivi) {
+    for (const int ordine : {0, 1})
+        for (std::size_t i = arrivi.size(); i-- > 0 && arrivi.size() > massimoArrivi;)
+            if (ordineDiUscita(arrivi[i]) == ordine) arrivi.erase(arrivi.begin() + static_cast<std::ptrdiff_t>(i));
+    if (arrivi.size() <= massimoArriviDaGuardare) return 0;
+    const std::size_t tolti = arrivi.size() - massimoArriviDaGuardare;
+    arrivi.resize(massimoArriviDaGuardare);
+    return tolti;
+}
+
 }  // namespace
+
+bool daGuardareAncora(const EsitoArrivo& a) {
+    return gradoDelLivello(a.livello) >= gradoDelLivello(EsitoArrivo::Livello::sospetto) && !a.inQuarantena &&
+           !a.lasciato.value_or(false);
+}
 
 int limiteSecondi(std::size_t n) {
     const auto oltre = static_cast<int>(std::min<std::size_t>(n == 0 ? 0 : n - 1, massimoPercorsiPerLotto));
@@ -123,7 +147,7 @@ Unione riceviEsiti(std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArri
             u.daNotificare.push_back(e);
         }
     }
-    if (arrivi.size() > massimoArrivi) arrivi.resize(massimoArrivi);
+    u.toltiDaGuardare = pota(arrivi);
     u.salvare = true;
     return u;
 }

@@ -31,15 +31,22 @@ std::vector<EsitoArrivo> controllaLotto(const std::string& eseguibile, const std
 // in time: judged again once the rules' set is prepared.
 std::vector<std::string> senzaRegoleInTempo(const std::vector<EsitoArrivo>& esiti);
 
-// Merges `esiti` into the history `arrivi` (newest first, one per path, at
-// most 60) and returns the newly stored verdicts that must be notified
-// (suspicious or dangerous). `salvare` tells whether the history changed
-// hands and must be written.
+// Merges `esiti` into the history `arrivi` (newest first, one per path) and
+// returns the newly stored verdicts that must be notified (suspicious or
+// dangerous). `salvare` tells whether the history changed hands and must be
+// written. Past 60 records the oldest go, the clean and the handled ones
+// first, then the informative ones; those that still need the person stay,
+// up to the safety bound of 1000, past which `toltiDaGuardare` counts the
+// ones that went.
 struct Unione {
     std::vector<EsitoArrivo> daNotificare;
     bool salvare = false;
+    std::size_t toltiDaGuardare = 0;
 };
 Unione riceviEsiti(std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArrivo>& esiti);
+// A verdict that still needs the person: suspicious or dangerous (the unread
+// ones among them), neither moved into the quarantine nor let be.
+bool daGuardareAncora(const EsitoArrivo& a);
 
 // The entries of a freshly mounted volume to queue: programs, installers and
 // scripts among its first 60 top-level entries, at most 30; nothing for a

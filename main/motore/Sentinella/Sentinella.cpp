@@ -8,6 +8,7 @@
 #include "motore/Antivirus/RimessiDallaQuarantena.h"
 #include "motore/Antivirus/TestoPercorsi.h"
 #include "motore/Avvio/AvvioAllAccesso.h"
+#include "motore/Pulizia/Registro.h"
 #include "motore/Sentinella/TestiPaginaSentinella.h"
 #include "motore/Sentinella/LottiArrivi.h"
 #include "motore/Sentinella/TestiSentinella.h"
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 
 const char* const chiaveAccesa = "sentinella.accesa";
 const char* const chiaveRete = "sentinella.rete";
-// 60 verdicts are a few dozen KiB; a larger file is not ours.
+// 1000 verdicts are well under a MiB; a larger file is not ours.
 constexpr std::size_t massimoByteStoria = 8 * 1024 * 1024;
 
 bool attivaSalvoNo(const std::string& chiave) { return Impostazioni::condivise().booleano(chiave).value_or(true); }
@@ -288,6 +289,11 @@ void Sentinella::riceviEsiti(const std::vector<EsitoArrivo>& esiti) {
     if (arrivi_ != prima) versioneArrivi_.avanza();
     if (arrivi_ != prima && ospite_.cambiato) ospite_.cambiato();
     for (const auto& e : unione.daNotificare) notificaArrivo(e);
+    if (unione.toltiDaGuardare > 0) {
+        const std::string riga = rigaArriviTolti(unione.toltiDaGuardare);
+        scriviNelRegistroAntivirus(riga);
+        if (ospite_.registroDiSistema) ospite_.registroDiSistema(riga);
+    }
     salvaArrivi();
 }
 

@@ -62,7 +62,10 @@ std::string titoloArrivi(bool qualcunoDaGuardare, int pericolosiLasciati) {
 
 bool fileDellArrivoPresente(const EsitoArrivo& a) {
     std::error_code errore;
-    return std::filesystem::symlink_status(a.percorso, errore).type() != std::filesystem::file_type::not_found && !errore;
+    const auto tipo = std::filesystem::symlink_status(a.percorso, errore).type();
+    // A file a shut folder hides cannot be seen, which is not gone: its row stays.
+    if (errore) return errore != std::errc::no_such_file_or_directory && errore != std::errc::not_a_directory;
+    return tipo != std::filesystem::file_type::not_found;
 }
 
 std::set<std::string> arriviSpariti(const std::vector<EsitoArrivo>& daGuardare) {
@@ -85,6 +88,17 @@ std::string titoloArrivoBreve(const EsitoArrivo& a) {
     const std::string nome = nomeSenzaEquivoci(ultimoComponente(a.percorso));
     if (nome.empty() || a.titolo.find(nome) != std::string::npos) return a.titolo;
     return nome + " · " + a.titolo;
+}
+
+std::string descrizioneArrivo(const EsitoArrivo& a) {
+    const char* livello = "A posto.";
+    switch (a.livello) {
+        case EsitoArrivo::Livello::info: livello = "Da sapere."; break;
+        case EsitoArrivo::Livello::sospetto: livello = "Da guardare."; break;
+        case EsitoArrivo::Livello::pericoloso: livello = "Pericoloso."; break;
+        case EsitoArrivo::Livello::pulito: break;
+    }
+    return a.spiegazione.empty() ? livello : std::string(livello) + " " + a.spiegazione;
 }
 
 std::string lineaArrivo(const EsitoArrivo& a, const std::string& dataTesto) {

@@ -37,7 +37,8 @@ ArriviDellaPagina arriviDellaPagina(const std::vector<EsitoArrivo>& arrivi, cons
 std::string titoloArrivi(bool qualcunoDaGuardare, int pericolosiLasciati = 0);
 // The dangerous arrivals the person let be whose file is still there, one per identifier.
 int pericolosiLasciati(const std::vector<EsitoArrivo>& arrivi);
-// The arrival's file is still at its path (a link counts as itself).
+// The arrival's file is still at its path (a link counts as itself, and so
+// does a file that a shut folder hides).
 bool fileDellArrivoPresente(const EsitoArrivo& a);
 // The identifiers among the full rows whose file is gone (the one asked about stays a row once gone).
 std::set<std::string> arriviSpariti(const std::vector<EsitoArrivo>& daGuardare);
@@ -46,6 +47,9 @@ std::string titoloArrivoBreve(const EsitoArrivo& a);
 // The card of an arrival asked about whose file went meanwhile.
 inline constexpr const char* arrivoNonCePiu =
     "Non c'è più: qualcuno l'ha spostato o cancellato, non c'è niente da mettere in quarantena.";
+// What a screen reader says of an arrival's row beside its title: the
+// verdict's level in words, then the verdict's own words.
+std::string descrizioneArrivo(const EsitoArrivo& a);
 // The line under a full row: path, the site when known, the date as written by the caller.
 std::string lineaArrivo(const EsitoArrivo& a, const std::string& dataTesto);
 // A short row's state; `ancoraEseguibile`: its item in the quarantine kept a

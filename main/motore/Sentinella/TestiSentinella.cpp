@@ -1,5 +1,6 @@
 #include "motore/Sentinella/TestiSentinella.h"
 
+#include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
@@ -48,6 +49,42 @@ std::string notaConosciutoDaTeamCymru(int percento) {
     return " Team Cymru lo conosce: lo segnala il " + std::to_string(percento) + "% degli antivirus.";
 }
 
+namespace {
+std::string mostrato(const std::string& dove) { return "«" + nomeSenzaEquivoci(percorsoConCasa(dove)) + "»"; }
+}  // namespace
+
+std::string notaCollegamentoA(const std::string& dove) {
+    return " Quello arrivato è un collegamento: ho controllato il file a cui porta, " + mostrato(dove) + ".";
+}
+
+std::string notaCollegamentoDaGuardare(const std::string& dove) {
+    return notaCollegamentoA(dove) + " La quarantena sposta solo il collegamento: il file a cui porta resta dov'è.";
+}
+
+std::string notaCollegamentoFuori(const std::string& dove) {
+    return "È un collegamento a " + mostrato(dove) +
+           ", fuori dai posti che Velto guarda (la tua Home, le cartelle temporanee, i dischi esterni): non l'ho "
+           "seguito, e le regole contro i malware non ci hanno guardato.";
+}
+
+std::string notaCollegamentoRotto(const std::string& dove) {
+    return "È un collegamento a " + mostrato(dove) + ", che non c'è: non porta a niente, e non c'era niente da leggere.";
+}
+
+std::string notaCollegamentoSpeciale(const std::string& dove, const std::string& cosa) {
+    return "È un collegamento a " + mostrato(dove) + ", che non è un file ma " + cosa +
+           ": non ha byte da leggere, e le regole contro i malware non ci hanno guardato.";
+}
+
+std::string notaCollegamentoCartella(const std::string& dove) {
+    return "È un collegamento alla cartella " + mostrato(dove) +
+           ": Velto controlla i file che arrivano nelle cartelle che guarda, non quelli a cui porta un collegamento.";
+}
+
+std::string notaVoceSpeciale(const std::string& cosa) {
+    return "Non è un file ma " + cosa + ": non ha byte da leggere, e le regole contro i malware non ci hanno guardato.";
+}
+
 std::string titoloMalwareNellArchivio(const std::string& motivo) { return "Malware dentro l'archivio: " + nomeSenzaEquivoci(motivo); }
 
 std::string notaTrovatoNellArchivio(const std::string& dentro) {
@@ -74,6 +111,13 @@ std::string rigaNonControllatiInTempo(int secondi, const std::string& nomi) {
 std::string registroCartelleNonGuardate(std::size_t fuori) {
     return "Velto: la sentinella guarda meno cartelle del dovuto: " + std::to_string(fuori) +
            " oltre il limite del sistema";
+}
+
+std::string rigaArriviTolti(std::size_t tolti) {
+    return "sentinella: la storia degli arrivi è piena di file ancora da guardare; " +
+           (tolti == 1 ? std::string("il più vecchio è uscito dall'elenco") :
+                         "i " + std::to_string(tolti) + " più vecchi sono usciti dall'elenco") +
+           " senza che tu li abbia guardati";
 }
 
 namespace {

@@ -71,6 +71,11 @@ inline constexpr const char* notaTroppoGrandePerLeRegole =
     "contenuto.";
 inline constexpr const char* notaArchivioNonGuardato =
     " Non ho potuto guardare dentro l'archivio: che nessuna regola scatti non vuol dire che è pulito.";
+// An archive whose walk a limit cut short: too many levels of archives one
+// inside the other, too many files, or too many bytes once unpacked.
+inline constexpr const char* notaArchivioInParte =
+    " Ho guardato dentro l'archivio solo in parte: va oltre i limiti di Velto (troppi archivi uno dentro l'altro, "
+    "troppi file o troppi byte una volta aperto), e la parte che resta non l'ho controllata.";
 inline constexpr const char* titoloFileDiProvaEicar = "File di prova EICAR (innocuo)";
 inline constexpr const char* notaFileDiProvaEicar =
     "È il file finto che si usa per provare gli antivirus: non fa niente, ma Velto lo tratta come un virus vero.";
@@ -109,6 +114,30 @@ std::string titoloMalwareNellArchivio(const std::string& motivo);
 std::string notaTrovatoNellArchivio(const std::string& dentro);
 std::string notaCifratiNellArchivio(int cifrati);
 
+// ---- Links and items that are not files ----
+// `dove`: the path a link leads to, shown with "~" for the home.
+// A link read for what it leads to: said after the verdict's own words.
+std::string notaCollegamentoA(const std::string& dove);
+// The same for a link that leads to something to be looked at: the quarantine
+// takes the link, and the file it leads to stays where it is.
+std::string notaCollegamentoDaGuardare(const std::string& dove);
+std::string notaCollegamentoFuori(const std::string& dove);
+std::string notaCollegamentoRotto(const std::string& dove);
+// `cosa`: "una FIFO", "un socket", "un dispositivo".
+std::string notaCollegamentoSpeciale(const std::string& dove, const std::string& cosa);
+std::string notaCollegamentoCartella(const std::string& dove);
+std::string notaVoceSpeciale(const std::string& cosa);
+// Something Velto saw arrive and could not look at: a folder on its way shut,
+// a folder shut itself, or a folder that opens (its files are judged one by one).
+inline constexpr const char* notaChiusoSullaVia =
+    "Velto l'ha visto arrivare, ma una cartella sulla sua strada è chiusa (manca il permesso di entrarci): non l'ho "
+    "potuto leggere, e le regole contro i malware non l'hanno controllato. Aprilo solo se sai da dove arriva.";
+inline constexpr const char* notaCartellaChiusa =
+    "Velto ha visto arrivare questa cartella, ma non la può aprire (manca il permesso): non so cosa contiene, e le "
+    "regole contro i malware non ci hanno guardato. Se non l'hai chiusa tu, non aprirla.";
+inline constexpr const char* notaCartellaArrivata =
+    "È una cartella: Velto controlla uno per uno i file che ci arrivano, non la cartella in sé.";
+
 // ---- Arrivals left unread, the notifications and the system log ----
 inline constexpr const char* registroAccensioneNonRegistrata =
     "Velto: partenza all'accesso non registrata: la voce di avvio non si scrive";
@@ -119,6 +148,9 @@ std::string notaAppNonControllata(const std::string& motivo);
 // The antivirus log's line of a batch whose check ran out of time.
 std::string rigaNonControllatiInTempo(int secondi, const std::string& nomi);
 std::string registroCartelleNonGuardate(std::size_t fuori);
+// The antivirus log's line when the history, full of arrivals still to look
+// at, had to let the oldest of them go.
+std::string rigaArriviTolti(std::size_t tolti);
 // The alerts of an arrival name its place and the file itself (`nome`, its
 // last component, written as every view writes a name).
 std::string testoAvvisoPericoloso(const std::string& luogo, const std::string& nome);

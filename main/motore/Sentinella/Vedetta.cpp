@@ -1,7 +1,12 @@
 #include "motore/Sentinella/Vedetta.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <limits>
 
@@ -93,6 +98,22 @@ std::optional<std::string> firma(const std::string& candidato) {
     return f;
 }
 
+// How an item that settled can be looked at: as an item; as a plain folder
+// that opens (nothing to hand on); or not at all, a folder on its way or the
+// folder itself being shut. An app or an extension is an item.
+enum class Vista { voce, cartellaAperta, chiusa };
+
+Vista vista(const std::string& candidato) {
+    struct stat s {};
+    if (::lstat(candidato.c_str(), &s) != 0) return errno == EACCES || errno == EPERM ? Vista::chiusa : Vista::voce;
+    if (!S_ISDIR(s.st_mode) || finisceCon(candidato, ".app") || candidato.find("/Extensions/") != std::string::npos)
+        return Vista::voce;
+    const int cartella = ::open(candidato.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (cartella < 0) return errno == EACCES || errno == EPERM ? Vista::chiusa : Vista::voce;
+    ::close(cartella);
+    return Vista::cartellaAperta;
+}
+
 }  // namespace
 
 Vedetta::Vedetta(bool scrive, Consegna consegna, AlCestino alCestino)
@@ -178,7 +199,8 @@ std::optional<std::string> Vedetta::candidato(const std::vector<Radice>& radici,
     switch (radice->tipo) {
         case Tipo::scrivania:
             if (finisceCon(parti[0], ".app")) return unisci(r, parti, 0);
-            if (parti.size() == 1 && eFile) return percorso;
+            // A folder too: one that cannot be opened is handed on as arrived and unread.
+            if (parti.size() == 1) return percorso;
             return std::nullopt;
         case Tipo::applicazioni:
             if (finisceCon(parti[0], ".app")) return unisci(r, parti, 0);
@@ -203,7 +225,6 @@ std::optional<std::string> Vedetta::candidato(const std::vector<Radice>& radici,
             for (std::size_t j = 0; j < parti.size(); ++j) {
                 if (finisceCon(parti[j], ".app")) return unisci(r, parti, j);
             }
-            if (!eFile) return std::nullopt;
             const bool inCorso = std::any_of(parti.begin(), parti.end(), [](const std::string& p) {
                 return finisceCon(p, ".download") || finisceCon(p, ".partial");
             });
@@ -314,6 +335,19 @@ void Vedetta::evento(const EventoCartella& e) {
 }
 
 void Vedetta::pronto(const std::string& candidato, Tipo tipo) {
+    switch (vista(candidato)) {
+        case Vista::chiusa: {
+            // Arrived and hidden from Velto: handed on once, so its check says it went unread.
+            const std::string f = "chiusa";
+            if (visti_[candidato] == f) return;
+            visti_[candidato] = f;
+            lotto_.push_back(candidato);
+            lottoPronto_ = std::chrono::steady_clock::now() + attesaLotto;
+            return;
+        }
+        case Vista::cartellaAperta: return;   // its files arrive as items of their own
+        case Vista::voce: break;
+    }
     const auto aspetto = guardaVoce(candidato);
     if (!aspetto || (!aspetto->cartella && aspetto->byte == 0)) return;
     if (tipo == Tipo::avvio && voceCheSpegne(candidato)) return;

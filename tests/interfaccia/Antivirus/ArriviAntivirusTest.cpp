@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../AccessibiliDiProva.h"
 #include "../AppDiProva.h"
 #include "interfaccia/Antivirus/SchermateQuarantena.h"
 
@@ -99,6 +100,50 @@ TEST(RigheStrette, ArriviEQuarantenaNonTaglianoTastiNeNomi) {
          }) {
         SCOPED_TRACE(c.cosa);
         for (const std::string& t : taglioDi(c.sezione)) ADD_FAILURE() << t;
+    }
+}
+
+// Every short row says its verdict's words under its title, and gives them to
+// a screen reader with the level in words: a 250 MB arrival checked only by
+// its kind reads unlike a clean one, on the screen and on the bus.
+TEST(RigheBrevi, OgniArrivoDiceLeSueParole) {
+    appDiProva();
+    EsitoArrivo grande = arrivo(EsitoArrivo::Tipo::file);
+    grande.percorso = "/home/utente/Scaricati/film.mkv";
+    grande.titolo = "film.mkv";
+    grande.livello = EsitoArrivo::Livello::info;
+    grande.byte = 250'000'000;
+    grande.spiegazione = "È troppo grande per le regole (oltre 200 MB): controllato solo dal tipo e dalla firma.";
+    EsitoArrivo pulito = arrivo(EsitoArrivo::Tipo::file);
+    pulito.percorso = "/home/utente/Scaricati/lettera.txt";
+    pulito.titolo = "lettera.txt";
+    pulito.livello = EsitoArrivo::Livello::pulito;
+    pulito.spiegazione = "Nessuna regola scatta.";
+    QWidget radice;
+    auto* l = new QVBoxLayout(&radice);
+    l->addWidget(sezioneArrivi({grande, pulito}, {}, DomandaConferma{}, {}));
+    radice.resize(larghezzaColonna, 600);
+    radice.show();
+    struct Caso {
+        const EsitoArrivo& arrivo;
+        QString descrizione;
+    };
+    for (const Caso& c : {Caso{grande, "Da sapere. " + QString::fromStdString(grande.spiegazione)},
+                          Caso{pulito, "A posto. Nessuna regola scatta."}}) {
+        SCOPED_TRACE(c.arrivo.titolo);
+        auto* riga = radice.findChild<QWidget*>(QString::fromStdString(c.arrivo.id()));
+        ASSERT_NE(riga, nullptr);
+        auto* parole = riga->findChild<QLabel*>("parole");
+        ASSERT_NE(parole, nullptr);
+        EXPECT_TRUE(parole->isVisibleTo(&radice));
+        EXPECT_EQ(parole->text().toStdString(), c.arrivo.spiegazione);
+        QAccessibleInterface* titolo = trovaAccessibile(QAccessible::queryAccessibleInterface(riga), [&](QAccessibleInterface* i) {
+            return i->text(QAccessible::Name).toStdString() == c.arrivo.titolo;
+        });
+        ASSERT_NE(titolo, nullptr) << nomiAccessibili(riga);
+        EXPECT_EQ(titolo->text(QAccessible::Description), c.descrizione);
+        EXPECT_NE(accessibile(riga, QString::fromStdString(c.arrivo.spiegazione), QAccessible::StaticText), nullptr)
+            << nomiAccessibili(riga);
     }
 }
 

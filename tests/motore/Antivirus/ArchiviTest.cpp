@@ -64,10 +64,37 @@ TEST_F(ConMotore, TrovaNelloZipENelloZipDentro) {
     const EsameArchivio e = esamina(primo);
     EXPECT_FALSE(e.errore);
     EXPECT_FALSE(e.parziale);
-    // The third level is scanned as bytes (deflated: no match) and never opened.
-    EXPECT_EQ(e.voci, 6);
+    // Every level is opened: the third zip's entry is found too.
+    EXPECT_EQ(e.voci, 7);
     EXPECT_EQ(e.trovati, (std::vector<Archivi::Trovato>{{"cartella/a.txt", {{"Segno", "segno"}}},
-                                                         {"secondo.zip › dentro.txt", {{"Segno", "segno"}}}}));
+                                                         {"secondo.zip › dentro.txt", {{"Segno", "segno"}}},
+                                                         {"secondo.zip › terzo.zip › profondo.txt", {{"Segno", "segno"}}}}));
+}
+
+// Zips one inside the other down to the deepest level are all read; one level
+// more is left shut, and the walk says it was cut short. A 42-style bomb
+// (zips of zips of huge entries) stops at its limits the same way.
+TEST_F(ConMotore, ArchiviUnoDentroLAltroFinoAlLimite) {
+    const auto annidati = [](int livelli) {
+        std::string byte = zipDiProva({{"fondo.txt", segno}});
+        for (int i = 1; i < livelli; ++i) byte = zipDiProva({{"livello" + std::to_string(i) + ".zip", byte}});
+        return byte;
+    };
+    const EsameArchivio alLimite = esamina(annidati(limitiAntivirus::massimaProfonditaArchivio));
+    EXPECT_FALSE(alLimite.parziale);
+    ASSERT_EQ(alLimite.trovati.size(), 1u);
+    EXPECT_TRUE(alLimite.trovati[0].dentro.ends_with("livello1.zip › fondo.txt")) << alLimite.trovati[0].dentro;
+
+    const EsameArchivio oltre = esamina(annidati(limitiAntivirus::massimaProfonditaArchivio + 1));
+    EXPECT_TRUE(oltre.parziale);
+    EXPECT_TRUE(oltre.trovati.empty());
+
+    const std::string foglia = zipDiZeri(2, 100 * MiB, false);
+    std::vector<VoceDiProva> libri;
+    for (int i = 0; i < 4; ++i) libri.push_back({"libro" + std::to_string(i) + ".zip", foglia});
+    const EsameArchivio bomba = esamina(zipDiProva({{"biblioteca.zip", zipDiProva(libri)}}));
+    EXPECT_TRUE(bomba.parziale);
+    EXPECT_FALSE(bomba.errore);
 }
 
 TEST_F(ConMotore, FileDiRegoleSoloSeProgrammi) {
@@ -190,6 +217,13 @@ TEST(ArchiviDaGuardare, PostiEtaEScrivania) {
     scriviFile(l.radice() / "tmp/t.tgz", "x");
     scriviFile(l.casa() / "Desktop/scrivania.7z", "x");
     scriviFile(l.casa() / "Desktop/sotto/nascosto.zip", "x");
+    // Links: one to an archive elsewhere in the home is looked into by its
+    // real path; one to an archive outside the places Velto reads is not.
+    scriviFile(l.casa() / "altrove/pacco.zip", "x");
+    scriviFile(l.radice() / "etc/fuori.zip", "x");
+    fs::create_symlink(l.casa() / "altrove/pacco.zip", l.casa() / "Downloads/a-pacco.zip");
+    fs::create_symlink(l.radice() / "etc/fuori.zip", l.casa() / "Downloads/a-fuori.zip");
+    const std::string pacco = (l.casa() / "altrove/pacco.zip").string();
 
     auto ordinati = [](std::vector<std::string> v) {
         std::sort(v.begin(), v.end());
@@ -197,10 +231,10 @@ TEST(ArchiviDaGuardare, PostiEtaEScrivania) {
     };
     const std::string d = (l.casa() / "Downloads").string();
     EXPECT_EQ(ordinati(archiviDaGuardare(ModoAntivirus::veloce, std::nullopt)),
-              ordinati({d + "/nuovo.zip", d + "/vecchio.ZIP", d + "/sotto/pacchetto.pkg",
+              ordinati({d + "/nuovo.zip", d + "/vecchio.ZIP", d + "/sotto/pacchetto.pkg", pacco,
                         (l.radice() / "tmp/t.tgz").string(), (l.casa() / "Desktop/scrivania.7z").string()}));
     EXPECT_EQ(ordinati(archiviDaGuardare(ModoAntivirus::arrivi, std::nullopt)),
-              ordinati({d + "/nuovo.zip", d + "/sotto/pacchetto.pkg", (l.radice() / "tmp/t.tgz").string(),
+              ordinati({d + "/nuovo.zip", d + "/sotto/pacchetto.pkg", pacco, (l.radice() / "tmp/t.tgz").string(),
                         (l.casa() / "Desktop/scrivania.7z").string()}));
     EXPECT_EQ(archiviDaGuardare(ModoAntivirus::veloce, std::vector<std::string>{(l.casa() / "Desktop").string()})
                   .size(),
@@ -280,7 +314,7 @@ TEST(ControllaArchivi, EicarNelloZipDentroLoZipNellaSabbiera) {
     EXPECT_EQ(r.valore, "1 con malware");
     EXPECT_EQ(r.dettagli, (std::vector<std::string>{"4 archivi, 5005 file guardati dentro, in memoria",
                                                      "Con file cifrati (non leggibili): cifrato.zip",
-                                                     "1 guardato solo in parte (troppo grandi)", "1 non leggibile"}));
+                                                     "1 guardato solo in parte (oltre i limiti: troppo grandi, troppi file o troppi archivi uno dentro l'altro)", "1 non leggibile"}));
 }
 
 }  // namespace

@@ -167,21 +167,36 @@ TEST_F(Driver, VeloceConIControlliVeri) {
 }
 
 // A file the rules could not read (an ordinary user facing a mode 000 file)
-// is said in a warning row of its own, never passed over as looked at.
+// and a folder of the home the walk could not open are said in a warning
+// row of their own, each by name, never passed over as looked at.
 TEST_F(Driver, UnFileIlleggibileHaLaSuaRiga) {
     const fs::path chiuso = casa("Downloads/chiuso.bin");
     scriviFile(chiuso, segno());
     ::chmod(chiuso.c_str(), 0);
     for (fs::path p = chiuso.parent_path(); p != risorse_.casa().parent_path().parent_path(); p = p.parent_path())
         ::chmod(p.c_str(), 0755);
+    const auto rigaDeiNonLetti = [](const EsitoAntivirus& e) {
+        const auto r = std::find_if(e.controlli.begin(), e.controlli.end(),
+                                    [](const ControlloMac& c) { return c.titolo == "File che non ho potuto leggere"; });
+        return r == e.controlli.end() ? std::optional<ControlloMac>() : std::optional(*r);
+    };
     EXPECT_TRUE(prova::comeNessuno([&] {
         const auto e = esegui(ModoAntivirus::arrivi);
-        if (!e) return false;
-        return std::any_of(e->controlli.begin(), e->controlli.end(), [](const ControlloMac& c) {
-            return c.titolo == "File che non ho potuto leggere" && c.livello == Livello::attenzione && c.valore == "1" &&
-                   c.dettagli.size() == 1 && c.dettagli[0].find("chiuso.bin") != std::string::npos;
-        });
+        const auto c = e ? rigaDeiNonLetti(*e) : std::nullopt;
+        return c && c->livello == Livello::attenzione && c->valore == "1" && c->dettagli.size() == 1 &&
+               c->dettagli[0].find("chiuso.bin") != std::string::npos;
     }));
+    const fs::path cartella = casa("Downloads/cartella-chiusa");
+    scriviFile(cartella / "eicar.com", segno());
+    ::chmod(cartella.c_str(), 0);
+    EXPECT_TRUE(prova::comeNessuno([&] {
+        const auto e = esegui(ModoAntivirus::arrivi);
+        const auto c = e ? rigaDeiNonLetti(*e) : std::nullopt;
+        return c && c->valore == "2" && c->dettagli.size() == 2 && c->dettagli[0].find("chiuso.bin") != std::string::npos &&
+               c->dettagli[1].find("cartella-chiusa (cartella chiusa)") != std::string::npos &&
+               c->spiegazione.find("non è potuta entrare in queste cartelle") != std::string::npos;
+    }));
+    ::chmod(cartella.c_str(), 0755);
 }
 
 // Every mode's real rows and steps on a Linux home and system holding no data

@@ -57,6 +57,33 @@ TEST_F(FileDaControllareProva, ArriviPerTagliaEdEta) {
     }
 }
 
+// A link met on the walks is read by the real path of what it leads to, when
+// that is a regular file inside the places Velto reads, under the walk's own
+// rules; a link out of them, to a FIFO or to nothing adds nothing.
+TEST_F(FileDaControllareProva, ICollegamentiSiLegginoPerCioCuiPortano) {
+    scriviFile(casa("Documenti/vero.txt"), "x");
+    scriviFile(casa("Documenti/sulla-scrivania.txt"), "x");
+    prova::fileAllocato(casa("Documenti/grande.pdf"), 20 * MB);
+    scriviFile(radice("etc/ombra"), "x");
+    ::mkfifo(casa("Documenti/tubo").c_str(), 0600);
+    fs::create_directories(casa("Downloads"));
+    fs::create_directories(casa("Desktop"));
+    fs::create_symlink(casa("Documenti/vero.txt"), casa("Downloads/a-vero"));
+    fs::create_symlink("../Documenti/sulla-scrivania.txt", casa("Desktop/a-scrivania"));
+    fs::create_symlink(casa("Documenti/grande.pdf"), casa("Downloads/a-grande.pdf"));
+    fs::create_symlink(radice("etc/ombra"), casa("Downloads/a-ombra"));
+    fs::create_symlink(casa("Documenti/tubo"), casa("Downloads/a-tubo"));
+    fs::create_symlink(casa("Documenti/niente"), casa("Downloads/rotto"));
+    const auto lista = fileDaControllare(ModoAntivirus::arrivi);
+    EXPECT_TRUE(contiene(lista, casa("Documenti/vero.txt")));
+    EXPECT_TRUE(contiene(lista, casa("Documenti/sulla-scrivania.txt")));
+    EXPECT_FALSE(contiene(lista, casa("Documenti/grande.pdf")));   // the downloads' size rule
+    for (const char* p : {"Downloads/a-vero", "Downloads/a-ombra", "Downloads/a-tubo", "Downloads/rotto"})
+        EXPECT_FALSE(contiene(lista, casa(p))) << p;
+    EXPECT_FALSE(contiene(lista, radice("etc/ombra")));
+    EXPECT_FALSE(contiene(lista, casa("Documenti/tubo")));
+}
+
 TEST_F(FileDaControllareProva, ProfondaSoloCioCheGiraFuoriDaiPostiEsclusi) {
     scriviFile(radice("Library/Apple/strumento"), "x");
     eseguibile(radice("Library/Apple/strumento"));

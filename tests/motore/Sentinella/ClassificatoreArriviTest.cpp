@@ -61,7 +61,8 @@ TEST(ClassificatoreArrivi, TipiDiFile) {
         {"copione", Tipo::copione, "Copione scaricato: copione", Livello::info},
         {"disco.dmg", Tipo::dmg, "Immagine disco: disco.dmg", Livello::info},
         {"lettera.txt", Tipo::file, "lettera.txt", Livello::pulito},
-        {"tubo.sh", Tipo::copione, "Copione scaricato: tubo.sh", Livello::info},
+        // A FIFO has no bytes: told as what it is, whatever its name says.
+        {"tubo.sh", Tipo::file, "Non controllato: tubo.sh", Livello::info},
     };
     for (const auto& c : casi) {
         const auto e = classificaArrivo((s / c.nome).string(), nullptr);
@@ -150,8 +151,10 @@ TEST(ClassificatoreArrivi, RegoleSuiFile) {
     fs::create_symlink(risorse.casa() / "Downloads/eicar.com", risorse.casa() / "Downloads/collegato");
     const auto e = classificaArrivo((risorse.casa() / "Downloads/eicar.com").string(), motore.get());
     EXPECT_EQ(e.titolo, "File di prova EICAR (innocuo)");
-    // A link is judged as itself; the rules never open what it points to.
-    EXPECT_EQ(classificaArrivo((risorse.casa() / "Downloads/collegato").string(), motore.get()).livello, Livello::pulito);
+    // A link in the home to a file in the home is judged by that file.
+    const auto collegato = classificaArrivo((risorse.casa() / "Downloads/collegato").string(), motore.get());
+    EXPECT_EQ(collegato.livello, Livello::pericoloso);
+    EXPECT_EQ(collegato.percorso, (risorse.casa() / "Downloads/collegato").string());
 }
 
 // The history records a file's own length: 68 bytes are 68, not the 4096 of

@@ -13,11 +13,14 @@
 #include "motore/Antivirus/ArchiviDiProva.h"
 #include "motore/Antivirus/Impronte.h"
 #include "motore/Antivirus/ImpronteInRete.h"
+#include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/RegoleDiProva.h"
 #include "motore/Sentinella/ClassificatoreArrivi.h"
 #include "motore/Sentinella/ControlloArrivi.h"
 #include "motore/Sentinella/LottiArrivi.h"
+#include "motore/Sentinella/Sentinella.h"
+#include "motore/Sentinella/TestiPaginaSentinella.h"
 #include "motore/Sentinella/TestiSentinella.h"
 #include "piattaforma/Impostazioni.h"
 #include "supporto/DnsDiProva.h"
@@ -315,7 +318,9 @@ TEST(ControlloArrivi, FiglioDaRigaDiComando) {
     ASSERT_EQ(esiti->size(), 4u);
     EXPECT_EQ((*esiti)[0].titolo, "File di prova EICAR dentro l'archivio (innocuo)");
     EXPECT_NE((*esiti)[1].spiegazione.find("Dentro c'è un file cifrato con una password"), std::string::npos);
-    EXPECT_EQ((*esiti)[2].livello, Livello::pulito);
+    // A FIFO has no bytes: it is told as what it is, never as clean.
+    EXPECT_EQ((*esiti)[2].livello, Livello::info);
+    EXPECT_EQ((*esiti)[2].spiegazione, notaVoceSpeciale("una FIFO"));
     EXPECT_EQ((*esiti)[3].titolo, "File di prova EICAR dentro l'archivio (innocuo)");
 
     // A program the registry knows, asked through the test's name server.
@@ -329,6 +334,119 @@ TEST(ControlloArrivi, FiglioDaRigaDiComando) {
     ASSERT_TRUE(letto && letto->size() == 1) << noto.uscita << noto.errore;
     EXPECT_EQ(letto->front().titolo, "Malware conosciuto: noto.sh");
     EXPECT_EQ(letto->front().rete, 57);
+}
+
+// An arrived link is judged by what it leads to when that is a file the
+// person can read inside the places Velto reads (an EICAR, an archive with
+// one inside, through a chain of links); otherwise it is told as what it is,
+// never as clean with words that say rules ran.
+TEST(ControlloArrivi, UnCollegamentoSiGiudicaDaCioCuiPorta) {
+    LuoghiDiProva luoghi;
+    Impostazioni::condivise().scrivi("sentinella.rete", {false});
+    const fs::path s = luoghi.casa() / "Downloads";
+    const fs::path altrove = luoghi.casa() / "altrove";
+    scriviFile(altrove / "eicar.com", eicar());
+    scriviFile(altrove / "pacco.zip", zipDiProva({{"dentro/eicar.com", eicar()}}));
+    scriviFile(luoghi.radice() / "etc/ombra", eicar());
+    ASSERT_EQ(::mkfifo((altrove / "tubo").c_str(), 0600), 0);
+    fs::create_directories(s);
+    struct Caso {
+        const char* nome;
+        fs::path verso;
+        Livello livello;
+        std::string parole;
+    };
+    const Caso casi[] = {
+        {"a-eicar", altrove / "eicar.com", Livello::pericoloso,
+         "ho controllato il file a cui porta, «~/altrove/eicar.com». La quarantena sposta solo il collegamento"},
+        {"catena", s / "a-eicar", Livello::pericoloso, "«~/altrove/eicar.com»"},
+        {"a-pacco.zip", altrove / "pacco.zip", Livello::pericoloso, "dentro/eicar.com"},
+        {"a-ombra", luoghi.radice() / "etc/ombra", Livello::info, "fuori dai posti che Velto guarda"},
+        {"relativo", "../../radice/etc/ombra", Livello::info, "fuori dai posti che Velto guarda"},
+        {"a-tubo", altrove / "tubo", Livello::info, "che non è un file ma una FIFO"},
+        {"rotto", altrove / "niente", Livello::info, "che non c'è"},
+        {"a-cartella", altrove, Livello::info, "È un collegamento alla cartella «~/altrove»"},
+    };
+    std::vector<std::string> argomenti{"--controlla-arrivi"};
+    for (const Caso& c : casi) {
+        fs::create_symlink(c.verso, s / c.nome);
+        argomenti.push_back((s / c.nome).string());
+    }
+    const auto r = eseguiVeltoDiProva(argomenti, luoghi.casa(), luoghi.radice());
+    const auto esiti = esitiDaJson(r.uscita);
+    ASSERT_TRUE(esiti && esiti->size() == std::size(casi)) << r.uscita << r.errore;
+    for (std::size_t i = 0; i < std::size(casi); ++i) {
+        const EsitoArrivo& e = (*esiti)[i];
+        SCOPED_TRACE(casi[i].nome);
+        EXPECT_EQ(e.percorso, (s / casi[i].nome).string());
+        EXPECT_EQ(e.livello, casi[i].livello) << e.titolo << " · " << e.spiegazione;
+        EXPECT_TRUE(contiene(e.spiegazione, casi[i].parole)) << e.spiegazione;
+        if (e.livello != Livello::pericoloso) {
+            EXPECT_EQ(e.titolo, "Non controllato: " + std::string(casi[i].nome));
+            EXPECT_FALSE(contiene(e.spiegazione, notaNessunaRegola)) << e.spiegazione;
+        }
+    }
+}
+
+// As an ordinary user: what a shut folder hides and a folder that arrives
+// shut are arrivals all the same, warnings titled «Non controllato» whose
+// words say what Velto saw and could not read; they stay among what needs
+// looking at, for a file hidden from sight is not a file gone.
+TEST(ControlloArrivi, CioCheUnaCartellaChiusaNascondeEDaGuardare) {
+    LuoghiDiProva luoghi;
+    Impostazioni::condivise().scrivi("sentinella.rete", {false});
+    const fs::path s = luoghi.casa() / "Downloads";
+    scriviFile(s / "aperta/eicar.com", eicar());
+    fs::create_directories(s / "chiusa");
+    for (fs::path p = s; p != luoghi.casa().parent_path().parent_path(); p = p.parent_path()) ::chmod(p.c_str(), 0755);
+    ::chmod((s / "aperta").c_str(), 0);
+    ::chmod((s / "chiusa").c_str(), 0);
+    const AttesaRegole senzaMotore{std::chrono::seconds(60), [] { return std::unique_ptr<MotoreAntivirus>(); }};
+    EXPECT_TRUE(comeNessuno([&] {
+        const auto esiti = controllaArrivi({(s / "aperta/eicar.com").string(), (s / "chiusa").string()}, senzaMotore).esiti;
+        if (esiti.size() != 2) return false;
+        const auto dice = [](const EsitoArrivo& e, const char* titolo, std::string_view nota) {
+            return e.livello == Livello::sospetto && e.titolo == titolo && contiene(e.spiegazione, nota) &&
+                   !contiene(e.spiegazione, notaNessunaRegola) && fileDellArrivoPresente(e);
+        };
+        Sentinella sentinella({});
+        sentinella.riceviEsiti(esiti);
+        return dice(esiti[0], "Non controllato: eicar.com", notaChiusoSullaVia) &&
+               dice(esiti[1], "Non controllato: chiusa", notaCartellaChiusa) && sentinella.daGuardare().size() == 2;
+    }));
+    ::chmod((s / "aperta").c_str(), 0755);
+    ::chmod((s / "chiusa").c_str(), 0755);
+}
+
+// The child looks into every level of archives within its limits: an EICAR
+// three zips deep is dangerous; what the limits leave shut (one level too
+// deep, a bomb of huge entries) is never clean and says why.
+TEST(ControlloArrivi, ArchiviUnoDentroLAltroNelFiglio) {
+    LuoghiDiProva luoghi;
+    Impostazioni::condivise().scrivi("sentinella.rete", {false});
+    const fs::path s = luoghi.casa() / "Downloads";
+    const auto annidati = [](int livelli) {
+        std::string byte = zipDiProva({{"eicar.com", eicar()}});
+        for (int i = 1; i < livelli; ++i) byte = zipDiProva({{"dentro" + std::to_string(i) + ".zip", byte}});
+        return byte;
+    };
+    scriviFile(s / "tre.zip", annidati(3));
+    scriviFile(s / "troppi.zip", annidati(limitiAntivirus::massimaProfonditaArchivio + 1));
+    scriviFile(s / "bomba.zip", zipDiProva({{"strato.zip", zipDiProva({{"zeri.zip", zipDiZeri(2, 100 << 20, false)}})}}));
+    const auto r = eseguiVeltoDiProva({"--controlla-arrivi", (s / "tre.zip").string(), (s / "troppi.zip").string(),
+                                       (s / "bomba.zip").string()},
+                                      luoghi.casa(), luoghi.radice());
+    const auto esiti = esitiDaJson(r.uscita);
+    ASSERT_TRUE(esiti && esiti->size() == 3) << r.uscita << r.errore;
+    EXPECT_EQ((*esiti)[0].livello, Livello::pericoloso);
+    EXPECT_EQ((*esiti)[0].titolo, "File di prova EICAR dentro l'archivio (innocuo)");
+    EXPECT_TRUE(contiene((*esiti)[0].spiegazione, "dentro2.zip › dentro1.zip › eicar.com")) << (*esiti)[0].spiegazione;
+    for (std::size_t i : {1u, 2u}) {
+        const EsitoArrivo& e = (*esiti)[i];
+        EXPECT_EQ(e.livello, Livello::info) << e.percorso;
+        EXPECT_TRUE(contiene(e.spiegazione, "solo in parte: va oltre i limiti di Velto")) << e.spiegazione;
+        EXPECT_FALSE(contiene(e.spiegazione, notaNessunaRegola)) << e.spiegazione;
+    }
 }
 
 // An app whose Info.plist names one text a million times (64 MB, 512 MB, then

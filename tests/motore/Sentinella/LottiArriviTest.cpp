@@ -2,6 +2,7 @@
 // into the history, and the entries of a mounted volume.
 #include <gtest/gtest.h>
 
+#include "motore/Sentinella/LimitiSentinella.h"
 #include "motore/Sentinella/LottiArrivi.h"
 #include "motore/Sentinella/TestiSentinella.h"
 #include "supporto/Fixture.h"
@@ -11,6 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace LottiArrivi;
+using LimitiSentinella::massimoArrivi;
+using LimitiSentinella::massimoArriviDaGuardare;
 using namespace std::chrono_literals;
 using Livello = EsitoArrivo::Livello;
 
@@ -85,6 +88,44 @@ TEST(LottiArrivi, IlSessantunesimoPercorsoFaUscireIlPiuVecchio) {
     ASSERT_EQ(arrivi.size(), 60u);
     EXPECT_EQ(arrivi.front().percorso, "/p60");
     EXPECT_EQ(arrivi.back().percorso, "/p1");
+}
+
+// A flood of 100 arrivals, 40 of them dangerous: every dangerous one stays
+// until the person handles it, the clean ones leave first, and the handled
+// dangerous ones leave like the clean. Past the safety bound the oldest go, counted.
+TEST(LottiArrivi, UnaPienaNonFaUscireNienteDaGuardare) {
+    const auto t0 = Orologio::Istante{} + std::chrono::hours(500000);
+    std::vector<EsitoArrivo> arrivi;
+    for (int i = 0; i < 100; ++i) {
+        const Livello l = i % 5 < 2 ? Livello::pericoloso : i % 5 == 2 ? Livello::info : Livello::pulito;
+        const auto u = riceviEsiti(arrivi, {verdetto("/p" + std::to_string(i), l, 1, t0)});
+        EXPECT_EQ(u.toltiDaGuardare, 0u);
+    }
+    const auto quanti = [&](Livello l) {
+        return std::count_if(arrivi.begin(), arrivi.end(), [&](const EsitoArrivo& a) { return a.livello == l; });
+    };
+    EXPECT_EQ(quanti(Livello::pericoloso), 40);
+    EXPECT_EQ(arrivi.size(), massimoArrivi);
+    EXPECT_EQ(arrivi.front().percorso, "/p97");   // newest first, still: the clean /p98 and /p99 made no room
+    // The informative ones left after every clean one had gone.
+    EXPECT_EQ(quanti(Livello::pulito), 0);
+    EXPECT_EQ(quanti(Livello::info), 20);
+
+    // Handled (moved or let be), a dangerous arrival is like any other.
+    for (auto& a : arrivi)
+        if (a.livello == Livello::pericoloso) a.lasciato = true;
+    riceviEsiti(arrivi, {verdetto("/nuovo", Livello::pulito, 1, t0)});
+    EXPECT_EQ(arrivi.size(), massimoArrivi);
+    EXPECT_EQ(quanti(Livello::pericoloso), 39);   // the oldest handled one went, before any informative one
+    EXPECT_EQ(quanti(Livello::info), 20);
+
+    std::vector<EsitoArrivo> piena;
+    std::size_t tolti = 0;
+    for (std::size_t i = 0; i < massimoArriviDaGuardare + 5; ++i)
+        tolti += riceviEsiti(piena, {verdetto("/q" + std::to_string(i), Livello::sospetto, 1, t0)}).toltiDaGuardare;
+    EXPECT_EQ(piena.size(), massimoArriviDaGuardare);
+    EXPECT_EQ(tolti, 5u);
+    EXPECT_EQ(piena.back().percorso, "/q5");
 }
 
 class FiglioArrivi : public ::testing::Test {

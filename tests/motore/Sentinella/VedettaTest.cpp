@@ -23,6 +23,7 @@
 #include "piattaforma/ScrittureDiVelto.h"
 #include "supporto/Fixture.h"
 #include "supporto/InFiglio.h"
+#include "supporto/ProcessiDiProva.h"
 #include "supporto/PlistDiProva.h"
 
 namespace velto::prova {
@@ -54,7 +55,10 @@ TEST(VedettaCandidato, OgniRadiceSceglieLElementoIntero) {
         {"/h/Downloads/film.mp4.download/x", file, std::nullopt},
         {"/h/Downloads/.DS_Store", file, std::nullopt},
         {"/h/Downloads/.nascosta/x.sh", file, std::nullopt},
-        {"/h/Downloads/cartella", cartella, std::nullopt},
+        // A folder is a candidate: one that opens is dropped when it settles, one shut is handed on.
+        {"/h/Downloads/cartella", cartella, "/h/Downloads/cartella"},
+        {"/h/Desktop/cartella", cartella, "/h/Desktop/cartella"},
+        {"/h/Desktop/sub/cartella", cartella, std::nullopt},
         {"/h/Downloads", file, std::nullopt},
         {"/Users/Shared/.nascosto", file, "/Users/Shared/.nascosto"},
         {"/h/Desktop/a.pkg", file, "/h/Desktop/a.pkg"},
@@ -192,6 +196,34 @@ TEST_F(VedettaReale, UnDownloadParzialeRinominatoDaUnSoloCandidato) {
     ASSERT_TRUE(raccolta_.aspetta([](const auto& l, const auto&) { return l.size() >= 2; }));
     v->ferma();
     EXPECT_EQ(raccolta_.tutti(), (std::vector<std::string>{scaricati("setup.dmg"), scaricati("dopo.sh")}));
+}
+
+// As an ordinary user: a folder that arrives shut, and a file whose folder is
+// shut right after it lands, are handed on (their check says they went
+// unread); a folder that opens is not, its file is; a dangling link is.
+TEST_F(VedettaReale, CioCheArrivaChiusoVieneConsegnato) {
+    const fs::path s = luoghi_.casa() / "Downloads";
+    for (fs::path p = s; p != luoghi_.casa().parent_path().parent_path(); p = p.parent_path()) ::chmod(p.c_str(), 0755);
+    if (::getuid() == 0) {
+        ASSERT_EQ(::chown(s.c_str(), 65534, 65534), 0);
+    }
+    EXPECT_TRUE(comeNessuno([&] {
+        bool fatto = ::mkdir((s / "aperta").c_str(), 0755) == 0;
+        auto v = avvia(false);
+        fatto = fatto && ::mkdir((s / "chiusa").c_str(), 0) == 0;
+        scriviFile(s / "aperta/eicar.com", "X5O");
+        fatto = fatto && ::chmod((s / "aperta").c_str(), 0) == 0;
+        fs::create_directories(s / "normale");
+        scriviFile(s / "normale/lettera.sh", "#!/bin/sh\n");
+        fs::create_symlink(s / "non-c-e", s / "rotto");   // a dangling link arrives as itself
+        const bool arrivati = raccolta_.aspetta([](const auto& l, const auto&) { return conta(l) >= 4; });
+        v->ferma();
+        ::chmod((s / "aperta").c_str(), 0755);
+        const auto t = raccolta_.tutti();
+        const auto ce = [&](const fs::path& p) { return std::find(t.begin(), t.end(), p.string()) != t.end(); };
+        return fatto && arrivati && ce(s / "chiusa") && ce(s / "aperta/eicar.com") && ce(s / "normale/lettera.sh") &&
+               ce(s / "rotto") && t.size() == 4;
+    }));
 }
 
 TEST_F(VedettaReale, LaVoceCheSpegneUnElementoDiLoginNonArriva) {
