@@ -99,8 +99,11 @@ std::optional<std::string> percorsoDalTerminale(std::string_view parola) {
 std::optional<std::string> comandoDaIncollare(std::string_view testo) {
     const std::string_view segno = primaDelComando;
     for (std::size_t da = testo.find(segno); da != std::string_view::npos; da = testo.find(segno, da + 1)) {
-        const std::string_view resto = testo.substr(da + segno.size());
+        std::string_view resto = testo.substr(da + segno.size());
         if (eComandoDiVelto(resto)) return std::string(resto);
+        // The sentence's full stop closes the text, not the command.
+        if (resto.ends_with('.') && eComandoDiVelto(resto.substr(0, resto.size() - 1)))
+            return std::string(resto.substr(0, resto.size() - 1));
     }
     return std::nullopt;
 }

@@ -9,7 +9,7 @@
 
 namespace velto {
 
-// The command `testo` ends with, after `primaDelComando`. A file's name in the
+// The command `testo` ends with (before its full stop, when it has one), after `primaDelComando`. A file's name in the
 // text may hold those very words and what follows them: a stretch is taken
 // only when it is, whole, one of the commands Velto writes, with its path
 // quoted exactly as Velto quotes one. None when the text gives no command.

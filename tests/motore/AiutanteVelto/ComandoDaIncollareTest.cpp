@@ -31,7 +31,8 @@ TEST(ComandoDaIncollare, DaOgniTestoSoloIlComandoCheVeltoHaScritto) {
         EXPECT_EQ(comandoDaIncollare(riga), mettiDaParte) << p;
         EXPECT_EQ(comandoDaIncollare(notaPuoAncoraPartire(p)), comandoTogliPermesso(p)) << p;
     }
-    EXPECT_EQ(comandoDaIncollare(motivoRimedioSenzaAiutante(true, std::string(comandoSvuotaDNS))),
+    // The remedy's card closes the reason with a full stop: it is the sentence's, not the command's.
+    EXPECT_EQ(comandoDaIncollare("Non fatto: " + motivoRimedioSenzaAiutante(true, std::string(comandoSvuotaDNS)) + "."),
               std::string(comandoSvuotaDNS));
 }
 
