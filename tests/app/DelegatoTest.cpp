@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QClipboard>
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -28,6 +29,8 @@
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "motore/Avvisi/TipoAvviso.h"
+#include "motore/Marchio/FormaIcona.h"
+#include "motore/Puntini/Contrasto.h"
 #include "motore/Controlli/MotoreControlli.h"
 #include "motore/Impostazioni/TestiImpostazioni.h"
 #include "motore/Pulizia/TestiPulizia.h"
@@ -285,19 +288,39 @@ TEST_F(ProvaDelegato, ITastiDellaFinestraApronoIlPannelloECopiano) {
         << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
 }
 
-TEST(IconaBarra, QuattroPuntiNeriSuFondoTrasparente) {
+// The status icon is seen on the dark top bars of most desktops and on light
+// ones: laid on each panel at the sizes panels use, each of its four dots
+// stands 3:1 from the panel, or from the tile around it while the tile
+// stands 3:1 from the panel.
+TEST(IconaBarra, IPuntiSiVedonoSuUnPannelloScuroESuUnoChiaro) {
     app();
     const QIcon icona = iconaBarra(16);
-    EXPECT_TRUE(icona.isMask());
-    const QImage img = icona.pixmap(QSize(180, 180)).toImage().scaled(180, 180);
-    auto alfa = [&](double x, double y) { return qAlpha(img.pixel(int(x * 10), int(y * 10))); };
-    // Side 16 with a swell of 0.5: four dots of radius about 4 around (5, 5), (13, 5), (5, 13), (13, 13).
-    for (const auto& [x, y] : {std::pair{5.0, 5.0}, {13.0, 5.0}, {5.0, 13.0}, {13.0, 13.0}}) {
-        EXPECT_EQ(alfa(x, y), 255) << x << "," << y;
-        EXPECT_EQ(qGray(img.pixel(int(x * 10), int(y * 10))), 0);
+    EXPECT_FALSE(icona.isMask()) << "a host that tints masks would tint the tile with the dots";
+    const auto colore = [](QRgb c) { return Colore::da8bit(qRed(c), qGreen(c), qBlue(c)); };
+    for (const QColor pannello : {QColor("#1D1D1D"), QColor("#000000"), QColor("#F6F5F4"), QColor("#FFFFFF"),
+                                  QColor("#808080")}) {
+        for (const int lato : {18, 22, 24, 36}) {
+            QImage img(lato, lato, QImage::Format_ARGB32);
+            img.fill(pannello);
+            {
+                QPainter p(&img);
+                icona.paint(&p, QRect(0, 0, lato, lato));
+            }
+            // The dots of the launcher's icon at this size, and the tile between them.
+            const FormaIcona f = formaIconaVelto(lato);
+            const Colore fondo = colore(pannello.rgb());
+            const Colore tessera = colore(img.pixel(lato / 2, lato / 2));
+            for (const Rettangolo& r : f.punti) {
+                const Colore punto = colore(img.pixel(int(r.x + r.larghezza / 2), int(r.y + r.altezza / 2)));
+                const bool dalPannello = rapportoContrasto(punto, fondo) >= contrastoGrande;
+                const bool dallaTessera = rapportoContrasto(punto, tessera) >= contrastoGrande &&
+                                          rapportoContrasto(tessera, fondo) >= contrastoGrande;
+                EXPECT_TRUE(dalPannello || dallaTessera) << pannello.name().toStdString() << " at " << lato << ": dot "
+                                                         << rapportoContrasto(punto, fondo) << ":1 from the panel, "
+                                                         << rapportoContrasto(punto, tessera) << ":1 from the tile";
+            }
+        }
     }
-    EXPECT_EQ(alfa(9.0, 9.0), 0) << "the middle stays empty";
-    EXPECT_EQ(alfa(0.3, 0.3), 0);
 }
 
 TEST_F(ProvaDelegato, LaRichiestaDiUnaSecondaCopiaApreLaFinestra) {
