@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QIcon>
@@ -27,8 +29,10 @@
 #include "interfaccia/FinestraGrande/FinestraPuntini.h"
 #include "interfaccia/Condivisi/PaginaRichiesta.h"
 #include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/TastiTondi.h"
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "motore/Avvisi/TipoAvviso.h"
+#include "motore/Finestra/TestiFinestra.h"
 #include "motore/Marchio/FormaIcona.h"
 #include "motore/Puntini/Contrasto.h"
 #include "motore/Controlli/MotoreControlli.h"
@@ -321,6 +325,42 @@ TEST(IconaBarra, IPuntiSiVedonoSuUnPannelloScuroESuUnoChiaro) {
             }
         }
     }
+}
+
+// The panel is found without knowing its key: the sidebar's button of the four
+// dots opens it, from the pointer and from the keyboard, and names the key
+// (its tooltip, and its description for a screen reader) that the window answers.
+TEST_F(ProvaDelegato, IlTastoDellaBarraApreIlPannelloEDiceIlSuoTasto) {
+    d_->richiestaFinestra();
+    QWidget* finestra = d_->grande().finestra();
+    ASSERT_NE(finestra, nullptr);
+    auto* barra = finestra->findChild<BarraIndice*>();
+    ASSERT_NE(barra, nullptr);
+    TastoPannello* tasto = barra->tastoPannello();
+    ASSERT_TRUE(finche([&] { return tasto->isVisible(); }));
+    const QString nomeTasti = QString::fromUtf8(tastiPannello);
+    EXPECT_TRUE(tasto->toolTip().contains(nomeTasti)) << tasto->toolTip().toStdString();
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(tasto);
+    ASSERT_NE(i, nullptr);
+    EXPECT_EQ(i->text(QAccessible::Name), QString::fromUtf8(indicePannello));
+    EXPECT_EQ(i->text(QAccessible::Description), nomeTasti);
+    // The key it names is the one the window's own entry answers.
+    QString voce;
+    for (QAction* a : finestra->actions())
+        if (a->shortcut() == tastiAprePannello()) voce = a->text();
+    EXPECT_EQ(voce, QString::fromUtf8(indicePannello));
+    EXPECT_EQ(QString(nomeTasti).replace(QStringLiteral("Maiusc"), QStringLiteral("Shift")),
+              tastiAprePannello().toString(QKeySequence::PortableText));
+    finestra->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(finestra, 30000));
+    tasto->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(finche([&] { return QApplication::focusWidget() == tasto; }));
+    QTest::keyClick(tasto, Qt::Key_Space);
+    ASSERT_TRUE(finche([&] { return d_->pannelloAperto(); })) << "Space on it opens the panel";
+    d_->chiudiPannello();
+    ASSERT_TRUE(finche([&] { return !d_->pannelloAperto(); }));
+    tasto->click();
+    EXPECT_TRUE(finche([&] { return d_->pannelloAperto(); })) << "a click on it opens the panel";
 }
 
 TEST_F(ProvaDelegato, LaRichiestaDiUnaSecondaCopiaApreLaFinestra) {
