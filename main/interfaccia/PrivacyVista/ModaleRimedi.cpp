@@ -13,7 +13,7 @@
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
-#include "motore/AiutanteVelto/ComandoDaIncollare.h"
+#include "motore/Antivirus/ComandoDaIncollare.h"
 #include "motore/Rimedi/TestiRimedi.h"
 #include "piattaforma/TempoAcceso.h"
 

@@ -16,7 +16,7 @@
 #include "interfaccia/Puntini/StileTasto.h"
 #include "interfaccia/Puntini/SuggerimentoComeTesto.h"
 #include "interfaccia/Puntini/TestiTagliati.h"
-#include "motore/AiutanteVelto/ComandoDaIncollare.h"
+#include "motore/Antivirus/ComandoDaIncollare.h"
 
 namespace velto {
 

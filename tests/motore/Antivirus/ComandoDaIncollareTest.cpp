@@ -1,4 +1,4 @@
-#include "motore/AiutanteVelto/ComandoDaIncollare.h"
+#include "motore/Antivirus/ComandoDaIncollare.h"
 
 #include <gtest/gtest.h>
 
