@@ -73,7 +73,8 @@ void TestoTinto::focusInEvent(QFocusEvent* e) {
 void TestoTinto::keyPressEvent(QKeyEvent* e) {
     // Nothing chosen (the text was clicked, or its choice let go): a copy still
     // takes what it is for, never nothing.
-    if ((textInteractionFlags() & Qt::TextSelectableByKeyboard) && e->matches(QKeySequence::Copy) && !hasSelectedText()) {
+    const bool copiabile = textInteractionFlags() & Qt::TextSelectableByKeyboard;
+    if (copiabile && e->matches(QKeySequence::Copy) && !hasSelectedText()) {
         const auto [da, quanti] = daCopiare();
         QApplication::clipboard()->setText(text().mid(da, quanti));
         return e->accept();

@@ -92,8 +92,8 @@ std::string rigaNonMessoInQuarantena(const std::string& percorso, const std::str
 }
 
 std::string notaPuoAncoraPartire(const std::string& dentro) {
-    return std::string("Ha ancora il permesso di partire: non è tuo, e Velto non può toglierglielo. Puoi toglierlo tu, ") +
-           primaDelComando + comandoTogliPermesso(dentro);
+    return std::string("Ha ancora il permesso di partire: non è tuo, e Velto non può toglierglielo. ") +
+           "Puoi toglierlo tu, " + primaDelComando + comandoTogliPermesso(dentro);
 }
 
 std::string comandoTogliPermesso(std::string_view dentro) {
