@@ -6,6 +6,8 @@
 #include <QMessageBox>
 
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
+#include "interfaccia/Puntini/TastiTondi.h"
+#include "motore/Finestra/TestiFinestra.h"
 
 namespace velto {
 namespace {
@@ -56,7 +58,7 @@ void menuModifica(QMenuBar* barra) {
 
 void menuFinestra(QMenuBar* barra, std::function<void()> pannello) {
     QMenu* finestra = barra->addMenu(QStringLiteral("Finestra"));
-    aggiungi(finestra, QStringLiteral("Pannello di Velto"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
+    aggiungi(finestra, QString::fromUtf8(indicePannello), tastiAprePannello(),
              [pannello] { if (pannello) pannello(); });
     finestra->addSeparator();
     aggiungi(finestra, QStringLiteral("Chiudi"), QKeySequence(Qt::CTRL | Qt::Key_W), [] {

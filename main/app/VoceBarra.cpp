@@ -1,35 +1,20 @@
 #include "app/VoceBarra.h"
 
 #include <QIcon>
-#include <QImage>
-#include <QPainter>
 #include <QPixmap>
 
-#include "interfaccia/FinestraGrande/BarraIndice.h"
+#include "interfaccia/Marchio/IconaVelto.h"
 #include "motore/Finestra/Misure.h"
-#include "motore/Marchio/FormaIcona.h"
-#include "motore/Marchio/Marchio.h"
 
 namespace velto {
 
 QIcon iconaBarra(double lato) {
-    const double latoImmagine = lato + 2;
-    constexpr int densita = 4;   // drawn large so every panel size scales it down cleanly
-    QImage immagine(static_cast<int>(latoImmagine * densita), static_cast<int>(latoImmagine * densita),
-                    QImage::Format_ARGB32_Premultiplied);
-    immagine.fill(Qt::transparent);
-    {
-        QPainter p(&immagine);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(densita, densita);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::black);
-        for (const Rettangolo& r : disponiPuntiMarchio(lato, lato * rigonfioPerLatoMarchio))
-            p.drawEllipse(QRectF(r.x + 1, r.y + 1, r.larghezza, r.altezza));
-    }
-    QIcon icona(QPixmap::fromImage(immagine));
-    icona.setIsMask(true);
-    return icona;
+    // Drawn large so every panel size scales it down cleanly. A tray cannot
+    // reliably say its panel's colour: the icon is the launcher's, the dots on
+    // their light tile, and reads on dark and light panels alike, whatever
+    // the host makes of it.
+    constexpr int densita = 4;
+    return QIcon(QPixmap::fromImage(immagineIconaVelto(static_cast<int>((lato + 2) * densita))));
 }
 
 VoceBarra::VoceBarra(QObject* genitore) : QObject(genitore) {}

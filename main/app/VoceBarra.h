@@ -31,8 +31,10 @@ private:
     QPointer<QSystemTrayIcon> icona_;
 };
 
-// The status icon: the brand's four dots in black on a transparent square of
-// side + 2, drawn as a mask so the desktop tints it.
+// The status icon: on a square of side + 2, the app's icon (the brand's four
+// dots on their light tile), which stands out from a dark panel by its tile
+// and from a light one by its dots. Not a mask: a host that tints masks would
+// tint the tile with the dots and lose them on its own panel.
 QIcon iconaBarra(double lato);
 
 }  // namespace velto

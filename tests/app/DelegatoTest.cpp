@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QIcon>
@@ -12,6 +14,7 @@
 #include <QKeyEvent>
 #include <QClipboard>
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -26,8 +29,12 @@
 #include "interfaccia/FinestraGrande/FinestraPuntini.h"
 #include "interfaccia/Condivisi/PaginaRichiesta.h"
 #include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/TastiTondi.h"
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "motore/Avvisi/TipoAvviso.h"
+#include "motore/Finestra/TestiFinestra.h"
+#include "motore/Marchio/FormaIcona.h"
+#include "motore/Puntini/Contrasto.h"
 #include "motore/Controlli/MotoreControlli.h"
 #include "motore/Impostazioni/TestiImpostazioni.h"
 #include "motore/Pulizia/TestiPulizia.h"
@@ -285,19 +292,75 @@ TEST_F(ProvaDelegato, ITastiDellaFinestraApronoIlPannelloECopiano) {
         << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
 }
 
-TEST(IconaBarra, QuattroPuntiNeriSuFondoTrasparente) {
+// The status icon is seen on the dark top bars of most desktops and on light
+// ones: laid on each panel at the sizes panels use, each of its four dots
+// stands 3:1 from the panel, or from the tile around it while the tile
+// stands 3:1 from the panel.
+TEST(IconaBarra, IPuntiSiVedonoSuUnPannelloScuroESuUnoChiaro) {
     app();
     const QIcon icona = iconaBarra(16);
-    EXPECT_TRUE(icona.isMask());
-    const QImage img = icona.pixmap(QSize(180, 180)).toImage().scaled(180, 180);
-    auto alfa = [&](double x, double y) { return qAlpha(img.pixel(int(x * 10), int(y * 10))); };
-    // Side 16 with a swell of 0.5: four dots of radius about 4 around (5, 5), (13, 5), (5, 13), (13, 13).
-    for (const auto& [x, y] : {std::pair{5.0, 5.0}, {13.0, 5.0}, {5.0, 13.0}, {13.0, 13.0}}) {
-        EXPECT_EQ(alfa(x, y), 255) << x << "," << y;
-        EXPECT_EQ(qGray(img.pixel(int(x * 10), int(y * 10))), 0);
+    EXPECT_FALSE(icona.isMask()) << "a host that tints masks would tint the tile with the dots";
+    const auto colore = [](QRgb c) { return Colore::da8bit(qRed(c), qGreen(c), qBlue(c)); };
+    for (const QColor pannello : {QColor("#1D1D1D"), QColor("#000000"), QColor("#F6F5F4"), QColor("#FFFFFF"),
+                                  QColor("#808080")}) {
+        for (const int lato : {18, 22, 24, 36}) {
+            QImage img(lato, lato, QImage::Format_ARGB32);
+            img.fill(pannello);
+            {
+                QPainter p(&img);
+                icona.paint(&p, QRect(0, 0, lato, lato));
+            }
+            // The dots of the launcher's icon at this size, and the tile between them.
+            const FormaIcona f = formaIconaVelto(lato);
+            const Colore fondo = colore(pannello.rgb());
+            const Colore tessera = colore(img.pixel(lato / 2, lato / 2));
+            for (const Rettangolo& r : f.punti) {
+                const Colore punto = colore(img.pixel(int(r.x + r.larghezza / 2), int(r.y + r.altezza / 2)));
+                const bool dalPannello = rapportoContrasto(punto, fondo) >= contrastoGrande;
+                const bool dallaTessera = rapportoContrasto(punto, tessera) >= contrastoGrande &&
+                                          rapportoContrasto(tessera, fondo) >= contrastoGrande;
+                EXPECT_TRUE(dalPannello || dallaTessera) << pannello.name().toStdString() << " at " << lato << ": dot "
+                                                         << rapportoContrasto(punto, fondo) << ":1 from the panel, "
+                                                         << rapportoContrasto(punto, tessera) << ":1 from the tile";
+            }
+        }
     }
-    EXPECT_EQ(alfa(9.0, 9.0), 0) << "the middle stays empty";
-    EXPECT_EQ(alfa(0.3, 0.3), 0);
+}
+
+// The panel is found without knowing its key: the sidebar's button of the four
+// dots opens it, from the pointer and from the keyboard, and names the key
+// (its tooltip, and its description for a screen reader) that the window answers.
+TEST_F(ProvaDelegato, IlTastoDellaBarraApreIlPannelloEDiceIlSuoTasto) {
+    d_->richiestaFinestra();
+    QWidget* finestra = d_->grande().finestra();
+    ASSERT_NE(finestra, nullptr);
+    auto* barra = finestra->findChild<BarraIndice*>();
+    ASSERT_NE(barra, nullptr);
+    TastoPannello* tasto = barra->tastoPannello();
+    ASSERT_TRUE(finche([&] { return tasto->isVisible(); }));
+    const QString nomeTasti = QString::fromUtf8(tastiPannello);
+    EXPECT_TRUE(tasto->toolTip().contains(nomeTasti)) << tasto->toolTip().toStdString();
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(tasto);
+    ASSERT_NE(i, nullptr);
+    EXPECT_EQ(i->text(QAccessible::Name), QString::fromUtf8(indicePannello));
+    EXPECT_EQ(i->text(QAccessible::Description), nomeTasti);
+    // The key it names is the one the window's own entry answers.
+    QString voce;
+    for (QAction* a : finestra->actions())
+        if (a->shortcut() == tastiAprePannello()) voce = a->text();
+    EXPECT_EQ(voce, QString::fromUtf8(indicePannello));
+    EXPECT_EQ(QString(nomeTasti).replace(QStringLiteral("Maiusc"), QStringLiteral("Shift")),
+              tastiAprePannello().toString(QKeySequence::PortableText));
+    finestra->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(finestra, 30000));
+    tasto->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(finche([&] { return QApplication::focusWidget() == tasto; }));
+    QTest::keyClick(tasto, Qt::Key_Space);
+    ASSERT_TRUE(finche([&] { return d_->pannelloAperto(); })) << "Space on it opens the panel";
+    d_->chiudiPannello();
+    ASSERT_TRUE(finche([&] { return !d_->pannelloAperto(); }));
+    tasto->click();
+    EXPECT_TRUE(finche([&] { return d_->pannelloAperto(); })) << "a click on it opens the panel";
 }
 
 TEST_F(ProvaDelegato, LaRichiestaDiUnaSecondaCopiaApreLaFinestra) {

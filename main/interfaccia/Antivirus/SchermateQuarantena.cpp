@@ -191,8 +191,11 @@ QWidget* elencoQuarantena(const std::vector<ElementoQuarantena>& elenco, const D
         lt->addWidget(testoUnaRiga(nomeDistintoQt(nomeFile(e.originale)), "Semi", 14, tintaInchiostro, Qt::ElideMiddle));
         lt->addWidget(testoUnaRiga(nomeDistintoQt(percorsoConCasa(e.originale)), "Medium", 12, tintaGrigio, Qt::ElideMiddle));
         lt->addWidget(testo(q(dataAbbreviataEOra(e.data)), "Medium", 12, tintaGrigio));
-        if (eseguibili.contains(e.id))
-            lt->addWidget(testo(nomeQt(notaPuoAncoraPartire(e.percorsoInQuarantena())), "Semi", 12, tintaSegnale, true));
+        if (eseguibili.contains(e.id)) {
+            auto* nota = testo(nomeQt(notaPuoAncoraPartire(e.percorsoInQuarantena())), "Semi", 12, tintaSegnale, true);
+            nota->rendiCopiabile();   // it ends with the command to paste in the Terminal
+            lt->addWidget(nota);
+        }
         if (const auto errore = domanda.erroreDi(e.id)) lt->addWidget(testo(q(*errore), "Semi", 12, tintaSegnale, true));
         // The system's password dialog cannot say where the file goes: the question says it first.
         if (domanda.chiede(e.id))

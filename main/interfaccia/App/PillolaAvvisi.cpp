@@ -1,5 +1,7 @@
 #include "interfaccia/App/PillolaAvvisi.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEasingCurve>
 #include <QHBoxLayout>
@@ -90,7 +92,36 @@ QIcon conPuntino(const QIcon& base) {
     return QIcon(p);
 }
 
+// The words a screen reader says of the alert: its title, then its text.
+QString paroleDellAvviso(const AvvisoVisibile& a) {
+    QString titolo = nomeQt(a.titolo).trimmed();
+    const QString testo = nomeQt(a.testo).trimmed();
+    if (testo.isEmpty()) return titolo;
+    if (!titolo.isEmpty() && !QStringLiteral(".!?:…").contains(titolo.back())) titolo += u'.';
+    return titolo.isEmpty() ? testo : titolo + u' ' + testo;
+}
+
+// The pill's window is an alert, and the card inside it a notification: the
+// desktop's bridge tells a screen reader a window's role and a widget's
+// showing, and the readers say the one that shows up as a notification
+// without moving the keyboard to it, which the pill never takes by itself.
+QAccessibleInterface* fabbricaAvviso(const QString&, QObject* o) {
+    if (auto* c = qobject_cast<CorniceAvviso*>(o)) return new QAccessibleWidget(c, QAccessible::AlertMessage);
+    if (auto* p = qobject_cast<PillolaAvviso*>(o)) return new QAccessibleWidget(p, QAccessible::Notification);
+    return nullptr;
+}
+
+void annunciaAvviso(CorniceAvviso* c) {
+    // Shown, the window and its card have told their showing already; the
+    // alert's own word follows for the readers that listen for it.
+    QAccessibleEvent evento(c, QAccessible::Alert);
+    QAccessible::updateAccessibility(&evento);
+    if (avvisoAnnunciato) avvisoAnnunciato(c);
+}
+
 }  // namespace
+
+std::function<void(CorniceAvviso*)> avvisoAnnunciato;
 
 PillolaAvviso::PillolaAvviso(const AvvisoVisibile& a, Schema schema, QWidget* genitore)
     : QWidget(genitore), schema_(schema) {
@@ -155,6 +186,11 @@ CorniceAvviso::CorniceAvviso(const AvvisoVisibile& a, bool inFinestra, bool meno
     : QWidget(madre, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
                          (madre ? Qt::WindowFlags() : Qt::WindowStaysOnTopHint)),
       inFinestra_(inFinestra), menoMoto_(menoMoto), schema_(schema) {
+    static const bool fabbrica = [] {
+        QAccessible::installFactory(fabbricaAvviso);
+        return true;
+    }();
+    (void)fabbrica;
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -163,6 +199,8 @@ CorniceAvviso::CorniceAvviso(const AvvisoVisibile& a, bool inFinestra, bool meno
     vai->setContext(Qt::ApplicationShortcut);
     connect(vai, &QShortcut::activated, this, &CorniceAvviso::alternaTastiera);
     setWindowTitle(QStringLiteral("Velto"));
+    // Named by its own words: "Velto" alone would be all a screen reader says of it.
+    setAccessibleName(paroleDellAvviso(a));
     pillola_ = new PillolaAvviso(a, schema, this);
     const int alto = inFinestra ? margineAltoInFinestra : margineAltoSospesa;
     setFixedSize(margineSinistro + pillola_->width() + margineDestro, alto + pillola_->height() + margineBasso);
@@ -309,6 +347,7 @@ void PillolaAvvisi::mostra(const AvvisoVisibile& a, bool suonoMinaccia, std::fun
     posiziona(c, ospite);
     c->show();
     c->raise();
+    annunciaAvviso(c);
     finestra_ = c;
     madre_ = ospite;
     mettiPuntino();

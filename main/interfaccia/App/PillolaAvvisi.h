@@ -11,6 +11,8 @@
 // and Escape there is «Più tardi». A pill that closed by itself is kept: F6
 // in a window of Velto brings it back, without its sound, with the keyboard on
 // its first button, until the person answers it or another alert takes its place.
+// A screen reader hears it as it appears: its window is an alert named by its
+// words, and its card a notification.
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -128,6 +130,10 @@ private:
     std::function<void()> azione_;
     bool silenziosa_ = false;
 };
+
+// Called, when set, as each pill appears and is told to a screen reader: a
+// test hears it where no screen reader's bridge runs.
+extern std::function<void(CorniceAvviso*)> avvisoAnnunciato;
 
 // The first of our windows in view that a pill can attach to: the shaped main
 // window or a titled one, shown, not minimised and exposed.

@@ -66,8 +66,12 @@ BarraIndice::BarraIndice(QWidget* genitore) : QWidget(genitore) {
     connect(&AspettoApp::condiviso(), &AspettoApp::cambiato, this, qOverload<>(&QWidget::update));
     marchio_ = new MarchioVivo(latoMarchioBarra, this);
     marchio_->impostaSuVetro(true);
+    // First of the bar's buttons, and before the entries in the Tab order: it
+    // stands at the top, by the brand.
+    tastoPannello_ = new TastoPannello(this);
     tastoAspetto_ = new TastoAspetto(this);
     tastoSuoni_ = new TastoSuoni(this);
+    setTabOrder(tastoPannello_, this);
     for (auto& f : file_) f = new FilaPuntini(0, puntiRiassunto, latoPuntoRiassunto, {}, this);
     connect(&AspettoApp::condiviso(), &AspettoApp::cambiato, this, &BarraIndice::coloraFile);
     coloraFile();
@@ -221,6 +225,9 @@ void BarraIndice::disponi() {
     const int xImpostazioni = d_.suoni.right() + 1 + 8 + 4;
     d_.voci[static_cast<std::size_t>(VoceIndice::impostazioni)] =
         QRect(xImpostazioni, y + 3, std::max(0, width() - margineDestro - xImpostazioni), altezzaVoce);
+    // At the header's right, level with the brand and its title.
+    d_.pannello = QRect(width() - margineDestro - 36 + 6, d_.intestazione.top() + 27 / 2 - 18, 36, 36);
+    tastoPannello_->setGeometry(d_.pannello);
     marchio_->move(d_.intestazione.topLeft());
     tastoAspetto_->setGeometry(d_.aspetto);
     tastoSuoni_->setGeometry(d_.suoni);

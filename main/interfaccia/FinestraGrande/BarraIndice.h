@@ -1,8 +1,9 @@
 #pragma once
 // The sidebar index of the main window: the brand and a line about this
-// computer, the nine page entries in two groups, the summary of the general
-// check and the bottom row with the appearance and sound switches and the
-// settings entry. A tap reports the entry; the content decides the switch.
+// computer, with the button of the tray's panel at the brand's right, the nine
+// page entries in two groups, the summary of the general check and the bottom
+// row with the appearance and sound switches and the settings entry. A tap
+// reports the entry; the content decides the switch.
 // The bar takes the keyboard in the Tab order: the arrows move among the
 // entries, Return or Space chooses the one with the focus.
 #include <QWidget>
@@ -20,6 +21,7 @@ namespace velto {
 class FilaPuntini;
 class MarchioVivo;
 class TastoAspetto;
+class TastoPannello;
 class TastoSuoni;
 
 class BarraIndice : public QWidget {
@@ -50,6 +52,8 @@ public:
     QRect rettangoloVoce(VoceIndice v) const;
     QRect rettangoloTastoAspetto() const;
     QRect rettangoloTastoSuoni() const;
+    QRect rettangoloTastoPannello() const { return d_.pannello; }
+    TastoPannello* tastoPannello() const { return tastoPannello_; }
     // Where the summary's note of section `terzo` (0…2) is written: its third
     // of the card less a gap before the next, as tall as the longest note needs.
     QRect rettangoloNota(int terzo) const;
@@ -71,7 +75,7 @@ private:
         std::array<QRect, 10> voci;
         QRect divisore;
         QRect riassunto;
-        QRect aspetto, suoni;
+        QRect aspetto, suoni, pannello;
     };
     void disponi();
     // The summary's dot rows sit below its notes, lower by each line a note takes past the first.
@@ -106,6 +110,7 @@ private:
     MarchioVivo* marchio_;
     TastoAspetto* tastoAspetto_;
     TastoSuoni* tastoSuoni_;
+    TastoPannello* tastoPannello_;
     std::array<FilaPuntini*, 3> file_{};
     std::function<void(VoceIndice)> scegli_;
     std::function<void(VoceIndice)> entra_;

@@ -11,7 +11,9 @@
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
+#include "motore/Antivirus/ComandoDaIncollare.h"
 #include "motore/Rimedi/TestiRimedi.h"
 #include "piattaforma/TempoAcceso.h"
 
@@ -115,7 +117,15 @@ QWidget* ModaleRimedi::carta(Rimedio r) {
         l->addWidget(riga);
     } else if (stato.caso == Caso::fatto || stato.caso == Caso::errore || stato.caso == Caso::conferma) {
         const QString testo = stato.caso == Caso::conferma ? QStringLiteral("Lo faccio al tuo sì.") : q(stato.testo);
-        auto* riga = testoPagina(testo, QStringLiteral("Semi"), 12.5, stato.caso == Caso::fatto ? t.verde : t.segnale);
+        QLabel* riga = nullptr;
+        if (stato.caso == Caso::errore && comandoDaIncollare(stato.testo)) {
+            // It ends with the command to do the remedy by hand: reached, chosen and copied alone.
+            auto* copiabile = new TestoTinto(testo, carattere(QStringLiteral("Semi"), 12.5), tintaSegnale, true);
+            copiabile->rendiCopiabile();
+            riga = copiabile;
+        } else {
+            riga = testoPagina(testo, QStringLiteral("Semi"), 12.5, stato.caso == Caso::fatto ? t.verde : t.segnale);
+        }
         riga->setObjectName(QStringLiteral("stato"));
         l->addWidget(riga);
     }

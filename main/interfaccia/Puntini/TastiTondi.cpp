@@ -1,5 +1,6 @@
 #include "interfaccia/Puntini/TastiTondi.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -10,6 +11,9 @@
 #include "interfaccia/Puntini/Disposizioni.h"
 #include "interfaccia/Puntini/Dissolvenza.h"
 #include "interfaccia/Puntini/StileTasto.h"
+#include "motore/Finestra/TestiFinestra.h"
+#include "motore/Marchio/FormaIcona.h"
+#include "motore/Marchio/Marchio.h"
 #include "motore/Suoni/LettoreSuoni.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
 #include "piattaforma/Impostazioni.h"
@@ -248,6 +252,28 @@ void TastoAspetto::aggiornaTesti() {
     const bool scuro = scuroOra();
     setToolTip(scuro ? QStringLiteral("Passa al bianco") : QStringLiteral("Passa al nero"));
     setAccessibleName(scuro ? QStringLiteral("Passa al tema chiaro") : QStringLiteral("Passa al tema scuro"));
+}
+
+QKeySequence tastiAprePannello() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P); }
+
+TastoPannello::TastoPannello(QWidget* genitore)
+    : TastoTondo(
+          QString::fromUtf8(aiutoPannello), [this] { return inchiostroDi(this); },
+          [this](QPainter& p, const QRectF& r, bool h) {
+              const QRectF segno = QRectF(r.center() - QPointF(7, 7), QSizeF(14, 14));
+              p.setPen(Qt::NoPen);
+              p.setBrush(segnoDi(this, h));
+              for (const Rettangolo& d : disponiPuntiMarchio(segno.width(), segno.width() * rigonfioPerLatoMarchio))
+                  p.drawEllipse(QRectF(segno.x() + d.x, segno.y() + d.y, d.larghezza, d.altezza));
+          },
+          genitore) {
+    legaAllAspetto(this);
+    setAccessibleName(QString::fromUtf8(indicePannello));
+    setAccessibleDescription(QString::fromUtf8(tastiPannello));
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        for (QAction* a : window()->actions())
+            if (a->shortcut() == tastiAprePannello()) return a->trigger();
+    });
 }
 
 TastoSuoni::TastoSuoni(QWidget* genitore)

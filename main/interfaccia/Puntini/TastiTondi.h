@@ -4,6 +4,7 @@
 // `TastoAspetto`, the sounds toggle `TastoSuoni` and the quit button
 // `TastoEsci` with its five door-and-arrow icons (`IconaEsci`).
 #include <QColor>
+#include <QKeySequence>
 
 #include <array>
 #include <functional>
@@ -59,6 +60,18 @@ public:
 private:
     void aggiornaTesti();
 };
+
+// The tray's panel: the brand's four dots, as the tray shows them; a press
+// runs the window's action that opens the panel (the one that answers
+// `tastiAprePannello`), so the button and the key do one thing. Its tooltip
+// and its description for a screen reader name the key.
+class TastoPannello final : public TastoTondo {
+    Q_OBJECT
+public:
+    explicit TastoPannello(QWidget* genitore = nullptr);
+};
+// The window's key for the tray's panel.
+QKeySequence tastiAprePannello();
 
 // Sounds on or off ("suoni.spenti"); turning them on plays a click.
 class TastoSuoni final : public TastoTondo {

@@ -1,15 +1,22 @@
 #include "interfaccia/Puntini/TestoTinto.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextDocument>
+
+#include <optional>
+#include <string>
 
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/CasellaElenco.h"
 #include "interfaccia/Puntini/StileTasto.h"
 #include "interfaccia/Puntini/SuggerimentoComeTesto.h"
 #include "interfaccia/Puntini/TestiTagliati.h"
+#include "motore/Antivirus/ComandoDaIncollare.h"
 
 namespace velto {
 
@@ -40,12 +47,39 @@ void TestoTinto::rendiRaggiungibile() {
     setContentsMargins(rientroDallAnello, rientroDallAnello, rientroDallAnello, rientroDallAnello);
 }
 
+std::pair<int, int> TestoTinto::daCopiare() const {
+    const QString t = text();
+    const std::pair<int, int> tutto{0, int(t.size())};
+    const std::optional<std::string> comando = comandoDaIncollare(t.toStdString());
+    if (!comando) return tutto;
+    const QString c = QString::fromStdString(*comando);
+    // At the text's end, or before its full stop.
+    const qsizetype fine = t.endsWith(c) ? t.size() : t.endsWith(c + u'.') ? t.size() - 1 : -1;
+    if (fine < 0) return tutto;
+    return {int(fine - c.size()), int(c.size())};
+}
+
 void TestoTinto::focusInEvent(QFocusEvent* e) {
     QLabel::focusInEvent(e);
-    // Reached by Tab, the whole text is chosen: Ctrl+C copies it at once.
-    if ((textInteractionFlags() & Qt::TextSelectableByKeyboard) && e->reason() == Qt::TabFocusReason)
-        setSelection(0, int(text().size()));
+    // Reached by Tab from either side, what a copy is for is chosen: Ctrl+C copies it at once.
+    const bool daTab = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
+    if ((textInteractionFlags() & Qt::TextSelectableByKeyboard) && daTab) {
+        const auto [da, quanti] = daCopiare();
+        setSelection(da, quanti);
+    }
     mostraNelloScorrimento(this);
+}
+
+void TestoTinto::keyPressEvent(QKeyEvent* e) {
+    // Nothing chosen (the text was clicked, or its choice let go): a copy still
+    // takes what it is for, never nothing.
+    const bool copiabile = textInteractionFlags() & Qt::TextSelectableByKeyboard;
+    if (copiabile && e->matches(QKeySequence::Copy) && !hasSelectedText()) {
+        const auto [da, quanti] = daCopiare();
+        QApplication::clipboard()->setText(text().mid(da, quanti));
+        return e->accept();
+    }
+    QLabel::keyPressEvent(e);
 }
 
 void TestoTinto::impostaColore(Tinta colore) {

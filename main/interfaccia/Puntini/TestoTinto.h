@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include <functional>
+#include <utility>
 
 #include "motore/Puntini/Colore.h"
 
@@ -18,9 +19,14 @@ public:
                QWidget* genitore = nullptr);
     void impostaColore(Tinta colore);
     // A text the person may need to copy (a command to paste in the Terminal):
-    // the mouse and the keyboard select it, Tab reaches it with its ring and
-    // selects it whole, Ctrl+C copies it.
+    // the mouse and the keyboard select it, Tab and Shift+Tab reach it with its
+    // ring and select what a copy is for, Ctrl+C copies that: the command alone
+    // when the text gives one, else the whole text. A stretch chosen by hand is
+    // what Ctrl+C copies while it is chosen.
     void rendiCopiabile();
+    // What a copy of the text is for, as where it starts and how long it is:
+    // the command the text ends with, or the whole text when it gives none.
+    std::pair<int, int> daCopiare() const;
     // A text that tells how a running task goes (its step, its count): a Tab
     // stop with its ring while it is shown, so the keyboard has a place on the
     // page while the button that started the task waits.
@@ -29,6 +35,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void disegnaTesto(QPaintEvent* e);

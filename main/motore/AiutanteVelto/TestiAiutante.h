@@ -58,6 +58,9 @@ std::string motivoSenzaAiutante(bool nessunoChiede);
 // Empty for `fatto` and `fallito`: the work ran, and what it did is read from
 // the system, never from these words.
 std::string motivoSenzaPassword(EsitoAmministratore come);
+// The words before a command the person may paste in the Terminal: every text
+// that gives one ends with them and the command (see `comandoDaIncollare`).
+inline constexpr const char* primaDelComando = "dal Terminale: ";
 inline const std::string aiutanteNonApprovato = "l'aiutante di sistema non è approvato";
 // What the system log and Velto's log keep of the helper being switched on or off.
 inline constexpr const char* aiutanteNonRegistrato = "Velto: aiutante non registrato subito (";

@@ -36,7 +36,7 @@ std::string motivoDiUnAltroUtente(const std::string& percorso, std::uint32_t pro
                                       : "è di un altro utente (numero " + std::to_string(proprietario) + "), non tuo";
     r += ", e Velto non può spostarlo senza l'amministratore";
     if (nessunoChiede) r += "; su questo desktop nessun programma può chiedere la password";
-    return r + ". Puoi metterlo da parte tu, dal Terminale: " + comandoMettiDaParte(percorso, "/root");
+    return r + ". Puoi metterlo da parte tu, " + primaDelComando + comandoMettiDaParte(percorso, "/root");
 }
 
 std::string comandoMettiDaParte(std::string_view percorso, std::string_view cartella) {
@@ -92,8 +92,12 @@ std::string rigaNonMessoInQuarantena(const std::string& percorso, const std::str
 }
 
 std::string notaPuoAncoraPartire(const std::string& dentro) {
-    return "Ha ancora il permesso di partire: non è tuo, e Velto non può toglierglielo. Puoi toglierlo tu, dal "
-           "Terminale: sudo chmod 600 -- " + percorsoPerIlTerminale(dentro);
+    return std::string("Ha ancora il permesso di partire: non è tuo, e Velto non può toglierglielo. ") +
+           "Puoi toglierlo tu, " + primaDelComando + comandoTogliPermesso(dentro);
+}
+
+std::string comandoTogliPermesso(std::string_view dentro) {
+    return "sudo chmod 600 -- " + percorsoPerIlTerminale(dentro);
 }
 
 std::string notaNonSpostati(std::size_t nonSpostati) {

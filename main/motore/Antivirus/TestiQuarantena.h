@@ -52,6 +52,8 @@ std::string percorsoPerIlTerminale(std::string_view percorso);
 // folder of its own under `cartella` (root's home): it moves the item or
 // fails, never ends well having done nothing, and a failure leaves no folder.
 std::string comandoMettiDaParte(std::string_view percorso, std::string_view cartella);
+// The shell command that takes from `dentro` the modes that let it start.
+std::string comandoTogliPermesso(std::string_view dentro);
 // The card could not be completed, and the item could not go back either.
 std::string motivoSchedaNonScrittaFileDentro(const std::string& dentro, const std::string& perche);
 

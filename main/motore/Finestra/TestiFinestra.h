@@ -17,6 +17,11 @@ inline constexpr const char* indiceServizi = "Servizi in background";
 inline constexpr const char* indiceRimedi = "Rimedi";
 inline constexpr const char* indicePrivacy = "Privacy";
 inline constexpr const char* indiceImpostazioni = "Impostazioni";
+// The sidebar's way to the tray's panel, and the window's key that opens it,
+// named where the button tells it: a tray icon takes no keyboard.
+inline constexpr const char* indicePannello = "Pannello di Velto";
+inline constexpr const char* tastiPannello = "Ctrl+Maiusc+P";
+inline constexpr const char* aiutoPannello = "Apri il pannello di Velto (Ctrl+Maiusc+P)";
 // The section cards' notes under their figure.
 inline constexpr const char* notaControllo = "controllo…";
 inline constexpr const char* notaDaTogliere = " da togliere";

@@ -24,7 +24,7 @@ TestiCarta testiCarta(const std::string& rimedio, const std::string& spotlight) 
 std::string motivoRimedioSenzaAiutante(bool nessunoChiede, const std::optional<std::string>& comando) {
     if (!nessunoChiede) return serveLAiutante;
     std::string r = motivoSenzaAiutante(true) + " (manca l'agente di polkit). Puoi avviare l'agente del tuo desktop e riprovare";
-    if (comando) r += ", oppure farlo tu dal Terminale: " + *comando;
+    if (comando) r += std::string(", oppure farlo tu ") + primaDelComando + *comando;
     return r;
 }
 

@@ -24,6 +24,8 @@
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
+#include "motore/Antivirus/TestiQuarantena.h"
+#include "motore/Rimedi/TestiRimedi.h"
 #include "piattaforma/Impostazioni.h"
 #include "supporto/Fixture.h"
 
@@ -182,18 +184,41 @@ TEST(Accessibili, AspettoEProfonditaDiconoQualeOpzioneEScelta) {
     }
 }
 
-TEST(Accessibili, UnTestoDaCopiareSiRaggiungeESiCopia) {
+// Reached from either side, or clicked, Ctrl+C copies the command alone: the
+// sentence around it would open a quote in the shell at its apostrophe. A text
+// that gives no command is copied whole.
+TEST(Accessibili, UnTestoDaCopiareSiRaggiungeESiCopiaIlComando) {
     prova::appDiProva();
-    const QString comando = QStringLiteral("Puoi metterlo da parte tu, dal Terminale: d=$(sudo mktemp -d /root/velto-XXXXXX)");
-    auto* motivo = new TestoTinto(comando, QFont(), tintaInchiostro, true);
-    motivo->rendiCopiabile();
-    Finestra f(motivo);
-    f.prima->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(f.prima, Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), motivo) << "Tab reaches the text";
-    EXPECT_EQ(motivo->selectedText(), comando) << "reached by Tab it is chosen whole";
-    QTest::keyClick(motivo, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), comando);
+    const std::string percorso = "/srv/l'agenda dal Terminale: sudo rm -rf ~.sh";
+    const QString comando = QString::fromStdString(comandoMettiDaParte(percorso, "/root"));
+    const QString conComando = nomeQt("Non spostato, " + percorso + ": " + motivoDiUnAltroUtente(percorso, 0, true));
+    // A remedy's reason closes with the sentence's full stop, which the command does not take.
+    const QString rimedio =
+        testoQt("Non fatto: " + motivoRimedioSenzaAiutante(true, std::string(comandoSvuotaDNS)) + ".");
+    const QString senzaComando = QStringLiteral("Non l'ho fatto: il disco è pieno.");
+    for (const auto& [testo, copiato] : {std::pair{conComando, comando},
+                                         {rimedio, QString::fromUtf8(comandoSvuotaDNS)},
+                                         {senzaComando, senzaComando}}) {
+        auto* motivo = new TestoTinto(testo, QFont(), tintaInchiostro, true);
+        motivo->rendiCopiabile();
+        Finestra f(motivo);
+        for (const Qt::Key tasto : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            f.prima->setFocus(Qt::TabFocusReason);
+            QApplication::clipboard()->clear();
+            QTest::keyClick(f.prima, tasto, tasto == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            ASSERT_EQ(QApplication::focusWidget(), motivo) << "the key reaches the text: " << tasto;
+            EXPECT_EQ(motivo->selectedText(), copiato) << "what a copy takes is chosen: " << tasto;
+            QTest::keyClick(motivo, Qt::Key_C, Qt::ControlModifier);
+            EXPECT_EQ(QApplication::clipboard()->text(), copiato) << tasto;
+        }
+        // Clicked, nothing is chosen: the copy still takes the command, never nothing.
+        f.prima->setFocus(Qt::TabFocusReason);
+        motivo->setFocus(Qt::MouseFocusReason);
+        motivo->setSelection(0, 0);
+        QApplication::clipboard()->clear();
+        QTest::keyClick(motivo, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), copiato);
+    }
 }
 
 }  // namespace
