@@ -839,7 +839,7 @@ TEST_F(PaginaAntivirusProva, RimettereAPostoDaTastieraTieneIlFuocoSullaRiga) {
     ASSERT_TRUE(aspettaFinche([&] { return riga(id[1]) == nullptr; }));
     // The keyboard is on the words that tell the put-back, and only there: a
     // screen reader reads them on the focus; the row left is the next Tab.
-    const std::string detto = "secondo.com è tornato al suo posto";
+    const std::string detto = "secondo.com è tornato al suo posto, in ~/Downloads";
     const auto esito = [&]() -> QWidget* { return pagina_->findChild<QWidget*>(QStringLiteral("esitoRimesso")); };
     EXPECT_TRUE(resta(esito)) << "the outcome, not " << nomeAFuoco();
     QObject::disconnect(ascolto);
