@@ -17,6 +17,7 @@
 #include "motore/Antivirus/RegoleDiProva.h"
 #include "motore/Antivirus/ScansioneFiglia.h"
 #include "motore/Antivirus/TestiControlli.h"
+#include "motore/Antivirus/TestiScansione.h"
 #include "motore/Formato/Lingua.h"
 #include "piattaforma/Impostazioni.h"
 #include "supporto/ParoleNonVere.h"
@@ -308,7 +309,7 @@ TEST_F(Driver, TotaleFermatoMentreAspettaLAiutanteFinisceSubito) {
                       }};
     auto scansione = std::async(std::launch::async, [this] {
         return esegui(ModoAntivirus::totale, [this](std::string_view t) {
-            if (t == "Leggo gli elementi di login di sistema") ScansioneFiglia::fermaScansione(*scansione_);
+            if (t == passoLeggoILoginDiSistema) ScansioneFiglia::fermaScansione(*scansione_);
         });
     });
     const bool finita = scansione.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
