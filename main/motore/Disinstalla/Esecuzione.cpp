@@ -419,7 +419,9 @@ private:
         std::string titolo = "Disinstallate: ";
         for (std::size_t i = 0; i < nomi.size(); ++i) titolo += (i ? ", " : "") + nomeSenzaEquivoci(nomi[i]);
         const std::int64_t guadagno = std::max<std::int64_t>(0, e_.dopo - e_.prima);
-        std::vector<std::string> righe{testoLiberiDaA(e_.prima, e_.dopo) + " (+" + testoByte(guadagno) + ")." +
+        // A gain of nothing is not written as a figure.
+        const std::string piu = guadagno > 0 ? " (+" + testoByte(guadagno) + ")" : "";
+        std::vector<std::string> righe{testoLiberiDaA(e_.prima, e_.dopo) + piu + "." +
                                        (e_.nelCestino > 0 ? registroIlRestoPerSempre : registroCancellatoPerSempre)};
         if (e_.nelCestino > 0)
             righe.push_back(registroNelCestino + testoByte(e_.nelCestino) + siRecuperanoDaLi);
