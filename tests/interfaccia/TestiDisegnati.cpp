@@ -313,6 +313,22 @@ Disegnato disegnato(QWidget& radice, const QRect& regione) {
     return d;
 }
 
+std::vector<std::string> testiTagliatiSenzaPuntini(QWidget& radice) {
+    std::vector<std::string> difetti;
+    const QRectF finestra(QPointF(0, 0), QSizeF(radice.size()));
+    for (const TestoDisegnato& t : testiDisegnati(radice)) {
+        if (t.testo.contains(puntini) || inAreaCheScorre(t.vista)) continue;
+        // Across, as a line runs: what its view, its clip, the views around it and the window leave of its ink.
+        const QRectF lasciato = t.consentito & finestra;
+        const bool fuori = t.inchiostro.left() < lasciato.left() - margine || t.inchiostro.right() > lasciato.right() + margine;
+        const bool coperto = t.visibile.width() < t.inchiostro.width() - margine;
+        if (fuori || coperto)
+            difetti.push_back(nome(t) + " is cut with no «…»: drawn " + riquadro(t.inchiostro) + ", left in sight " +
+                              riquadro(fuori ? lasciato : t.visibile));
+    }
+    return difetti;
+}
+
 std::vector<std::string> difettiDeiTesti(QWidget& radice) {
     const std::vector<TestoDisegnato> testi = testiDisegnati(radice);
     if (std::getenv("VELTO_TESTI_DISEGNATI"))

@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include <memory>
 #include <set>
 
 #include "../AppDiProva.h"
 #include "interfaccia/Antivirus/SchermateScansione.h"
+#include "interfaccia/TestiDisegnati.h"
 #include "motore/Antivirus/Quarantena.h"
 #include "piattaforma/Testo.h"
 #include "supporto/Fixture.h"
@@ -61,6 +64,29 @@ TEST(SchermateQuarantena, NomiNonUtf8ComeNelRegistro) {
     EXPECT_TRUE(contiene(nelResoconto, "caf\\xFF\\xFE.sh · in quarantena"));
     EXPECT_TRUE(contiene(nelResoconto, "caf\\xFE\\xFF.sh: non c'è più"));
     EXPECT_FALSE(contiene(nelResoconto, "\uFFFD"));
+}
+
+// A name that looks like markup and is longer than the column, at the end of
+// a move: cut with "…", whole on hover and for the screen reader, and the
+// sentence under it keeps the window's width, so nothing runs past its edge.
+TEST(SchermateQuarantena, UnNomeLungoNonPortaIlResocontoFuoriDallaFinestra) {
+    appDiProva();
+    LuoghiDiProva luoghi;
+    ElementoQuarantena a;
+    a.id = "20261216-031742-a";
+    a.originale = (luoghi.casa() / "Downloads/<b>grassetto<span style=\"color:white\">nascosto e ancora molto lungo.com").string();
+    DatiSpostamento d;
+    d.fatta = true;
+    d.spostati = {a};
+    QWidget finestra;
+    auto* l = new QVBoxLayout(&finestra);
+    l->addWidget(resocontoSpostamento(d));
+    finestra.resize(420, 400);
+    finestra.show();
+    QApplication::processEvents();
+    EXPECT_EQ(finestra.width(), 420);
+    for (const std::string& difetto : testiTagliatiSenzaPuntini(finestra)) ADD_FAILURE() << difetto;
+    EXPECT_TRUE(contiene(testiMostrati(finestra), nomeSenzaEquivoci(std::filesystem::path(a.originale).filename().string()) + " · in quarantena"));
 }
 
 // ~/Downloads/invoice.com and ~/Downloads/old/invoice.com: every line and
