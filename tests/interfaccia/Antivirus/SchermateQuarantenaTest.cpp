@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <set>
 
@@ -87,6 +89,29 @@ TEST(SchermateQuarantena, UnNomeLungoNonPortaIlResocontoFuoriDallaFinestra) {
     EXPECT_EQ(finestra.width(), 420);
     for (const std::string& difetto : testiTagliatiSenzaPuntini(finestra)) ADD_FAILURE() << difetto;
     EXPECT_TRUE(contiene(testiMostrati(finestra), nomeSenzaEquivoci(std::filesystem::path(a.originale).filename().string()) + " · in quarantena"));
+    if (const char* cartella = std::getenv("VELTO_FOTO_PROVE"))
+        finestra.grab().save(QString::fromUtf8(cartella) + QStringLiteral("/quarantena-nome-lungo.png"));
+}
+
+// The line after a put-back names the file as every view does, and its folder:
+// two files of one name put back one after the other read apart.
+TEST(SchermateQuarantena, IlRitornoDiceNomeECartella) {
+    appDiProva();
+    LuoghiDiProva luoghi;
+    const std::string tipico = "typed \\u{202E} and \xE2\x8F\x8E.com", vero = "typed \xE2\x80\xAE and \n.com";
+    std::set<QString> detti;
+    for (const std::string& originale : {(luoghi.casa() / "Downloads/invoice.com").string(),
+                                         (luoghi.casa() / "Downloads/terza/invoice.com").string(),
+                                         (luoghi.casa() / "Downloads" / tipico).string(), (luoghi.casa() / "Downloads" / vero).string()}) {
+        const std::unique_ptr<QWidget> elenco(elencoQuarantena({}, DomandaConferma{}, {}, originale));
+        auto* esito = elenco->findChild<QWidget*>(QStringLiteral("esitoRimesso"));
+        ASSERT_NE(esito, nullptr);
+        detti.insert(esito->accessibleName());
+        EXPECT_TRUE(esito->accessibleName().startsWith(
+            QString::fromStdString(nomeSenzaEquivoci(std::filesystem::path(originale).filename().string()) + " è tornato al suo posto, in ~/Downloads")))
+            << esito->accessibleName().toStdString();
+    }
+    EXPECT_EQ(detti.size(), 4u) << "four files, four lines";
 }
 
 // ~/Downloads/invoice.com and ~/Downloads/old/invoice.com: every line and
