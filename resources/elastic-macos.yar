@@ -1,11 +1,12 @@
 // Velto's own stand-in for the Elastic rules for macOS, used until the rules
-// updater installs the real file. Written for Velto from public descriptions.
+// updater installs the real file. Written for Velto from public descriptions;
+// the person reads their names, so each is named for what it finds.
 
-rule MacOS_Velto_Python_Shell_Remota
+rule Velto_Python_Shell_Remota
 {
     meta:
         description = "Copione Python che apre una shell a un computer remoto"
-        threat_name = "MacOS.Trojan.ShellRemota"
+        threat_name = "Velto.Trojan.ShellRemota"
     strings:
         $socket = "socket.socket(" ascii
         $connetti = ".connect((" ascii
@@ -15,11 +16,11 @@ rule MacOS_Velto_Python_Shell_Remota
         filesize < 256KB and all of them
 }
 
-rule MacOS_Velto_Persistenza_Temporanea
+rule Velto_Servizio_Da_Cartella_Temporanea
 {
     meta:
         description = "Servizio all'avvio che lancia un programma da una cartella temporanea"
-        threat_name = "MacOS.Trojan.Persistenza"
+        threat_name = "Velto.Trojan.Persistenza"
     strings:
         $plist = "<key>ProgramArguments</key>" ascii
         $sempre = "<key>RunAtLoad</key>" ascii
@@ -29,11 +30,11 @@ rule MacOS_Velto_Persistenza_Temporanea
         filesize < 64KB and $plist and $sempre and ($tmp or $condivisa)
 }
 
-rule MacOS_Velto_Decodifica_Ed_Esegue
+rule Velto_Decodifica_Ed_Esegue
 {
     meta:
         description = "Copione che decodifica ed esegue codice nascosto"
-        threat_name = "MacOS.Trojan.Decodifica"
+        threat_name = "Velto.Trojan.Decodifica"
     strings:
         $b64 = /base64\s+(-d|-D|--decode)\s*\|\s*(ba|z)?sh\b/
         // A long payload handed to the decoder; it starts with the command

@@ -19,6 +19,7 @@
 #include "piattaforma/Processi.h"
 #include "piattaforma/Processo.h"
 #include "piattaforma/RegistroDiSistema.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 namespace {
@@ -37,9 +38,11 @@ bool chiediLaFinestra(const std::filesystem::path& runtime, const std::string& i
     return false;
 }
 
+// The other copy's screen comes from its environment: a name from outside,
+// written as every view writes one.
 std::string nomeSchermo(const SchermoCopia& s) {
-    if (!s.display.empty()) return s.display;
-    return s.wayland.empty() ? std::string("senza nome") : s.wayland.filename().string();
+    if (!s.display.empty()) return nomeSenzaEquivoci(s.display);
+    return s.wayland.empty() ? std::string("senza nome") : nomeSenzaEquivoci(s.wayland.filename().string());
 }
 
 // A copy opened by hand that cannot show the running one never leaves
@@ -47,7 +50,10 @@ std::string nomeSchermo(const SchermoCopia& s) {
 // terminal, when it was started from one).
 void spiegaPercheEsco(const std::string& testo) {
     std::fputs(("Velto: " + testo + "\n").c_str(), stderr);
-    QMessageBox::information(nullptr, QStringLiteral("Velto è già aperta"), QString::fromStdString(testo));
+    // Plain text: the screen's name must not be read as markup.
+    QMessageBox avviso(QMessageBox::Information, QStringLiteral("Velto è già aperta"), QString::fromStdString(testo));
+    avviso.setTextFormat(Qt::PlainText);
+    avviso.exec();
 }
 
 // Why a copy on another screen is not opened beside the running one: two

@@ -17,9 +17,9 @@ TEST(ProvaLogin, UnaRigaPerControlloConIDettagliRientrati) {
     ASSERT_EQ(g.esegui({"--prova-login", ingresso.string(), esito.string()}).stato, 0);
     const std::string testo = leggiFile(esito);
     EXPECT_EQ(testo,
-              "[ok] Elementi di login · Tutti, anche di sistema e degli altri utenti: 1, 1 acceso\n"
+              "[ok] App all'accesso · Tutti, anche di sistema e degli altri utenti: 1, 1 acceso\n"
               "    Resto · daemon\n"
-              "[info] Elementi di login · Puntano a un programma che non c'è più: 1\n"
+              "[info] App all'accesso · Puntano a un programma che non c'è più: 1\n"
               "    Resto · /non/esiste\n"
               "[ok] Configurazioni · Profili di configurazione di sistema: nessuno\n"
               "    VPN\n"

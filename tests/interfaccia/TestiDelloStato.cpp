@@ -4,10 +4,11 @@
 
 #include <QLabel>
 
-#include <algorithm>
+#include <fstream>
 #include <set>
 
 #include "TestiDisegnati.h"
+#include "piattaforma/Luoghi.h"
 #include "supporto/ParoleNonVere.h"
 
 namespace velto::prova {
@@ -48,26 +49,10 @@ std::vector<std::string> etichetteConMarcatura(QWidget& radice) {
     return difetti;
 }
 
-// The views that say their subject is not on this computer ("Non disponibile
-// qui: …", the kit's "nonDisponibile" line): what they name is the other
-// system's, and saying it is absent is true.
-std::vector<const QWidget*> cheDiconoCheNonCe(QWidget& radice) {
-    std::vector<const QWidget*> viste;
-    for (QWidget* w : mostrate(radice))
-        if (w->objectName() == QStringLiteral("nonDisponibile") && w->parentWidget()) viste.push_back(w->parentWidget());
-    return viste;
-}
-
 std::vector<std::string> testiNonVeri(QWidget& radice) {
-    const std::vector<const QWidget*> assenti = cheDiconoCheNonCe(radice);
-    const auto dettoAssente = [&](const QWidget* w) {
-        return std::any_of(assenti.begin(), assenti.end(), [w](const QWidget* a) { return w && (a == w || a->isAncestorOf(w)); });
-    };
     std::set<QString> testi;
-    for (const TestoDisegnato& t : testiDisegnati(radice))
-        if (!dettoAssente(t.vista.data())) testi.insert(t.testo);
+    for (const TestoDisegnato& t : testiDisegnati(radice)) testi.insert(t.testo);
     for (QWidget* w : mostrate(radice)) {
-        if (dettoAssente(w)) continue;
         if (const auto* l = qobject_cast<const QLabel*>(w)) testi.insert(l->text());
         testi.insert(w->toolTip());
         testi.insert(w->accessibleName());
@@ -80,11 +65,26 @@ std::vector<std::string> testiNonVeri(QWidget& radice) {
     return difetti;
 }
 
+std::vector<std::string> righeNonVereDelRegistro() {
+    std::ifstream registro(luoghi().registroPulizie());
+    std::vector<std::string> difetti;
+    for (std::string riga; std::getline(registro, riga);)
+        for (const std::string& parola : paroleNonVere(riga)) difetti.push_back("«" + riga + "»: " + parola);
+    return difetti;
+}
+
 void controllaTestiDelloStato(QWidget& vista, const std::string& pagina, const std::string& stato) {
     for (const std::string& d : etichetteConMarcatura(vista))
         ADD_FAILURE() << pagina << ", " << stato << ": a label reads its text as markup: " << d;
     for (const std::string& d : testiNonVeri(vista))
         ADD_FAILURE() << pagina << ", " << stato << ": a text not true on Linux: " << d;
+    for (const std::string& d : testiTagliatiSenzaPuntini(vista))
+        ADD_FAILURE() << pagina << ", " << stato << ": " << d;
+    // The log is read as the person reads it: each line the states wrote, told once.
+    static std::set<std::string> giaDetti;
+    for (const std::string& d : righeNonVereDelRegistro())
+        if (giaDetti.insert(luoghi().registroPulizie().string() + d).second)
+            ADD_FAILURE() << pagina << ", " << stato << ": a line of the log not true on Linux: " << d;
 }
 
 }  // namespace velto::prova

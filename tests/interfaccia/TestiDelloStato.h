@@ -2,9 +2,9 @@
 // What a state of a view says, read as the person and the screen reader meet
 // it: every shown label reads its text as plain text (a name that looks like
 // markup keeps its characters), unless it is one of the few texts Velto writes
-// whole as markup; and no drawn text, label, tooltip or accessible name holds
-// a word that cannot be true on Linux (prova::paroleNonVere), except in a view
-// that says its subject is not on this computer.
+// whole as markup; no drawn text, label, tooltip or accessible name holds a
+// word that cannot be true on Linux (prova::paroleNonVere), nor does a line of
+// the log written meanwhile; and no text is cut by its view without a "…".
 #include <QWidget>
 
 #include <string>
@@ -19,7 +19,10 @@ std::vector<std::string> etichetteConMarcatura(QWidget& radice);
 // Each text of `radice` that holds a word of that list, as "«text»: word".
 std::vector<std::string> testiNonVeri(QWidget& radice);
 
-// Both read on `vista`, each fault a test failure naming the page and the state.
+// The lines of the log (the fixture's Registro.md) that hold such a word, as "«line»: word".
+std::vector<std::string> righeNonVereDelRegistro();
+
+// All of it read on `vista` and the log, each fault a test failure naming the page and the state.
 void controllaTestiDelloStato(QWidget& vista, const std::string& pagina, const std::string& stato);
 
 }  // namespace velto::prova

@@ -313,6 +313,31 @@ Disegnato disegnato(QWidget& radice, const QRect& regione) {
     return d;
 }
 
+// Inside an area that scrolls sideways a line may run out of sight: the
+// scroll shows the rest. One whose sideways scroll is off shows nothing more.
+bool scorreDiLato(const QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (const auto* a = qobject_cast<const QAbstractScrollArea*>(w); a && a->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            return true;
+    return false;
+}
+
+std::vector<std::string> testiTagliatiSenzaPuntini(QWidget& radice) {
+    std::vector<std::string> difetti;
+    const QRectF finestra(QPointF(0, 0), QSizeF(radice.size()));
+    for (const TestoDisegnato& t : testiDisegnati(radice)) {
+        if (t.testo.contains(puntini) || scorreDiLato(t.vista)) continue;
+        // Across, as a line runs: what its view, its clip, the views around it and the window leave of its ink.
+        const QRectF lasciato = t.consentito & finestra;
+        const bool fuori = t.inchiostro.left() < lasciato.left() - margine || t.inchiostro.right() > lasciato.right() + margine;
+        const bool coperto = t.visibile.width() < t.inchiostro.width() - margine;
+        if (fuori || coperto)
+            difetti.push_back(nome(t) + " is cut with no «…»: drawn " + riquadro(t.inchiostro) + ", left in sight " +
+                              riquadro(fuori ? lasciato : t.visibile));
+    }
+    return difetti;
+}
+
 std::vector<std::string> difettiDeiTesti(QWidget& radice) {
     const std::vector<TestoDisegnato> testi = testiDisegnati(radice);
     if (std::getenv("VELTO_TESTI_DISEGNATI"))

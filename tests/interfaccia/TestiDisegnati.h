@@ -52,4 +52,9 @@ Disegnato disegnato(QWidget& radice, const QRect& regione = {});
 // Each fault as one line: "<where>: <what>".
 std::vector<std::string> difettiDeiTesti(QWidget& radice);
 
+// The texts of `radice` cut across by their view, a view around them or the
+// window's edge with no "…" to say so (outside an area that scrolls
+// sideways, whose scroll shows the rest), each as "«text» (its view's class) …".
+std::vector<std::string> testiTagliatiSenzaPuntini(QWidget& radice);
+
 }  // namespace velto::prova

@@ -140,6 +140,9 @@ TEST(NomiNelleViste, OgniVistaScriveUnNomeComeLaFunzioneUnica) {
         {"cartella senza app", [](const std::string& n) { return titoloCartellaSenzaApp(n); }},
         {"chat di Claude", [](const std::string& n) { return titoloChatClaude(n); }},
         {"rimesso a posto", [](const std::string& n) { return rigaRimessoAPosto(file(n), "1 marzo"); }},
+        {"tornato al suo posto", [](const std::string& n) { return esitoRimessoAPosto(file(n)); }},
+        {"tornato nella sua cartella", [](const std::string& n) { return esitoRimessoAPosto(cartella(n)); }},
+        {"scheda non scritta", [](const std::string& n) { return motivoSchedaNonScrittaFileDentro(file(n), "disco pieno"); }},
         {"scansione nel registro",
          [](const std::string& n) {
              EsitoAntivirus e;

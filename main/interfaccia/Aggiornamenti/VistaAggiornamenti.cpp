@@ -118,8 +118,9 @@ void VistaAggiornamenti::ricostruisci() {
     c->setSpacing(14);
     if (p_.quando()) {
         const auto n = p_.nuove().size();
-        c->addWidget(new Cifra(QString::number(n),
-                               n == 1 ? QStringLiteral("app ha una versione nuova")
+        // None is said as a person says it: "Nessuna app ha una versione nuova".
+        c->addWidget(new Cifra(n == 0 ? QStringLiteral("Nessuna") : QString::number(n),
+                               n <= 1 ? QStringLiteral("app ha una versione nuova")
                                       : QStringLiteral("app hanno una versione nuova"),
                                26, contenuto_));
     }

@@ -128,7 +128,8 @@ QWidget* sezioneArrivi(const std::vector<EsitoArrivo>& arrivi, const std::vector
     auto* w = new QWidget;
     w->setObjectName("arrivi");
     auto* c = colonna(w, 0);
-    c->addWidget(testo(q(titoloArrivi(!p.daGuardare.empty(), pericolosiLasciati(arrivi))), "Bold", 17, tintaInchiostro));
+    // Longer than the column: cut with "…", whole on hover and for the screen reader.
+    c->addWidget(testoUnaRiga(q(titoloArrivi(!p.daGuardare.empty(), pericolosiLasciati(arrivi))), "Bold", 17, tintaInchiostro));
     c->addSpacing(4);
     c->addWidget(testo(q(introArrivi()), "Medium", 12.5, tintaGrigio, true));
     c->addSpacing(8);

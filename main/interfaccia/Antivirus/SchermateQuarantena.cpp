@@ -130,9 +130,12 @@ QWidget* resocontoSpostamento(const DatiSpostamento& d) {
         nomi.push_back(nomeVisibile(d.scelti[i].percorso));
     }
     const std::vector<std::string> mostrati = nomiDeiFile(percorsi, nomi);
+    // A name longer than the column is cut in its middle, whole on hover and for the
+    // screen reader: it never widens the column past the window's edge.
     for (std::size_t i = 0; i < d.spostati.size(); ++i)
         le->addWidget(rigaConPallino(new PallinoAntivirus(StatoPasso::fatto),
-                                     testo(nomeQt(mostrati[i]) + QStringLiteral(" · in quarantena"), "Medium", 14, tintaInchiostro)));
+                                     testoUnaRiga(nomeQt(mostrati[i]) + QStringLiteral(" · in quarantena"), "Medium", 14,
+                                                  tintaInchiostro, Qt::ElideMiddle)));
     for (const std::string& n : d.nonSpostati) {
         auto* motivo = testo(q(n), "Medium", 14, tintaInchiostro, true);
         motivo->rendiCopiabile();   // it may hold the command to paste in the Terminal
@@ -143,8 +146,8 @@ QWidget* resocontoSpostamento(const DatiSpostamento& d) {
         const bool ora = i == da;
         auto* pallino = new PallinoAntivirus(ora ? StatoPasso::adesso : StatoPasso::dopo);
         if (ora) pulsanti.push_back(pallino);
-        le->addWidget(rigaConPallino(pallino, testo(nomeQt(mostrati[d.spostati.size() + i - da]), ora ? "Semi" : "Medium", 14,
-                                                     ora ? tintaSegnale : tintaGrigio)));
+        le->addWidget(rigaConPallino(pallino, testoUnaRiga(nomeQt(mostrati[d.spostati.size() + i - da]), ora ? "Semi" : "Medium",
+                                                            14, ora ? tintaSegnale : tintaGrigio, Qt::ElideMiddle)));
     }
     auto* tempo = new ConTempo(elenco, [pulsanti](double t) {
         for (PallinoAntivirus* p : pulsanti) p->impostaTempo(t);

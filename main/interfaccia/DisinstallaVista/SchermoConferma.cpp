@@ -29,7 +29,9 @@ constexpr int larghezzaTastoGestione = 180;
 
 QString q(const std::string& s) { return testoQt(s); }
 
+// Nothing is said as a person says it, "Niente liberato", never "Zero KB".
 Cifra* cifra(std::int64_t byte, const std::string& dopo) {
+    if (byte <= 0) return new Cifra(QStringLiteral("Niente"), q(dopo == " liberati" ? std::string("liberato") : dopo.substr(1)), 26);
     const auto [numero, unita] = separaNumeroEUnita(testoByte(byte));
     return new Cifra(q(numero), q(unita + dopo), 26);
 }

@@ -158,7 +158,9 @@ QWidget* ModaleDisinstalla::contenutoApp(const Disinstallazione& d) {
         lr->addWidget(punto(p_.scelta().togliApp().contains(a.percorso) ? StatoGruppo::pieno : StatoGruppo::vuoto,
                             QStringLiteral("L'app"), inverti));
         auto* etichetta = new Cliccabile(inverti);
-        linea(etichetta, 0)->addWidget(etichettaResto(QStringLiteral("L'app"), false, {}, nomeDistintoQt(a.percorso), a.byte, std::nullopt));
+        linea(etichetta, 0)->addWidget(etichettaResto(QStringLiteral("L'app"), false, {},
+                                                        nomeDistintoQt(accorciaPercorso(a.percorso, casa())), a.byte,
+                                                        std::nullopt));
         lr->addWidget(etichetta, 1);
         l->addWidget(riga);
     }

@@ -118,7 +118,8 @@ QString titoloAvviso(TipoAvviso t) {
         case TipoAvviso::minaccia: return "File pericoloso trovato";
         case TipoAvviso::cestino: break;
     }
-    return "App buttata nel Cestino";
+    // On Linux a program (an AppImage) leaves by the Trash: Velto tells what it left behind.
+    return "Resti di un programma messo nel Cestino";
 }
 
 void alternaChiave(const std::string& chiave, bool valoreSeManca) {

@@ -65,7 +65,9 @@ void ModaleRimedi::ricostruisci() {
         l->addWidget(riga);
     }
     l->addSpacing(6);
+    // A remedy whose tool or data cannot be on this computer is no offer: it is not shown.
     for (const Rimedio r : PannelloRimedi::tuttiIRimedi) {
+        if (p_.nonDisponibile(r)) continue;
         l->addWidget(carta(r));
         l->addSpacing(4);
     }
@@ -77,7 +79,6 @@ QWidget* ModaleRimedi::carta(Rimedio r) {
     const Tinte t = tintePer(schemaDi(this));
     const TestiCarta testi = testiCarta(PannelloRimedi::nomeRimedio(r), p_.spotlight());
     const PannelloRimedi::Stato stato = p_.stato(r);
-    const auto mancante = p_.nonDisponibile(r);
     auto* w = new QWidget;
     w->setObjectName(q(std::string("carta:") + PannelloRimedi::nomeRimedio(r)));
     auto* l = new QVBoxLayout(w);
@@ -105,17 +106,12 @@ QWidget* ModaleRimedi::carta(Rimedio r) {
             break;
         default:
             tasto(q(testi.tasto), false, 160, [this, r] { p_.chiedi(r); })
-                ->setEnabled(!p_.alLavoro() && !mancante);
+                ->setEnabled(!p_.alLavoro());
     }
     l->addWidget(testa);
     l->addWidget(testoPagina(q(testi.quando), QStringLiteral("Medium"), 13, t.inchiostro));
     l->addWidget(testoPagina(q(testi.cosaFa), QStringLiteral("Medium"), 12.5, t.grigio));
-    if (mancante) {
-        // Said before anything is tried: the remedy has nothing to work on here.
-        auto* riga = testoPagina(q(nonDisponibileQui + *mancante), QStringLiteral("Semi"), 12.5, t.segnale);
-        riga->setObjectName(QStringLiteral("nonDisponibile"));
-        l->addWidget(riga);
-    } else if (stato.caso == Caso::fatto || stato.caso == Caso::errore || stato.caso == Caso::conferma) {
+    if (stato.caso == Caso::fatto || stato.caso == Caso::errore || stato.caso == Caso::conferma) {
         const QString testo = stato.caso == Caso::conferma ? QStringLiteral("Lo faccio al tuo sì.") : q(stato.testo);
         QLabel* riga = nullptr;
         if (stato.caso == Caso::errore && comandoDaIncollare(stato.testo)) {

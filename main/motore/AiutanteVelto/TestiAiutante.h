@@ -13,7 +13,7 @@ inline constexpr const char* titoloSpiegaAiutante = "Le parti di sistema, con un
 inline constexpr const char* titoloAspettaAiutante = "Scrivi la password di amministratore.";
 inline constexpr const char* paragrafoSpiegaAiutante =
     "Alcune pulizie e controlli toccano cartelle del sistema: le cache chiuse a chiave, i resoconti dei crash, i "
-    "servizi di sistema, gli elementi di login di tutto il computer e la quarantena dei file di sistema. Invece di "
+    "servizi di sistema, le app che si aprono all'accesso di ogni utente e la quarantena dei file di sistema. Invece di "
     "chiederti la password ogni volta, Velto usa un piccolo aiutante che approvi una volta sola.";
 inline constexpr std::array<const char*, 3> puntiAiutante{
     "Parte solo quando serve e si chiude dopo 10 secondi: a riposo non pesa niente.",
@@ -42,7 +42,7 @@ inline constexpr const char* tastoRichiediPassword = "Richiedi la password";
 inline constexpr const char* rigaAiutanteDiSistema = "Aiutante di sistema, con una sola password";
 inline constexpr const char* notaImpostazioniAiutante =
     "Pulisce le cache chiuse a chiave, i resoconti dei crash e i resti d'installazione; spegne i "
-    "servizi di sistema; legge gli elementi di login di tutto il computer; mette in quarantena i file di "
+    "servizi di sistema; legge le app che si aprono all'accesso di ogni utente; mette in quarantena i file di "
     "sistema. Parte solo quando serve e si chiude dopo 10 secondi. Senza, Velto salta queste parti.";
 
 // What callers pass when the helper cannot be used.

@@ -115,7 +115,7 @@ std::vector<std::string> righeEsito(const Esito& esito) {
     if (esito.storicoTolto > 0)
         righe.push_back(registroToltoStorico + testoByte(esito.storicoTolto));
     if (esito.impacchettate > 0)
-        righe.push_back(registroImpacchettate(esito.impacchettate, testoByte(esito.byteRisparmiati)));
+        righe.push_back(registroImpacchettate(esito.impacchettate, esito.byteRisparmiati > 0 ? testoByte(esito.byteRisparmiati) : ""));
     for (const auto& p : esito.problemi) righe.push_back("SALTATA: " + p);
     return righe;
 }

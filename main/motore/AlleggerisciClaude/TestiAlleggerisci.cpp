@@ -12,7 +12,8 @@ std::string registroChiuse(std::int64_t chiuse, const std::string& memoria) {
 
 std::string registroImpacchettate(std::int64_t impacchettate, const std::string& risparmiati) {
     return (impacchettate == 1 ? "Impacchettata " : "Impacchettate ") +
-           conteggio(impacchettate, "chat ferma", "chat ferme") + " da oltre 14 giorni · risparmiati " + risparmiati;
+           conteggio(impacchettate, "chat ferma", "chat ferme") + " da oltre 14 giorni · " +
+           (risparmiati.empty() ? std::string("nessuno spazio risparmiato") : "risparmiati " + risparmiati);
 }
 
 }  // namespace velto

@@ -29,6 +29,7 @@ inline constexpr const char* archivioGiaEsiste = ": ne esiste già un archivio, 
 // oltre 14 giorni · risparmiati 2 GB"; for one chat "Chiusa 1 chat ferma · … (riparte …)".
 std::string registroChiuse(std::int64_t chiuse, const std::string& memoria);
 inline constexpr const char* registroToltoStorico = "Tolto lo storico dei file oltre 7 giorni · ";
+// `risparmiati` empty: nothing was saved, and the line says so in words.
 std::string registroImpacchettate(std::int64_t impacchettate, const std::string& risparmiati);
 
 }  // namespace velto

@@ -9,6 +9,7 @@
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Antivirus/FirmeApp.h"
 #include "motore/Antivirus/TestiControlli.h"
+#include "motore/Antivirus/TestiFirme.h"
 #include "motore/Disinstalla/AppInstallate.h"
 #include "piattaforma/Luoghi.h"
 
@@ -65,7 +66,7 @@ std::string programmaSulDisco(const std::string& programma) {
 EsitoControllo giudicaServizi(const std::vector<ControlliMac::Servizio>& servizi, const std::vector<FirmaMac>& firme,
                               bool macDelProprietario) {
     EsitoControllo esito;
-    std::vector<std::string> firmati, senzaFirma, spariti, tuoi;
+    std::vector<std::string> firmati, senzaFirma, fuori, spariti, tuoi;
     for (std::size_t i = 0; i < servizi.size() && i < firme.size(); ++i) {
         const auto& s = servizi[i];
         const auto& f = firme[i];
@@ -81,6 +82,8 @@ EsitoControllo giudicaServizi(const std::vector<ControlliMac::Servizio>& servizi
             tuoi.push_back(s.label);
         } else if (f.tipo == Tipo::apple || f.tipo == Tipo::appstore || f.tipo == Tipo::devid || f.tipo == Tipo::tua) {
             firmati.push_back(s.label + " · " + f.chi);
+        } else if (f.tipo == Tipo::nessuna) {
+            fuori.push_back(descrizione(s));
         } else {
             senzaFirma.push_back(descrizione(s) + " · " + f.chi);
         }
@@ -94,6 +97,10 @@ EsitoControllo giudicaServizi(const std::vector<ControlliMac::Servizio>& servizi
                                std::to_string(senzaFirma.size()),
                                notaServiziSenzaFirma,
                                senzaFirma});
+    // Outside the packages is the usual case for what the person starts: said, not warned of.
+    if (!fuori.empty())
+        esito.righe.push_back({gruppoServizi, titoloFuoriDaiPacchetti, ControlloMac::Livello::info,
+                               std::to_string(fuori.size()), notaServiziFuoriDaiPacchetti, fuori});
     if (!spariti.empty())
         esito.righe.push_back({gruppoServizi, titoloServiziSpariti, ControlloMac::Livello::info,
                                std::to_string(spariti.size()), notaServiziSpariti, spariti});

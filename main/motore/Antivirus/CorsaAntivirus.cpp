@@ -114,7 +114,7 @@ void CorsaAntivirus::applicaAvanzamento(const std::string& testo, std::int64_t f
         };
         static constexpr Prefisso prefissi[] = {
             {"Aspetto la password", PassoScansione::login, true},
-            {"Leggo gli elementi di login", PassoScansione::login, true},
+            {passoLeggoILogin, PassoScansione::login, true},
             {"Guardo chi si installa", PassoScansione::installazioni, true}, {"Cerco", PassoScansione::cerco, true},
             {"Chiedo le impronte", PassoScansione::impronte, false},
             {"Controllo le firme", PassoScansione::firme, false},

@@ -10,6 +10,7 @@
 #include "motore/Disinstalla/AppInstallate.h"
 #include "piattaforma/FirmaCodice.h"
 #include "piattaforma/PacchettiDebian.h"
+#include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"
 
 namespace velto {
@@ -23,6 +24,9 @@ const FirmaMac firmaRotta{Tipo::nonValida, chiFirmaRotta, false};
 // The distribution signs its packages and the package manager checks them at
 // install, as the App Store does: its programs count as the system's own.
 const FirmaMac firmaDistribuzione{Tipo::apple, "Debian", true};
+// Flatpak checks the signature of what it installs from its remotes: what
+// lies in one of its installations came from Flatpak.
+const FirmaMac firmaFlatpak{Tipo::appstore, "Flatpak", true};
 // Programs larger than this are not hashed again to compare with the package's digest.
 constexpr std::int64_t massimoByteConfrontoPacchetto = 2'000'000'000;
 
@@ -46,6 +50,13 @@ std::string nomeSviluppatore(const std::string& riassunto, std::size_t prefisso)
 std::string senzaSpazi(std::string t) {
     std::erase(t, ' ');
     return t;
+}
+
+bool dentroFlatpak(const std::string& percorso) {
+    for (const std::filesystem::path& cartella :
+         {luoghi().diSistema("/var/lib/flatpak"), luoghi().casa / ".local/share/flatpak"})
+        if (percorso.starts_with(cartella.string() + "/")) return true;
+    return false;
 }
 
 }  // namespace
@@ -84,6 +95,7 @@ FirmaMac leggiFirma(const std::string& percorso, bool macDelProprietario) {
         return {Tipo::manca, chiProgrammaSparito, false};
     if (const auto firma = leggiFirmaCodice(percorso, true)) return giudicaFirma(&*firma, macDelProprietario);
     if (const auto pacchetto = pacchettoDelFile(percorso)) return firmaDelPacchetto(percorso, *pacchetto);
+    if (dentroFlatpak(percorso)) return firmaFlatpak;
     return nessunaFirma;
 }
 

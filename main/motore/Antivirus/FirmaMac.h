@@ -20,8 +20,8 @@ struct FirmaMac {
 // recognised by our certificates) a signature of our team or name is "yours". Code with an embedded Mach-O signature is
 // judged by it; any other program that an installed Debian package owns is
 // signed by the distribution ("Debian"), and broken when its bytes no longer
-// match the digest the package manager took at install; anything else has no
-// signature. This is the one place where that rule lives.
+// match the digest the package manager took at install; a program in one of
+// Flatpak's installations came from Flatpak; anything else has no signature. This is the one place where that rule lives.
 FirmaMac leggiFirma(const std::string& percorso, bool macDelProprietario);
 FirmaMac leggiFirma(const std::string& percorso);   // for this machine, whoever owns it
 

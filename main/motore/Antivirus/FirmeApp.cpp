@@ -94,7 +94,7 @@ std::vector<AppDaFirmare> appDaFirmare() {
 std::vector<ControlloMac> righeFirmeApp(const std::vector<AppDaFirmare>& app, const std::vector<FirmaMac>& firme,
                                         bool macDelProprietario) {
     const auto& nomiDelProduttore = AppDelProduttore::nomi();
-    std::vector<std::string> firmate, nonNotarizzate, tue, inCasaConNomiTuoi, rotte;
+    std::vector<std::string> firmate, nonNotarizzate, tue, inCasaConNomiTuoi, rotte, fuori;
     std::vector<std::pair<AppDaFirmare, std::string>> alterate;
     for (std::size_t i = 0; i < app.size() && i < firme.size(); ++i) {
         const auto& a = app[i];
@@ -109,6 +109,8 @@ std::vector<ControlloMac> righeFirmeApp(const std::vector<AppDaFirmare>& app, co
             tue.push_back(nomeSenzaEquivoci(a.nome));
         } else if (f.tipo == Tipo::adhoc && nomeTuo) {
             inCasaConNomiTuoi.push_back(nomeSenzaEquivoci(a.nome));
+        } else if (f.tipo == Tipo::nessuna) {
+            fuori.push_back(nomeSenzaEquivoci(a.nome) + " · " + nomeSenzaEquivoci(conTilde(a.percorso)));
         } else if (f.tipo == Tipo::nonValida) {
             rotte.push_back(nomeSenzaEquivoci(a.nome) + " · " + nomeSenzaEquivoci(conTilde(a.percorso)));
         } else {
@@ -128,6 +130,9 @@ std::vector<ControlloMac> righeFirmeApp(const std::vector<AppDaFirmare>& app, co
                          std::to_string(alterate.size()),
                          notaFirmaModificata,
                          righeRaggruppate(alterate)});
+    if (!fuori.empty())
+        righe.push_back({gruppoApp, titoloFuoriDaiPacchetti, ControlloMac::Livello::info, std::to_string(fuori.size()),
+                         notaAppFuoriDaiPacchetti, ordinate(fuori)});
     if (!nonNotarizzate.empty())
         righe.push_back({gruppoApp, titoloNonNotarizzate, ControlloMac::Livello::info,
                          std::to_string(nonNotarizzate.size()),

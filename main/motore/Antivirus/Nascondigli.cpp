@@ -113,7 +113,7 @@ ControlloMac rigaProgrammiCondivisi() {
         return f.tipo != Tipo::apple && f.tipo != Tipo::appstore && f.tipo != Tipo::devid && f.tipo != Tipo::tua;
     });
     std::string valore = std::to_string(programmi.size());
-    if (senzaFirma > 0) valore += ", " + std::to_string(senzaFirma) + " senza firma";
+    if (senzaFirma > 0) valore += ", " + std::to_string(senzaFirma) + " fuori dai pacchetti";
     std::vector<std::string> dettagli;
     for (std::size_t i = 0; i < programmi.size() && i < massimoDettagliProgrammi; ++i)
         dettagli.push_back(nomeSenzaEquivoci(conTilde(programmi[i])) + " · " + nomeSenzaEquivoci(firme[i].chi));

@@ -30,21 +30,30 @@ std::string sostituisciTutto(std::string testo, const std::string& cosa, std::st
 
 // The downloads folder by the name its desktop shows: one the user's
 // folders file names in the user's language ("Scaricati") is called so; the
-// English "Downloads" takes its Italian name.
+// English "Downloads" takes its Italian name. The folder's own name is a
+// name from outside, written as every view writes one.
 std::string nomeDeiScaricati(const std::filesystem::path& cartella) {
     const std::string nome = cartella.filename().string();
-    return nome.empty() || nome == "Downloads" ? std::string(luogoDownload) : nome;
+    return nome.empty() || nome == "Downloads" ? std::string(luogoDownload) : nomeSenzaEquivoci(nome);
 }
 
+struct LuogoConNome {
+    std::string cartella, nome;
+    // The person's own folders name only what lies right in them: a file one
+    // folder further down ("~/Downloads/terza/invoice.com") is told by its
+    // folder, so it never reads as its namesake in the folder itself.
+    bool soloDentro = false;
+};
+
 // The table of named places, tested in order.
-std::vector<std::pair<std::string, std::string>> luoghiConNome() {
+std::vector<LuogoConNome> luoghiConNome() {
     const Luoghi& l = luoghi();
     const std::string casa = l.casa.string();
     const auto s = [&](std::string_view p) { return l.diSistema(p).string(); };
-    std::vector<std::pair<std::string, std::string>> tabella;
-    for (const auto& p : cartelleUtente(l, CartellaUtente::scaricati)) tabella.emplace_back(p.string(), nomeDeiScaricati(p));
-    for (const auto& p : cartelleUtente(l, CartellaUtente::scrivania)) tabella.emplace_back(p.string(), luogoScrivania);
-    for (auto& voce : std::vector<std::pair<std::string, std::string>>{
+    std::vector<LuogoConNome> tabella;
+    for (const auto& p : cartelleUtente(l, CartellaUtente::scaricati)) tabella.push_back({p.string(), nomeDeiScaricati(p), true});
+    for (const auto& p : cartelleUtente(l, CartellaUtente::scrivania)) tabella.push_back({p.string(), luogoScrivania, true});
+    for (auto& voce : std::vector<LuogoConNome>{
              {casa + "/Applications", luogoApplicazioni},
              {s("/Applications"), luogoApplicazioni},
              {casa + "/Library/LaunchAgents", luogoServiziAllAvvio},
@@ -81,8 +90,10 @@ std::string nomeVisibile(const std::string& percorso) {
 }
 
 std::string nomeDelLuogo(const std::string& percorso) {
-    for (const auto& [cartella, nome] : luoghiConNome())
-        if (percorso.starts_with(cartella + "/")) return nome;
+    for (const auto& l : luoghiConNome())
+        if (percorso.starts_with(l.cartella + "/") &&
+            (!l.soloDentro || percorso.find('/', l.cartella.size() + 1) == std::string::npos))
+            return l.nome;
     if (const auto volume = nomeVolume(percorso)) return "disco «" + nomeSenzaEquivoci(*volume) + "»";
     if (percorso.find("/Extensions/") != std::string::npos) return luogoEstensioniDelBrowser;
     return nomeSenzaEquivoci(sostituisciTutto(cartellaMadre(percorso), luoghi().casa.string(), "~"));

@@ -10,7 +10,9 @@ namespace velto {
 std::string nomeVisibile(const std::string& percorso);
 // The short name of the place ("Download", "servizi all'avvio", "disco «X»"),
 // else the parent folder with the home written as "~", a folder's or a disk's
-// name written as every view shows a name (nomeSenzaEquivoci).
+// name written as every view shows a name (nomeSenzaEquivoci). The person's
+// downloads folder and desktop name only what lies right in them: deeper down
+// the folder tells a file from its namesakes ("~/Downloads/terza").
 std::string nomeDelLuogo(const std::string& percorso);
 // The place, with a folder written as «its name».
 std::string cartellaOLuogo(const std::string& percorso);

@@ -21,6 +21,13 @@ bool regolaDiElastic(const std::string& nome) {
            nome.find("_Velto_") == std::string::npos;
 }
 
+std::string nomeRegolaDiOggi(const std::string& nome) {
+    constexpr std::string_view vecchio = "MacOS_Velto_";
+    if (!nome.starts_with(vecchio)) return nome;
+    const std::string resto = nome.substr(vecchio.size());
+    return "Velto_" + (resto == "Persistenza_Temporanea" ? std::string("Servizio_Da_Cartella_Temporanea") : resto);
+}
+
 std::string autoreRegola(const std::string& nome) { return regolaDiElastic(nome) ? "Elastic" : "Velto"; }
 
 std::string titoloMalware(const RegolaTrovata& regola) {

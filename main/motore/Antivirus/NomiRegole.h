@@ -10,6 +10,10 @@ namespace velto {
 
 // Elastic's own rule (not one of Velto's stand-ins that share its naming).
 bool regolaDiElastic(const std::string& nome);
+// The name a rule of Velto's goes by now: its stand-ins were once named like
+// Elastic's macOS rules ("MacOS_Velto_…"), and results, cards and arrivals
+// kept from then still hold those names; any other name stays as it is.
+std::string nomeRegolaDiOggi(const std::string& nome);
 // "Elastic" or "Velto": who wrote the rule.
 std::string autoreRegola(const std::string& nome);
 // "Malware per Linux: …", "Malware per Mac: …" or "Malware: …", with the

@@ -13,6 +13,7 @@
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Antivirus/Impronte.h"
 #include "motore/Antivirus/LimitiAntivirus.h"
+#include "motore/Antivirus/NomiRegole.h"
 #include "motore/Antivirus/TestiControlli.h"
 #include "motore/Antivirus/TestiQuarantena.h"
 #include "motore/Antivirus/RimessiDallaQuarantena.h"
@@ -110,7 +111,7 @@ std::optional<MotivoQuarantena> rimettiFileProprio(const ElementoQuarantena& e) 
 
 std::string conRegole(const std::vector<std::string>& regole) {
     std::string s;
-    for (const auto& r : regole) s += (s.empty() ? "" : ", ") + r;
+    for (const auto& r : regole) s += (s.empty() ? "" : ", ") + nomeRegolaDiOggi(r);
     return s;
 }
 

@@ -12,6 +12,7 @@
 #include "motore/Antivirus/RigheProfonde.h"
 #include "motore/Antivirus/TestoPercorsi.h"
 #include "motore/Antivirus/TestiControlli.h"
+#include "motore/Antivirus/TestiFirme.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Testo.h"
 
@@ -107,13 +108,14 @@ std::vector<ControlloMac> elementiDiLogin(const LetturaProfonda& lettura) {
     for (auto& e : leggiDumpBTM(lettura.sezione("login")))
         if (e.tipo != "quicklook" && e.tipo != "spotlight" && e.tipo != "dock tile") tenuti.push_back(std::move(e));
     const auto accesi = std::count_if(tenuti.begin(), tenuti.end(), [](const ElementoBTM& e) { return e.attivo; });
-    std::vector<std::string> senzaFirma;
+    std::vector<std::string> senzaFirma, fuori;
     std::vector<std::string> mancanti;
     for (const ElementoBTM& e : tenuti) {
         if (!e.programma || programmaDelProduttore(*e.programma)) continue;
         const FirmaMac firma = leggiFirma(*e.programma);
         const std::string riga = e.nome + " · " + *e.programma;
         if (firma.tipo == FirmaMac::Tipo::manca) aggiungiUnaVolta(mancanti, riga);
+        else if (firma.tipo == FirmaMac::Tipo::nessuna) aggiungiUnaVolta(fuori, riga + (e.attivo ? "" : " · spento"));
         else if (!firmatoDaSviluppatore(firma.tipo)) aggiungiUnaVolta(senzaFirma, riga + (e.attivo ? "" : " · spento"));
     }
     std::vector<std::string> elenco;
@@ -129,6 +131,9 @@ std::vector<ControlloMac> elementiDiLogin(const LetturaProfonda& lettura) {
                          std::to_string(senzaFirma.size()),
                          notaLoginSenzaFirma,
                          std::move(senzaFirma)});
+    if (!fuori.empty())
+        righe.push_back({GruppoControllo::elementiDiLogin, titoloFuoriDaiPacchetti, Livello::info,
+                         std::to_string(fuori.size()), notaServiziFuoriDaiPacchetti, std::move(fuori)});
     if (!mancanti.empty())
         righe.push_back({GruppoControllo::elementiDiLogin, titoloLoginMancanti, Livello::info,
                          std::to_string(mancanti.size()), notaLoginMancanti, std::move(mancanti)});

@@ -31,7 +31,7 @@ constexpr std::array<std::pair<GruppoControllo, const char*>, 16> testiGruppi{{
     {GruppoControllo::firmeProfonde, "Firme profonde"},
     {GruppoControllo::tuttoIlDisco, "Tutto il disco"},
     {GruppoControllo::rete, "Rete"},
-    {GruppoControllo::elementiDiLogin, "Elementi di login"},
+    {GruppoControllo::elementiDiLogin, "App all'accesso"},
     {GruppoControllo::chiSiInstalla, "Chi si installa"},
     {GruppoControllo::estensioni, "Estensioni"},
 }};

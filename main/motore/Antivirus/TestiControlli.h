@@ -27,9 +27,11 @@ inline constexpr const char* motivoCopioneDaAmministratore =
 inline constexpr const char* notaFirmaModificata =
     "Queste app non hanno più la firma originale dello sviluppatore. Le app modificate sono il "
     "modo più comune in cui arriva un malware sul computer: tienile solo se sai da dove vengono.";
-// The system's own packages count as signed: the package manager checks their signatures at install.
+// The system's own packages count as vouched for: the package manager checks their signatures at install,
+// and Velto compares their files with the digests it took then.
 inline constexpr const char* notaAppFirmate =
-    "Firmate da aziende o sviluppatori registrati, o installate dai pacchetti firmati di Debian.";
+    "Installate da un pacchetto di Debian, con i file uguali alle impronte prese all'installazione, o da Flatpak, "
+    "o firmate da chi le ha fatte.";
 inline constexpr const char* notaAppFirmateInCasa = "App che abbiamo fatto noi e firmato sul tuo computer: è normale.";
 inline constexpr const char* notaInstallazioniRecenti =
     "Quello che il sistema ha registrato: aggiornamenti e pacchetti.";
@@ -52,7 +54,7 @@ inline constexpr const char* creatoSulComputer = "creato sul computer";
 inline constexpr const char* notaSenzaSegnoDiProvenienza =
     "I file scaricati portano un segno con il sito da cui vengono, così si controllano alla prima apertura. "
     "Questi l'hanno perso: qualcosa (o qualcuno) l'ha tolto. Aprili solo se sai cosa sono.";
-inline constexpr const char* titoloLoginDiTutti = "Elementi di login di tutto il computer";
+inline constexpr const char* titoloLoginDiTutti = "App all'accesso di tutti gli utenti";
 inline constexpr const char* notaLoginDiTutti = "App che partono all'accesso, servizi e aiutanti registrati nel sistema.";
 
 // ---- Configurations ----
@@ -109,13 +111,18 @@ inline constexpr const char* notaEstensioniDelBrowser =
 inline constexpr const char* motivoServizioFintoDiApple =
     "si chiama come un servizio di Apple ma sta fuori dalle cartelle di sistema: è il trucco di un malware noto";
 inline constexpr const char* motivoCartellaStrana = "avvia un programma da una cartella nascosta, condivisa o temporanea";
-inline constexpr const char* titoloServiziFirmati = "Firmati da sviluppatori registrati";
+inline constexpr const char* titoloServiziFirmati = "Da un pacchetto o firmati";
 inline constexpr const char* notaServiziFirmati =
-    "Programmi che partono da soli all'accensione o all'accesso, firmati da chi li ha fatti.";
-inline constexpr const char* titoloSenzaFirmaDiSviluppatore = "Senza firma di uno sviluppatore";
+    "Programmi che partono da soli all'avvio del sistema o all'accesso: vengono da un pacchetto o hanno la firma di "
+    "chi li ha fatti.";
+inline constexpr const char* notaServiziFuoriDaiPacchetti =
+    "Partono da soli e il loro programma non viene da un pacchetto né ha una firma: è normale per quelli che metti "
+    "tu. Se non li riconosci, spegnili da Servizi.";
+// A signature that does not hold: home-made, unknown, broken, or a package's file changed since its install.
+inline constexpr const char* titoloSenzaFirmaDiSviluppatore = "Firma che non torna";
 inline constexpr const char* notaServiziSenzaFirma =
-    "Partono da soli ma il loro programma non ha una firma registrata: non si sa con "
-    "certezza da dove arrivino.";
+    "Partono da soli ma il loro programma ha una firma fatta in casa, sconosciuta o rotta, o non è più quello del "
+    "suo pacchetto: non si sa con certezza da dove arrivino.";
 inline constexpr const char* titoloServiziSpariti = "Puntano a un programma sparito";
 inline constexpr const char* notaServiziSpariti = "Avanzi di app tolte: non fanno danni.";
 inline constexpr const char* titoloTuoiStrumenti = "Tuoi strumenti";

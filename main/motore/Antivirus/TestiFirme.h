@@ -20,12 +20,20 @@ inline constexpr const char* chiProgrammaSparito = "il programma non c'è più";
 std::string chiFirmataDa(const std::string& riassunto);
 
 // ---- The apps' signatures ----
-inline constexpr const char* titoloAppFirmate = "Firmate da sviluppatori registrati";
+// Here a program is vouched for by the package it came from (Debian's, whose
+// digests Velto compares, or Flatpak's) or by a signature of whoever made it.
+inline constexpr const char* titoloAppFirmate = "Da un pacchetto o firmate";
+// Programs no package installed and nobody signed: the usual case for what
+// the person puts in the home, so it is said, not warned of.
+inline constexpr const char* titoloFuoriDaiPacchetti = "Fuori dai pacchetti";
+inline constexpr const char* notaAppFuoriDaiPacchetti =
+    "Non vengono da un pacchetto di Debian né da Flatpak e non hanno una firma: Velto non ha un'impronta con cui "
+    "confrontarle. È normale per i programmi che metti tu nella home: tienile se sai da dove vengono.";
 inline constexpr const char* titoloFirmaRotta = "Firma rotta";
 inline constexpr const char* notaFirmaRotta =
-    "Il programma è stato cambiato dopo la firma dello sviluppatore: può essere un aggiornamento "
-    "finito male o una modifica fatta da qualcun altro. È il segnale più serio.";
-inline constexpr const char* titoloFirmaModificata = "Firma modificata o assente";
+    "Il programma è stato cambiato dopo la firma, o dopo che il suo pacchetto l'ha installato: può essere un "
+    "aggiornamento finito male o una modifica fatta da qualcun altro. È il segnale più serio.";
+inline constexpr const char* titoloFirmaModificata = "Firma modificata o sconosciuta";
 inline constexpr const char* titoloNonNotarizzate = "Firmate ma non notarizzate";
 inline constexpr const char* notaNonNotarizzate =
     "Hanno una firma vera, ma Apple non le ha controllate prima della distribuzione. Succede con "
@@ -67,7 +75,7 @@ inline constexpr const char* permessoVedonoIlDisco = "vedono tutto il disco";
 inline constexpr const char* permessoFotocamera = "usano la fotocamera";
 inline constexpr const char* permessoMicrofono = "usano il microfono";
 inline constexpr const char* notaPermessiDati = "Permessi dati a queste app, come li scrive il registro dei permessi privacy.";
-inline constexpr const char* titoloPermessiForti = "Permessi forti a programmi senza firma di uno sviluppatore";
+inline constexpr const char* titoloPermessiForti = "Permessi forti a programmi senza firma";
 inline constexpr const char* notaPermessiForti =
     "Se non li riconosci, non tenere questi programmi.";
 // "App che vedono lo schermo".

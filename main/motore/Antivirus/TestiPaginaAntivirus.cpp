@@ -79,7 +79,7 @@ std::vector<std::string> nomiDeiFile(const std::vector<std::string>& percorsi, c
 }
 
 std::string rigaRegola(const RegolaTrovata& regola) {
-    std::string r = "Regola di " + autoreRegola(regola.nome) + " «" + nomeSenzaEquivoci(regola.nome) + "»";
+    std::string r = "Regola di " + autoreRegola(regola.nome) + " «" + nomeSenzaEquivoci(nomeRegolaDiOggi(regola.nome)) + "»";
     if (!regola.descrizione.empty()) r += ": " + nomeSenzaEquivoci(regola.descrizione);
     return r;
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "motore/AiutanteVelto/TestiAiutante.h"
+#include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
@@ -49,7 +50,8 @@ std::string comandoMettiDaParte(std::string_view percorso, std::string_view cart
 }
 
 std::string motivoSchedaNonScrittaFileDentro(const std::string& dentro, const std::string& perche) {
-    return "non riesco a scrivere la scheda della quarantena, e il file è rimasto in " + dentro + ": " + perche;
+    return "non riesco a scrivere la scheda della quarantena, e il file è rimasto in " + nomeSenzaEquivoci(dentro) + ": " +
+           perche;
 }
 
 std::string domandaPrimaDellaPassword(const std::string& originale) {
@@ -59,7 +61,9 @@ std::string domandaPrimaDellaPassword(const std::string& originale) {
 
 std::string rigaInQuarantena(const std::string& percorso, const std::string& dentro, const std::string& regole,
                              const std::string& sha256) {
-    return "in quarantena: " + nomeSenzaEquivoci(percorso) + " → " + nomeSenzaEquivoci(dentro) + " · " + regole + " · sha256 " + sha256;
+    // A digest that could not be read is left out, not written as an empty field.
+    return "in quarantena: " + nomeSenzaEquivoci(percorso) + " → " + nomeSenzaEquivoci(dentro) + " · " + regole +
+           (sha256.empty() ? std::string() : " · sha256 " + sha256);
 }
 
 std::string rigaRimessoDallAiutante(const std::string& originale) {
@@ -71,7 +75,10 @@ std::string rigaRimessoAPosto(const std::string& originale, const std::string& d
 }
 
 std::string esitoRimessoAPosto(const std::string& originale) {
-    return std::filesystem::path(originale).filename().string() + " è tornato al suo posto";
+    // The list no longer shows the item: the folder tells it from a namesake put back before or after.
+    const std::filesystem::path p(originale);
+    return nomeSenzaEquivoci(p.filename().string()) + " è tornato al suo posto, in " +
+           nomeSenzaEquivoci(percorsoConCasa(p.parent_path().string()));
 }
 
 std::string rigaRipresoDopoInterruzione(const std::string& originale, const std::string& dentro) {

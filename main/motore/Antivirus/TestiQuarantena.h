@@ -67,7 +67,7 @@ std::string rigaInQuarantena(const std::string& percorso, const std::string& den
 std::string rigaRimessoDallAiutante(const std::string& originale);
 // `data`: the day it went into the quarantine, as the log writes dates.
 std::string rigaRimessoAPosto(const std::string& originale, const std::string& data);
-// The quarantine list's line once `originale` went back to its place.
+// The quarantine list's line once `originale` went back to its place, naming its folder.
 std::string esitoRimessoAPosto(const std::string& originale);
 std::string rigaRipresoDopoInterruzione(const std::string& originale, const std::string& dentro);
 std::string rigaCopiaFuoriTolta(const std::string& originale);

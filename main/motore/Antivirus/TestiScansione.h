@@ -24,8 +24,8 @@ inline constexpr const char* passoGuardoIServizi = "Guardo i servizi all'avvio, 
 inline constexpr const char* passoFatto = "Fatto";
 inline constexpr const char* passoGuardoLInizio = "Guardo l'inizio dei file";
 inline constexpr const char* passoCercoInTuttoIlDisco = "Cerco i file in tutto il disco";
-inline constexpr const char* passoLeggoILogin = "Leggo gli elementi di login";
-inline constexpr const char* passoLeggoILoginDiSistema = "Leggo gli elementi di login di sistema";
+inline constexpr const char* passoLeggoILogin = "Leggo le app che si aprono all'accesso";
+inline constexpr const char* passoLeggoILoginDiSistema = "Leggo le app che si aprono all'accesso di ogni utente";
 inline constexpr const char* passoGuardoChiSiInstalla = "Guardo chi si installa";
 inline constexpr const char* passoGuardoInstallazioniEPermessi = "Guardo chi si installa e i permessi";
 std::string passoGuardoDentroGliArchivi(std::size_t archivi);

@@ -221,10 +221,10 @@ private:
         const std::int64_t byte = risposta.byte > 0 ? risposta.byte : r.byte;
         const std::string fine = " (" + testoByte(byte) + conLAiutanteChiusa;
         if (r.personale) {
-            e_.fatte.push_back(app + " · " + r.categoria + nelCestinoDuePunti + r.percorso + fine);
+            e_.fatte.push_back(app + " · " + r.categoria + nelCestinoDuePunti + corto(r.percorso) + fine);
             e_.nelCestino += byte;
         } else {
-            e_.fatte.push_back(app + ": " + r.percorso + fine);
+            e_.fatte.push_back(app + ": " + corto(r.percorso) + fine);
         }
     }
 
@@ -232,7 +232,7 @@ private:
     // its own real path now; one that passes through a link is left.
     void affidaAlCopione(const std::string& app, const std::string& percorso, bool personale, std::int64_t byte) {
         const fs::path p(percorso);
-        const std::string riga = app + ": " + nomeSenzaEquivoci(percorso);
+        const std::string riga = app + ": " + corto(percorso);
         std::error_code ec;
         const fs::path cartella = p.parent_path();
         const fs::path reale = fs::canonical(cartella, ec);
@@ -263,12 +263,12 @@ private:
             const auto risposta = c_.togliResto(a.percorso);
             if (risposta.errore) return e_.saltate.push_back(nomeSenzaEquivoci(a.nome) + ": " + corto(a.percorso) + ": " + *risposta.errore);
             const std::int64_t byte = risposta.byte > 0 ? risposta.byte : a.byte;
-            return e_.fatte.push_back(nomeSenzaEquivoci(a.nome) + ": " + nomeSenzaEquivoci(a.percorso) + " (" + testoByte(byte) +
+            return e_.fatte.push_back(nomeSenzaEquivoci(a.nome) + ": " + corto(a.percorso) + " (" + testoByte(byte) +
                                       conLAiutanteChiusa);
         }
         if (const auto motivo = togliSenzaCollegamenti(a.percorso))
             return e_.saltate.push_back(nomeSenzaEquivoci(a.nome) + " · l'app: " + *motivo);
-        e_.fatte.push_back(nomeSenzaEquivoci(a.nome) + " · l'app: " + nomeSenzaEquivoci(a.percorso) + " (" + testoByte(a.byte) + ")");
+        e_.fatte.push_back(nomeSenzaEquivoci(a.nome) + " · l'app: " + corto(a.percorso) + " (" + testoByte(a.byte) + ")");
     }
 
     void togliFlatpak(const AppDaTogliere& a) {
@@ -280,6 +280,8 @@ private:
         e_.saltate.push_back(nomeSenzaEquivoci(a.nome) + " · l'app: " + (esito.stato == -1 ? flatpakNonCe : ultimaRiga(esito.uscita, flatpakNonLHaTolta)));
     }
 
+    // The tool's last words, as every view shows outside text: they may quote
+    // a name, and its bytes must not read as markup, a break or a turn.
     static std::string ultimaRiga(const std::string& testo, const std::string& altrimenti) {
         std::string ultima;
         std::size_t inizio = 0;
@@ -289,7 +291,7 @@ private:
             if (riga.find_first_not_of(" \t\r") != std::string::npos) ultima = riga;
             inizio = fine + 1;
         }
-        return ultima.empty() ? altrimenti : ultima;
+        return ultima.empty() ? altrimenti : nomeSenzaEquivoci(ultima);
     }
 
     // apt removes it only when its own simulation takes nothing but the
@@ -417,7 +419,9 @@ private:
         std::string titolo = "Disinstallate: ";
         for (std::size_t i = 0; i < nomi.size(); ++i) titolo += (i ? ", " : "") + nomeSenzaEquivoci(nomi[i]);
         const std::int64_t guadagno = std::max<std::int64_t>(0, e_.dopo - e_.prima);
-        std::vector<std::string> righe{testoLiberiDaA(e_.prima, e_.dopo) + " (+" + testoByte(guadagno) + ")." +
+        // A gain of nothing is not written as a figure.
+        const std::string piu = guadagno > 0 ? " (+" + testoByte(guadagno) + ")" : "";
+        std::vector<std::string> righe{testoLiberiDaA(e_.prima, e_.dopo) + piu + "." +
                                        (e_.nelCestino > 0 ? registroIlRestoPerSempre : registroCancellatoPerSempre)};
         if (e_.nelCestino > 0)
             righe.push_back(registroNelCestino + testoByte(e_.nelCestino) + siRecuperanoDaLi);

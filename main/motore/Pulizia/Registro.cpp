@@ -13,6 +13,7 @@
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/FormatoDisco.h"
 #include "motore/Formato/FormatoData.h"
+#include "motore/Formato/TestoMarkdown.h"
 #include "motore/Pulizia/TestiPulizia.h"
 #include "motore/Sistema/Uscita.h"
 #include "piattaforma/LetturaFile.h"
@@ -47,11 +48,16 @@ int apriRegistro(const std::filesystem::path& file, ConIntestazione intestazione
     return ::open(file.c_str(), flagApertura | O_CREAT, modoNuovoRegistro);
 }
 
+// Every text of the log passes here, names and all: one escaping of what
+// could break or turn a line, then Markdown's own, so a name reads as its
+// characters in a Markdown viewer as in a text editor.
+std::string perIlRegistro(const std::string& testo) { return perMarkdown(senzaACapo(testo)); }
+
 std::string intestazioneSezione(const std::string& dataOra, const std::string& titolo) {
-    return "\n## " + dataOra + " · " + senzaACapo(titolo) + "\n\n";
+    return "\n## " + dataOra + " · " + perIlRegistro(titolo) + "\n\n";
 }
 
-std::string riga(const std::string& testo) { return "- " + senzaACapo(testo) + "\n"; }
+std::string riga(const std::string& testo) { return "- " + perIlRegistro(testo) + "\n"; }
 
 // How the free space moved, signed: other programs write while a run goes,
 // so this may be less than what the run took away, or even negative.
@@ -177,7 +183,7 @@ std::string unite(const std::vector<std::string>& parti) {
 
 // The line "- <segno><titolo>" or, for a skipped step, "- SALTATA: <titolo>: <why>".
 bool rigaDelPasso(const std::string& r, std::string_view segno, const std::string& titolo) {
-    const std::string testa = "- " + std::string(segno) + titolo;
+    const std::string testa = "- " + perIlRegistro(std::string(segno) + titolo);
     return r == testa || (segno == segnoSaltata && r.starts_with(testa + ": "));
 }
 
@@ -194,13 +200,13 @@ std::pair<std::string, PuliziaInterrotta> sezioneDalDiario(const std::string& te
             const auto punto = r.find(dopoLaData);
             const auto inizio = punto + dopoLaData.size();
             if (punto != std::string::npos && r.ends_with(codaInterrotta) && r.size() >= inizio + codaInterrotta.size())
-                interrotta.origine = r.substr(inizio, r.size() - inizio - codaInterrotta.size());
+                interrotta.origine = daMarkdown(r.substr(inizio, r.size() - inizio - codaInterrotta.size()));
         }
         if (r.starts_with(inProgrammaRiga)) {
-            inProgramma.push_back(r.substr(inProgrammaRiga.size()));
+            inProgramma.push_back(daMarkdown(r.substr(inProgrammaRiga.size())));
             continue;
         }
-        if (r.starts_with(cominciataRiga)) cominciate.push_back(r.substr(cominciataRiga.size()));
+        if (r.starts_with(cominciataRiga)) cominciate.push_back(daMarkdown(r.substr(cominciataRiga.size())));
         righe.push_back(r);
     }
     auto haRiga = [&righe](std::string_view segno, const std::string& titolo) {

@@ -8,7 +8,7 @@
 namespace velto {
 
 // Absent when the remedy ("mail", "dns", "spotlight") can run here; else why
-// not, in a sentence that follows "Non disponibile qui: ".
+// not. A remedy that cannot run here is not offered.
 std::optional<std::string> motivoNonDisponibile(const std::string& rimedio);
 
 }  // namespace velto

@@ -7,8 +7,7 @@ namespace velto {
 
 inline constexpr const char* mailSenzaDatabase =
     "non trovo il database di Mail: Velto non può leggerlo, oppure Mail non è mai stata usata.";
-// Why a remedy cannot run on this computer; the card shows "Non disponibile qui: " and the reason.
-inline constexpr const char* nonDisponibileQui = "Non disponibile qui: ";
+// Why a remedy cannot run on this computer: its card is then not shown, and the reason stays in the engine.
 inline constexpr const char* mailNonQui = "Mail, la posta di macOS, non c'è su questo computer: non ha un database da ricompattare.";
 inline constexpr const char* sqliteNonQui = "per ricompattare il database serve sqlite3, che qui non c'è.";
 inline constexpr const char* spotlightNonQui =

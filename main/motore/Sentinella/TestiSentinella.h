@@ -10,7 +10,7 @@ namespace velto {
 inline constexpr const char* notaNonNotarizzata =
     " ma Apple non l'ha notarizzata: aprila solo se ti fidi di chi l'ha fatta.";
 inline constexpr const char* notaAppSuImmagineDisco =
-    "È dentro un'immagine disco e non ha la firma di uno sviluppatore. È il trucco dei ladri di "
+    "È dentro un'immagine disco e non ha una firma. È il trucco dei ladri di "
     "password: ti chiedono di aprirla col tasto destro. Non farlo se non sai chi l'ha fatta.";
 inline constexpr const char* notaCopioneScaricato =
     "Un copione può fare qualunque cosa sul computer appena lo apri. I truffatori chiedono di aprirlo "
@@ -45,7 +45,7 @@ inline constexpr const char* notaAppCambiataDopoLaFirma =
     "L'app è stata cambiata dopo la firma. Può essere una copia modificata: meglio non aprirla.";
 inline constexpr const char* notaNonCePiu = "Non c'è più.";
 inline constexpr const char* notaAppSenzaFirma =
-    "Non ha la firma di uno sviluppatore registrato, quindi non si sa chi l'ha fatta. Aprila "
+    "Non ha una firma e non viene da un pacchetto, quindi non si sa chi l'ha fatta. Aprila "
     "solo se ti fidi di dove l'hai presa.";
 inline constexpr const char* notaProgrammaSenzaFirma = "Non si sa chi l'ha fatto. Non aprirlo se non sai da dove arriva.";
 inline constexpr const char* notaImmagineDiscoSenzaFirma = "Quando la apri, Velto controlla le app che ci sono dentro.";
@@ -178,7 +178,7 @@ inline constexpr const char* notaServizioDaCartellaNascosta =
 inline constexpr const char* notaTuoServizio = "Fa parte dei tuoi strumenti.";
 inline constexpr const char* notaServizioSenzaProgramma = "Punta a un programma che non c'è.";
 inline constexpr const char* notaServizioSenzaFirma =
-    "Parte da solo all'accensione e il suo programma non ha la firma di uno sviluppatore: non si sa "
+    "Parte da solo e il suo programma non viene da un pacchetto né ha una firma: non si sa "
     "chi l'ha messo. Se non è tuo, spegnilo.";
 
 std::string titoloServizioConMalware(const std::string& label);

@@ -20,9 +20,9 @@ std::string confermaTogliDallAccesso(const std::vector<std::string>& nomi) {
     const std::string chi = elencaNomiMostrati(nomi);
     if (nomi.size() == 1)
         return "Tolgo dall'accesso " + chi +
-               ". Non si aprirà più da sola quando accendi il computer; resta installata e la apri quando vuoi.";
+               ". Non si aprirà più da sola quando accedi; resta installata e la apri quando vuoi.";
     return "Tolgo dall'accesso " + chi +
-           ". Non si apriranno più da sole quando accendi il computer; restano installate e le apri quando vuoi.";
+           ". Non si apriranno più da sole quando accedi; restano installate e le apri quando vuoi.";
 }
 
 std::string fattoTolteDallAccesso(const std::vector<std::string>& nomi) {

@@ -14,7 +14,7 @@ inline constexpr const char* introServizi =
     "Programmi delle app che partono da soli e restano in sottofondo. Quelli del sistema non si toccano. "
     "Spegnerli non cancella niente: si riaccendono da qui.";
 inline constexpr const char* introAccesso =
-    "Le app che si aprono da sole quando accendi il computer. Toglierle da qui non cancella niente: restano "
+    "Le app che si aprono da sole quando accedi. Toglierle da qui non cancella niente: restano "
     "installate e le apri quando vuoi.";
 inline constexpr const char* accessoSenzaPermesso =
     "Velto non ha il permesso di leggerle: controlla i permessi della cartella ~/.config/autostart.";

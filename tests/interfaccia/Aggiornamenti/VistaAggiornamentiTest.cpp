@@ -126,7 +126,8 @@ TEST(VistaAggiornamenti, NienteDiNuovoEUnaSola) {
     auto soloAggiornate = esempio();
     soloAggiornate.erase(soloAggiornate.begin(), soloAggiornate.begin() + 2);
     pannello.impostaRisultato(soloAggiornate, QDateTime::currentDateTime(), false);
-    EXPECT_EQ(vista.findChildren<Cifra*>().at(0)->unita(), QStringLiteral("app hanno una versione nuova"));
+    EXPECT_EQ(vista.findChildren<Cifra*>().at(0)->numero(), QStringLiteral("Nessuna"));
+    EXPECT_EQ(vista.findChildren<Cifra*>().at(0)->unita(), QStringLiteral("app ha una versione nuova"));
     EXPECT_TRUE(prova::haTesto(vista, QStringLiteral("Tutte le app che so controllare sono aggiornate.")));
     EXPECT_TRUE(haIntestazione(vista, QStringLiteral("Da sole o dal loro sito · 2")));
     EXPECT_TRUE(haIntestazione(vista, QStringLiteral("Aggiornate · 1")));

@@ -23,6 +23,7 @@
 #include "../../motore/Antivirus/StatoAntivirusDiProva.h"
 #include "../AccessibiliDiProva.h"
 #include "../AppDiProva.h"
+#include "../TestiDisegnati.h"
 #include "interfaccia/Antivirus/SchermateScansione.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/Antivirus/TastiAntivirus.h"
@@ -35,6 +36,7 @@
 #include "interfaccia/Puntini/Pallino.h"
 #include "interfaccia/Sentinella/SentinellaOsservata.h"
 #include "interfaccia/PagineAPassi/PezziSpazio.h"
+#include "motore/Finestra/Misure.h"
 #include "motore/Sentinella/TestiPaginaSentinella.h"
 #include "supporto/Fixture.h"
 
@@ -505,12 +507,20 @@ TEST_F(PaginaAntivirusProva, UnArrivoSparitoLoDiceEUnPericolosoLasciatoNonETutto
     EXPECT_TRUE(aspettaFinche([&] { return riga(sparito.id()) && !riga(sparito.id())->findChild<QAbstractButton*>("Chiudi"); }));
     EXPECT_TRUE(ElementoQuarantena::tutti().empty());
 
+    const int larghezzaPrima = pagina_->minimumSizeHint().width();
     premi(riga(eicar.id()), "Lascia");
     EXPECT_TRUE(aspettaFinche([&] {
         return riga("arrivi") && mostra(*riga("arrivi"), "Ultimi arrivi: un file pericoloso che hai lasciato è ancora lì");
     }));
     EXPECT_FALSE(mostra(*riga("arrivi"), "Ultimi arrivi, tutti a posto"));
     EXPECT_TRUE(mostra(*riga("arrivi"), "eicar.com · File di prova EICAR (innocuo)"));
+    // The long headline fits its column or ends in "…": it never widens the page past
+    // what it needed before, and nothing is cut without "…", at the width the
+    // smallest window leaves the page too.
+    EXPECT_LE(pagina_->minimumSizeHint().width(), larghezzaPrima);
+    pagina_->resize(static_cast<int>(misure::larghezzaMinimaPunti - misure::larghezzaBarraPunti), pagina_->height());
+    prova::smaltisciEventi();
+    for (const std::string& d : prova::testiTagliatiSenzaPuntini(*pagina_)) ADD_FAILURE() << d;
 }
 
 TEST_F(PaginaAntivirusProva, IlMotivoDiUnoSpostamentoFallitoArrivaAllaPaginaRifatta) {
@@ -839,7 +849,7 @@ TEST_F(PaginaAntivirusProva, RimettereAPostoDaTastieraTieneIlFuocoSullaRiga) {
     ASSERT_TRUE(aspettaFinche([&] { return riga(id[1]) == nullptr; }));
     // The keyboard is on the words that tell the put-back, and only there: a
     // screen reader reads them on the focus; the row left is the next Tab.
-    const std::string detto = "secondo.com è tornato al suo posto";
+    const std::string detto = "secondo.com è tornato al suo posto, in ~/Downloads";
     const auto esito = [&]() -> QWidget* { return pagina_->findChild<QWidget*>(QStringLiteral("esitoRimesso")); };
     EXPECT_TRUE(resta(esito)) << "the outcome, not " << nomeAFuoco();
     QObject::disconnect(ascolto);

@@ -5,13 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QVBoxLayout>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <set>
 
 #include "../AppDiProva.h"
 #include "interfaccia/Antivirus/SchermateScansione.h"
+#include "interfaccia/TestiDisegnati.h"
 #include "motore/Antivirus/Quarantena.h"
 #include "piattaforma/Testo.h"
 #include "supporto/Fixture.h"
@@ -61,6 +66,52 @@ TEST(SchermateQuarantena, NomiNonUtf8ComeNelRegistro) {
     EXPECT_TRUE(contiene(nelResoconto, "caf\\xFF\\xFE.sh · in quarantena"));
     EXPECT_TRUE(contiene(nelResoconto, "caf\\xFE\\xFF.sh: non c'è più"));
     EXPECT_FALSE(contiene(nelResoconto, "\uFFFD"));
+}
+
+// A name that looks like markup and is longer than the column, at the end of
+// a move: cut with "…", whole on hover and for the screen reader, and the
+// sentence under it keeps the window's width, so nothing runs past its edge.
+TEST(SchermateQuarantena, UnNomeLungoNonPortaIlResocontoFuoriDallaFinestra) {
+    appDiProva();
+    LuoghiDiProva luoghi;
+    ElementoQuarantena a;
+    a.id = "20261216-031742-a";
+    a.originale = (luoghi.casa() / "Downloads/<b>grassetto<span style=\"color:white\">nascosto e ancora molto lungo.com").string();
+    DatiSpostamento d;
+    d.fatta = true;
+    d.spostati = {a};
+    QWidget finestra;
+    auto* l = new QVBoxLayout(&finestra);
+    l->addWidget(resocontoSpostamento(d));
+    finestra.resize(420, 400);
+    finestra.show();
+    QApplication::processEvents();
+    EXPECT_EQ(finestra.width(), 420);
+    for (const std::string& difetto : testiTagliatiSenzaPuntini(finestra)) ADD_FAILURE() << difetto;
+    EXPECT_TRUE(contiene(testiMostrati(finestra), nomeSenzaEquivoci(std::filesystem::path(a.originale).filename().string()) + " · in quarantena"));
+    if (const char* cartella = std::getenv("VELTO_FOTO_PROVE"))
+        finestra.grab().save(QString::fromUtf8(cartella) + QStringLiteral("/quarantena-nome-lungo.png"));
+}
+
+// The line after a put-back names the file as every view does, and its folder:
+// two files of one name put back one after the other read apart.
+TEST(SchermateQuarantena, IlRitornoDiceNomeECartella) {
+    appDiProva();
+    LuoghiDiProva luoghi;
+    const std::string tipico = "typed \\u{202E} and \xE2\x8F\x8E.com", vero = "typed \xE2\x80\xAE and \n.com";
+    std::set<QString> detti;
+    for (const std::string& originale : {(luoghi.casa() / "Downloads/invoice.com").string(),
+                                         (luoghi.casa() / "Downloads/terza/invoice.com").string(),
+                                         (luoghi.casa() / "Downloads" / tipico).string(), (luoghi.casa() / "Downloads" / vero).string()}) {
+        const std::unique_ptr<QWidget> elenco(elencoQuarantena({}, DomandaConferma{}, {}, originale));
+        auto* esito = elenco->findChild<QWidget*>(QStringLiteral("esitoRimesso"));
+        ASSERT_NE(esito, nullptr);
+        detti.insert(esito->accessibleName());
+        EXPECT_TRUE(esito->accessibleName().startsWith(
+            QString::fromStdString(nomeSenzaEquivoci(std::filesystem::path(originale).filename().string()) + " è tornato al suo posto, in ~/Downloads")))
+            << esito->accessibleName().toStdString();
+    }
+    EXPECT_EQ(detti.size(), 4u) << "four files, four lines";
 }
 
 // ~/Downloads/invoice.com and ~/Downloads/old/invoice.com: every line and

@@ -28,6 +28,7 @@
 #include "interfaccia/Puntini/Tinte.h"
 #include "../AppDiProva.h"
 #include "../FermateTab.h"
+#include "../TestiDisegnati.h"
 #include "../PagineDiProva.h"
 #include "../../motore/Disinstalla/FixtureDisinstalla.h"
 #include "Prove/FotoFerma.h"
@@ -269,6 +270,13 @@ TEST_F(ModaleDisinstallaProva, DallElencoAlFattoComeUnNuovoUtente) {
     EXPECT_TRUE(haTesto(w, QStringLiteral("Da controllare, non scelti")));
     EXPECT_TRUE(haTesto(w, QStringLiteral("Cache (3)")));
     EXPECT_TRUE(haTesto(w, QStringLiteral("lo usa anche Lettore")));
+    // One form for the home on every line: the app's own path too.
+    const auto disegnati = prova::testiDisegnati(w);
+    EXPECT_TRUE(std::any_of(disegnati.begin(), disegnati.end(),
+                            [](const prova::TestoDisegnato& t) { return t.testo.startsWith(QStringLiteral("~/voci/app-")); }));
+    for (const prova::TestoDisegnato& t : disegnati)
+        EXPECT_FALSE(t.testo.contains(QString::fromStdString(luoghi.casa().string() + "/"))) << t.testo.toStdString();
+    EXPECT_FALSE(contieneTesto(w, QString::fromStdString(luoghi.casa().string() + "/")));
     fotografa(w, "4-resti");
 
     // Unticking everything disables "Disinstalla".

@@ -96,11 +96,11 @@ std::vector<RigaRisultato> righeDiUnControlloProfondo() {
             RigaRisultato::nuova("Regole contro i malware", "aggiornate oggi", L::bene),
             RigaRisultato::nuova("Virus e malware · 412 mila file", "5 da togliere", L::attenzione),
             RigaRisultato::nuova(rigaLaSentinellaHaTrovato, "1 cosa", L::attenzione),
-            RigaRisultato::nuova("Senza firma di uno sviluppatore", "3", L::attenzione),
+            RigaRisultato::nuova("Firma che non torna", "3", L::attenzione),
             RigaRisultato::nuova("Programmi in cartelle condivise o temporanee", "2", L::attenzione),
             RigaRisultato::nuova("Scaricati senza il segno di provenienza", "14", L::attenzione),
             RigaRisultato::nuova("Permessi privacy", "non leggibili", L::info),
-            RigaRisultato::nuova("Elementi di login di tutto il computer", "aiutante di sistema non approvato", L::info),
+            RigaRisultato::nuova("App all'accesso di tutti gli utenti", "aiutante di sistema non approvato", L::info),
             RigaRisultato::nuova("Servizi di sistema all'avvio", "aiutante di sistema non approvato", L::info)};
 }
 

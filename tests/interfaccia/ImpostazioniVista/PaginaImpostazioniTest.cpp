@@ -64,7 +64,7 @@ TEST_F(PaginaImpostazioniProva, UnArchivioVuotoMostraIValoriPredefiniti) {
     EXPECT_EQ(stato("Riavvio silenzioso per restare leggera"), "acceso");
     EXPECT_EQ(stato("Aggiorna le regole ogni giorno"), "acceso");
     for (const char* t : {"Memoria quasi finita", "Computer che rallenta per il caldo", "Disco quasi pieno",
-                          "File pericoloso trovato", "App buttata nel Cestino"}) {
+                          "File pericoloso trovato", "Resti di un programma messo nel Cestino"}) {
         EXPECT_EQ(stato(t), "acceso") << t;
         ASSERT_NE(riga(t), nullptr);
         ASSERT_NE(riga(t)->tastoProva(), nullptr) << t;

@@ -288,33 +288,17 @@ TEST_F(PaginaRimedi, DNSConLAiutanteESenza) {
 }
 
 // On a computer without Mail's database or the search index's tool, those two
-// remedies say so before anything is tried, and their buttons cannot start them.
-TEST_F(PaginaRimedi, QuelliSenzaStrumentoNonSonoDisponibiliQui) {
+// remedies are no offer: their cards are not shown, and asking never runs them.
+TEST_F(PaginaRimedi, QuelliSenzaStrumentoNonSiOffrono) {
     ModaleRimedi pagina(p_, true, [] { return std::optional<double>(); });
     pagina.resize(720, 900);
     pagina.show();
-    ASSERT_TRUE(prova::aspettaFinche([&] {
-        for (const char* carta : {"carta:mail", "carta:spotlight"}) {
-            const QWidget* w = pagina.findChild<QWidget*>(QString::fromUtf8(carta));
-            if (!w || !w->findChild<QLabel*>(QStringLiteral("nonDisponibile"))) return false;
-        }
-        return true;
-    }));
-    const std::pair<const char*, QString> casi[] = {
-
-        {"carta:mail", QStringLiteral("Velocizza")},
-        {"carta:spotlight", QStringLiteral("Rifai l'indice")},
-    };
-    for (const auto& [carta, titolo] : casi) {
-        QWidget* w = pagina.findChild<QWidget*>(QString::fromUtf8(carta));
-        ASSERT_NE(w, nullptr) << carta;
-        auto* motivo = w->findChild<QLabel*>(QStringLiteral("nonDisponibile"));
-        ASSERT_NE(motivo, nullptr) << carta;
-        EXPECT_TRUE(motivo->text().startsWith(QStringLiteral("Non disponibile qui: "))) << motivo->text().toStdString();
-        QAbstractButton* b = tasto(*w, titolo);
-        ASSERT_NE(b, nullptr) << carta;
-        EXPECT_FALSE(b->isEnabled()) << carta;
-    }
+    ASSERT_TRUE(prova::aspettaFinche([&] { return pagina.findChild<QWidget*>(QStringLiteral("carta:dns")) != nullptr; }));
+    for (const char* carta : {"carta:mail", "carta:spotlight"})
+        EXPECT_EQ(pagina.findChild<QWidget*>(QString::fromUtf8(carta)), nullptr) << carta;
+    for (const QLabel* l : pagina.findChildren<QLabel*>())
+        for (const QString& parola : {QStringLiteral("Mail"), QStringLiteral("Spotlight"), QStringLiteral("Non disponibile")})
+            EXPECT_FALSE(l->text().contains(parola)) << l->text().toStdString();
     p_.chiedi(PannelloRimedi::Rimedio::mail);
     EXPECT_EQ(p_.stato(PannelloRimedi::Rimedio::mail).caso, PannelloRimedi::Stato::Caso::fermo) << "never asked, never run";
     ASSERT_TRUE(p_.nonDisponibile(PannelloRimedi::Rimedio::mail).has_value());

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QLabel>
 
 #include <functional>
 #include <memory>
@@ -103,6 +104,25 @@ TEST_F(TestiTagliati, OgniVistaCheTagliaLoDiceIntero) {
             EXPECT_EQ(detto->toolTip(), QString());
         }
     }
+}
+
+// The audit's rule: a text its view or the window cuts across with no "…" is
+// a fault; the same text cut with "…" is not.
+TEST_F(TestiTagliati, UnTestoTagliatoSenzaPuntiniSiVede) {
+    QWidget finestra;
+    finestra.resize(200, 40);
+    auto* etichetta = new QLabel(lungo, &finestra);
+    etichetta->setTextFormat(Qt::PlainText);
+    etichetta->setGeometry(0, 0, 900, 40);
+    finestra.show();
+    EXPECT_FALSE(testiTagliatiSenzaPuntini(finestra).empty()) << "cut by the window's edge";
+    etichetta->setGeometry(0, 0, 200, 40);
+    EXPECT_FALSE(testiTagliatiSenzaPuntini(finestra).empty()) << "cut by its own view";
+    delete etichetta;
+    auto* tagliato = testoUnaRiga(lungo, "Semi", 14, tintaInchiostro, Qt::ElideRight, &finestra);
+    tagliato->setGeometry(0, 0, 200, 40);
+    tagliato->show();
+    EXPECT_TRUE(testiTagliatiSenzaPuntini(finestra).empty());
 }
 
 // A path too long for a row's value column loses its start, never the file's name.

@@ -212,8 +212,8 @@ TEST_F(PaginaServizi, AllAccessoSpegneUnaVoceESiRiaccende) {
     clicca(pagina.findChild<QWidget*>(QString::fromStdString("elemento:" + accesso.elementi()[1].id())));
     ASSERT_TRUE(prova::aspettaFinche([&] { return tasto(pagina, QStringLiteral("Togli dall'accesso")) != nullptr; }));
     tasto(pagina, QStringLiteral("Togli dall'accesso"))->click();
-    EXPECT_TRUE(haTesto(pagina, QStringLiteral("Tolgo dall'accesso Orologio. Non si aprirà più da sola quando accendi "
-                                               "il computer; resta installata e la apri quando vuoi.")));
+    EXPECT_TRUE(haTesto(pagina, QStringLiteral("Tolgo dall'accesso Orologio. Non si aprirà più da sola quando accedi; "
+                                               "resta installata e la apri quando vuoi.")));
     // Answered from the keyboard: the keyboard waits on the work, then is on «Fatto».
     pagina.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&pagina, 30000));

@@ -56,9 +56,9 @@ TEST(ControlloServizi, RegoleNellOrdine) {
     ASSERT_EQ(riassunto.size(), 3u);
     EXPECT_EQ(riassunto[0].valore, "1 su 8");
     EXPECT_EQ(riassunto[0].dettagli, std::vector<std::string>{"com.esempio.zsh · Debian"});
-    EXPECT_EQ(riassunto[1].titolo, "Senza firma di uno sviluppatore");
-    EXPECT_EQ(riassunto[1].dettagli, std::vector<std::string>{
-                                         "com.esempio.libero · parte per il tuo utente · avvia /opt/libero · nessuna firma"});
+    EXPECT_EQ(riassunto[1].titolo, "Fuori dai pacchetti");
+    EXPECT_EQ(riassunto[1].livello, Livello::info) << "the usual case for what the person starts";
+    EXPECT_EQ(riassunto[1].dettagli, std::vector<std::string>{"com.esempio.libero · parte per il tuo utente · avvia /opt/libero"});
     EXPECT_EQ(riassunto[2].titolo, "Puntano a un programma sparito");
     EXPECT_EQ(riassunto[2].livello, Livello::info);
 
@@ -84,7 +84,7 @@ TEST(ControlloServizi, VociDiAvvioDiLinux) {
     EXPECT_EQ(esito.trovati[1].percorso, (casa / ".config/systemd/user/nascosto.service").string());
     EXPECT_GT(esito.trovati[0].byte, 0);
     ASSERT_EQ(esito.righe.size(), 3u);
-    EXPECT_EQ(esito.righe[2].titolo, "Firmati da sviluppatori registrati");
+    EXPECT_EQ(esito.righe[2].titolo, "Da un pacchetto o firmati");
     EXPECT_EQ(esito.righe[2].valore, "1 su 3");
     EXPECT_EQ(esito.righe[2].dettagli, std::vector<std::string>{"rete · Debian"});
 }

@@ -17,6 +17,7 @@
 #include "motore/Antivirus/RegoleDiProva.h"
 #include "motore/Antivirus/ScansioneFiglia.h"
 #include "motore/Antivirus/TestiControlli.h"
+#include "motore/Antivirus/TestiScansione.h"
 #include "motore/Formato/Lingua.h"
 #include "piattaforma/Impostazioni.h"
 #include "supporto/ParoleNonVere.h"
@@ -283,8 +284,8 @@ TEST_F(Driver, TotaleConLaRispostaDellAiutante) {
         "Impronte in rete|r", "Le app|r", "Servizi all'avvio|r", "Nascondigli|r", "Configurazioni|hosts",
         "File scaricati|r", "Firme profonde|App integre, controllate in profondità", "Tutto il disco|File guardati",
         "Tutto il disco|Programmi travestiti cercati", "Chi si installa|r", "Permessi privacy|App che usano la fotocamera",
-        "Permessi privacy|Permessi forti a programmi senza firma di uno sviluppatore", "Estensioni|r",
-        "Configurazioni|File di avvio della shell", "Elementi di login|Tutti, anche di sistema e degli altri utenti",
+        "Permessi privacy|Permessi forti a programmi senza firma", "Estensioni|r",
+        "Configurazioni|File di avvio della shell", "App all'accesso|Tutti, anche di sistema e degli altri utenti",
         "Configurazioni|Profili di configurazione di sistema", "Rete|Programmi che aspettano connessioni da fuori"};
     EXPECT_EQ(titoli, attesi);
     const auto riga = [&](const std::string& titolo) {
@@ -294,7 +295,7 @@ TEST_F(Driver, TotaleConLaRispostaDellAiutante) {
     EXPECT_EQ(riga("App integre, controllate in profondità").valore, "1 su 1");
     EXPECT_EQ(riga("App che usano la fotocamera").dettagli,
               (std::vector<std::string>{"programma-nudo", "com.esempio.foto"}));
-    EXPECT_EQ(riga("Permessi forti a programmi senza firma di uno sviluppatore").dettagli,
+    EXPECT_EQ(riga("Permessi forti a programmi senza firma").dettagli,
               std::vector<std::string>{"programma-nudo · usano la fotocamera"});
     EXPECT_EQ(riga("Tutti, anche di sistema e degli altri utenti").valore, "1, 1 acceso");
     EXPECT_EQ(riga("Profili di configurazione di sistema").valore, "1");
@@ -309,7 +310,7 @@ TEST_F(Driver, TotaleSenzaAiutanteRigheNonControllate) {
     // The profiles are not waiting for the helper: this system has none (no tool
     // to read them); nor is the privacy register, which Linux does not keep.
     EXPECT_EQ(nonControllati,
-              std::vector<std::string>{"Elementi di login di tutto il computer · aiutante di sistema non approvato"});
+              std::vector<std::string>{"App all'accesso di tutti gli utenti · aiutante di sistema non approvato"});
     EXPECT_EQ(e->controlli.back().gruppo, GruppoControllo::rete);
 }
 
@@ -323,7 +324,7 @@ TEST_F(Driver, TotaleFermatoMentreAspettaLAiutanteFinisceSubito) {
                       }};
     auto scansione = std::async(std::launch::async, [this] {
         return esegui(ModoAntivirus::totale, [this](std::string_view t) {
-            if (t == "Leggo gli elementi di login di sistema") ScansioneFiglia::fermaScansione(*scansione_);
+            if (t == passoLeggoILoginDiSistema) ScansioneFiglia::fermaScansione(*scansione_);
         });
     });
     const bool finita = scansione.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
@@ -333,7 +334,7 @@ TEST_F(Driver, TotaleFermatoMentreAspettaLAiutanteFinisceSubito) {
     ASSERT_TRUE(e);
     EXPECT_TRUE(e->fermata);
     const auto login = std::find_if(e->controlli.begin(), e->controlli.end(), [](const ControlloMac& c) {
-        return c.titolo == "Elementi di login di tutto il computer";
+        return c.titolo == "App all'accesso di tutti gli utenti";
     });
     ASSERT_NE(login, e->controlli.end());
     EXPECT_EQ(login->valore, "controllo fermato");

@@ -107,6 +107,15 @@ TEST(FirmaMac, ProgrammiDellaDistribuzione) {
     EXPECT_EQ(leggiFirma((r / "usr/bin/senzaDigest").string()), debian);
     EXPECT_EQ(leggiFirma((r / "usr/bin/cambiato").string()).tipo, Tipo::nonValida);
     EXPECT_EQ(leggiFirma((r / "usr/local/bin/mio").string()), (FirmaMac{Tipo::nessuna, "nessuna firma", false}));
+    // What lies in a Flatpak installation, the system's or the home's, came from Flatpak.
+    const std::filesystem::path casa = luoghi.casa();
+    for (const std::filesystem::path& p : {r / "var/lib/flatpak/app/org.esempio.Foto/current/files/bin/foto",
+                              casa / ".local/share/flatpak/app/org.esempio.Note/current/files/bin/note"}) {
+        scriviFile(p, elf);
+        EXPECT_EQ(leggiFirma(p.string()), (FirmaMac{Tipo::appstore, "Flatpak", true})) << p;
+    }
+    scriviFile(casa / ".local/share/flatpakfinto/bin/x", elf);
+    EXPECT_EQ(leggiFirma((casa / ".local/share/flatpakfinto/bin/x").string()).tipo, Tipo::nessuna);
 }
 
 }  // namespace

@@ -32,22 +32,23 @@ TEST(FirmeApp, RigheDeiVerdetti) {
         {Tipo::adhoc, "firma fatta in casa (ad-hoc)", false}, senza, {Tipo::manca, "?", false},
     };
     const auto righe = righeFirmeApp(elenco, firme, false);
-    ASSERT_EQ(righe.size(), 4u);
-    EXPECT_EQ(righe[0].titolo, "Firmate da sviluppatori registrati");
+    ASSERT_EQ(righe.size(), 5u);
+    EXPECT_EQ(righe[0].titolo, "Da un pacchetto o firmate");
     EXPECT_EQ(righe[0].valore, "3 su 11");
     EXPECT_EQ(righe[0].dettagli, (std::vector<std::string>{"Alfa · Debian", "Vecchia · Vecchia Srl", "Zeta · Zeta Inc."}));
     EXPECT_EQ(righe[1].titolo, "Firma rotta");
     EXPECT_EQ(righe[1].livello, Livello::problema);
     EXPECT_EQ(righe[1].dettagli, std::vector<std::string>{"Rotta · ~/Applications/Rotta.app"});
-    EXPECT_EQ(righe[2].titolo, "Firma modificata o assente");
-    EXPECT_EQ(righe[2].valore, "7");
-    // Grouped by folder and signer, keys in plain order; the Applications
-    // folder itself and one-app folders give one line per app.
-    EXPECT_EQ(righe[2].dettagli, (std::vector<std::string>{
-                                     "Sola · nessuna firma", "Suite (3 app: Due, Tre, Uno) · nessuna firma",
-                                     "Sparita · ?", "Velto · firma fatta in casa (ad-hoc)", "Libera · nessuna firma"}));
-    EXPECT_EQ(righe[3].titolo, "Firmate ma non notarizzate");
-    EXPECT_EQ(righe[3].dettagli, std::vector<std::string>{"Vecchia · Vecchia Srl"});
+    EXPECT_EQ(righe[2].titolo, "Firma modificata o sconosciuta");
+    EXPECT_EQ(righe[2].livello, Livello::attenzione);
+    EXPECT_EQ(righe[2].valore, "2");
+    EXPECT_EQ(righe[2].dettagli, (std::vector<std::string>{"Sparita · ?", "Velto · firma fatta in casa (ad-hoc)"}));
+    // What no package installed and nobody signed is said, not warned of: the usual case for the home's programs.
+    EXPECT_EQ(righe[3].titolo, "Fuori dai pacchetti");
+    EXPECT_EQ(righe[3].livello, Livello::info);
+    EXPECT_EQ(righe[3].valore, "5");
+    EXPECT_EQ(righe[4].titolo, "Firmate ma non notarizzate");
+    EXPECT_EQ(righe[4].dettagli, std::vector<std::string>{"Vecchia · Vecchia Srl"});
 
     // On our own development machine an ad-hoc app with one of our app names is home-made.
     const auto delProprietario = righeFirmeApp({{"Velto", app + "/Velto.app"}},

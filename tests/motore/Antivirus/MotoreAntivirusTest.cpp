@@ -156,7 +156,7 @@ TEST(MotoreAntivirus, UnFileScaricatoRottoNonSpegneLeNostre) {
         ASSERT_TRUE(m) << volta;
         EXPECT_EQ(m->regoleRotte(), rotto) << volta;
         EXPECT_TRUE(m->senzaRegole().empty()) << volta;   // Velto's own copy stood in
-        EXPECT_EQ(nomi(esamina(*m, shell)), std::vector<std::string>{"MacOS_Velto_Python_Shell_Remota"}) << volta;
+        EXPECT_EQ(nomi(esamina(*m, shell)), std::vector<std::string>{"Velto_Python_Shell_Remota"}) << volta;
         EXPECT_EQ(nomi(esamina(*m, prova::eicar())), std::vector<std::string>{"EICAR"}) << volta;
         const auto installate = regoleInstallate();
         ASSERT_TRUE(installate);

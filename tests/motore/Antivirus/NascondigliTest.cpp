@@ -74,7 +74,7 @@ TEST(Nascondigli, ProgrammiNelleCartelleCondivise) {
     eseguibile(luoghi.luoghi().diSistema("/Users/Shared/Relocated Items/vecchio"), "#!/bin/sh\n");
     const auto riga = controllaNascondigli().righe.back();
     EXPECT_EQ(riga.livello, Livello::attenzione);
-    EXPECT_EQ(riga.valore, "40, 40 senza firma");
+    EXPECT_EQ(riga.valore, "40, 40 fuori dai pacchetti");
     EXPECT_EQ(riga.dettagli.size(), 30u);
     EXPECT_TRUE(riga.dettagli[0].ends_with(" · nessuna firma"));
 }

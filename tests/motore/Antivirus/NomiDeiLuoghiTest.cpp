@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <pwd.h>
 
+#include "piattaforma/Testo.h"
 #include "supporto/Fixture.h"
 
 namespace velto {
@@ -26,6 +27,8 @@ TEST(NomiDeiLuoghi, LuogoCartellaEFrase) {
     };
     const Caso casi[] = {
         {casa + "/Downloads/a.dmg", "Download", "Download", "in Download"},
+        // One folder further down the folder is said: a namesake in Downloads itself reads otherwise.
+        {casa + "/Downloads/terza/a.dmg", "~/Downloads/terza", "«terza»", "nella cartella «terza»"},
         // The downloads folder itself is not inside it.
         {casa + "/Downloads", "~", "~", "in ~"},
         {casa + "/Desktop/x", "Scrivania", "Scrivania", "sulla Scrivania"},
@@ -59,6 +62,19 @@ TEST(NomiDeiLuoghi, CartelleDelDesktopItaliano) {
     // The English folders, where they are too, keep their Italian names.
     prova::scriviFile(l.casa() / "Downloads/a.deb", "");
     EXPECT_EQ(fraseDelLuogo(casa + "/Downloads/a.deb"), "in Download");
+}
+
+// The downloads folder's own name is a name from outside: it reads as every
+// view writes a name, a real U+202E and a typed "⏎" told apart.
+TEST(NomiDeiLuoghi, IlNomeDeiScaricatiComeOgniNome) {
+    prova::LuoghiDiProva l;
+    for (const std::string cartella : {"Scari\xE2\x80\xAE<b>cati", "Scari\xE2\x8F\x8E<b>cati"}) {
+        SCOPED_TRACE(cartella);
+        prova::scriviFile(l.casa() / ".config/user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/" + cartella + "\"\n");
+        EXPECT_EQ(nomeCartellaScaricati(), nomeSenzaEquivoci(cartella));
+        EXPECT_NE(nomeCartellaScaricati(), cartella);
+        EXPECT_EQ(nomeDelLuogo((l.casa() / cartella / "a.deb").string()), nomeSenzaEquivoci(cartella));
+    }
 }
 
 }  // namespace

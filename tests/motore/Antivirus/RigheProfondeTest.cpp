@@ -77,7 +77,8 @@ TEST(RigheProfonde, ElementiDiLoginSenzaFirmaEMancanti) {
     EXPECT_EQ(righe[0].valore, "3, 1 acceso");
     EXPECT_EQ(righe[0].dettagli, (std::vector<std::string>{"Agente · agent · spento", "Agente · agent · spento",
                                                            "Resto · daemon"}));
-    EXPECT_EQ(righe[1].titolo, "Senza firma di uno sviluppatore");
+    EXPECT_EQ(righe[1].titolo, "Fuori dai pacchetti");
+    EXPECT_EQ(righe[1].livello, Livello::info);
     EXPECT_EQ(righe[1].dettagli, std::vector<std::string>{"Agente · " + agente + " · spento"});
     EXPECT_EQ(righe[2].livello, Livello::info);
     EXPECT_EQ(righe[2].dettagli, std::vector<std::string>{"Resto · " + sparito});
@@ -87,7 +88,7 @@ TEST(RigheProfonde, ElementiDiLoginSenzaAiutante) {
     const auto righe = elementiDiLogin(*senzaAiutante());
     ASSERT_EQ(righe.size(), 1u);
     EXPECT_EQ(righe[0].gruppo, GruppoControllo::nonControllato);
-    EXPECT_EQ(righe[0].titolo, "Elementi di login di tutto il computer");
+    EXPECT_EQ(righe[0].titolo, "App all'accesso di tutti gli utenti");
     EXPECT_EQ(righe[0].valore, "aiutante di sistema non approvato");
 }
 

@@ -290,7 +290,7 @@ TEST_F(Mosse, FraseDiAvanzamento) {
         {{0, 0, "Guardo i servizi"}, "Guardo i servizi all'avvio, i nascondigli e le configurazioni"},
         {{0, 0, "Guardo l'inizio dei file"}, "Guardo l'inizio dei file"},
         {{1234, 5000, "Guardo l'inizio dei file"}, "Guardo l'inizio dei file · 1.234 di 5.000"},
-        {{0, 0, "Leggo gli elementi di login"}, "Leggo gli elementi di login"},
+        {{0, 0, "Leggo le app che si aprono all'accesso"}, "Leggo le app che si aprono all'accesso"},
         {{0, 0, "Guardo chi si installa di recente"}, "Guardo chi si installa di recente"},
     };
     for (const auto& c : casi) {

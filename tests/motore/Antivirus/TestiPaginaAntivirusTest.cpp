@@ -67,6 +67,10 @@ TEST_F(TestiPaginaAntivirus, IlTitoloDelTrovatoSegueLeRegole) {
     EXPECT_EQ(rigaRegola({"X", ""}), "Regola di Velto «X»");
     EXPECT_EQ(rigaRegola({"X", "desc"}), "Regola di Velto «X»: desc");
     EXPECT_EQ(rigaRegola({"Linux_Trojan_Y", ""}), "Regola di Elastic «Linux_Trojan_Y»");
+    // A result kept from when Velto's own rules were named like Elastic's macOS ones reads by today's name.
+    EXPECT_EQ(rigaRegola({"MacOS_Velto_Python_Shell_Remota", ""}), "Regola di Velto «Velto_Python_Shell_Remota»");
+    EXPECT_EQ(rigaRegola({"MacOS_Velto_Persistenza_Temporanea", ""}), "Regola di Velto «Velto_Servizio_Da_Cartella_Temporanea»");
+    EXPECT_EQ(rigaRegola({"MacOS_Trojan_Z", ""}), "Regola di Elastic «MacOS_Trojan_Z»") << "Elastic's names are Elastic's";
 }
 
 TEST_F(TestiPaginaAntivirus, LaCasaDiventaTildeSoloComeInizioDelPercorso) {

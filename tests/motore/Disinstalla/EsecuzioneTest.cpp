@@ -8,6 +8,7 @@
 
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Processo.h"
+#include "piattaforma/Testo.h"
 #include "supporto/Fixture.h"
 
 namespace velto::prova {
@@ -401,6 +402,23 @@ TEST_F(EsecuzioneDisinstalla, AptCheTogliereAltroEFlatpakMancanteNonTolgonoNulla
     const std::string misto = leggiFile(l.luoghi().registroPulizie());
     EXPECT_NE(misto.find(" · Disinstallate: Note\n"), std::string::npos) << misto;
     EXPECT_NE(misto.find("- SALTATA: Foto · l'app: flatpak non c'è"), std::string::npos) << misto;
+}
+
+// What a tool says back may quote a name: it reads as every view writes one.
+// A path in the home reads "~/…" on every line, whoever acts on it.
+TEST_F(EsecuzioneDisinstalla, UscitaDegliStrumentiEPercorsiDellaCasaComeOgniNome) {
+    fs::create_directories(l.radice() / "var/x");
+    const std::string detto = "error: <b>org.esempio.Foto</b>\xE2\x80\xAE non installata\xFF";
+    rispondi = [&](const std::string&, const std::vector<std::string>&) { return EsitoComando{1, "avviso\n" + detto + "\n"}; };
+    const auto e = esegui({}, {appDesktop("Foto", TipoApp::flatpakSistema, "org.esempio.Foto", l.radice() / "var/x")});
+    EXPECT_EQ(e.saltate, std::vector<std::string>{"Foto · l'app: " + nomeSenzaEquivoci(detto)});
+
+    const fs::path mio = l.casa() / ".config/Foto";
+    scriviFile(mio / "f", "1");
+    const auto casa = esegui({resto("Foto", mio, false, true)});
+    const auto righe = casa.fatte.empty() ? casa.saltate : casa.fatte;
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_TRUE(righe[0].starts_with("Foto: ~/.config/Foto")) << righe[0];
 }
 
 TEST(ControlliEsecuzione, NomiDiPacchettiEFlatpakESimulazioneDiApt) {

@@ -97,6 +97,18 @@ TEST_F(Registro, UnNomeNonSiTraveste) {
     EXPECT_EQ(r.find("\xE2\x80\xAE"), std::string::npos);
 }
 
+// The log is Markdown: a name that is markup, a heading, emphasis or code
+// reads as its characters, its specials escaped, the rest as typed.
+TEST_F(Registro, UnNomeNonDiventaMarkdown) {
+    scriviNelRegistro("Disinstallate: <u>Elaboratore</u>", {"# Titolo · *stella* · `codice` · [link](x) · Velto_Prova",
+                                                            "_corsivo_ · ~~via~~ · ~/Scaricati · a\\\\u{202E} · &amp;"});
+    const std::string r = prova::leggiFile(file());
+    EXPECT_NE(r.find(" · Disinstallate: \\<u>Elaboratore\\</u>\n"), std::string::npos) << r;
+    EXPECT_NE(r.find("\n- \\# Titolo · \\*stella\\* · \\`codice\\` · \\[link\\](x) · Velto_Prova\n"), std::string::npos) << r;
+    EXPECT_NE(r.find("\n- \\_corsivo\\_ · \\~\\~via\\~\\~ · ~/Scaricati · a\\\\\\u{202E} · \\&amp;\n"), std::string::npos)
+        << r;
+}
+
 TEST_F(Registro, ListaVuotaNonToccaNulla) {
     scriviNelRegistro("Servizi in background", {});
     EXPECT_FALSE(fs::exists(file().parent_path()));

@@ -138,7 +138,7 @@ TEST(ClassificatoreArrivi, EsitoDaRegole) {
     const auto lanciatore = esitoDaRegole(Tipo::copione, {{"Velto_Linux_Lanciatore_Ostile", "Lanciatore"}}, "/x", 3, std::nullopt);
     EXPECT_EQ(lanciatore.titolo, "Malware per Linux: Lanciatore");
     EXPECT_EQ(lanciatore.spiegazione, "Una regola di Velto lo riconosce come malware. Mettilo in quarantena e non aprirlo.");
-    const auto sostituta = esitoDaRegole(Tipo::copione, {{"MacOS_Velto_Decodifica_Ed_Esegue", "Copione"}}, "/x", 3, std::nullopt);
+    const auto sostituta = esitoDaRegole(Tipo::copione, {{"Velto_Decodifica_Ed_Esegue", "Copione"}}, "/x", 3, std::nullopt);
     EXPECT_EQ(sostituta.titolo, "Malware: Copione");
     EXPECT_EQ(sostituta.spiegazione, "Una regola di Velto lo riconosce come malware. Mettilo in quarantena e non aprirlo.");
 }

@@ -268,6 +268,14 @@ TEST_F(SentinellaProva, AvvisiDiMinacciaEDaGuardare) {
                   {"Malware per Linux: Programma che mina criptovalute di nascosto",
                    "In Download: «fattura⏎.pdf.sh». Apri Velto per metterlo in quarantena: non aprirlo.",
                    scaricati("fattura\n.pdf.sh")}}));
+
+    // A namesake one folder down is told by its folder, as every view tells namesakes apart.
+    app_.avvisi.clear();
+    s.notificaArrivo(verdetto(scaricati("invoice.com"), Livello::pericoloso));
+    s.notificaArrivo(verdetto(scaricati("terza/invoice.com"), Livello::pericoloso));
+    ASSERT_EQ(app_.avvisi.size(), 2u);
+    EXPECT_EQ(app_.avvisi[0].testo, "In Download: «invoice.com». Apri Velto per metterlo in quarantena: non aprirlo.");
+    EXPECT_EQ(app_.avvisi[1].testo, "In ~/Downloads/terza: «invoice.com». Apri Velto per metterlo in quarantena: non aprirlo.");
 }
 
 // A flood of arrivals while the rules' set is not ready: every late batch

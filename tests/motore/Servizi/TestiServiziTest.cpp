@@ -11,10 +11,10 @@ namespace {
 TEST(TestiServizi, LeFrasiDellAccessoSiAccordanoConLeApp) {
     const std::vector<std::string> una{"Obsidian"}, due{"Obsidian", "Orologio"};
     EXPECT_EQ(confermaTogliDallAccesso(una),
-              "Tolgo dall'accesso Obsidian. Non si aprirà più da sola quando accendi il computer; resta installata e "
+              "Tolgo dall'accesso Obsidian. Non si aprirà più da sola quando accedi; resta installata e "
               "la apri quando vuoi.");
     EXPECT_EQ(confermaTogliDallAccesso(due),
-              "Tolgo dall'accesso Obsidian e Orologio. Non si apriranno più da sole quando accendi il computer; "
+              "Tolgo dall'accesso Obsidian e Orologio. Non si apriranno più da sole quando accedi; "
               "restano installate e le apri quando vuoi.");
     EXPECT_EQ(fattoTolteDallAccesso(una), "Fatto: Obsidian non si apre più da sola. Scritto nel Registro.");
     EXPECT_EQ(fattoTolteDallAccesso(due), "Fatto: Obsidian e Orologio non si aprono più da sole. Scritto nel Registro.");
