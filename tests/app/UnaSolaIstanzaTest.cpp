@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <thread>
@@ -13,7 +15,9 @@
 #include "motore/Finestra/Misure.h"
 #include "piattaforma/CanaleFinestra.h"
 #include "piattaforma/Processi.h"
+#include "piattaforma/Istanze.h"
 #include "supporto/Fixture.h"
+#include "supporto/ProcessiDiProva.h"
 
 namespace velto {
 namespace {
@@ -124,6 +128,37 @@ TEST_F(Installazione, UnFiglioRimastoNonImpedisceDiRiaprire) {
     EXPECT_TRUE(prova::processoVivo(copia->pid()));
     copia->ferma();
     figlio->ferma();
+}
+
+TEST_F(Installazione, UnaCopiaCheNessunoPuoSeguireSiRiconosceAncora) {
+    // Velto keeps the user's other programs from attaching to it, so its
+    // records in /proc are root's and its program link closed to them: another
+    // copy of the same user still tells it is there, and which program it runs.
+    if (::geteuid() != 0) GTEST_SKIP() << "serve root per avviare la copia come un altro utente";
+    ::chmod(radice_.percorso().c_str(), 0755);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(126);
+        const std::string programma = installato_.string();
+        char* const env[] = {const_cast<char*>("VELTO_PROVA_FIGLIO_FERMO=1"), nullptr};
+        ::execle(programma.c_str(), programma.c_str(), "--scansione-antivirus", "veloce", static_cast<char*>(nullptr), env);
+        ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    const std::string reale = fs::canonical(installato_).string();
+    const bool chiusa = prova::aspettaChe([&] {
+        struct stat st {};
+        return TabellaProcessi().eseguibile(pid) == reale &&
+               ::stat(("/proc/" + std::to_string(pid) + "/status").c_str(), &st) == 0 && st.st_uid == 0;
+    }, 30s);
+    EXPECT_TRUE(chiusa) << "the copy made itself closed to others at its start";
+    EXPECT_TRUE(prova::comeNessuno([&] {
+        for (const auto& c : processiDellUtente())
+            if (c.pid == pid) return c.letta && c.eseguibile == reale;
+        return false;
+    }));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
 }
 
 TEST_F(Installazione, UnaSecondaCopiaConUnAltraCartellaRaggiungeLaPrima) {
