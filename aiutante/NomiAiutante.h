@@ -24,6 +24,8 @@ struct NomiAiutante {
     // "/Library/Logs/Velto/aiutante.log", relative to the system root.
     static constexpr std::string_view cartellaQuarantena = "/var/lib/velto/Quarantena";
     static constexpr std::string_view fileRegistro = "/var/log/velto/aiutante.log";
+    // Velto's own installation (Luoghi::installazione under the system root).
+    static constexpr std::string_view installazione = "/opt/velto";
     static constexpr unsigned modoCartellaQuarantena = 0700;
     static constexpr unsigned modoCartellaRegistro = 0755;
     static constexpr unsigned modoFileRegistro = 0644;

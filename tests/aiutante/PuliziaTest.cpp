@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -87,6 +88,7 @@ TEST(PuliziaAiutante, RapportiToltiUnoPerUno) {
     scriviFile(rapporti / "sub/b.ips", std::string(3000, 'b'));
     scriviFile(f / "Library/Logs/x", "fuori");
     fs::create_directories(rapporti / "cartella");
+    invecchia(rapporti, 2);   // Velto offers crash reports from a day
     const std::int64_t attesi = prova::allocatiDi(rapporti / "a.ips") + prova::allocatiDi(rapporti / "sub/b.ips");
 
     const auto r = f.aiutante().cancellaRapporti(0, {"a.ips", "../x", "sub/b.ips", "cartella", "a//b", "/a", "c/"});
@@ -99,6 +101,45 @@ TEST(PuliziaAiutante, RapportiToltiUnoPerUno) {
     EXPECT_TRUE(fs::is_directory(rapporti / "cartella"));
     EXPECT_EQ(f.registro().back(), "rapporti tolti in /Library/Logs/DiagnosticReports: 2 · " +
                                        std::to_string(attesi) + " byte · non tolti: 5");
+}
+
+TEST(PuliziaAiutante, SottoVarLogSoloIVecchiLogArchiviatiCheVeltoOffre) {
+    prova::AiutanteDiProva f;
+    struct Caso {
+        std::string nome;
+        int giorni;
+        std::string motivo;   // empty: deleted
+    };
+    const std::string nonArchiviato = "non è un log vecchio già archiviato (.gz, .bz2, .old): Velto offre solo quelli, questo resta: /var/log/";
+    const std::vector<Caso> casi{
+        {"apt/history.log.1.gz", 30, ""},
+        {"kern.log.OLD", 8, ""},
+        {"auth.log", 30, nonArchiviato + "auth.log"},
+        {"dpkg.log.1", 30, nonArchiviato + "dpkg.log.1"},
+        {"velto/aiutante.log", 30, "è il registro dell'aiutante di sistema, resta dov'è: /var/log/velto/aiutante.log"},
+        {"velto/aiutante.log.1.gz", 30, "è il registro dell'aiutante di sistema, resta dov'è: /var/log/velto/aiutante.log.1.gz"},
+        {"syslog.2.bz2", 6, "cambiato negli ultimi 7 giorni: Velto offre solo quelli più vecchi, questo resta: /var/log/syslog.2.bz2"},
+    };
+    std::vector<std::string> nomi, motivi;
+    for (const auto& c : casi) {
+        const fs::path p = f / ("var/log/" + c.nome);
+        scriviFile(p, std::string(3000, 'l'));
+        fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(24 * c.giorni));
+        nomi.push_back(c.nome);
+        if (!c.motivo.empty()) motivi.push_back(c.motivo);
+    }
+    const auto r = f.aiutante().cancellaRapporti(1, nomi);
+    std::string attesa;
+    for (const auto& m : motivi) attesa += (attesa.empty() ? "" : "; ") + m;
+    EXPECT_EQ(r.errore, attesa);
+    const auto registro = f.registro();
+    for (const auto& c : casi) {
+        EXPECT_EQ(fs::exists(f / ("var/log/" + c.nome)), !c.motivo.empty()) << c.nome;
+        const std::string riga = c.motivo.empty() ? "tolto /var/log/" + c.nome + ": " : "NON tolto /var/log/" + c.nome + ": " + c.motivo;
+        EXPECT_TRUE(std::any_of(registro.begin(), registro.end(), [&](const std::string& l) { return l.starts_with(riga); }))
+            << riga;
+    }
+    EXPECT_EQ(registro.back().substr(0, 34), "rapporti tolti in /var/log: 2 · 8");
 }
 
 TEST(PuliziaAiutante, NessunRapportoNessunErrore) {
