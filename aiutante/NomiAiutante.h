@@ -29,6 +29,8 @@ struct NomiAiutante {
     static constexpr unsigned modoCartellaQuarantena = 0700;
     static constexpr unsigned modoCartellaRegistro = 0755;
     static constexpr unsigned modoFileRegistro = 0644;
+    // The log keeps its newest lines: past this it moves to "aiutante.log.1".
+    static constexpr std::size_t massimoByteRegistro = 1024 * 1024;
 
     // Who may call: members of the administrators' group running the installed app.
     static constexpr std::string_view gruppoAmministratori = "sudo";

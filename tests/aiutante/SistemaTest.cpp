@@ -94,5 +94,41 @@ TEST(RegistroAiutante, UnaRigaPerMessaggioConGliACapoVisibili) {
     EXPECT_EQ(prova::leggiFile(luoghi.radice() / "bersaglio"), "intatto");
 }
 
+TEST(RegistroAiutante, TieneLeRighePiuNuoveEntroIlSuoLimite) {
+    prova::CartellaTemporanea t;
+    const fs::path cartella = t / "velto", file = cartella / "aiutante.log", vecchio = cartella / "aiutante.log.1";
+    std::vector<std::string> righe;
+    for (int i = 0; i < 60; ++i) {
+        righe.push_back("riga numero " + std::to_string(i) + " con qualcosa da dire\n");
+        annotaRigaIn(file.string(), righe.back(), 300);
+    }
+    const std::string nuovo = prova::leggiFile(file), prima = prova::leggiFile(vecchio);
+    EXPECT_LE(nuovo.size(), 300u);
+    EXPECT_LE(prima.size(), 300u);
+    EXPECT_GT(prima.size(), 150u) << "the older half is kept whole";
+    // Together they are the newest lines, in order, none cut.
+    std::string coda;
+    for (auto it = righe.rbegin(); it != righe.rend() && coda.size() < (prima + nuovo).size(); ++it) coda = *it + coda;
+    EXPECT_EQ(prima + nuovo, coda);
+
+    // A link in the place of either name is never written through, nor followed by the move aside.
+    prova::scriviFile(t / "bersaglio", "intatto");
+    fs::remove(vecchio);
+    fs::create_symlink(t / "bersaglio", vecchio);
+    for (int i = 0; i < 20; ++i) annotaRigaIn(file.string(), righe[static_cast<std::size_t>(i)], 300);
+    EXPECT_EQ(prova::leggiFile(t / "bersaglio"), "intatto");
+    EXPECT_FALSE(fs::is_symlink(vecchio)) << "the older half took the name";
+    fs::remove(file);
+    fs::create_symlink(t / "bersaglio", file);
+    annotaRigaIn(file.string(), "niente\n", 300);
+    EXPECT_EQ(prova::leggiFile(t / "bersaglio"), "intatto");
+    // Nor in a folder that a link stands for.
+    const fs::path altrove = t / "altrove";
+    fs::create_directories(altrove);
+    fs::create_directory_symlink(altrove, t / "collegata");
+    annotaRigaIn((t / "collegata/aiutante.log").string(), "niente\n", 300);
+    EXPECT_TRUE(fs::is_empty(altrove));
+}
+
 }  // namespace
 }  // namespace velto
