@@ -6,6 +6,7 @@
 
 #include "aiutante/Aiutante.h"
 #include "aiutante/NomiAiutante.h"
+#include "aiutante/TestiAiutante.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
@@ -112,17 +113,11 @@ RispostaAiutante Aiutante::cancellaRapporti(std::int64_t indice, const std::vect
 RispostaAiutante Aiutante::cancellaResiduiInstallazione(std::int64_t indice) {
     const auto cartella = cartellaDellaLista(ListeAiutante::residuiInstallazione, indice);
     if (!cartella) return fallita("residuo sconosciuto");
-    RispostaAiutante r;
-    try {
-        r.byte = c_.file.rimuovi(*cartella, {.soloFile = false,
-                                             .etaMinima = NomiAiutante::etaResiduiSecondi,
-                                             .ancheRecenti = false});
-    } catch (const ErroreAiutante& e) {
-        annota("NON tolto " + *cartella + ": " + e.descrizione());
-        return fallita(e.descrizione());
-    }
-    annota("tolto " + *cartella + ": " + std::to_string(r.byte) + " byte");
-    return r;
+    // Every folder of the list is one of macOS's installers; a folder of that
+    // name here is nobody's leftover, and root deletes nothing for it.
+    const std::string motivo = std::string(residuoDelMac) + ": " + nomeSenzaEquivoci(*cartella);
+    annota("NON tolto " + nomeSenzaEquivoci(*cartella) + ": " + motivo);
+    return fallita(motivo);
 }
 
 RispostaAiutante Aiutante::pesaSistema() {

@@ -149,31 +149,26 @@ TEST(PuliziaAiutante, NessunRapportoNessunErrore) {
     EXPECT_EQ(f.registro(), std::vector<std::string>{"rapporti tolti in /var/log: 0 · 0 byte"});
 }
 
-TEST(PuliziaAiutante, ResiduiDiInstallazioneRecentiSonoLasciatiInteri) {
+TEST(PuliziaAiutante, IResiduiDiMacOSQuiNonSiToccano) {
+    // The list names macOS's installer folders: here a folder of that name is
+    // nobody's leftover, whatever its age, and root says so.
     prova::AiutanteDiProva f;
     const fs::path residuo = f / "macOS Install Data";
     scriviFile(residuo / "vecchio", std::string(4000, 'v'));
-    scriviFile(residuo / "sotto/recente", std::string(4000, 'r'));
     invecchia(residuo, 30);
-    fs::last_write_time(residuo / "sotto/recente", fs::file_time_type::clock::now() - std::chrono::hours(24 * 6));
+    scriviFile(f / ".adobeTemp/t", "t");
     auto a = f.aiutante();
-    const auto rifiutato = a.cancellaResiduiInstallazione(0);
-    EXPECT_EQ(rifiutato.errore,
-              "toccato negli ultimi 7 giorni, può essere un aggiornamento in attesa: /macOS Install Data");
-    EXPECT_EQ(rifiutato.byte, 0);
-    EXPECT_TRUE(fs::exists(residuo / "sotto/recente"));
+    for (std::int64_t k = 0; k < 3; ++k) {
+        const std::string cartella = NomiAiutante::suQuestoSistema(ListeAiutante::residuiInstallazione[static_cast<std::size_t>(k)]);
+        const auto r = a.cancellaResiduiInstallazione(k);
+        const std::string motivo = "è una cartella che solo macOS usa per i suoi aggiornamenti: qui non è un resto "
+                                   "d'installazione e resta dov'è: " + cartella;
+        EXPECT_EQ(r.errore, motivo);
+        EXPECT_EQ(r.byte, 0);
+        EXPECT_EQ(f.registro().back(), "NON tolto " + cartella + ": " + motivo);
+    }
     EXPECT_TRUE(fs::exists(residuo / "vecchio"));
-
-    invecchia(residuo, 8);
-    const auto tolto = a.cancellaResiduiInstallazione(1);   // the data volume's copy is the same folder here
-    EXPECT_EQ(tolto.errore, std::nullopt);
-    EXPECT_GT(tolto.byte, 8000);
-    EXPECT_FALSE(fs::exists(residuo));
-    EXPECT_EQ(f.registro().back(), "tolto /macOS Install Data: " + std::to_string(tolto.byte) + " byte");
-
-    const auto mancante = a.cancellaResiduiInstallazione(2);
-    EXPECT_EQ(mancante.errore, ".adobeTemp: No such file or directory");
-    EXPECT_EQ(f.registro().back(), "NON tolto /.adobeTemp: .adobeTemp: No such file or directory");
+    EXPECT_TRUE(fs::exists(f / ".adobeTemp/t"));
 }
 
 TEST(PuliziaAiutante, PesaSetteCartelleConMenoUnoPerLeMancanti) {
