@@ -206,6 +206,11 @@ TEST(NomiAiutante, NessunaRadiceDeiRestiContieneUnAltra) {
     prova::LuoghiDiProva l;
     EXPECT_EQ(l.radice() / std::string(NomiAiutante::cartellaQuarantena).substr(1), luoghi().quarantenaAiutante());
     EXPECT_EQ(l.radice() / std::string(NomiAiutante::fileRegistro).substr(1), luoghi().logAiutante());
+    EXPECT_EQ(l.radice() / std::string(NomiAiutante::installazione).substr(1), luoghi().installazione());
+    // The log folder the report rule leaves alone is the helper's own.
+    EXPECT_TRUE(std::string(NomiAiutante::fileRegistro)
+                    .starts_with(NomiAiutante::suQuestoSistema(ListeAiutante::cartelleRapporti[ListeAiutante::indiceLogDiSistema]) +
+                                 "/" + std::string(ListeAiutante::cartellaLogAiutante) + "/"));
     // The socket unit listens where the app will knock.
     const std::string unita = prova::leggiFile(fs::path(VELTO_CARTELLA_AIUTANTE) / "systemd" / NomiAiutante::unitaPresa);
     EXPECT_NE(unita.find("ListenStream=/run/velto/aiutante.sock\n"), std::string::npos);
