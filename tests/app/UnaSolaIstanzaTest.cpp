@@ -3,6 +3,7 @@
 // the old one. The installed path is a copy of the test executable placed
 // under the fixture's system root.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -159,6 +160,71 @@ TEST_F(Installazione, UnaCopiaCheNessunoPuoSeguireSiRiconosceAncora) {
     }));
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
+}
+
+// A copy of the installed program started as the ordinary user 65534, its
+// output and errors on one pipe; ended (KILL) when it goes.
+class CopiaDiNessuno {
+public:
+    CopiaDiNessuno(const fs::path& programma, std::vector<std::string> ambiente) {
+        int via[2];
+        if (::pipe2(via, O_CLOEXEC) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(via[1], 1);
+            ::dup2(via[1], 2);
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(126);
+            std::vector<char*> env;
+            for (auto& v : ambiente) env.push_back(v.data());
+            env.push_back(nullptr);
+            const std::string p = programma.string();
+            ::execle(p.c_str(), p.c_str(), static_cast<char*>(nullptr), env.data());
+            ::_exit(127);
+        }
+        ::close(via[1]);
+        uscita_ = via[0];
+        ::fcntl(uscita_, F_SETFL, O_NONBLOCK);
+    }
+    ~CopiaDiNessuno() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (uscita_ >= 0) ::close(uscita_);
+    }
+    // What it wrote so far.
+    const std::string& scritto() {
+        char blocco[4096];
+        for (ssize_t n; (n = ::read(uscita_, blocco, sizeof blocco)) > 0;) testo_.append(blocco, static_cast<std::size_t>(n));
+        return testo_;
+    }
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    int uscita_ = -1;
+    std::string testo_;
+};
+
+TEST_F(Installazione, UnaCopiaSuUnAltroSchermoLoDiceAncheDaUtenteQualunque) {
+    // An ordinary user cannot read the environment of a copy that is closed to
+    // others: the copy that stays leaves its screen where the next one finds it.
+    if (::geteuid() != 0) GTEST_SKIP() << "serve root per avviare le copie come un altro utente";
+    ::chmod(radice_.percorso().c_str(), 0755);
+    for (const fs::path& p : {casa_.percorso(), runtime_.percorso()}) ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
+    auto conSchermo = [this](const char* display) {
+        auto env = ambiente();
+        env.push_back(std::string("DISPLAY=") + display);
+        return env;
+    };
+    CopiaDiNessuno prima(installato_, conSchermo(":71"));
+    ASSERT_GT(prima.pid(), 0);
+    ASSERT_TRUE(prova::aspettaChe([&] { return fs::exists(canale()); }, 30s)) << prima.scritto();
+    CopiaDiNessuno seconda(installato_, conSchermo(":72"));
+    EXPECT_TRUE(prova::aspettaChe([&] {
+        return seconda.scritto().find("Velto è già aperta su un altro schermo (:71)") != std::string::npos;
+    }, 30s)) << seconda.scritto();
+    EXPECT_TRUE(prova::processoVivo(prima.pid()));
 }
 
 TEST_F(Installazione, UnaSecondaCopiaConUnAltraCartellaRaggiungeLaPrima) {
