@@ -133,13 +133,25 @@ TEST(AmmissioneAiutante, UnAltroSpazioDiMontaggiNonEQuelloDellAiutante) {
 }
 
 
-// A folder in the build tree, whose folders up to "/" are root's alone (as
-// the installed program's are), unlike the shared temporary folder.
+// A folder whose folders up to "/" are root's alone (as the installed
+// program's are), unlike the shared temporary folder: in the build tree when
+// its folders are, else under /run.
 class CartellaDiRoot {
 public:
     CartellaDiRoot() {
-        std::string modello = (eseguibileCorrente().parent_path().parent_path() / "ammissione-XXXXXX").string();
-        if (::geteuid() == 0 && ::mkdtemp(modello.data())) percorso_ = modello;
+        if (::geteuid() != 0) return;
+        for (const fs::path& dove : {eseguibileCorrente().parent_path().parent_path(), fs::path("/run")}) {
+            std::string modello = (dove / "ammissione-XXXXXX").string();
+            if (!::mkdtemp(modello.data())) continue;
+            const fs::path saggio = fs::path(modello) / "saggio";
+            prova::scriviFile(saggio, "x");
+            if (fileDiCodiceDiRoot(saggio)) {
+                percorso_ = modello;
+                return;
+            }
+            std::error_code ec;
+            fs::remove_all(modello, ec);
+        }
     }
     ~CartellaDiRoot() {
         std::error_code ec;
@@ -198,7 +210,7 @@ bool codiceAmmesso(pid_t pid) { return senzaTracciante(pid) && soloCodiceDiRoot(
 TEST(AmmissioneAiutante, SoloCodiceDiRootESenzaTracciante) {
     CartellaDiRoot r;
     const auto libreria = unaLibreria();
-    if (r.percorso().empty() || !libreria) GTEST_SKIP() << "servono root e una libreria da copiare";
+    if (r.percorso().empty() || !libreria) GTEST_SKIP() << "servono root, una cartella solo sua e una libreria da copiare";
     // Each library as a preloaded one or a plugin would be: mapped to run in the program.
     struct Caso {
         const char* nome;
@@ -212,8 +224,7 @@ TEST(AmmissioneAiutante, SoloCodiceDiRootESenzaTracciante) {
         {"una libreria precaricata dell'utente", "precaricata", 0755, 65534, false},
         {"un plugin in una cartella che chiunque può scrivere", "plugin", 0777, 0, false},
     };
-    if (!fileDiCodiceDiRoot(*libreria) || !fs::is_directory(r.percorso()))
-        GTEST_SKIP() << "le cartelle di questa prova non sono solo di root";
+    if (!fileDiCodiceDiRoot(*libreria)) GTEST_SKIP() << "la libreria di sistema non è solo di root";
     for (const auto& caso : casi) {
         const fs::path cartella = r.percorso() / caso.cartella;
         fs::create_directories(cartella);
