@@ -67,6 +67,11 @@ public:
     static bool pacchettoPermesso(const std::string& identificativo);
     // Nothing when the leftover may go, else the reason.
     std::optional<std::string> controllaResto(const std::string& percorso) const;
+    // Nothing when root may take the item into its quarantine, else the reason
+    // in words a person understands: only what Velto's scan can report (a
+    // file, or an app) in the quarantine's folders, never a system tree,
+    // Velto's own installation, a mount point or a folder holding sockets.
+    std::optional<std::string> controllaQuarantena(const std::string& percorso) const;
     // A service unit the helper may switch: a unit name by its shape, never
     // Apple's nor one the base system's packages install.
     bool unitaPermessa(const std::string& unita) const;

@@ -2,9 +2,11 @@
 // the system folders. Folders are named by index into fixed lists, never by a
 // path the client chose.
 #include <algorithm>
+#include <optional>
 
 #include "aiutante/Aiutante.h"
 #include "aiutante/NomiAiutante.h"
+#include "aiutante/TestiAiutante.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
@@ -35,6 +37,23 @@ bool nomeRapportoValido(const std::string& nome) {
     }
 }
 
+// Root deletes in a report folder only what Velto offers there: under the
+// system's logs, old archived logs, never a live log nor the helper's own.
+std::optional<std::string> rapportoNonOfferto(std::size_t indice, const std::string& nome, const std::string& percorso) {
+    if (indice != ListeAiutante::indiceLogDiSistema || ListeAiutante::logArchiviato(nome)) return std::nullopt;
+    const std::string scritto = nomeSenzaEquivoci(percorso);
+    const std::string nostra = std::string(ListeAiutante::cartellaLogAiutante);
+    if (nome.starts_with(nostra + "/"))
+        return "è il registro dell'aiutante di sistema, resta dov'è: " + scritto;
+    return "non è un log vecchio già archiviato (.gz, .bz2, .old): Velto offre solo quelli, questo resta: " + scritto;
+}
+
+std::string rapportoRecente(std::size_t indice, const std::string& percorso) {
+    const char* quanto = ListeAiutante::etaRapportiSecondi[indice] >= 7 * 86400 ? "negli ultimi 7 giorni" : "nelle ultime 24 ore";
+    return std::string("cambiato ") + quanto + ": Velto offre solo quelli più vecchi, questo resta: " +
+           nomeSenzaEquivoci(percorso);
+}
+
 }  // namespace
 
 RispostaAiutante Aiutante::svuotaCacheDiSistema(std::int64_t indice) {
@@ -54,6 +73,7 @@ RispostaAiutante Aiutante::svuotaCacheDiSistema(std::int64_t indice) {
 RispostaAiutante Aiutante::cancellaRapporti(std::int64_t indice, const std::vector<std::string>& nomi) {
     const auto cartella = cartellaDellaLista(ListeAiutante::cartelleRapporti, indice);
     if (!cartella) return fallita("cartella sconosciuta");
+    const auto k = static_cast<std::size_t>(indice);
     RispostaAiutante r;
     std::vector<std::string> fallimenti;
     for (const auto& nome : nomi) {
@@ -61,10 +81,21 @@ RispostaAiutante Aiutante::cancellaRapporti(std::int64_t indice, const std::vect
             fallimenti.push_back("nome non valido: " + nomeSenzaEquivoci(nome));
             continue;
         }
+        const std::string percorso = *cartella + "/" + nome;
+        if (const auto motivo = rapportoNonOfferto(k, nome, percorso)) {
+            annota("NON tolto " + nomeSenzaEquivoci(percorso) + ": " + *motivo);
+            fallimenti.push_back(*motivo);
+            continue;
+        }
         try {
-            r.byte += c_.file.rimuovi(*cartella + "/" + nome, {.soloFile = true, .etaMinima = 0, .ancheRecenti = true});
+            const std::int64_t byte = c_.file.rimuovi(
+                percorso, {.soloFile = true, .etaMinima = ListeAiutante::etaRapportiSecondi[k], .ancheRecenti = false});
+            r.byte += byte;
+            annota("tolto " + nomeSenzaEquivoci(percorso) + ": " + std::to_string(byte) + " byte");
         } catch (const ErroreAiutante& e) {
-            fallimenti.push_back(e.descrizione());
+            const std::string motivo = e.tipo() == ErroreAiutante::Tipo::recente ? rapportoRecente(k, percorso) : e.descrizione();
+            annota("NON tolto " + nomeSenzaEquivoci(percorso) + ": " + motivo);
+            fallimenti.push_back(motivo);
         }
     }
     std::string riga = "rapporti tolti in " + *cartella + ": " + std::to_string(nomi.size() - fallimenti.size()) +
@@ -82,17 +113,11 @@ RispostaAiutante Aiutante::cancellaRapporti(std::int64_t indice, const std::vect
 RispostaAiutante Aiutante::cancellaResiduiInstallazione(std::int64_t indice) {
     const auto cartella = cartellaDellaLista(ListeAiutante::residuiInstallazione, indice);
     if (!cartella) return fallita("residuo sconosciuto");
-    RispostaAiutante r;
-    try {
-        r.byte = c_.file.rimuovi(*cartella, {.soloFile = false,
-                                             .etaMinima = NomiAiutante::etaResiduiSecondi,
-                                             .ancheRecenti = false});
-    } catch (const ErroreAiutante& e) {
-        annota("NON tolto " + *cartella + ": " + e.descrizione());
-        return fallita(e.descrizione());
-    }
-    annota("tolto " + *cartella + ": " + std::to_string(r.byte) + " byte");
-    return r;
+    // Every folder of the list is one of macOS's installers; a folder of that
+    // name here is nobody's leftover, and root deletes nothing for it.
+    const std::string motivo = std::string(residuoDelMac) + ": " + nomeSenzaEquivoci(*cartella);
+    annota("NON tolto " + nomeSenzaEquivoci(*cartella) + ": " + motivo);
+    return fallita(motivo);
 }
 
 RispostaAiutante Aiutante::pesaSistema() {

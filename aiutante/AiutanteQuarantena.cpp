@@ -6,6 +6,7 @@
 #include <sys/random.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "aiutante/Aiutante.h"
@@ -34,6 +35,27 @@ bool dentroLeRadiciQuarantena(const std::string& percorso) {
         return !resto.empty() && resto.front() != '/';
     }
     return false;
+}
+
+// True when the path lies in the tree (or is it): component by component.
+bool dentroDellAlbero(const std::vector<std::string>& parti, std::string_view albero) {
+    const auto radice = FileSicuri::componenti(std::string(albero));
+    return parti.size() >= radice.size() && std::equal(radice.begin(), radice.end(), parti.begin());
+}
+
+bool inUnAlberoDiSistema(const std::vector<std::string>& parti) {
+    if (parti.front().starts_with("lib")) return true;
+    return std::any_of(ListeAiutante::alberiDiSistema.begin(), ListeAiutante::alberiDiSistema.end(),
+                       [&](std::string_view albero) { return dentroDellAlbero(parti, albero); });
+}
+
+// What Velto's scan reports is a file; the arrival watchdog also an app bundle.
+bool unApp(const std::string& nome) {
+    constexpr std::string_view app = ".app";
+    if (nome.size() <= app.size()) return false;
+    std::string fine = nome.substr(nome.size() - app.size());
+    for (char& c : fine) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return fine == app;
 }
 
 std::string cartellaVoce(const std::string& identificativo) {
@@ -78,9 +100,42 @@ bool identificativoQuarantenaValido(const std::string& id) {
     return true;
 }
 
+std::optional<std::string> Aiutante::controllaQuarantena(const std::string& percorso) const {
+    const std::string scritto = nomeSenzaEquivoci(percorso);
+    if (!dentroLeRadiciQuarantena(percorso)) return "fuori dalla lista: " + scritto;
+    std::vector<std::string> parti;
+    try {
+        parti = FileSicuri::componenti(percorso);
+    } catch (const ErroreAiutante& e) {
+        return e.descrizione();
+    }
+    if (inUnAlberoDiSistema(parti))
+        return "fa parte del sistema, che Velto non mette in quarantena: " + scritto;
+    if (dentroDellAlbero(parti, NomiAiutante::installazione))
+        return "fa parte di Velto stessa, che non va in quarantena: " + scritto;
+    EsameVoce esame;
+    try {
+        esame = c_.file.esamina(percorso);
+    } catch (const ErroreAiutante& e) {
+        return e.descrizione();
+    }
+    if (esame.puntoDiMontaggio) return "è dove è collegato un disco, che non si sposta: " + scritto;
+    if (esame.speciali)
+        return "è o contiene un canale di comunicazione di programmi in funzione (come /tmp/.X11-unix), che non si "
+               "sposta: " + scritto;
+    if (esame.altroDisco) return "contiene un altro disco collegato, che non si sposta: " + scritto;
+    if (esame.tipo == EsameVoce::Tipo::cartella && !unApp(parti.back()))
+        return "è una cartella: la scansione segnala file e app, non cartelle intere: " + scritto;
+    if (esame.tipo == EsameVoce::Tipo::altro) return "non è un file, la scansione non l'ha segnalato: " + scritto;
+    return std::nullopt;
+}
+
 RispostaAiutante Aiutante::mettiInQuarantena(const std::string& percorso) {
     const std::string scritto = nomeSenzaEquivoci(percorso);
-    if (!dentroLeRadiciQuarantena(percorso)) return RispostaAiutante::conErrore("fuori dalla lista: " + scritto);
+    if (const auto motivo = controllaQuarantena(percorso)) {
+        annota("NON in quarantena: " + scritto + ": " + *motivo);
+        return RispostaAiutante::conErrore(*motivo);
+    }
     const std::string id = nuovoIdentificativoQuarantena();
     const std::string cartella = cartellaVoce(id);
     try {

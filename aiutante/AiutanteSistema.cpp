@@ -1,5 +1,5 @@
 // Reading what only root can see, and the two system-wide remedies. The tools
-// run with fixed arguments; the client passes none.
+// run with fixed arguments; the client passes none; none of macOS's is run.
 #include <sys/stat.h>
 
 #include "aiutante/Aiutante.h"
@@ -9,42 +9,36 @@
 namespace velto {
 RispostaAiutante Aiutante::leggiSistema() {
     RispostaAiutante r;
-    // lsof is in /usr/bin on Debian; /usr/sbin, where other systems keep it, is tried first.
+    // The login items' and the profiles' sections are macOS tools' (sfltool,
+    // profiles): here they stay empty, and root runs only lsof. lsof is in
+    // /usr/bin on Debian; /usr/sbin, where other systems keep it, is tried first.
     std::string lsof = strumento("/usr/sbin/lsof");
     struct stat st {};
     if (stat(lsof.c_str(), &st) != 0) lsof = strumento("/usr/bin/lsof");
-    r.testo = leggiStrumento(strumento("/usr/bin/sfltool"), {"dumpbtm"}) + "\n@@PROFILI@@\n" +
-              leggiStrumento(strumento("/usr/bin/profiles"), {"show", "-type", "configuration"}) + "\n@@PORTE@@\n" +
-              leggiStrumento(lsof, {"+c", "0", "-nP", "-iTCP", "-sTCP:LISTEN"});
-    annota("letti elementi di login, profili e porte");
+    r.testo = "\n@@PROFILI@@\n\n@@PORTE@@\n" + leggiStrumento(lsof, {"+c", "0", "-nP", "-iTCP", "-sTCP:LISTEN"});
+    annota("lette le porte in ascolto");
     return r;
 }
 
 RispostaAiutante Aiutante::svuotaCacheDNS() {
     if (!c_.sistemaVero) return RispostaAiutante::conErrore(soloSulSistemaVero);
     const std::string riga = "svuotata la cache DNS";
-    // Where systemd-resolved keeps the cache, its own tool flushes it; elsewhere
-    // dscacheutil and mDNSResponder are tried, and their absence is the answer.
+    // Only systemd-resolved keeps a cache of the system's names here, and only
+    // its own tool empties it; without it there is nothing root can empty.
     struct stat risolutore {};
-    if (stat(strumento("/run/systemd/resolve").c_str(), &risolutore) == 0 && S_ISDIR(risolutore.st_mode)) {
-        const auto esito = lanciaStrumento(strumento("/usr/bin/resolvectl"), {"flush-caches"});
-        annota(rigaConEsito(riga, esito));
-        return RispostaAiutante::conErrore(esito);
+    if (stat(strumento("/run/systemd/resolve").c_str(), &risolutore) != 0 || !S_ISDIR(risolutore.st_mode)) {
+        annota(rigaConEsito(riga, std::string(senzaCacheDNS)));
+        return RispostaAiutante::conErrore(std::string(senzaCacheDNS));
     }
-    if (auto errore = lanciaStrumento(strumento("/usr/bin/dscacheutil"), {"-flushcache"})) {
-        annota(rigaConEsito(riga, errore));
-        return RispostaAiutante::conErrore(errore);
-    }
-    const auto esito = lanciaStrumento(strumento("/usr/bin/killall"), {"-HUP", "mDNSResponder"});
+    const auto esito = lanciaStrumento(strumento("/usr/bin/resolvectl"), {"flush-caches"});
     annota(rigaConEsito(riga, esito));
     return RispostaAiutante::conErrore(esito);
 }
 
 RispostaAiutante Aiutante::rifaiIndiceSpotlight() {
-    if (!c_.sistemaVero) return RispostaAiutante::conErrore(soloSulSistemaVero);
-    const auto esito = lanciaStrumento(strumento("/usr/bin/mdutil"), {"-E", "/"});
-    annota(rigaConEsito("indice di Spotlight del disco di avvio da rifare", esito));
-    return RispostaAiutante::conErrore(esito);
+    // The index is macOS's: nothing of it exists here, and root runs nothing for it.
+    annota(rigaConEsito("indice dei file da rifare", std::string(senzaIndiceDeiFile)));
+    return RispostaAiutante::conErrore(std::string(senzaIndiceDeiFile));
 }
 
 }  // namespace velto

@@ -12,12 +12,16 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "aiutante/NomiAiutante.h"
+#include "piattaforma/LetturaFile.h"
 #include "piattaforma/Luoghi.h"
 
 namespace velto {
@@ -82,7 +86,68 @@ std::optional<std::filesystem::path> installatoDiRoot() {
 bool processoAmmesso(pid_t pid, uid_t utente, const std::filesystem::path& installato) {
     if (!inGruppoAmministratori(utente) || !nelloStessoSpazioDiMontaggi(pid)) return false;
     const auto eseguibile = eseguibileDelProcesso(pid);
-    return !eseguibile.empty() && eseguibile == installato && eseguibileE(pid, installato);
+    if (eseguibile.empty() || eseguibile != installato || !eseguibileE(pid, installato)) return false;
+    // The right program can still run someone else's code: a tracer's, or a
+    // library or plugin the environment named.
+    return senzaTracciante(pid) && soloCodiceDiRoot(pid);
+}
+
+std::string cartellaDelProcesso(pid_t pid) { return "/proc/" + std::to_string(pid); }
+
+// A status or maps file is a few KiB; Velto's maps, with every library of the
+// interface, stays far below this.
+constexpr std::size_t massimoByteProc = 16 * 1024 * 1024;
+
+bool soloDiRoot(const struct stat& st) { return st.st_uid == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0; }
+
+// Every folder from the file's up to "/": root's, and writable by nobody else
+// (a sticky shared folder is writable by everyone). Answers are kept in
+// `viste` for the other files of the same check.
+bool cartelleDiRoot(std::filesystem::path cartella, std::map<std::string, bool>& viste) {
+    for (;;) {
+        const std::string nome = cartella.string();
+        auto [voce, nuova] = viste.try_emplace(nome, false);
+        if (!nuova) return voce->second;
+        struct stat st {};
+        voce->second = lstat(nome.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && soloDiRoot(st);
+        if (!voce->second) return false;
+        if (!cartella.has_relative_path()) return true;
+        cartella = cartella.parent_path();
+    }
+}
+
+bool fileDiCodiceDiRootCon(const std::filesystem::path& file, std::map<std::string, bool>& viste) {
+    struct stat st {};
+    if (!file.is_absolute() || lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !soloDiRoot(st)) return false;
+    return cartelleDiRoot(file.parent_path(), viste);
+}
+
+// The next field of a maps line, the blanks before it skipped.
+std::string_view campo(std::string_view& riga) {
+    const auto inizio = riga.find_first_not_of(' ');
+    if (inizio == std::string_view::npos) {
+        riga = {};
+        return {};
+    }
+    riga.remove_prefix(inizio);
+    const auto fine = std::min(riga.find(' '), riga.size());
+    const std::string_view c = riga.substr(0, fine);
+    riga.remove_prefix(fine);
+    return c;
+}
+
+// The kernel writes a line feed in a name as "\012".
+std::string senzaEscape(std::string_view nome) {
+    std::string r;
+    for (std::size_t i = 0; i < nome.size(); ++i) {
+        if (nome.substr(i, 4) == "\\012") {
+            r.push_back('\n');
+            i += 3;
+        } else {
+            r.push_back(nome[i]);
+        }
+    }
+    return r;
 }
 
 // The real user and group of a process, from its status.
@@ -145,6 +210,69 @@ bool eseguibileE(pid_t pid, const std::filesystem::path& eseguibile) {
     struct stat corre {}, atteso {};
     return stat(("/proc/" + std::to_string(pid) + "/exe").c_str(), &corre) == 0 &&
            stat(eseguibile.c_str(), &atteso) == 0 && corre.st_dev == atteso.st_dev && corre.st_ino == atteso.st_ino;
+}
+
+bool fileDiCodiceDiRoot(const std::filesystem::path& file) {
+    std::map<std::string, bool> viste;
+    return fileDiCodiceDiRootCon(file, viste);
+}
+
+std::optional<std::vector<MappaDiCodice>> mappeDiCodice(std::string_view mappe) {
+    // A live process always maps something, and a whole file ends its last line.
+    if (mappe.empty() || mappe.back() != '\n') return std::nullopt;
+    std::vector<MappaDiCodice> codice;
+    while (!mappe.empty()) {
+        const auto aCapo = mappe.find('\n');
+        std::string_view riga = mappe.substr(0, aCapo);
+        mappe.remove_prefix(aCapo + 1);
+        campo(riga);   // the addresses
+        const std::string_view permessi = campo(riga);
+        campo(riga);   // the offset
+        campo(riga);   // the device: a file system's own (btrfs) is not the one stat shows
+        const std::string_view testoInode = campo(riga);
+        std::uint64_t inode = 0;
+        const auto [fine, errore] = std::from_chars(testoInode.data(), testoInode.data() + testoInode.size(), inode);
+        if (permessi.size() != 4 || errore != std::errc{} || fine != testoInode.data() + testoInode.size())
+            return std::nullopt;
+        // Anonymous memory, the stack, the kernel's vDSO: no file behind them.
+        if (permessi[2] != 'x' || inode == 0) continue;
+        const auto inizio = riga.find_first_not_of(' ');
+        if (inizio == std::string_view::npos) return std::nullopt;
+        MappaDiCodice m{senzaEscape(riga.substr(inizio)), static_cast<ino_t>(inode)};
+        if (std::find(codice.begin(), codice.end(), m) == codice.end()) codice.push_back(std::move(m));
+    }
+    return codice;
+}
+
+bool senzaTracciante(pid_t pid) {
+    const auto stato = leggiFileRegolare(cartellaDelProcesso(pid) + "/status", massimoByteProc);
+    if (!stato) return false;
+    constexpr std::string_view chiave = "\nTracerPid:";
+    const auto dove = stato->find(chiave);
+    if (dove == std::string::npos) return false;
+    std::string_view resto = std::string_view(*stato).substr(dove + chiave.size());
+    resto = resto.substr(0, resto.find('\n'));
+    const auto cifre = resto.find_first_not_of(" \t");
+    if (cifre == std::string_view::npos) return false;
+    long tracciante = -1;
+    const auto [fine, errore] = std::from_chars(resto.data() + cifre, resto.data() + resto.size(), tracciante);
+    return errore == std::errc{} && fine == resto.data() + resto.size() && tracciante == 0;
+}
+
+bool soloCodiceDiRoot(pid_t pid) {
+    const auto testo = leggiFileRegolare(cartellaDelProcesso(pid) + "/maps", massimoByteProc);
+    if (!testo) return false;
+    const auto mappe = mappeDiCodice(*testo);
+    if (!mappe) return false;
+    std::map<std::string, bool> viste;
+    for (const auto& m : *mappe) {
+        // The name the kernel gives is where the mapped file is now, unless it
+        // went (" (deleted)") or was replaced: then the inodes differ.
+        struct stat st {};
+        if (lstat(m.percorso.c_str(), &st) != 0 || st.st_ino != m.inode) return false;
+        if (!fileDiCodiceDiRootCon(m.percorso, viste)) return false;
+    }
+    return true;
 }
 
 bool nelloStessoSpazioDiMontaggi(pid_t pid) {

@@ -1,7 +1,9 @@
 #pragma once
 // Who may call the helper: a member of the administrators' group running the
 // installed, root-owned Velto executable (the same file, by device and inode),
-// in the system's own mount namespace. Anyone else is closed out
+// in the system's own mount namespace, with no tracer and no code in it that
+// anyone but root could have written (a preloaded library, a plugin found
+// through the environment would run with Velto's name). Anyone else is closed out
 // before a byte of the request is read; and when the request has been read,
 // every process that holds the caller's end of the connection must pass the
 // same test, so a connection handed to another program is refused.
@@ -11,6 +13,8 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace velto {
@@ -42,6 +46,25 @@ bool eseguibileDiRoot(const std::filesystem::path& eseguibile);
 // True when the process runs that very file (device and inode, not the path
 // it shows, which a bind mount in another namespace can fake).
 bool eseguibileE(pid_t pid, const std::filesystem::path& eseguibile);
+// True when nobody traces the process (its status says TracerPid 0); false
+// when the status cannot be read.
+bool senzaTracciante(pid_t pid);
+// True when every file the process maps to run is a code file of root's
+// (`fileDiCodiceDiRoot`), named where the kernel says it is and with the inode
+// it says; false when the maps cannot be read in full.
+bool soloCodiceDiRoot(pid_t pid);
+// A regular file owned by root that nobody else may write, every folder above
+// it owned by root and writable by nobody else: nobody but root can have put
+// these bytes under this name.
+bool fileDiCodiceDiRoot(const std::filesystem::path& file);
+// The files a process maps to run (executable mappings of a file), each with
+// the inode the kernel names; nothing when the text is not a whole maps file.
+struct MappaDiCodice {
+    std::string percorso;
+    ino_t inode = 0;
+    bool operator==(const MappaDiCodice&) const = default;
+};
+std::optional<std::vector<MappaDiCodice>> mappeDiCodice(std::string_view mappe);
 // True when the process shares the system's mount namespace (the one the
 // helper's sandbox was made from).
 bool nelloStessoSpazioDiMontaggi(pid_t pid);

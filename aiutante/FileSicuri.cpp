@@ -33,6 +33,22 @@ public:
     std::int64_t totale = 0;
 };
 
+class Ispezione final : public VisitaAlbero {
+public:
+    void foglia(int, const std::string&, const struct stat& st) override {
+        if (S_ISDIR(st.st_mode)) esame.altroDisco = true;   // a folder not entered: another disk or mount
+        else if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) esame.speciali = true;
+    }
+    EsameVoce esame;
+};
+
+// The root of a mount, as the kernel marks it (a bind mount of the same disk too).
+bool radiceDiMontaggio(int cartella, const std::string& nome) {
+    struct statx sx {};
+    if (statx(cartella, nome.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &sx) != 0) return false;
+    return (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+}
+
 class Cancellazione final : public VisitaAlbero {
 public:
     void foglia(int cartella, const std::string& nome, const struct stat& st) override {
@@ -186,6 +202,25 @@ std::int64_t FileSicuri::rimuovi(const std::string& percorso, OpzioniRimozione o
         if (adesso - opzioni.etaMinima < recente) throw ErroreAiutante(T::recente, percorso);
     }
     return cancellaAlbero(fd, nome, genitore.dispositivo);
+}
+
+EsameVoce FileSicuri::esamina(const std::string& percorso) const {
+    auto [genitore, nome] = raggiungiGenitore(percorso);
+    const int fd = genitore.descrittore.get();
+    struct stat st {};
+    if (fstatat(fd, nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) throw ErroreAiutante(T::sistema, percorso, errno);
+    Ispezione visita;
+    EsameVoce& e = visita.esame;
+    e.puntoDiMontaggio = radiceDiMontaggio(fd, nome) || (S_ISDIR(st.st_mode) && st.st_dev != genitore.dispositivo);
+    if (S_ISREG(st.st_mode)) {
+        e.tipo = EsameVoce::Tipo::file;
+    } else if (S_ISDIR(st.st_mode)) {
+        e.tipo = EsameVoce::Tipo::cartella;
+        if (!e.puntoDiMontaggio) discendi(fd, nome, genitore.dispositivo, visita, descrittoriPerDiscesa);
+    } else {
+        e.speciali = !S_ISLNK(st.st_mode);
+    }
+    return e;
 }
 
 void FileSicuri::sposta(const std::string& percorso, const std::string& cartellaDestinazione,

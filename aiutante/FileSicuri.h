@@ -38,6 +38,15 @@ struct Ritratto {
     bool operator==(const Ritratto&) const = default;
 };
 
+// What an entry is, as far as moving it whole goes: its kind, whether it is a
+// mount point, and what its tree holds that no file of a program is.
+struct EsameVoce {
+    enum class Tipo { file, cartella, altro } tipo = Tipo::altro;
+    bool puntoDiMontaggio = false;   // the entry itself is the root of a mount
+    bool altroDisco = false;         // a folder inside it is another disk or mount
+    bool speciali = false;           // sockets, pipes or devices inside (or it is one)
+};
+
 struct Consegnato {
     std::int64_t byte = 0;
     std::string nome;             // the name it got in the destination
@@ -76,6 +85,8 @@ public:
     std::string leggiFile(const std::string& cartella, const std::string& nome, std::size_t massimoByte) const;
     // The entry as it is now, reached without following a link.
     Ritratto ritratto(const std::string& percorso) const;
+    // The entry and, for a folder, its whole tree, reached without following a link.
+    EsameVoce esamina(const std::string& percorso) const;
     // Gives an entry of a folder to a user (no-follow).
     void cedi(const std::string& cartella, const std::string& nome, uid_t utente, gid_t gruppo) const;
 

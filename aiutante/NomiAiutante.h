@@ -24,9 +24,13 @@ struct NomiAiutante {
     // "/Library/Logs/Velto/aiutante.log", relative to the system root.
     static constexpr std::string_view cartellaQuarantena = "/var/lib/velto/Quarantena";
     static constexpr std::string_view fileRegistro = "/var/log/velto/aiutante.log";
+    // Velto's own installation (Luoghi::installazione under the system root).
+    static constexpr std::string_view installazione = "/opt/velto";
     static constexpr unsigned modoCartellaQuarantena = 0700;
     static constexpr unsigned modoCartellaRegistro = 0755;
     static constexpr unsigned modoFileRegistro = 0644;
+    // The log keeps its newest lines: past this it moves to "aiutante.log.1".
+    static constexpr std::size_t massimoByteRegistro = 1024 * 1024;
 
     // Who may call: members of the administrators' group running the installed app.
     static constexpr std::string_view gruppoAmministratori = "sudo";
@@ -37,7 +41,6 @@ struct NomiAiutante {
     static constexpr std::chrono::seconds attesaRichiesta{10};       // a client's request must arrive within
     static constexpr std::chrono::seconds attesaInvioRisposta{30};   // a client must take its reply within
     static constexpr int connessioniMassime = 32;                    // calls served at the same time
-    static constexpr long long etaResiduiSecondi = 604800;           // 7 days
     static constexpr std::size_t massimoByteOriginale = 4095;
     static constexpr std::size_t massimoByteInfoPlist = 1024 * 1024;
     static constexpr int tentativiNomeNelCestino = 50;

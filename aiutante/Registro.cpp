@@ -1,12 +1,16 @@
 #include "aiutante/Registro.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <ctime>
+#include <filesystem>
 
 #include "aiutante/NomiAiutante.h"
+#include "piattaforma/Descrittore.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Orologio.h"
 #include "piattaforma/Testo.h"
@@ -23,20 +27,59 @@ std::string rigaRegistro(std::chrono::system_clock::time_point quando, const std
 }
 
 void annotaRegistro(const std::string& messaggio) {
-    const auto file = luoghi().logAiutante();
-    const auto cartella = file.parent_path();
+    annotaRigaIn(luoghi().logAiutante().string(), rigaRegistro(orologio().adesso(), messaggio),
+                 NomiAiutante::massimoByteRegistro);
+}
+
+namespace {
+
+// The log file open for appending and locked, unless another writer moved it
+// aside meanwhile (then the folder names a new one, to open in its turn).
+struct LogAperto {
+    Descrittore fd;
+    bool spostato = false;
+};
+
+LogAperto apriBloccato(int cartella, const std::string& nome) {
+    LogAperto l;
+    l.fd = Descrittore(openat(cartella, nome.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
+                              NomiAiutante::modoFileRegistro));
+    struct stat aperto {}, nominato {};
+    if (!l.fd.valido() || fstat(l.fd.get(), &aperto) != 0 || !S_ISREG(aperto.st_mode)) return {};
+    while (flock(l.fd.get(), LOCK_EX) != 0)
+        if (errno != EINTR) return {};
+    l.spostato = fstatat(cartella, nome.c_str(), &nominato, AT_SYMLINK_NOFOLLOW) != 0 ||
+                 nominato.st_ino != aperto.st_ino || nominato.st_dev != aperto.st_dev;
+    return l;
+}
+
+}  // namespace
+
+void annotaRigaIn(const std::string& file, const std::string& riga, std::size_t massimoByte) {
+    const std::filesystem::path percorso(file);
+    const std::string cartella = percorso.parent_path().string();
+    const std::string nome = percorso.filename().string();
     if (mkdir(cartella.c_str(), NomiAiutante::modoCartellaRegistro) == 0)
         chmod(cartella.c_str(), NomiAiutante::modoCartellaRegistro);
-    // Appended, never replaced, never through a link someone put in its place.
-    const int fd = open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
-                        NomiAiutante::modoFileRegistro);
-    if (fd < 0) return;
+    const Descrittore dir(open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        const std::string riga = rigaRegistro(orologio().adesso(), messaggio);
+    if (!dir.valido() || fstat(dir.get(), &st) != 0 || st.st_uid != geteuid()) return;
+    // A few turns at most: each one a writer that moved the log aside meanwhile.
+    for (int giro = 0; giro < 4; ++giro) {
+        const LogAperto log = apriBloccato(dir.get(), nome);
+        if (log.spostato) continue;
+        const int fd = log.fd.get();
+        if (!log.fd.valido() || fstat(fd, &st) != 0) return;
+        if (st.st_size > 0 && static_cast<std::size_t>(st.st_size) + riga.size() > massimoByte) {
+            // The older half goes aside whole; the lock is held until then.
+            if (renameat(dir.get(), nome.c_str(), dir.get(), (nome + ".1").c_str()) != 0) return;
+            continue;
+        }
+        // A log just made has the log's mode, whatever the umask of the run (the password's way has 077).
+        if (st.st_size == 0) fchmod(fd, NomiAiutante::modoFileRegistro);
         [[maybe_unused]] const ssize_t n = write(fd, riga.data(), riga.size());
+        return;
     }
-    close(fd);
 }
 
 }  // namespace velto

@@ -23,6 +23,7 @@
 #include "motore/Aggiornamenti/RichiestaHttps.h"
 #include "motore/Monitor/Saluto.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/QuestoProcesso.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ std::vector<std::pair<std::string, std::string>> radiciDiProva() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the product's entry does, first of all.
+    velto::rendiNonIspezionabile();
     velto::AgganciProve agganci;
     agganci.argomenti.assign(argv, argv + argc);
     // Copied before the entry removes every VELTO_ variable.

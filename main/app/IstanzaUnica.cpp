@@ -5,8 +5,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/Apertura.h"
 #include "app/FiltroArgomenti.h"
@@ -14,7 +18,9 @@
 #include "motore/Avvio/SceltaIstanza.h"
 #include "piattaforma/Argomenti.h"
 #include "piattaforma/CanaleFinestra.h"
+#include "piattaforma/FileAtomico.h"
 #include "piattaforma/Istanze.h"
+#include "piattaforma/LetturaFile.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Processi.h"
 #include "piattaforma/Processo.h"
@@ -65,6 +71,53 @@ std::string testoAltroSchermo(const std::string& schermo) {
            "): le sue finestre si aprono lì. Per usarla su questo schermo, esci da Velto dall'altro e aprila di nuovo qui.";
 }
 
+// A copy keeps the user's other programs from reading it (it is not
+// dumpable), its environment too: the copy that stays leaves the screen it
+// runs on where the next copy of the same user finds it, under its process
+// number and start tick so that a number used again never reads it.
+std::filesystem::path notaSchermo(std::int32_t pid, std::uint64_t avvio) {
+    return luoghi().cacheApp() / "schermi" / (std::to_string(pid) + "-" + std::to_string(avvio));
+}
+
+bool notaDiUnaCopiaViva(const std::string& nome) {
+    char* fine = nullptr;
+    const long pid = std::strtol(nome.c_str(), &fine, 10);
+    if (pid <= 0 || *fine != '-') return false;
+    const auto s = TabellaProcessi().stato(static_cast<int>(pid));
+    return s && nome == std::to_string(pid) + "-" + std::to_string(s->avvio);
+}
+
+void annunciaSchermo(const QuestaCopia& io) {
+    const std::filesystem::path nota = notaSchermo(io.pid, io.avvio);
+    std::error_code ec;
+    // The notes of copies that are gone go first.
+    std::vector<std::filesystem::path> andate;
+    for (auto it = std::filesystem::directory_iterator(nota.parent_path(), ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+        if (!notaDiUnaCopiaViva(it->path().filename().string())) andate.push_back(it->path());
+    for (const auto& p : andate) std::filesystem::remove(p, ec);
+    std::string testo;
+    for (const auto& voce : ambienteDelProcesso())
+        for (const char* nome : {"DISPLAY=", "WAYLAND_DISPLAY=", "XDG_RUNTIME_DIR="})
+            if (voce.starts_with(nome) && voce.find('\n') == std::string::npos) testo += voce + "\n";
+    std::filesystem::create_directories(nota.parent_path(), ec);
+    scriviFileAtomico(nota, testo);
+}
+
+// The environment of a copy, or where it cannot be read, the screen its note tells.
+std::optional<std::vector<std::string>> ambienteDellaCopia(const CopiaInCorso& copia) {
+    if (auto ambiente = TabellaProcessi().ambiente(copia.pid)) return ambiente;
+    const auto testo = leggiFileRegolare(notaSchermo(copia.pid, copia.avvio).string(), 64 * 1024);
+    if (!testo) return std::nullopt;
+    std::vector<std::string> righe;
+    for (std::size_t i = 0; i < testo->size();) {
+        const std::size_t fine = std::min(testo->find('\n', i), testo->size());
+        righe.push_back(testo->substr(i, fine - i));
+        i = fine + 1;
+    }
+    return righe;
+}
+
 std::string testoNonRisponde() {
     return "Velto è già aperta ma non ha risposto alla richiesta di mostrare la sua finestra. Riprova tra qualche secondo.";
 }
@@ -84,6 +137,8 @@ bool IstanzaUnica::altraCopiaAccesa() {
         return argomenti && copiaInterattiva(*argomenti);
     });
     if (!prima) {
+        // The note is there by the time the channel is, which the next copy looks for first.
+        annunciaSchermo(io);
         ascoltaRichieste();
         return false;
     }
@@ -93,7 +148,7 @@ bool IstanzaUnica::altraCopiaAccesa() {
         return true;
     }
     const SchermoCopia mio = schermoDaAmbiente(ambienteDelProcesso());
-    const auto ambientePrima = TabellaProcessi().ambiente(prima->pid);
+    const auto ambientePrima = ambienteDellaCopia(*prima);
     // An environment that cannot be read is taken as this copy's own.
     const SchermoCopia suo = ambientePrima ? schermoDaAmbiente(*ambientePrima) : mio;
     if (!stessoSchermo(mio, suo)) {

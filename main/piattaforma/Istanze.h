@@ -15,7 +15,7 @@ namespace velto {
 struct CopiaInCorso {
     std::int32_t pid = 0;
     std::uint64_t avvio = 0;            // launch time, in the kernel's ticks since boot
-    std::filesystem::path eseguibile;   // what /proc/<pid>/exe names
+    std::filesystem::path eseguibile;   // what /proc/<pid>/exe names (closed to us: the absolute program it was started as)
     bool zombie = false;
     bool letta = true;                  // the process's record could be read in full
 };

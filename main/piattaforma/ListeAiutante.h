@@ -4,7 +4,9 @@
 // from here, in this order. Folders are written as the Mac names them; the
 // places that stand for them here come from the system root (luoghi().diSistema).
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace velto {
 
@@ -18,6 +20,36 @@ struct ListeAiutante {
         "/Library/Logs/DiagnosticReports",
         "/private/var/log",
     };
+    // What Velto offers in each report folder, and all that root deletes there:
+    // files not changed for this long (a crash report from a day, an archived
+    // system log from a week) and, under "/private/var/log", only archived logs
+    // outside the helper's own log folder (`logArchiviato`).
+    static constexpr std::array<long long, 2> etaRapportiSecondi{86400, 7 * 86400};
+    static constexpr std::size_t indiceLogDiSistema = 1;
+    static constexpr std::array<std::string_view, 3> finaliLogArchiviati{".gz", ".bz2", ".old"};
+    static constexpr std::string_view cartellaLogAiutante = "velto";   // inside "/private/var/log"
+    // `nome` is the file's path inside "/private/var/log" ("apt/history.log.1.gz").
+    static bool logArchiviato(std::string_view nome) {
+        if (nome == cartellaLogAiutante ||
+            (nome.starts_with(cartellaLogAiutante) && nome.substr(cartellaLogAiutante.size()).starts_with('/')))
+            return false;
+        std::string basso(nome);
+        for (char& c : basso)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        for (const auto finale : finaliLogArchiviati)
+            if (std::string_view(basso).ends_with(finale)) return true;
+        return false;
+    }
+    static std::vector<std::string> finaliLogArchiviatiComeTesti() {
+        return {finaliLogArchiviati.begin(), finaliLogArchiviati.end()};
+    }
+
+    // The trees of the operating system here: never cleaned nor moved, by
+    // Velto or by root, whatever is found in them (every top folder whose name
+    // begins with "lib" too: "/lib", "/lib64" …).
+    static constexpr std::array<std::string_view, 9> alberiDiSistema{"/usr",     "/etc",  "/boot", "/bin", "/sbin",
+                                                                     "/var/lib", "/proc", "/sys",  "/dev"};
+
     static constexpr std::array<std::string_view, 3> residuiInstallazione{
         "/macOS Install Data",
         "/System/Volumes/Data/macOS Install Data",

@@ -48,6 +48,13 @@ void unaArenaPerNucleo();
 // This process's id.
 int pidDiQuestoProcesso();
 
+// Keeps other programs of the same user from attaching to this process
+// (ptrace) or reading its memory, from now on: the system's helper answers
+// only a Velto whose code is its own. The process still reads its own /proc
+// files; a program it executes starts open again and must say so in its turn.
+// False when the kernel refused.
+bool rendiNonIspezionabile();
+
 // The user this process runs as: the real one, and the effective one that
 // file permissions are checked against (they differ only in a set-user-id
 // program).

@@ -204,7 +204,7 @@ TEST(AscoltoAiutante, LUscitaPerInattivitaAspettaLaChiamataAperta) {
     const fs::path via = f / "via";
     // The slow call holds until the test lets it go.
     const fs::path partito = f / "partito";
-    prova::scriviStrumentoFinto(f / "usr/bin/sfltool", ": > \"" + partito.string() + "\"; while [ ! -e \"" +
+    prova::scriviStrumentoFinto(f / "usr/sbin/lsof", ": > \"" + partito.string() + "\"; while [ ! -e \"" +
                                                            via.string() + "\" ]; do sleep 0.05; done; echo lento");
     AscoltoDiProva a(f, 3s);
     prova::EsitoChiamata lenta;
@@ -217,7 +217,7 @@ TEST(AscoltoAiutante, LUscitaPerInattivitaAspettaLaChiamataAperta) {
     prova::scriviFile(via, "");
     chiamante.join();
     ASSERT_TRUE(lenta.risposta);
-    EXPECT_TRUE(lenta.risposta->testo.starts_with("lento\n"));
+    EXPECT_TRUE(lenta.risposta->testo.ends_with("@@PORTE@@\nlento\n")) << lenta.risposta->testo;
     EXPECT_TRUE(a.attendiFine(30s));
 }
 

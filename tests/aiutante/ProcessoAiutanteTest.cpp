@@ -106,8 +106,10 @@ TEST(ProcessoAiutante, RispondeERegistraEdEsceDopoDieciSecondi) {
 
     const std::string registro = prova::leggiFile(radice / "var/log/velto/aiutante.log");
     const std::string attesa = " in quarantena: /opt/riga⏎nuova → " + id + "\n";
-    ASSERT_EQ(registro.size(), 20 + attesa.size()) << registro;
-    EXPECT_EQ(registro.substr(20), attesa);
+    const std::string rifiuto = " NON in quarantena: /home/x: fuori dalla lista: /home/x\n";
+    ASSERT_EQ(registro.size(), 40 + attesa.size() + rifiuto.size()) << registro;
+    EXPECT_EQ(registro.substr(20, attesa.size()), attesa);
+    EXPECT_EQ(registro.substr(40 + attesa.size()), rifiuto) << "a refusal leaves its line too";
     EXPECT_EQ(registro[10], 'T');
     EXPECT_EQ(registro[19], 'Z');
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -87,6 +88,7 @@ TEST(PuliziaAiutante, RapportiToltiUnoPerUno) {
     scriviFile(rapporti / "sub/b.ips", std::string(3000, 'b'));
     scriviFile(f / "Library/Logs/x", "fuori");
     fs::create_directories(rapporti / "cartella");
+    invecchia(rapporti, 2);   // Velto offers crash reports from a day
     const std::int64_t attesi = prova::allocatiDi(rapporti / "a.ips") + prova::allocatiDi(rapporti / "sub/b.ips");
 
     const auto r = f.aiutante().cancellaRapporti(0, {"a.ips", "../x", "sub/b.ips", "cartella", "a//b", "/a", "c/"});
@@ -101,6 +103,45 @@ TEST(PuliziaAiutante, RapportiToltiUnoPerUno) {
                                        std::to_string(attesi) + " byte · non tolti: 5");
 }
 
+TEST(PuliziaAiutante, SottoVarLogSoloIVecchiLogArchiviatiCheVeltoOffre) {
+    prova::AiutanteDiProva f;
+    struct Caso {
+        std::string nome;
+        int giorni;
+        std::string motivo;   // empty: deleted
+    };
+    const std::string nonArchiviato = "non è un log vecchio già archiviato (.gz, .bz2, .old): Velto offre solo quelli, questo resta: /var/log/";
+    const std::vector<Caso> casi{
+        {"apt/history.log.1.gz", 30, ""},
+        {"kern.log.OLD", 8, ""},
+        {"auth.log", 30, nonArchiviato + "auth.log"},
+        {"dpkg.log.1", 30, nonArchiviato + "dpkg.log.1"},
+        {"velto/aiutante.log", 30, "è il registro dell'aiutante di sistema, resta dov'è: /var/log/velto/aiutante.log"},
+        {"velto/aiutante.log.1.gz", 30, "è il registro dell'aiutante di sistema, resta dov'è: /var/log/velto/aiutante.log.1.gz"},
+        {"syslog.2.bz2", 6, "cambiato negli ultimi 7 giorni: Velto offre solo quelli più vecchi, questo resta: /var/log/syslog.2.bz2"},
+    };
+    std::vector<std::string> nomi, motivi;
+    for (const auto& c : casi) {
+        const fs::path p = f / ("var/log/" + c.nome);
+        scriviFile(p, std::string(3000, 'l'));
+        fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(24 * c.giorni));
+        nomi.push_back(c.nome);
+        if (!c.motivo.empty()) motivi.push_back(c.motivo);
+    }
+    const auto r = f.aiutante().cancellaRapporti(1, nomi);
+    std::string attesa;
+    for (const auto& m : motivi) attesa += (attesa.empty() ? "" : "; ") + m;
+    EXPECT_EQ(r.errore, attesa);
+    const auto registro = f.registro();
+    for (const auto& c : casi) {
+        EXPECT_EQ(fs::exists(f / ("var/log/" + c.nome)), !c.motivo.empty()) << c.nome;
+        const std::string riga = c.motivo.empty() ? "tolto /var/log/" + c.nome + ": " : "NON tolto /var/log/" + c.nome + ": " + c.motivo;
+        EXPECT_TRUE(std::any_of(registro.begin(), registro.end(), [&](const std::string& l) { return l.starts_with(riga); }))
+            << riga;
+    }
+    EXPECT_EQ(registro.back().substr(0, 34), "rapporti tolti in /var/log: 2 · 8");
+}
+
 TEST(PuliziaAiutante, NessunRapportoNessunErrore) {
     prova::AiutanteDiProva f;
     const auto r = f.aiutante().cancellaRapporti(1, {});
@@ -108,31 +149,26 @@ TEST(PuliziaAiutante, NessunRapportoNessunErrore) {
     EXPECT_EQ(f.registro(), std::vector<std::string>{"rapporti tolti in /var/log: 0 · 0 byte"});
 }
 
-TEST(PuliziaAiutante, ResiduiDiInstallazioneRecentiSonoLasciatiInteri) {
+TEST(PuliziaAiutante, IResiduiDiMacOSQuiNonSiToccano) {
+    // The list names macOS's installer folders: here a folder of that name is
+    // nobody's leftover, whatever its age, and root says so.
     prova::AiutanteDiProva f;
     const fs::path residuo = f / "macOS Install Data";
     scriviFile(residuo / "vecchio", std::string(4000, 'v'));
-    scriviFile(residuo / "sotto/recente", std::string(4000, 'r'));
     invecchia(residuo, 30);
-    fs::last_write_time(residuo / "sotto/recente", fs::file_time_type::clock::now() - std::chrono::hours(24 * 6));
+    scriviFile(f / ".adobeTemp/t", "t");
     auto a = f.aiutante();
-    const auto rifiutato = a.cancellaResiduiInstallazione(0);
-    EXPECT_EQ(rifiutato.errore,
-              "toccato negli ultimi 7 giorni, può essere un aggiornamento in attesa: /macOS Install Data");
-    EXPECT_EQ(rifiutato.byte, 0);
-    EXPECT_TRUE(fs::exists(residuo / "sotto/recente"));
+    for (std::int64_t k = 0; k < 3; ++k) {
+        const std::string cartella = NomiAiutante::suQuestoSistema(ListeAiutante::residuiInstallazione[static_cast<std::size_t>(k)]);
+        const auto r = a.cancellaResiduiInstallazione(k);
+        const std::string motivo = "è una cartella che solo macOS usa per i suoi aggiornamenti: qui non è un resto "
+                                   "d'installazione e resta dov'è: " + cartella;
+        EXPECT_EQ(r.errore, motivo);
+        EXPECT_EQ(r.byte, 0);
+        EXPECT_EQ(f.registro().back(), "NON tolto " + cartella + ": " + motivo);
+    }
     EXPECT_TRUE(fs::exists(residuo / "vecchio"));
-
-    invecchia(residuo, 8);
-    const auto tolto = a.cancellaResiduiInstallazione(1);   // the data volume's copy is the same folder here
-    EXPECT_EQ(tolto.errore, std::nullopt);
-    EXPECT_GT(tolto.byte, 8000);
-    EXPECT_FALSE(fs::exists(residuo));
-    EXPECT_EQ(f.registro().back(), "tolto /macOS Install Data: " + std::to_string(tolto.byte) + " byte");
-
-    const auto mancante = a.cancellaResiduiInstallazione(2);
-    EXPECT_EQ(mancante.errore, ".adobeTemp: No such file or directory");
-    EXPECT_EQ(f.registro().back(), "NON tolto /.adobeTemp: .adobeTemp: No such file or directory");
+    EXPECT_TRUE(fs::exists(f / ".adobeTemp/t"));
 }
 
 TEST(PuliziaAiutante, PesaSetteCartelleConMenoUnoPerLeMancanti) {
@@ -170,6 +206,11 @@ TEST(NomiAiutante, NessunaRadiceDeiRestiContieneUnAltra) {
     prova::LuoghiDiProva l;
     EXPECT_EQ(l.radice() / std::string(NomiAiutante::cartellaQuarantena).substr(1), luoghi().quarantenaAiutante());
     EXPECT_EQ(l.radice() / std::string(NomiAiutante::fileRegistro).substr(1), luoghi().logAiutante());
+    EXPECT_EQ(l.radice() / std::string(NomiAiutante::installazione).substr(1), luoghi().installazione());
+    // The log folder the report rule leaves alone is the helper's own.
+    EXPECT_TRUE(std::string(NomiAiutante::fileRegistro)
+                    .starts_with(NomiAiutante::suQuestoSistema(ListeAiutante::cartelleRapporti[ListeAiutante::indiceLogDiSistema]) +
+                                 "/" + std::string(ListeAiutante::cartellaLogAiutante) + "/"));
     // The socket unit listens where the app will knock.
     const std::string unita = prova::leggiFile(fs::path(VELTO_CARTELLA_AIUTANTE) / "systemd" / NomiAiutante::unitaPresa);
     EXPECT_NE(unita.find("ListenStream=/run/velto/aiutante.sock\n"), std::string::npos);

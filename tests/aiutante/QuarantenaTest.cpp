@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <functional>
 #include <set>
 
@@ -63,7 +67,9 @@ TEST(QuarantenaAiutante, FuoriDallaListaNonCreaNulla) {
         EXPECT_EQ(r.identificativo, std::nullopt);
     }
     EXPECT_FALSE(fs::exists(f.quarantena()));
-    EXPECT_TRUE(f.registro().empty());
+    // Each refusal leaves its line in root's log.
+    ASSERT_EQ(f.registro().size(), 9u);
+    EXPECT_EQ(f.registro().front(), "NON in quarantena: /home/utente/file: fuori dalla lista: /home/utente/file");
     // Puntini and links on the way are refused by the walk.
     fs::create_directories(f / "opt/vero");
     fs::create_directory_symlink(f / "home/utente", f / "opt/collegato");
@@ -71,6 +77,70 @@ TEST(QuarantenaAiutante, FuoriDallaListaNonCreaNulla) {
     EXPECT_EQ(a.mettiInQuarantena("/opt/collegato/file").errore, "c'è un collegamento nel percorso: /opt/collegato");
     EXPECT_TRUE(fs::exists(f / "home/utente/file"));
     EXPECT_EQ(f.registro().back(), "NON in quarantena: /opt/collegato/file: c'è un collegamento nel percorso: /opt/collegato");
+}
+
+// A socket bound at the path, as a running program leaves one.
+int presaA(const fs::path& p) {
+    fs::create_directories(p.parent_path());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un indirizzo{};
+    indirizzo.sun_family = AF_UNIX;
+    std::strncpy(indirizzo.sun_path, p.c_str(), sizeof indirizzo.sun_path - 1);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&indirizzo), sizeof indirizzo), 0) << p;
+    return fd;
+}
+
+TEST(QuarantenaAiutante, SoloCioCheLaScansionePuoSegnalare) {
+    prova::AiutanteDiProva f;
+    scriviFile(f / "opt/velto/libexec/velto/velto-aiutante", "aiutante");
+    scriviFile(f / "opt/velto/bin/Velto", "velto");
+    const int presa = presaA(f / "tmp/.X11-unix/X0");
+    scriviFile(f / "tmp/.X11-unix/leggimi", "x");
+    scriviFile(f / "usr/local/lib/libx.so", "x");
+    scriviFile(f / "usr/local/bin/evil", "x");
+    scriviFile(f / "opt/app/share/dati", "x");
+    fs::create_directories(f / "tmp");
+    ASSERT_EQ(::mkfifo((f / "tmp/tubo").c_str(), 0600), 0);
+    scriviFile(f / "opt/app/bin/minaccia", "minaccia");
+    scriviFile(f / "tmp/scaricato.sh", "minaccia");
+    scriviFile(f / "Applications/Finta.app/Contents/MacOS/Finta", "minaccia");
+    const prova::MontaggioDiProva montaggio(f / "opt/disco");
+    const std::string velto = "fa parte di Velto stessa, che non va in quarantena: ";
+    const std::string sistema = "fa parte del sistema, che Velto non mette in quarantena: ";
+    struct Caso {
+        std::string percorso;
+        std::string motivo;   // empty: moved
+    };
+    std::vector<Caso> casi{
+        {"/opt/velto/libexec/velto/velto-aiutante", velto + "/opt/velto/libexec/velto/velto-aiutante"},
+        {"/opt/velto", velto + "/opt/velto"},
+        {"/tmp/.X11-unix", "è o contiene un canale di comunicazione di programmi in funzione (come "
+                                   "/tmp/.X11-unix), che non si sposta: /tmp/.X11-unix"},
+        {"/tmp/tubo", "è o contiene un canale di comunicazione di programmi in funzione (come "
+                              "/tmp/.X11-unix), che non si sposta: /tmp/tubo"},
+        {"/usr/local/lib", sistema + "/usr/local/lib"},
+        {"/usr/local/bin/evil", sistema + "/usr/local/bin/evil"},
+        {"/opt/app/share", "è una cartella: la scansione segnala file e app, non cartelle intere: /opt/app/share"},
+        {"/opt/app/bin/minaccia", ""},
+        {"/tmp/scaricato.sh", ""},
+        {"/Applications/Finta.app", ""},
+    };
+    if (montaggio.montato()) casi.push_back({"/opt/disco", "è dove è collegato un disco, che non si sposta: /opt/disco"});
+    auto a = f.aiutante();
+    for (const auto& caso : casi) {
+        const auto r = a.mettiInQuarantena(caso.percorso);
+        const fs::path sulDisco = f / NomiAiutante::suQuestoSistema(caso.percorso).substr(1);
+        if (caso.motivo.empty()) {
+            EXPECT_EQ(r.errore, std::nullopt) << caso.percorso;
+            EXPECT_FALSE(fs::exists(fs::symlink_status(sulDisco))) << caso.percorso;
+            continue;
+        }
+        EXPECT_EQ(r.errore, caso.motivo);
+        EXPECT_EQ(r.identificativo, std::nullopt) << caso.percorso;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(sulDisco))) << caso.percorso;
+        EXPECT_EQ(f.registro().back(), "NON in quarantena: " + caso.percorso + ": " + caso.motivo);
+    }
+    ::close(presa);
 }
 
 TEST(QuarantenaAiutante, UnoSpostamentoFallitoNonLasciaSchedeVuote) {
@@ -87,20 +157,20 @@ TEST(QuarantenaAiutante, UnoSpostamentoFallitoNonLasciaSchedeVuote) {
 
 TEST(QuarantenaAiutante, RimettereAUnPostoOccupatoLasciaTuttoInQuarantena) {
     prova::AiutanteDiProva f;
-    scriviFile(f / "usr/local/bin/strumento", "vecchio");
+    scriviFile(f / "opt/app/bin/strumento", "vecchio");
     auto a = f.aiutante();
-    const auto id = a.mettiInQuarantena("/usr/local/bin/strumento").identificativo;
+    const auto id = a.mettiInQuarantena("/opt/app/bin/strumento").identificativo;
     ASSERT_TRUE(id);
-    scriviFile(f / "usr/local/bin/strumento", "nuovo");
+    scriviFile(f / "opt/app/bin/strumento", "nuovo");
     EXPECT_EQ(a.rimettiDallaQuarantena(*id).errore,
-              "al suo posto c'è già qualcos'altro, resta in quarantena: /usr/local/bin/strumento");
-    EXPECT_EQ(leggiFile(f / "usr/local/bin/strumento"), "nuovo");
+              "al suo posto c'è già qualcos'altro, resta in quarantena: /opt/app/bin/strumento");
+    EXPECT_EQ(leggiFile(f / "opt/app/bin/strumento"), "nuovo");
     EXPECT_EQ(leggiFile(f.quarantena() / *id / "strumento"), "vecchio");
     EXPECT_TRUE(fs::exists(f.quarantena() / *id / "originale"));
     // Once the place is free again, the put-back works.
-    fs::remove(f / "usr/local/bin/strumento");
+    fs::remove(f / "opt/app/bin/strumento");
     EXPECT_EQ(a.rimettiDallaQuarantena(*id).errore, std::nullopt);
-    EXPECT_EQ(leggiFile(f / "usr/local/bin/strumento"), "vecchio");
+    EXPECT_EQ(leggiFile(f / "opt/app/bin/strumento"), "vecchio");
 }
 
 TEST(QuarantenaAiutante, OriginaleManomessoERifiutato) {
@@ -135,12 +205,12 @@ TEST(QuarantenaAiutante, OriginaleManomessoERifiutato) {
 
 TEST(QuarantenaAiutante, UnaCartellaInteraConNomiCheNonSonoUtf8) {
     prova::AiutanteDiProva f;
-    const std::string nome = "app-\xff";
+    const std::string nome = "app-\xff.app";
     scriviFile(f / "Applications" / nome / "dentro", "x");
     auto a = f.aiutante();
     const auto r = a.mettiInQuarantena("/Applications/" + nome);
     ASSERT_TRUE(r.identificativo) << r.errore.value_or("");
-    EXPECT_EQ(f.registro().back(), "in quarantena: /Applications/app-\\xFF → " + *r.identificativo);
+    EXPECT_EQ(f.registro().back(), "in quarantena: /Applications/app-\\xFF.app → " + *r.identificativo);
     EXPECT_EQ(a.rimettiDallaQuarantena(*r.identificativo).errore, std::nullopt);
     EXPECT_EQ(leggiFile(f / "Applications" / nome / "dentro"), "x");
 }

@@ -9,45 +9,40 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(SistemaAiutante, LeTreLettureConISeparatoriAncheSenzaStrumenti) {
+TEST(SistemaAiutante, LeTreLettureConISeparatoriEIlSoloStrumentoDiQui) {
     prova::AiutanteDiProva f;
     auto a = f.aiutante();
     EXPECT_EQ(a.leggiSistema().testo, "\n@@PROFILI@@\n\n@@PORTE@@\n");
-    prova::scriviStrumentoFinto(f / "usr/bin/sfltool", "echo \"btm $@\"");
-    prova::scriviStrumentoFinto(f / "usr/bin/profiles", "echo 'There are no configuration profiles installed' >&2; exit 1");
+    // macOS's tools are never run as root, even where a file of their name lies.
+    const std::string segno = (f / "mac.txt").string();
+    prova::scriviStrumentoFinto(f / "usr/bin/sfltool", "echo sfltool > \"" + segno + "\"");
+    prova::scriviStrumentoFinto(f / "usr/bin/profiles", "echo profiles > \"" + segno + "\"");
     prova::scriviStrumentoFinto(f / "usr/sbin/lsof", "printf 'COMMAND PID\\n\\377rotto %s\\n' \"$*\"");
     EXPECT_EQ(a.leggiSistema().testo,
-              "btm dumpbtm\n\n@@PROFILI@@\nThere are no configuration profiles installed\n\n@@PORTE@@\n"
-              "COMMAND PID\n\xEF\xBF\xBDrotto +c 0 -nP -iTCP -sTCP:LISTEN\n");
-    EXPECT_EQ(f.registro().back(), "letti elementi di login, profili e porte");
+              "\n@@PROFILI@@\n\n@@PORTE@@\nCOMMAND PID\n\xEF\xBF\xBDrotto +c 0 -nP -iTCP -sTCP:LISTEN\n");
+    EXPECT_FALSE(fs::exists(segno));
+    EXPECT_EQ(f.registro().back(), "lette le porte in ascolto");
 }
 
-TEST(SistemaAiutante, CacheDNSEIndice) {
+TEST(SistemaAiutante, SenzaSystemdResolvedNienteDNSENessunIndice) {
     prova::AiutanteDiProva f;
     auto a = f.aiutante();
     EXPECT_EQ(a.svuotaCacheDNS().errore, "solo sul sistema vero");
-    EXPECT_EQ(a.rifaiIndiceSpotlight().errore, "solo sul sistema vero");
     EXPECT_TRUE(f.registro().empty());
 
+    // Where macOS's tools would be tried, none is run: the answer says why.
     f.sistemaVero = true;
-    const std::string segno = (f / "killall.txt").string();
-    prova::scriviStrumentoFinto(f / "usr/bin/killall", "echo \"$@\" > \"" + segno + "\"");
-    const std::string dscacheutil = (f / "usr/bin/dscacheutil").string();
+    const std::string segno = (f / "mac.txt").string();
+    for (const char* strumento : {"usr/bin/killall", "usr/bin/dscacheutil", "usr/bin/mdutil"})
+        prova::scriviStrumentoFinto(f / strumento, "echo \"$0 $@\" >> \"" + segno + "\"");
     auto vero = f.aiutante();
-    EXPECT_EQ(vero.svuotaCacheDNS().errore, dscacheutil + ": No such file or directory");
-    prova::scriviStrumentoFinto(f / "usr/bin/dscacheutil", "exit 2");
-    EXPECT_EQ(vero.svuotaCacheDNS().errore, dscacheutil + " è uscito con 2");
-    EXPECT_EQ(f.registro().back(), "svuotata la cache DNS: " + dscacheutil + " è uscito con 2");
+    const std::string senzaDNS = "su questo sistema systemd-resolved non è attivo: non c'è una cache DNS del sistema da svuotare";
+    EXPECT_EQ(vero.svuotaCacheDNS().errore, senzaDNS);
+    EXPECT_EQ(f.registro().back(), "svuotata la cache DNS: " + senzaDNS);
+    const std::string senzaIndice = "su questo sistema non c'è un indice dei file da rifare";
+    EXPECT_EQ(vero.rifaiIndiceSpotlight().errore, senzaIndice);
+    EXPECT_EQ(f.registro().back(), "indice dei file da rifare: " + senzaIndice);
     EXPECT_FALSE(fs::exists(segno));
-    prova::scriviStrumentoFinto(f / "usr/bin/dscacheutil", "exit 0");
-    EXPECT_EQ(vero.svuotaCacheDNS().errore, std::nullopt);
-    EXPECT_EQ(prova::leggiFile(segno), "-HUP mDNSResponder\n");
-    EXPECT_EQ(f.registro().back(), "svuotata la cache DNS");
-
-    const std::string mdutil = (f / "usr/bin/mdutil").string();
-    EXPECT_EQ(vero.rifaiIndiceSpotlight().errore, mdutil + ": No such file or directory");
-    EXPECT_EQ(f.registro().back(),
-              "indice di Spotlight del disco di avvio da rifare: " + mdutil + ": No such file or directory");
 }
 
 // Where systemd-resolved runs, its own tool flushes the cache.
@@ -92,6 +87,42 @@ TEST(RegistroAiutante, UnaRigaPerMessaggioConGliACapoVisibili) {
     fs::create_symlink(luoghi.radice() / "bersaglio", file);
     annotaRegistro("niente");
     EXPECT_EQ(prova::leggiFile(luoghi.radice() / "bersaglio"), "intatto");
+}
+
+TEST(RegistroAiutante, TieneLeRighePiuNuoveEntroIlSuoLimite) {
+    prova::CartellaTemporanea t;
+    const fs::path cartella = t / "velto", file = cartella / "aiutante.log", vecchio = cartella / "aiutante.log.1";
+    std::vector<std::string> righe;
+    for (int i = 0; i < 60; ++i) {
+        righe.push_back("riga numero " + std::to_string(i) + " con qualcosa da dire\n");
+        annotaRigaIn(file.string(), righe.back(), 300);
+    }
+    const std::string nuovo = prova::leggiFile(file), prima = prova::leggiFile(vecchio);
+    EXPECT_LE(nuovo.size(), 300u);
+    EXPECT_LE(prima.size(), 300u);
+    EXPECT_GT(prima.size(), 150u) << "the older half is kept whole";
+    // Together they are the newest lines, in order, none cut.
+    std::string coda;
+    for (auto it = righe.rbegin(); it != righe.rend() && coda.size() < (prima + nuovo).size(); ++it) coda = *it + coda;
+    EXPECT_EQ(prima + nuovo, coda);
+
+    // A link in the place of either name is never written through, nor followed by the move aside.
+    prova::scriviFile(t / "bersaglio", "intatto");
+    fs::remove(vecchio);
+    fs::create_symlink(t / "bersaglio", vecchio);
+    for (int i = 0; i < 20; ++i) annotaRigaIn(file.string(), righe[static_cast<std::size_t>(i)], 300);
+    EXPECT_EQ(prova::leggiFile(t / "bersaglio"), "intatto");
+    EXPECT_FALSE(fs::is_symlink(vecchio)) << "the older half took the name";
+    fs::remove(file);
+    fs::create_symlink(t / "bersaglio", file);
+    annotaRigaIn(file.string(), "niente\n", 300);
+    EXPECT_EQ(prova::leggiFile(t / "bersaglio"), "intatto");
+    // Nor in a folder that a link stands for.
+    const fs::path altrove = t / "altrove";
+    fs::create_directories(altrove);
+    fs::create_directory_symlink(altrove, t / "collegata");
+    annotaRigaIn((t / "collegata/aiutante.log").string(), "niente\n", 300);
+    EXPECT_TRUE(fs::is_empty(altrove));
 }
 
 }  // namespace

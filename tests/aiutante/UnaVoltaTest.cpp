@@ -97,9 +97,9 @@ TEST(UnaVolta, UnoScambioTraLaRichiestaEIlPassoDiRootNonPortaAltrove) {
          [](auto& f) { fs::remove_all(f / "opt/app"); fs::create_directory_symlink(f / "finto-etc", f / "opt/app"); },
          {"quarantena", "/opt/app/shadow"}, "c'è un collegamento nel percorso"},
         {"a parent of a report is a link now",
-         [&](auto& f) { scriviFile(f / rapporti / "app/vecchio.log", "log"); scriviFile(f / "fuori/vecchio.log", "mio"); },
+         [&](auto& f) { scriviFile(f / rapporti / "app/vecchio.log.gz", "log"); scriviFile(f / "fuori/vecchio.log.gz", "mio"); },
          [&](auto& f) { fs::remove_all(f / rapporti / "app"); fs::create_directory_symlink(f / "fuori", f / rapporti / "app"); },
-         {"pulisci", "0", "rapporto", "1", "app/vecchio.log"}, "c'è un collegamento nel percorso"},
+         {"pulisci", "0", "rapporto", "1", "app/vecchio.log.gz"}, "c'è un collegamento nel percorso"},
         {"the cache folder itself is a link now",
          [&](auto& f) { scriviFile(f / cache / "a", "cache"); scriviFile(f / "fuori/documento", "mio"); },
          [&](auto& f) { fs::remove_all(f / cache); fs::create_directory_symlink(f / "fuori", f / cache); },
@@ -170,6 +170,7 @@ TEST(UnaVolta, LaPuliziaDiceISuoiByte) {
     const std::int64_t attesi = prova::allocatiDi(cache / "a");
     const fs::path rapporti = f / relativo(ListeAiutante::cartelleRapporti[0]).substr(1);
     scriviFile(rapporti / "r.crash", std::string(5000, 'r'));
+    fs::last_write_time(rapporti / "r.crash", fs::file_time_type::clock::now() - std::chrono::hours(48));   // offered from a day
     const std::int64_t delRapporto = prova::allocatiDi(rapporti / "r.crash");
     const auto righe = richiesta(f, {"pulisci", "3", "cache", "2", "5", "rapporto", "0", "r.crash", "5", "rapporto", "0",
                                      "../fuori"});

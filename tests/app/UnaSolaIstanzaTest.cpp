@@ -3,8 +3,11 @@
 // the old one. The installed path is a copy of the test executable placed
 // under the fixture's system root.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <thread>
@@ -13,7 +16,9 @@
 #include "motore/Finestra/Misure.h"
 #include "piattaforma/CanaleFinestra.h"
 #include "piattaforma/Processi.h"
+#include "piattaforma/Istanze.h"
 #include "supporto/Fixture.h"
+#include "supporto/ProcessiDiProva.h"
 
 namespace velto {
 namespace {
@@ -124,6 +129,102 @@ TEST_F(Installazione, UnFiglioRimastoNonImpedisceDiRiaprire) {
     EXPECT_TRUE(prova::processoVivo(copia->pid()));
     copia->ferma();
     figlio->ferma();
+}
+
+TEST_F(Installazione, UnaCopiaCheNessunoPuoSeguireSiRiconosceAncora) {
+    // Velto keeps the user's other programs from attaching to it, so its
+    // records in /proc are root's and its program link closed to them: another
+    // copy of the same user still tells it is there, and which program it runs.
+    if (::geteuid() != 0) GTEST_SKIP() << "serve root per avviare la copia come un altro utente";
+    ::chmod(radice_.percorso().c_str(), 0755);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(126);
+        const std::string programma = installato_.string();
+        char* const env[] = {const_cast<char*>("VELTO_PROVA_FIGLIO_FERMO=1"), nullptr};
+        ::execle(programma.c_str(), programma.c_str(), "--scansione-antivirus", "veloce", static_cast<char*>(nullptr), env);
+        ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    const std::string reale = fs::canonical(installato_).string();
+    const bool chiusa = prova::aspettaChe([&] {
+        struct stat st {};
+        return TabellaProcessi().eseguibile(pid) == reale &&
+               ::stat(("/proc/" + std::to_string(pid) + "/status").c_str(), &st) == 0 && st.st_uid == 0;
+    }, 30s);
+    EXPECT_TRUE(chiusa) << "the copy made itself closed to others at its start";
+    EXPECT_TRUE(prova::comeNessuno([&] {
+        for (const auto& c : processiDellUtente())
+            if (c.pid == pid) return c.letta && c.eseguibile == reale;
+        return false;
+    }));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
+// A copy of the installed program started as the ordinary user 65534, its
+// output and errors on one pipe; ended (KILL) when it goes.
+class CopiaDiNessuno {
+public:
+    CopiaDiNessuno(const fs::path& programma, std::vector<std::string> ambiente) {
+        int via[2];
+        if (::pipe2(via, O_CLOEXEC) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(via[1], 1);
+            ::dup2(via[1], 2);
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(126);
+            std::vector<char*> env;
+            for (auto& v : ambiente) env.push_back(v.data());
+            env.push_back(nullptr);
+            const std::string p = programma.string();
+            ::execle(p.c_str(), p.c_str(), static_cast<char*>(nullptr), env.data());
+            ::_exit(127);
+        }
+        ::close(via[1]);
+        uscita_ = via[0];
+        ::fcntl(uscita_, F_SETFL, O_NONBLOCK);
+    }
+    ~CopiaDiNessuno() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (uscita_ >= 0) ::close(uscita_);
+    }
+    // What it wrote so far.
+    const std::string& scritto() {
+        char blocco[4096];
+        for (ssize_t n; (n = ::read(uscita_, blocco, sizeof blocco)) > 0;) testo_.append(blocco, static_cast<std::size_t>(n));
+        return testo_;
+    }
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    int uscita_ = -1;
+    std::string testo_;
+};
+
+TEST_F(Installazione, UnaCopiaSuUnAltroSchermoLoDiceAncheDaUtenteQualunque) {
+    // An ordinary user cannot read the environment of a copy that is closed to
+    // others: the copy that stays leaves its screen where the next one finds it.
+    if (::geteuid() != 0) GTEST_SKIP() << "serve root per avviare le copie come un altro utente";
+    ::chmod(radice_.percorso().c_str(), 0755);
+    for (const fs::path& p : {casa_.percorso(), runtime_.percorso()}) ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
+    auto conSchermo = [this](const char* display) {
+        auto env = ambiente();
+        env.push_back(std::string("DISPLAY=") + display);
+        return env;
+    };
+    CopiaDiNessuno prima(installato_, conSchermo(":71"));
+    ASSERT_GT(prima.pid(), 0);
+    ASSERT_TRUE(prova::aspettaChe([&] { return fs::exists(canale()); }, 30s)) << prima.scritto();
+    CopiaDiNessuno seconda(installato_, conSchermo(":72"));
+    EXPECT_TRUE(prova::aspettaChe([&] {
+        return seconda.scritto().find("Velto è già aperta su un altro schermo (:71)") != std::string::npos;
+    }, 30s)) << seconda.scritto();
+    EXPECT_TRUE(prova::processoVivo(prima.pid()));
 }
 
 TEST_F(Installazione, UnaSecondaCopiaConUnAltraCartellaRaggiungeLaPrima) {

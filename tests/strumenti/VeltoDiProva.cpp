@@ -22,6 +22,7 @@
 #include "motore/Antivirus/ScaricaGitHub.h"
 #include "piattaforma/DomandaDns.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/QuestoProcesso.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ void segnalaQuiete(const std::string& file, velto::FinestraGrande& grande) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the product's entry does, first of all.
+    velto::rendiNonIspezionabile();
     // VELTO_PROVA_FIGLIO_FERMO: a child mode that waits before its work, as a
     // child a crashed copy left behind still runs.
     if (std::getenv("VELTO_PROVA_FIGLIO_FERMO") && argc > 1)

@@ -18,7 +18,8 @@ inline constexpr const char* paragrafoSpiegaAiutante =
 inline constexpr std::array<const char*, 3> puntiAiutante{
     "Parte solo quando serve e si chiude dopo 10 secondi: a riposo non pesa niente.",
     "Fa solo questi lavori, con cartelle e nomi controllati. Niente comandi liberi.",
-    "Risponde solo al Velto installato, di proprietà dell'amministratore, aperto da un utente amministratore.",
+    "Risponde solo a Velto installata, di proprietà dell'amministratore e aperta da un utente amministratore: "
+    "se in lei gira codice che altri possono cambiare, o un programma la sta osservando, non risponde.",
 };
 inline constexpr const char* notaSpiegaAiutante =
     "Dopo «Approva» il sistema ti chiede la password di amministratore, una volta. Lo togli quando vuoi da "

@@ -11,6 +11,7 @@
 
 #include "motore/Analisi/Parallelo.h"
 #include "piattaforma/CartelleXdg.h"
+#include "piattaforma/ListeAiutante.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"
 
@@ -31,9 +32,9 @@ constexpr std::array<std::string_view, 21> suffissiProtetti{
 // The owner's personal folder on the Desktop.
 constexpr std::string_view cartellaPersonaleScrivania = "Personale";
 
-// The trees of the operating system here: never cleaned whatever a source finds.
-constexpr std::array<std::string_view, 9> alberiDiSistemaLinux{"/usr",  "/etc", "/boot", "/bin", "/sbin",
-                                                                "/var/lib", "/proc", "/sys", "/dev"};
+// The trees of the operating system here: never cleaned whatever a source finds
+// (the helper's list, so that root refuses the same trees).
+constexpr auto alberiDiSistemaLinux = ListeAiutante::alberiDiSistema;
 
 std::vector<std::string_view> parti(std::string_view percorso) {
     std::vector<std::string_view> r;

@@ -24,6 +24,21 @@ int apriPidfd(std::int32_t pid) {
 #endif
 }
 
+// A copy that keeps others from attaching to it (Velto does, from its start)
+// hides its program's link from the user's other processes: it is known by
+// the absolute program path it was started with. Only for that refusal: a
+// process gone or run from memory stays without a program.
+fs::path programmaDichiarato(const TabellaProcessi& tabella, const fs::path& procRadice, int pid) {
+    std::error_code ec;
+    [[maybe_unused]] const auto link = fs::read_symlink(procRadice / std::to_string(pid) / "exe", ec);
+    if (ec != std::errc::permission_denied) return {};
+    const auto argomenti = tabella.argomenti(pid);
+    if (!argomenti || argomenti->empty() || !fs::path((*argomenti)[0]).is_absolute()) return {};
+    const fs::path programma = (*argomenti)[0];
+    const fs::path reale = fs::canonical(programma, ec);
+    return ec ? programma : reale;
+}
+
 }  // namespace
 
 std::vector<CopiaInCorso> processiDellUtente(const fs::path& procRadice) {
@@ -42,6 +57,7 @@ std::vector<CopiaInCorso> processiDellUtente(const fs::path& procRadice) {
             c.zombie = s->zombie();
         }
         c.eseguibile = tabella.eseguibile(pid).value_or("");
+        if (c.eseguibile.empty()) c.eseguibile = programmaDichiarato(tabella, procRadice, pid);
         copie.push_back(std::move(c));
     }
     return copie;

@@ -105,6 +105,8 @@ int contaProcessiFigli() {
     return figli;
 }
 
+bool rendiNonIspezionabile() { return ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) == 0; }
+
 int pidDiQuestoProcesso() { return static_cast<int>(::getpid()); }
 
 std::uint32_t utenteDiQuestoProcesso() { return ::getuid(); }

@@ -399,8 +399,9 @@ TEST_F(Quarantena, UnaCorsaChiedeLaPasswordUnaVolta) {
         const std::string n = std::to_string(++giro);
         std::vector<DaSpostare> voci{{casa(("mio-" + n).c_str()).string(), {}, 1}};
         scriviFile(voci[0].percorso, "mio");
+        // Apps, as the arrival watch reports them: root takes a folder only as one.
         for (const char* nome : {"a-", "b-", "c-"}) {
-            voci.push_back({(radice / "opt" / (nome + n)).string(), {}, 1});
+            voci.push_back({(radice / "opt" / (nome + n + ".app")).string(), {}, 1});
             scriviFile(fs::path(voci.back().percorso) / "x", "x");
         }
         std::vector<std::size_t> ordine;
@@ -447,8 +448,8 @@ TEST_F(Quarantena, RootRimetteSoloDallaSuaScheda) {
                                 return eseguiComeAmministratoreConEsito(v, a, u);
                             },
                             [] { return 1000u; }};
-    scriviFile(radice / "opt/app/x", "cattivo");
-    fs::permissions(radice / "opt/app", fs::perms(0750));
+    scriviFile(radice / "opt/App.app/x", "cattivo");
+    fs::permissions(radice / "opt/App.app", fs::perms(0750));
     scriviFile(radice / "etc/profile.d/tuo", "del sistema");
     // While the dialog is up, the user's entry folder becomes a link to a system folder.
     const VieQuarantena conScambio{vie.daInstallazione,
@@ -460,20 +461,20 @@ TEST_F(Quarantena, RootRimetteSoloDallaSuaScheda) {
                                        return vie.amministratore(v, a, u);
                                    },
                                    vie.utente};
-    scriviFile(radice / "opt/altra/y", "altra");
-    const auto scambiata = spostaInQuarantena((radice / "opt/altra").string(), {}, 1, conScambio);
-    EXPECT_FALSE(fs::exists(radice / "etc/profile.d/altra")) << "root never moves into the user's folder";
+    scriviFile(radice / "opt/Altra.app/y", "altra");
+    const auto scambiata = spostaInQuarantena((radice / "opt/Altra.app").string(), {}, 1, conScambio);
+    EXPECT_FALSE(fs::exists(radice / "etc/profile.d/Altra.app")) << "root never moves into the user's folder";
     EXPECT_FALSE(fs::exists(radice / "etc/profile.d/y"));
     if (const auto* dentro = std::get_if<ElementoQuarantena>(&scambiata)) {
         ASSERT_TRUE(dentro->aiutante);
-        EXPECT_EQ(leggiFile(radice / std::string(NomiAiutante::cartellaQuarantena).substr(1) / *dentro->aiutante / "altra/y"),
+        EXPECT_EQ(leggiFile(radice / std::string(NomiAiutante::cartellaQuarantena).substr(1) / *dentro->aiutante / "Altra.app/y"),
                   "altra");
     }
     for (const auto& voce : fs::directory_iterator(ElementoQuarantena::cartella())) fs::remove_all(voce.path());
 
-    auto e = sposta(radice / "opt/app", vie);
+    auto e = sposta(radice / "opt/App.app", vie);
     ASSERT_TRUE(e.aiutante);
-    EXPECT_FALSE(fs::exists(radice / "opt/app"));
+    EXPECT_FALSE(fs::exists(radice / "opt/App.app"));
     EXPECT_EQ(prova::chiestoAPkexec(radice).find("/bin/sh"), std::string::npos);
 
     // The card is the user's to rewrite; root's record is not.
@@ -482,8 +483,8 @@ TEST_F(Quarantena, RootRimetteSoloDallaSuaScheda) {
     e.permessi = 04777;
     scriviFile(ElementoQuarantena::cartella() / e.id / nomeSchedaQuarantena, testoScheda(e));
     EXPECT_EQ(rimettiElementoQuarantena(e, vie), std::nullopt);
-    EXPECT_EQ(leggiFile(radice / "opt/app/x"), "cattivo");
-    EXPECT_EQ(fs::status(radice / "opt/app").permissions(), fs::perms(0750));
+    EXPECT_EQ(leggiFile(radice / "opt/App.app/x"), "cattivo");
+    EXPECT_EQ(fs::status(radice / "opt/App.app").permissions(), fs::perms(0750));
     EXPECT_FALSE(fs::exists(radice / "etc/profile.d/app"));
     EXPECT_EQ(leggiFile(radice / "etc/profile.d/tuo"), "del sistema");
 }

@@ -404,6 +404,8 @@ TEST_F(ConLaPassword, PulisceConLaPassword) {
     const std::int64_t allocati = static_cast<std::int64_t>(st.st_blocks) * 512;
     const std::string rapporto = s(ListeAiutante::cartelleRapporti[0]) + "/vecchio.crash";
     prova::scriviFile(rapporto, "r");
+    // Root deletes crash reports from a day old, as the analysis offers them.
+    fs::last_write_time(rapporto, fs::file_time_type::clock::now() - std::chrono::hours(24 * 30));
     const std::string altrui = c("DiRoot");
     prova::scriviFile(altrui + "/f", "x");
 

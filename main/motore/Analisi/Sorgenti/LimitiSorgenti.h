@@ -12,9 +12,9 @@ inline constexpr double puliziaRecenteSecondi = 604800;
 // Dates read from stored notes are believed within this many seconds of 1970 (about 3000 years).
 inline constexpr double dataMassimaSecondi = 1e11;
 
-// Logs: app logs and crash reports from a day, archived system logs from a week.
+// Logs: the user's app logs and crash reports from a day (the system's follow
+// the helper's rule, ListeAiutante::etaRapportiSecondi).
 inline constexpr double etaLogGiorni = 1;
-inline constexpr double etaLogArchiviatiGiorni = 7;
 
 // Installation leftovers: old from 7 whole days; shared folders offered from 200 MiB.
 inline constexpr std::int64_t etaAvanziGiorni = 7;

@@ -8,6 +8,7 @@
 #include "motore/Analisi/Sorgenti/LimitiSorgenti.h"
 #include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Analisi/TestiSorgentiFile.h"
+#include "piattaforma/ListeAiutante.h"
 #include "piattaforma/Luoghi.h"
 
 namespace velto {
@@ -47,15 +48,20 @@ void guardaLog(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
         aggiungi(voci, fileVecchiIn(rapporti, limiti::etaLogGiorni),
                  {inizioTitoloCrashUtente, spiegaCrashUtente, perdiCrashUtente, false});
     }
+    // The two system places are the helper's report folders: what is offered
+    // there is what its rule lets root delete, from the same list.
     const Luoghi& l = luoghi();
-    const std::string rapportiSistema = l.diSistema("/Library/Logs/DiagnosticReports").string();
+    const auto giorni = [](std::size_t indice) { return double(ListeAiutante::etaRapportiSecondi[indice]) / limiti::secondiGiorno; };
+    const std::string rapportiSistema = l.diSistema(ListeAiutante::cartelleRapporti[0]).string();
     if (cartellaApribile(rapportiSistema))
-        aggiungi(voci, fileVecchiIn(rapportiSistema, limiti::etaLogGiorni),
+        aggiungi(voci, fileVecchiIn(rapportiSistema, giorni(0)),
                  {inizioTitoloCrashSistema, spiegaCrashSistema, perdiNiente, true});
-    const std::string logSistema = l.diSistema("/private/var/log").string();
+    constexpr std::size_t log = ListeAiutante::indiceLogDiSistema;
+    const std::string logSistema = l.diSistema(ListeAiutante::cartelleRapporti[log]).string();
     if (cartellaApribile(logSistema))
         aggiungi(voci,
-                 fileVecchiIn(logSistema, limiti::etaLogArchiviatiGiorni, std::vector<std::string>{".gz", ".bz2", ".old"}),
+                 fileVecchiIn(logSistema, giorni(log), ListeAiutante::finaliLogArchiviatiComeTesti(),
+                              logSistema + "/" + std::string(ListeAiutante::cartellaLogAiutante)),
                  {inizioTitoloLogArchiviati, spiegaLogArchiviati, perdiNiente, true});
 }
 

@@ -8,6 +8,7 @@
 #include "motore/Analisi/Sorgenti/LogERapporti.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/ValoriAnalisi.h"
+#include "piattaforma/ListeAiutante.h"
 #include "supporto/Fixture.h"
 
 namespace velto::prova {
@@ -47,7 +48,17 @@ TEST_F(SorgentiDiSistema, logDelleAppERapportiDiCrash) {
     vecchio(sistema("/private/var/log") / "system.log.1.bz2", 2 * MiB, giorni(8));
     vecchio(sistema("/private/var/log") / "system.log", 2 * MiB, giorni(30));
     vecchio(sistema("/private/var/log") / "install.log.gz", 2 * MiB, giorni(6));
+    // The system helper's own log folder is root's record, never offered.
+    vecchio(sistema("/private/var/log") / "velto/aiutante.log.1.gz", 2 * MiB, giorni(30));
     sorgentiAnalisi().guardaLog(analisi);
+    // Each offered system log is one the helper's rule lets root delete.
+    const std::string cartellaLog = sistema("/private/var/log").string() + "/";
+    for (const auto& v : analisi.voci.elenco())
+        for (const auto& p : v.percorsi) {
+            if (p.starts_with(cartellaLog)) {
+                EXPECT_TRUE(ListeAiutante::logArchiviato(p.substr(cartellaLog.size()))) << p;
+            }
+        }
 
     const auto* app = voceConTitolo(analisi.voci.elenco(), "Log delle app di ieri e prima (2 file)");
     ASSERT_TRUE(app);
