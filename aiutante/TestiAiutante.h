@@ -7,4 +7,14 @@ namespace velto {
 // A job that touches the running system, asked of a helper that works on a fixture root.
 inline constexpr const char* soloSulSistemaVero = "solo sul sistema vero";
 
+// A put-back asked for by a user whose request did not move the item, or
+// for a place that root's record does not hold, or of an entry whose record
+// names no one (kept from before records named who asked).
+inline constexpr const char* rimessoSoloAChiLoSposto = "non lo rimetto: l'aveva spostato la richiesta di un altro utente";
+inline constexpr const char* rimessoSenzaRichiedente = "non lo rimetto: la mia scheda non dice chi l'aveva spostato";
+inline constexpr const char* rimessoAltroPosto = "non lo rimetto: l'avevo spostato da un altro posto, ";
+// A quarantine whose item, once root held it, was not what the person chose.
+inline constexpr const char* nonIlFileAnalizzato =
+    "al suo posto c'era un file diverso da quello analizzato da Velto: è rimasto dov'era";
+
 }  // namespace velto

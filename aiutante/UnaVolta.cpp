@@ -22,19 +22,27 @@ void riga(std::string& uscita, std::int64_t indice, const RispostaAiutante& r, s
 
 using Argomenti = std::vector<std::string>;
 
-// quarantena <percorso>…: each item answered with its identifier in the helper's quarantine.
+// quarantena (<percorso> <impronta>)…: each item with the SHA-256 of the bytes
+// the person chose ("-" when not known), answered with its identifier in the
+// helper's quarantine and the digest root read back ("-" for no regular file).
 bool quarantena(const Argomenti& a, Aiutante& aiutante, std::string& uscita) {
-    if (a.size() < 2) return false;
-    for (std::size_t i = 1; i < a.size(); ++i) {
-        const auto r = aiutante.mettiInQuarantena(a[i]);
-        riga(uscita, static_cast<std::int64_t>(i - 1), r, r.identificativo.value_or(""));
+    if (a.size() < 3 || a.size() % 2 == 0) return false;
+    for (std::size_t i = 1; i < a.size(); i += 2) {
+        const std::string impronta = a[i + 1] == ProgrammaRadice::nessuno ? std::string() : a[i + 1];
+        const auto r = aiutante.mettiInQuarantena(a[i], impronta);
+        const std::string letta = r.testo.empty() ? std::string(ProgrammaRadice::nessuno) : r.testo;
+        riga(uscita, static_cast<std::int64_t>((i - 1) / 2), r, r.identificativo ? *r.identificativo + " " + letta : "");
     }
     return true;
 }
 
+// rimetti <identificativo> <posto>: the place the person was shown; "-" for an
+// identifier that never reached Velto. Answered with the place root restored.
 bool rimetti(const Argomenti& a, Aiutante& aiutante, std::string& uscita) {
-    if (a.size() != 2) return false;
-    riga(uscita, 0, aiutante.rimettiDallaQuarantena(a[1]));
+    if (a.size() != 3) return false;
+    const std::string id = a[1] == ProgrammaRadice::nessuno ? std::string() : a[1];
+    const auto r = aiutante.rimettiDallaQuarantena(id, a[2]);
+    riga(uscita, 0, r, r.testo);
     return true;
 }
 

@@ -37,6 +37,8 @@ bool eseguiComeAmministratore(const std::string& verbo, const std::vector<std::s
 // A path under the system root as the root program names it: the root
 // program walks from its own root, so the fixture prefix of tests goes.
 std::string percorsoPerLaRadice(const std::string& percorso);
+// The other way: a place the root program names, as this process reaches it.
+std::string percorsoDallaRadice(const std::string& percorso);
 
 // pkexec's own end read from its exit status and its standard error: 126 is a
 // dismissed dialog; 127 with pkexec's message about the authentication agent

@@ -5,8 +5,9 @@
 // it is for. The program answers with one line per item of the request:
 //   FATTO <indice> <byte> [<testo>]
 //   FALLITO <indice> <byte> <motivo>
-// where `byte` is what root read back from the disk, `testo` (a quarantine
-// identifier) and `motivo` run to the end of the line, line breaks shown as "⏎".
+// where `byte` is what root read back from the disk, `testo` (a quarantine's
+// identifier and the digest root read back, a put-back's restored place) and
+// `motivo` run to the end of the line, line breaks shown as "⏎".
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -21,12 +22,16 @@ struct ProgrammaRadice {
     static constexpr std::string_view percorso = "/opt/velto/libexec/velto/velto-aiutante";
 
     // One verb for each kind of request, each with an action of its own.
-    static constexpr std::string_view quarantena = "quarantena";   // <percorso>…
-    static constexpr std::string_view rimetti = "rimetti";         // <identificativo>
+    static constexpr std::string_view quarantena = "quarantena";   // (<percorso> <impronta>)…
+    static constexpr std::string_view rimetti = "rimetti";         // <identificativo> <posto>
     static constexpr std::string_view pulisci = "pulisci";         // (<passo> cache|residui <k> | <passo> rapporto <k> <nome>)…
     static constexpr std::string_view disinstalla = "disinstalla"; // (togli <percorso> | cestina <percorso> | apt <pacchetto>)…
     static constexpr std::string_view aiutante = "aiutante";       // accendi | spegni
     static constexpr std::string_view rimedio = "rimedio";         // dns | indice
+
+    // An argument or an answer word that stands for "none" (no digest known,
+    // no identifier kept).
+    static constexpr std::string_view nessuno = "-";
 
     static constexpr std::string_view fatto = "FATTO";
     static constexpr std::string_view fallito = "FALLITO";

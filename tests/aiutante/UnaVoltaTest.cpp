@@ -43,7 +43,8 @@ TEST(UnaVolta, RichiesteSenzaFormaNonFannoNiente) {
     prova::AiutanteDiProva f;
     scriviFile(f / "opt/x", "x");
     for (const std::vector<std::string>& a : std::vector<std::vector<std::string>>{
-             {}, {"sconosciuto", "/opt/x"}, {"quarantena"}, {"rimetti"}, {"rimetti", "a", "b"},
+             {}, {"sconosciuto", "/opt/x"}, {"quarantena"}, {"quarantena", "/opt/x"},
+             {"quarantena", "/opt/x", "-", "/opt/y"}, {"rimetti"}, {"rimetti", "a"}, {"rimetti", "a", "b", "c"},
              {"pulisci", "0", "cache"}, {"pulisci", "x", "cache", "0"}, {"pulisci", "0", "tutto", "0"},
              {"pulisci", "0", "rapporto", "0"}, {"disinstalla", "togli"}, {"disinstalla", "rm", "/opt/x"},
              {"aiutante", "accendi", "subito"}, {"rimedio", "tutto"}}) {
@@ -62,17 +63,21 @@ TEST(UnaVolta, QuarantenaERitornoComeLAiutante) {
     prova::AiutanteDiProva f;
     scriviFile(f / "opt/app/servizio", "cattivo");
     fs::permissions(f / "opt/app/servizio", fs::perms(0751));
-    const auto messo = richiesta(f, {"quarantena", "/opt/app/servizio", "/home/utente/mio"});
+    const auto messo = richiesta(f, {"quarantena", "/opt/app/servizio", "-", "/home/utente/mio", "-"});
     ASSERT_EQ(messo.size(), 2u);
     ASSERT_TRUE(messo[0].fatto);
-    EXPECT_TRUE(identificativoQuarantenaValido(messo[0].testo));
+    // The identifier, then the digest root read back from what it holds.
+    const std::string id = messo[0].testo.substr(0, messo[0].testo.find(' '));
+    EXPECT_TRUE(identificativoQuarantenaValido(id));
+    EXPECT_EQ(messo[0].testo.substr(id.size() + 1), f.contesto().file.ritratto(
+                                                        std::string(NomiAiutante::cartellaQuarantena) + "/" + id + "/servizio").impronta);
     EXPECT_EQ(messo[1], (RigaRadice{false, 1, 0, "fuori dalla lista: /home/utente/mio"}));
-    const fs::path voce = f.quarantena() / messo[0].testo;
+    const fs::path voce = f.quarantena() / id;
     EXPECT_EQ(leggiFile(voce / "servizio"), "cattivo");
     EXPECT_TRUE(fs::exists(voce / "scheda"));
     EXPECT_FALSE(fs::exists(f / "opt/app/servizio"));
 
-    EXPECT_EQ(richiesta(f, {"rimetti", messo[0].testo}), (std::vector<RigaRadice>{{true, 0, 0, ""}}));
+    EXPECT_EQ(richiesta(f, {"rimetti", id, "/opt/app/servizio"}), (std::vector<RigaRadice>{{true, 0, 0, "/opt/app/servizio"}}));
     EXPECT_EQ(leggiFile(f / "opt/app/servizio"), "cattivo");
     EXPECT_EQ(fs::status(f / "opt/app/servizio").permissions(), fs::perms(0751));
     EXPECT_FALSE(fs::exists(voce));
@@ -95,7 +100,7 @@ TEST(UnaVolta, UnoScambioTraLaRichiestaEIlPassoDiRootNonPortaAltrove) {
         {"a folder of the origin is a link now",
          [](auto& f) { scriviFile(f / "opt/app/servizio", "cattivo"); scriviFile(f / "finto-etc/shadow", "segreto"); },
          [](auto& f) { fs::remove_all(f / "opt/app"); fs::create_directory_symlink(f / "finto-etc", f / "opt/app"); },
-         {"quarantena", "/opt/app/shadow"}, "c'è un collegamento nel percorso"},
+         {"quarantena", "/opt/app/shadow", "-"}, "c'è un collegamento nel percorso"},
         {"a parent of a report is a link now",
          [&](auto& f) { scriviFile(f / rapporti / "app/vecchio.log", "log"); scriviFile(f / "fuori/vecchio.log", "mio"); },
          [&](auto& f) { fs::remove_all(f / rapporti / "app"); fs::create_directory_symlink(f / "fuori", f / rapporti / "app"); },
@@ -150,11 +155,12 @@ TEST(UnaVolta, UnRitornoSoloDiCiòCheRootAvevaSpostato) {
         prova::AiutanteDiProva f;
         scriviFile(f / "opt/x", "x");
         fs::permissions(f / "opt/x", fs::perms(0644));
-        const auto messo = richiesta(f, {"quarantena", "/opt/x"});
+        const auto messo = richiesta(f, {"quarantena", "/opt/x", "-"});
         ASSERT_TRUE(messo.size() == 1 && messo[0].fatto) << caso.nome;
-        const fs::path voce = f.quarantena() / messo[0].testo;
+        const std::string id = messo[0].testo.substr(0, messo[0].testo.find(' '));
+        const fs::path voce = f.quarantena() / id;
         caso.cambia(voce);
-        EXPECT_EQ(richiesta(f, {"rimetti", messo[0].testo}),
+        EXPECT_EQ(richiesta(f, {"rimetti", id, "/opt/x"}),
                   (std::vector<RigaRadice>{{false, 0, 0, "non lo rimetto: la scheda non corrisponde a ciò che avevo spostato"}}))
             << caso.nome;
         EXPECT_FALSE(fs::exists(f / "opt/x")) << caso.nome;

@@ -66,6 +66,15 @@ std::string rigaRimessoDallAiutante(const std::string& originale) {
     return "rimesso a posto dall'aiutante di sistema: " + nomeSenzaEquivoci(originale);
 }
 
+std::string motivoRimessoAltrove(const std::string& posto) {
+    return "l'aiutante di sistema l'ha rimesso in un altro posto: " + nomeSenzaEquivoci(posto);
+}
+
+std::string rigaAllaRadiceSenzaRisposta(const std::string& originale) {
+    return "in quarantena dall'aiutante di sistema, senza la sua risposta: " + nomeSenzaEquivoci(originale) +
+           " (si rimette a posto da Sicurezza › Quarantena)";
+}
+
 std::string rigaRimessoAPosto(const std::string& originale, const std::string& data) {
     return "rimesso a posto: " + nomeSenzaEquivoci(originale) + " (era in quarantena dal " + data + ")";
 }

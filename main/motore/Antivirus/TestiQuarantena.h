@@ -33,6 +33,12 @@ inline constexpr const char* motivoPostoIntoccabileNonRimesso =
 inline constexpr const char* motivoSchedaSenzaImpronta = "la scheda non ha l'impronta del file: Velto non lo rimette";
 inline constexpr const char* motivoFileCambiato = "il file in quarantena è cambiato: Velto non lo rimette";
 inline constexpr const char* motivoQuarantenaNonDisponibile = "la quarantena non è disponibile";
+// Root holds an item whose bytes are not those that were judged: the threat
+// is still where it was; what root holds is listed in the quarantine.
+inline constexpr const char* motivoRootTieneAltro =
+    "l'aiutante di sistema ha messo in quarantena un file diverso da quello analizzato (lo trovi in Quarantena)";
+// Root put the item back, at a place other than the one the person was shown.
+std::string motivoRimessoAltrove(const std::string& posto);
 
 // `perche`: why it did not go back ("il disco è pieno", the helper's answer).
 std::string motivoNonRimessoPerche(const std::string& perche);
@@ -63,6 +69,8 @@ std::string domandaPrimaDellaPassword(const std::string& originale);
 std::string rigaInQuarantena(const std::string& percorso, const std::string& dentro, const std::string& regole,
                              const std::string& sha256);
 std::string rigaRimessoDallAiutante(const std::string& originale);
+// An entry handed to root whose answer never reached Velto, listed at start.
+std::string rigaAllaRadiceSenzaRisposta(const std::string& originale);
 // `data`: the day it went into the quarantine, as the log writes dates.
 std::string rigaRimessoAPosto(const std::string& originale, const std::string& data);
 // The quarantine list's line once `originale` went back to its place.

@@ -62,4 +62,10 @@ std::string percorsoPerLaRadice(const std::string& percorso) {
     return percorso;
 }
 
+std::string percorsoDallaRadice(const std::string& percorso) {
+    const std::string radice = luoghi().radice.string();
+    if (radice == "/" || radice.empty() || percorso.empty() || percorso[0] != '/') return percorso;
+    return (radice.ends_with('/') ? radice.substr(0, radice.size() - 1) : radice) + percorso;
+}
+
 }  // namespace velto

@@ -141,9 +141,9 @@ TEST_F(ChiamaAiutanteProva, QuarantenaFallitaDaIlMessaggio) {
         rispondi(fd, {{"errore", "fuori dalla lista: /etc/passwd"}});
     });
     EXPECT_EQ(fuoriDalPrincipale([] {
-                  return ChiamaAiutante::mettiInQuarantena("/etc/passwd", {std::nullopt, aiutanteNonApprovato}, 5);
+                  return ChiamaAiutante::mettiInQuarantena("/etc/passwd", "", {std::nullopt, aiutanteNonApprovato, {}}, 5);
               }),
-              (IdentificativoEMessaggio{std::nullopt, "fuori dalla lista: /etc/passwd"}));
+              (IdentificativoEMessaggio{std::nullopt, "fuori dalla lista: /etc/passwd", {}}));
 }
 
 // Without the fixture: the child of a death test ends in abort and would leave

@@ -383,8 +383,8 @@ TEST_F(Quarantena, UnaCorsaChiedeLaPasswordUnaVolta) {
         {"nessuno la chiede",
          "echo 'Error executing command as another user: No authentication agent found.' >&2; exit 127\n", 1,
          diRootNonTuo + "; su questo desktop nessun programma può chiedere la password"},
-        // The request reaches root with one item: the others are never reached.
-        {"richiesta tagliata", "exec /bin/bash -c 'exec \"${@:1:$#-2}\"' pkexec \"$@\"\n", 2,
+        // The request reaches root with one item (its path and digest): the others are never reached.
+        {"richiesta tagliata", "exec /bin/bash -c 'exec \"${@:1:$#-4}\"' pkexec \"$@\"\n", 2,
          "non si è spostato: lo spostamento con la password si è fermato prima di arrivarci"},
     };
     const VieQuarantena vie{[] { return false; },
@@ -476,8 +476,20 @@ TEST_F(Quarantena, RootRimetteSoloDallaSuaScheda) {
     EXPECT_FALSE(fs::exists(radice / "opt/app"));
     EXPECT_EQ(prova::chiestoAPkexec(radice).find("/bin/sh"), std::string::npos);
 
-    // The card is the user's to rewrite; root's record is not.
-    e.originale = (radice / "etc/profile.d/app").string();
+    // The card is the user's to rewrite; root's record is not: a card that
+    // names another place than root's record is refused, and the person is
+    // told where root had taken it from. The item stays listed.
+    ElementoQuarantena riscritta = e;
+    riscritta.originale = (radice / "etc/profile.d/app").string();
+    riscritta.proprietario = riscritta.gruppo = 0;
+    riscritta.permessi = 04777;
+    scriviFile(ElementoQuarantena::cartella() / e.id / nomeSchedaQuarantena, testoScheda(riscritta));
+    EXPECT_EQ(rimettiElementoQuarantena(riscritta, vie),
+              MotivoQuarantena{"non si è rimesso: non lo rimetto: l'avevo spostato da un altro posto, /opt/app"});
+    EXPECT_FALSE(fs::exists(radice / "opt/app"));
+    EXPECT_FALSE(fs::exists(radice / "etc/profile.d/app"));
+    EXPECT_EQ(ElementoQuarantena::tutti().size(), 1u);
+    // The card's owner and mode are still nothing root goes by.
     e.proprietario = e.gruppo = 0;
     e.permessi = 04777;
     scriviFile(ElementoQuarantena::cartella() / e.id / nomeSchedaQuarantena, testoScheda(e));
