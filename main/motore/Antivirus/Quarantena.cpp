@@ -342,6 +342,15 @@ void conLaPassword(std::vector<Preparato>& inAttesa, const VieQuarantena& vie, c
             riferisci(p.indice, completaDallaRadice(p, letta, vie));
             continue;
         }
+        // No word from root on an item that left its place: root may hold
+        // it, so the entry stays listed for the person to have it back.
+        if (!detta && come != EsitoAmministratore::passwordNonData && !esiste(p.e.originale)) {
+            p.e.inCorso = false;
+            if (scriviFileAtomico(p.e.cartellaElemento() / nomeSchedaQuarantena, testoScheda(p.e))) {
+                riferisci(p.indice, MotivoQuarantena{motivoNonSpostatoPerche(motivoRootSenzaRisposta)});
+                continue;
+            }
+        }
         togliCartella(p.e);
         riferisci(p.indice, MotivoQuarantena{detta && !riga->second.fatto
                                                  ? motivoNonSpostatoPerche(riga->second.testo)

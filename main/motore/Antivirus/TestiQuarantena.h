@@ -37,6 +37,9 @@ inline constexpr const char* motivoQuarantenaNonDisponibile = "la quarantena non
 // is still where it was; what root holds is listed in the quarantine.
 inline constexpr const char* motivoRootTieneAltro =
     "l'aiutante di sistema ha messo in quarantena un file diverso da quello analizzato (lo trovi in Quarantena)";
+// Root's answer never came, and the item is no longer at its place.
+inline constexpr const char* motivoRootSenzaRisposta =
+    "l'aiutante di sistema non ha detto se l'ha spostato, e non è più al suo posto: se lo tiene, lo trovi in Quarantena";
 // Root put the item back, at a place other than the one the person was shown.
 std::string motivoRimessoAltrove(const std::string& posto);
 

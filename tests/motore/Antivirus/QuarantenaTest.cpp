@@ -500,6 +500,168 @@ TEST_F(Quarantena, RootRimetteSoloDallaSuaScheda) {
     EXPECT_EQ(leggiFile(radice / "etc/profile.d/tuo"), "del sistema");
 }
 
+// A put-back names the item and the place the card shows; root answers from
+// its own record. Each request root refuses (another user's, a card whose
+// identifier names another entry, a card whose place was rewritten) moves
+// nothing, the person is told why, the entry stays listed and no line of the
+// log says it went back.
+TEST_F(Quarantena, RitorniCheRootRifiutaLoDiconoENonToccanoNulla) {
+    prova::MontaggioDiProva montaggio(ElementoQuarantena::cartella());
+    if (!montaggio.montato()) GTEST_SKIP() << "no tmpfs mount here";
+    const fs::path radice = luoghi_.radice();
+    const fs::path diRoot = radice / std::string(NomiAiutante::cartellaQuarantena).substr(1);
+    const VieQuarantena vie{[] { return false; },
+                            [](const std::string& v, const std::vector<std::string>& a, std::string* u) {
+                                return eseguiComeAmministratoreConEsito(v, a, u);
+                            },
+                            [] { return 1000u; }};
+    struct Caso {
+        const char* nome;
+        std::string pkexec;   // run before the fake pkexec hands the request on
+        std::function<void(ElementoQuarantena& a, const ElementoQuarantena& b)> riscrivi;
+        std::string motivo;
+    };
+    const std::vector<Caso> casi{
+        {"another user's request", "export PKEXEC_UID=4242\n", [](auto&, const auto&) {},
+         "non si è rimesso: non lo rimetto: l'aveva spostato la richiesta di un altro utente"},
+        {"a rewritten identifier", "", [](auto& a, const auto& b) { a.aiutante = b.aiutante; },
+         "non si è rimesso: non lo rimetto: l'avevo spostato da un altro posto, /opt/b"},
+        {"a rewritten place", "", [&](auto& a, const auto&) { a.originale = (radice / "opt/innocuo.txt").string(); },
+         "non si è rimesso: non lo rimetto: l'avevo spostato da un altro posto, /opt/a"},
+    };
+    for (const auto& c : casi) {
+        for (const auto& voce : fs::directory_iterator(ElementoQuarantena::cartella())) fs::remove_all(voce.path());
+        fs::remove_all(diRoot);
+        prova::installaRadiceDiProva(radice);
+        scriviFile(radice / "opt/a/x", "a");
+        scriviFile(radice / "opt/b/x", "b");
+        const auto a = sposta(radice / "opt/a", vie), b = sposta(radice / "opt/b", vie);
+        ASSERT_TRUE(a.aiutante && b.aiutante) << c.nome;
+        prova::installaRadiceDiProva(radice, c.pkexec);
+        ElementoQuarantena riscritta = a;
+        c.riscrivi(riscritta, b);
+        scriviFile(ElementoQuarantena::cartella() / a.id / nomeSchedaQuarantena, testoScheda(riscritta));
+        const std::string primaDelRegistro = registro();
+        EXPECT_EQ(rimettiElementoQuarantena(riscritta, vie), MotivoQuarantena{c.motivo}) << c.nome;
+        EXPECT_FALSE(fs::exists(radice / "opt/a")) << c.nome;
+        EXPECT_FALSE(fs::exists(radice / "opt/b")) << c.nome;
+        EXPECT_FALSE(fs::exists(radice / "opt/innocuo.txt")) << c.nome;
+        EXPECT_EQ(leggiFile(diRoot / *a.aiutante / "a/x"), "a") << c.nome;
+        EXPECT_EQ(leggiFile(diRoot / *b.aiutante / "b/x"), "b") << c.nome;
+        EXPECT_EQ(ElementoQuarantena::tutti().size(), 2u) << c.nome;
+        EXPECT_EQ(registro().substr(primaDelRegistro.size()).find("rimesso a posto"), std::string::npos) << c.nome;
+    }
+}
+
+// While the password is asked, the threat's folder is swapped for one of the
+// user's with another file of the same name (or a link): root compares what
+// it would hold with the digest of the bytes that were judged, leaves the
+// other file where it was, and Velto says "non spostato"; nothing is listed.
+TEST_F(Quarantena, UnoScambioDuranteLaPasswordNonSpostaUnAltroFile) {
+    const fs::path radice = luoghi_.radice();
+    const fs::path diRoot = radice / std::string(NomiAiutante::cartellaQuarantena).substr(1);
+    struct Caso {
+        const char* nome;
+        std::function<void(const fs::path&)> alPosto;
+    };
+    const std::vector<Caso> casi{
+        {"another file", [](const fs::path& p) { scriviFile(p, "mio"); }},
+        {"a link", [](const fs::path& p) { fs::create_directories(p.parent_path()); fs::create_symlink("/etc/hostname", p); }},
+    };
+    // The user's quarantine on a small disk of its own: a threat larger than
+    // it cannot be copied there, and only root, into its own quarantine, moves it.
+    prova::MontaggioDiProva montaggio(ElementoQuarantena::cartella());
+    if (!montaggio.montato()) GTEST_SKIP() << "no tmpfs mount here";
+    const std::string cattivo = "cattivo" + std::string(5 << 20, 'x');
+    for (const auto& c : casi) {
+        prova::installaRadiceDiProva(radice);
+        scriviFile(radice / "opt/app/minaccia", cattivo);
+        const VieQuarantena conScambio{[] { return false; },
+                                       [&](const std::string& v, const std::vector<std::string>& a, std::string* u) {
+                                           fs::rename(radice / "opt/app", radice / "opt/messa-via");
+                                           c.alPosto(radice / "opt/app/minaccia");
+                                           return eseguiComeAmministratoreConEsito(v, a, u);
+                                       },
+                                       [] { return 1000u; }};
+        const auto esito = spostaInQuarantena((radice / "opt/app/minaccia").string(), {}, 1, conScambio);
+        ASSERT_TRUE(std::holds_alternative<MotivoQuarantena>(esito)) << c.nome;
+        EXPECT_EQ(std::get<MotivoQuarantena>(esito).testo,
+                  "non si è spostato: al suo posto c'era un file diverso da quello analizzato da Velto: è rimasto dov'era")
+            << c.nome;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(radice / "opt/app/minaccia"))) << c.nome;
+        EXPECT_EQ(leggiFile(radice / "opt/messa-via/minaccia"), cattivo) << c.nome;
+        EXPECT_TRUE(!fs::exists(diRoot) || fs::is_empty(diRoot)) << c.nome;
+        EXPECT_TRUE(ElementoQuarantena::tutti().empty()) << c.nome;
+        EXPECT_NE(registro().find("non messo in quarantena: " + (radice / "opt/app/minaccia").string()), std::string::npos);
+        fs::remove_all(radice / "opt");
+    }
+}
+
+// Velto ends after root moved the item but before root's answer reached it:
+// the next start lists the entry (root holds it), and its put-back goes
+// through root, which finds it by its place and the user who asked.
+TEST_F(Quarantena, UnaRispostaDiRootPersaNonLasciaNullaDiInvisibile) {
+    prova::MontaggioDiProva montaggio(ElementoQuarantena::cartella());
+    if (!montaggio.montato()) GTEST_SKIP() << "no tmpfs mount here";
+    const fs::path radice = luoghi_.radice();
+    fs::create_directories(radice / "var/lib");   // where root's quarantine goes
+    scriviFile(radice / "opt/app/x", "cattivo");
+    const pid_t figlio = ::fork();
+    if (figlio == 0) {
+        const VieQuarantena muore{[] { return false; },
+                                  [](const std::string& v, const std::vector<std::string>& a, std::string* u) {
+                                      radiceDiProva(v, a, u);
+                                      ::_exit(9);   // root went on; Velto never read its answer
+                                      return EsitoAmministratore::fatto;
+                                  },
+                                  [] { return 1000u; }};
+        spostaInQuarantena((radice / "opt/app").string(), {}, 1, muore);
+        ::_exit(0);
+    }
+    int stato = 0;
+    ASSERT_EQ(::waitpid(figlio, &stato, 0), figlio);
+    ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 9);
+    ASSERT_FALSE(fs::exists(radice / "opt/app"));
+    EXPECT_TRUE(ElementoQuarantena::tutti().empty()) << "before the start's sweep the move is under way";
+
+    riprendiQuarantena();
+    const auto elenco = ElementoQuarantena::tutti();
+    ASSERT_EQ(elenco.size(), 1u);
+    EXPECT_TRUE(elenco[0].allaRadice);
+    EXPECT_FALSE(elenco[0].aiutante);
+    EXPECT_EQ(confermaPrimaDellaPassword(elenco[0]), domandaPrimaDellaPassword((radice / "opt/app").string()));
+    EXPECT_NE(registro().find("in quarantena dall'aiutante di sistema, senza la sua risposta: " + (radice / "opt/app").string()),
+              std::string::npos);
+    EXPECT_EQ(rimettiElementoQuarantena(elenco[0], conPassword_), std::nullopt);
+    EXPECT_EQ(leggiFile(radice / "opt/app/x"), "cattivo");
+    EXPECT_TRUE(ElementoQuarantena::tutti().empty());
+}
+
+// The root program ran to its end, but no line of its answer names the item,
+// which is gone from its place: root may hold it, so it stays listed.
+TEST_F(Quarantena, SenzaRigaDiRootLaVoceRestaInElenco) {
+    prova::MontaggioDiProva montaggio(ElementoQuarantena::cartella());
+    if (!montaggio.montato()) GTEST_SKIP() << "no tmpfs mount here";
+    const fs::path radice = luoghi_.radice();
+    fs::create_directories(radice / "var/lib");   // where root's quarantine goes
+    scriviFile(radice / "opt/app/x", "cattivo");
+    const VieQuarantena muta{[] { return false; },
+                             [](const std::string& v, const std::vector<std::string>& a, std::string* u) {
+                                 radiceDiProva(v, a, u);
+                                 u->clear();
+                                 return EsitoAmministratore::fatto;
+                             },
+                             [] { return 1000u; }};
+    const auto esito = spostaInQuarantena((radice / "opt/app").string(), {}, 1, muta);
+    ASSERT_TRUE(std::holds_alternative<MotivoQuarantena>(esito));
+    EXPECT_EQ(std::get<MotivoQuarantena>(esito).testo,
+              "non si è spostato: l'aiutante di sistema non ha detto se l'ha spostato, e non è più al suo posto: se lo "
+              "tiene, lo trovi in Quarantena");
+    ASSERT_EQ(ElementoQuarantena::tutti().size(), 1u);
+    EXPECT_EQ(rimettiElementoQuarantena(ElementoQuarantena::tutti()[0], conPassword_), std::nullopt);
+    EXPECT_EQ(leggiFile(radice / "opt/app/x"), "cattivo");
+}
+
 TEST_F(Quarantena, UnCollegamentoPiantatoNonPortaAltrove) {
     prova::CartellaTemporanea fuori;
     scriviFile(fuori / "bersaglio", "non mio");
