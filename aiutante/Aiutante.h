@@ -78,6 +78,8 @@ public:
     bool unitaPermessa(const std::string& unita) const;
 
 private:
+    // The helper's socket is there, a socket of root's (after switching it on).
+    bool presaInAscolto() const;
     std::string strumento(std::string_view percorsoMac) const;   // a tool's place under the root
     void annota(const std::string& messaggio) const;
     std::optional<std::string> leggiIdentificativoApp(const std::string& bundle) const;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
+#include <csignal>
 #include <optional>
 
 #include "aiutante/Registro.h"
@@ -105,6 +106,17 @@ bool rimedio(const Argomenti& a, Aiutante& aiutante, std::string& uscita) {
     return true;
 }
 
+// Standard output whole; a reader that went away loses the rest, never the work.
+void scriviTutto(const std::string& testo) {
+    std::size_t scritti = 0;
+    while (scritti < testo.size()) {
+        const ssize_t n = write(STDOUT_FILENO, testo.data() + scritti, testo.size() - scritti);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        scritti += static_cast<std::size_t>(n);
+    }
+}
+
 }  // namespace
 
 int eseguiUnaVolta(const std::vector<std::string>& argomenti, ContestoAiutante contesto, std::string& uscita) {
@@ -133,10 +145,15 @@ int principaleUnaVolta(int argc, char** argv) {
     const std::optional<std::int64_t> utente = chi ? indiceDi(chi) : std::nullopt;
     clearenv();
     if (getuid() != 0 || geteuid() != 0 || !utente) return 77;
+    // Velto gone while root works: the work ends, the answer is lost, the record stays.
+    signal(SIGPIPE, SIG_IGN);
     // Fixed values for the package manager's run, never the caller's.
     setenv("PATH", "/usr/sbin:/usr/bin:/sbin:/bin", 1);
     setenv("DEBIAN_FRONTEND", "noninteractive", 1);
     umask(077);
+    // The caller learns at once that root runs: a cancel from now on waits for the answer.
+    const std::string avviato = std::string(ProgrammaRadice::inCorso) + "\n";
+    scriviTutto(avviato);
     ContestoAiutante c;
     c.file = FileSicuri("/");
     c.utente = static_cast<uid_t>(*utente);
@@ -144,13 +161,7 @@ int principaleUnaVolta(int argc, char** argv) {
     c.sistemaVero = true;
     std::string uscita;
     const int stato = eseguiUnaVolta(std::vector<std::string>(argv + 1, argv + argc), std::move(c), uscita);
-    std::size_t scritti = 0;
-    while (scritti < uscita.size()) {
-        const ssize_t n = write(STDOUT_FILENO, uscita.data() + scritti, uscita.size() - scritti);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        scritti += static_cast<std::size_t>(n);
-    }
+    scriviTutto(uscita);
     return stato;
 }
 

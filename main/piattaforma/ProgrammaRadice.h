@@ -2,7 +2,8 @@
 // The password's way: the helper's own executable run once as root by pkexec,
 // `velto-aiutante <verbo> <argomenti…>`, one request a run. Velto's polkit
 // action for each verb names that program, so the password dialog says what
-// it is for. The program answers with one line per item of the request:
+// it is for. The program first writes "IN CORSO", then answers with one line
+// per item of the request:
 //   FATTO <indice> <byte> [<testo>]
 //   FALLITO <indice> <byte> <motivo>
 // where `byte` is what root read back from the disk, `testo` (a quarantine's
@@ -32,6 +33,11 @@ struct ProgrammaRadice {
     // An argument or an answer word that stands for "none" (no digest known,
     // no identifier kept).
     static constexpr std::string_view nessuno = "-";
+
+    // The program's first line, written as soon as it runs as root, before
+    // anything is done: from then on the request is root's to finish, and a
+    // cancel can only wait for its answer.
+    static constexpr std::string_view inCorso = "IN CORSO";
 
     static constexpr std::string_view fatto = "FATTO";
     static constexpr std::string_view fallito = "FALLITO";

@@ -11,6 +11,7 @@
 #include "aiutante/NomiAiutante.h"
 #include "piattaforma/ListeAiutante.h"
 #include "piattaforma/ProgrammaRadice.h"
+#include "ClienteDiProva.h"
 #include "SupportoAiutante.h"
 
 namespace velto {
@@ -185,6 +186,40 @@ TEST(UnaVolta, LaPuliziaDiceISuoiByte) {
     EXPECT_FALSE(righe[2].fatto);
     EXPECT_TRUE(fs::is_empty(cache));
     EXPECT_FALSE(fs::exists(rapporti / "r.crash"));
+}
+
+// Root says the helper is on only when systemd succeeded and the helper's
+// socket is there, root's own; otherwise FALLITO with the reason, and the log says it.
+TEST(UnaVolta, AccendereLAiutanteSoloConLaPresaInAscolto) {
+    struct Caso {
+        const char* nome;
+        int systemctl;       // its exit status
+        bool presa;          // the socket is there after it
+        std::string motivo;  // "" when done
+    };
+    const std::vector<Caso> casi{
+        {"systemctl fails", 1, false, " è uscito con 1"},
+        {"no socket after it", 0, false,
+         "systemd non ha aperto la presa dell'aiutante (/run/velto/aiutante.sock): l'aiutante non risponde"},
+        {"listening", 0, true, ""},
+    };
+    for (const auto& c : casi) {
+        prova::AiutanteDiProva f;
+        f.sistemaVero = true;
+        prova::scriviStrumentoFinto(f / "usr/bin/systemctl", "exit " + std::to_string(c.systemctl));
+        Descrittore presa;
+        if (c.presa) {
+            fs::create_directories(f / "run/velto");
+            presa = Descrittore(prova::presaInAscolto(f / "run/velto/aiutante.sock"));
+            ASSERT_GE(presa.get(), 0) << (f / "run/velto/aiutante.sock");
+        }
+        const auto righe = richiesta(f, {"aiutante", "accendi"});
+        ASSERT_EQ(righe.size(), 1u) << c.nome;
+        EXPECT_EQ(righe[0].fatto, c.motivo.empty()) << c.nome;
+        EXPECT_TRUE(righe[0].testo.ends_with(c.motivo)) << c.nome << ": " << righe[0].testo;
+        EXPECT_EQ(f.registro().back(), c.motivo.empty() ? "acceso l'aiutante" : "acceso l'aiutante: " + righe[0].testo)
+            << c.nome;
+    }
 }
 
 TEST(RigheRadice, SiRileggonoEScartanoIlResto) {

@@ -13,6 +13,7 @@
 #include "aiutante/Registro.h"
 #include "aiutante/UnaVolta.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/ProgrammaRadice.h"
 
 int main(int argc, char** argv) {
     const char* radice = std::getenv("VELTO_PROVA_RADICE");
@@ -27,7 +28,8 @@ int main(int argc, char** argv) {
         c.utente = chi ? static_cast<uid_t>(std::strtoul(chi, nullptr, 10)) : getuid();
         c.registro = velto::annotaRegistro;
         c.sistemaVero = false;
-        std::string uscita;
+        std::string uscita(velto::ProgrammaRadice::inCorso);
+        uscita += "\n";
         const int stato = velto::eseguiUnaVolta(std::vector<std::string>(argv + 1, argv + argc), c, uscita);
         std::fwrite(uscita.data(), 1, uscita.size(), stdout);
         return stato;
