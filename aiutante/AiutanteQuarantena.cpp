@@ -13,6 +13,7 @@
 #include "aiutante/Aiutante.h"
 #include "aiutante/NomiAiutante.h"
 #include "aiutante/TestiAiutante.h"
+#include "piattaforma/ListeAiutante.h"
 #include "piattaforma/Orologio.h"
 #include "piattaforma/Testo.h"
 
@@ -29,16 +30,8 @@ std::string testoRitratto(const Ritratto& r) {
            (r.impronta.empty() ? "-" : r.impronta);
 }
 
-// Strictly inside one of the quarantine's folders (never the listed folder itself).
-bool dentroLeRadiciQuarantena(const std::string& percorso) {
-    for (const auto radice : NomiAiutante::radiciQuarantena) {
-        const std::string prefisso = NomiAiutante::suQuestoSistema(radice);
-        if (!percorso.starts_with(prefisso)) continue;
-        const std::string_view resto = std::string_view(percorso).substr(prefisso.size());
-        return !resto.empty() && resto.front() != '/';
-    }
-    return false;
-}
+// The lists' own check, the same Velto makes before it asks for a password.
+bool dentroLeRadiciQuarantena(const std::string& percorso) { return quarantenaDellaRadiceAmmette(percorso); }
 
 std::string cartellaVoce(const std::string& identificativo) {
     return std::string(NomiAiutante::cartellaQuarantena) + "/" + identificativo;

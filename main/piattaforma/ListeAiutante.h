@@ -4,6 +4,7 @@
 // from here, in this order. Folders are written as the Mac names them; the
 // places that stand for them here come from the system root (luoghi().diSistema).
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace velto {
@@ -35,6 +36,13 @@ struct ListeAiutante {
     // The folders under which the helper removes an uninstalled app's
     // leftovers, or moves them to the person's Trash: only paths strictly
     // inside one of them.
+    // The folders under which root moves an item into its own quarantine:
+    // only paths strictly inside one of them.
+    static constexpr std::array<std::string_view, 10> radiciQuarantena{
+        "/Library/LaunchAgents/", "/Library/LaunchDaemons/", "/Library/PrivilegedHelperTools/",
+        "/Library/StartupItems/", "/Library/Application Support/", "/Users/Shared/",
+        "/Applications/", "/usr/local/", "/opt/", "/private/tmp/",
+    };
     static constexpr std::array<std::string_view, 26> radiciResti{
         "/Applications/", "/Library/LaunchAgents/", "/Library/LaunchDaemons/", "/Library/PrivilegedHelperTools/",
         "/Library/Application Support/", "/Library/Caches/", "/Library/Preferences/", "/Library/Logs/",
@@ -45,5 +53,15 @@ struct ListeAiutante {
         "/Library/InputManagers/", "/Library/PDF Services/", "/Library/QuickLook/", "/Library/Spotlight/",
     };
 };
+
+// Whether root's quarantine takes the item at `percorso` (as the root program
+// names it, from the system root): the one check root makes and the one Velto
+// makes before asking for any password, so that the person is never asked
+// for what root will refuse.
+bool quarantenaDellaRadiceAmmette(const std::string& percorso);
+
+// The place that stands here for a Mac folder ("/private/tmp/" is "/tmp/"),
+// from the system root, with its final "/" kept.
+std::string radiceListaSuQuestoSistema(std::string_view percorsoMac);
 
 }  // namespace velto

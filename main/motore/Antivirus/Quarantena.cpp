@@ -23,6 +23,7 @@
 #include "piattaforma/Amministratore.h"
 #include "piattaforma/CartellaSenzaCollegamenti.h"
 #include "piattaforma/FileAtomico.h"
+#include "piattaforma/ListeAiutante.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/ProgrammaRadice.h"
 #include "piattaforma/SpostaSenzaPerdere.h"
@@ -380,6 +381,12 @@ void spostaTuttiInQuarantena(const std::vector<DaSpostare>& voci, const EsitoDiU
         if (spostaSenzaPerdere(p.e.originale, p.destinazione) == 0) {
             impostaPermessiSenzaSeguire(p.destinazione, modoInQuarantena);
             riferisci(i, completa(p, vie));
+        } else if (!quarantenaDellaRadiceAmmette(percorsoPerLaRadice(p.e.originale))) {
+            // Root would refuse it: no password, no helper, and the person is
+            // told what to do instead.
+            togliCartella(p.e);
+            riferisci(i, MotivoQuarantena{motivoFuoriDallaListaDellaRadice(
+                             p.e.originale, p.dAltri ? std::optional(p.proprietario) : std::nullopt)});
         } else if (vie.daInstallazione && vie.daInstallazione()) {
             riferisci(i, conLAiutante(p, vie, corsa));
         } else {

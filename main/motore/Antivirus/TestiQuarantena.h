@@ -4,6 +4,7 @@
 // in the antivirus log and the summary of a move; kept here so that a wording
 // change is made once.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,11 @@ std::string motivoNonSpostatoPerche(const std::string& perche);
 // quoted for the shell (see `percorsoPerIlTerminale`). `nessunoChiede`: no
 // program of the desktop could ask for the password.
 std::string motivoDiUnAltroUtente(const std::string& percorso, std::uint32_t proprietario, bool nessunoChiede);
+// An item that root's quarantine does not take from where it is (Velto
+// asks for no password then): whose it is when not the user's
+// (`proprietario`, 0 for root), that the helper moves nothing from that
+// place, and the command that sets it aside by hand.
+std::string motivoFuoriDallaListaDellaRadice(const std::string& percorso, std::optional<std::uint32_t> proprietario);
 // A path as one word of a shell command, shown as the window shows outside
 // names: between single quotes when every byte shows as itself, else as
 // $'…' with each byte that would not (controls, line breaks, bytes that are

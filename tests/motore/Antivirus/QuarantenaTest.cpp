@@ -662,6 +662,53 @@ TEST_F(Quarantena, SenzaRigaDiRootLaVoceRestaInElenco) {
     EXPECT_EQ(leggiFile(radice / "opt/app/x"), "cattivo");
 }
 
+// An item root's lists refuse (a folder of a home) is told before any
+// password: no pkexec, no helper approval, and words with the command to
+// paste; the user's own item gets the same command. Nothing moves.
+TEST_F(Quarantena, NessunaPasswordPerCiòCheRootRifiuterebbe) {
+    prova::MontaggioDiProva montaggio(ElementoQuarantena::cartella());
+    if (!montaggio.montato()) GTEST_SKIP() << "no tmpfs mount here";
+    const fs::path radice = luoghi_.radice();
+    prova::installaRadiceDiProva(radice);
+    const fs::path minaccia = radice / "home/altro/minaccia";
+    scriviFile(minaccia / "x", "x");
+    const std::string comando = "Puoi metterlo da parte tu, dal Terminale: d=$(sudo mktemp -d '/root/velto-XXXXXX') && "
+                                "{ sudo mv -- '" + minaccia.string() + "' \"$d\"/ || { sudo rmdir -- \"$d\"; false; }; }";
+    int approvazioni = 0;
+    struct Caso {
+        const char* nome;
+        VieQuarantena vie;
+        std::string motivo;
+    };
+    const std::vector<Caso> casi{
+        {"another user's, the password's way",
+         {[] { return false; }, [](const std::string& v, const std::vector<std::string>& a, std::string* u) {
+              return eseguiComeAmministratoreConEsito(v, a, u);
+          }, [] { return 1000u; }},
+         "è di root, non tuo, e Velto non può spostarlo senza l'amministratore; l'aiutante di sistema non sposta niente "
+         "da questo posto, quindi Velto non ti chiede la password. " + comando},
+        {"another user's, the installed app",
+         {[] { return true; }, nullptr, [] { return 1000u; }, [&](bool&) { ++approvazioni; return true; }},
+         "è di root, non tuo, e Velto non può spostarlo senza l'amministratore; l'aiutante di sistema non sposta niente "
+         "da questo posto, quindi Velto non ti chiede la password. " + comando},
+        {"the user's own",
+         {[] { return false; }, [](const std::string& v, const std::vector<std::string>& a, std::string* u) {
+              return eseguiComeAmministratoreConEsito(v, a, u);
+          }, [] { return 0u; }},
+         "Velto da sola non riesce a spostarlo, e l'aiutante di sistema non sposta niente da questo posto, quindi Velto "
+         "non ti chiede la password. " + comando},
+    };
+    for (const auto& c : casi) {
+        const auto esito = spostaInQuarantena(minaccia.string(), {}, 1, c.vie);
+        ASSERT_TRUE(std::holds_alternative<MotivoQuarantena>(esito)) << c.nome;
+        EXPECT_EQ(std::get<MotivoQuarantena>(esito).testo, c.motivo) << c.nome;
+        EXPECT_EQ(prova::chiestoAPkexec(radice), "") << c.nome << ": no password asked";
+        EXPECT_EQ(approvazioni, 0) << c.nome << ": no helper asked for";
+        EXPECT_EQ(leggiFile(minaccia / "x"), "x") << c.nome;
+        EXPECT_TRUE(fs::is_empty(ElementoQuarantena::cartella())) << c.nome;
+    }
+}
+
 TEST_F(Quarantena, UnCollegamentoPiantatoNonPortaAltrove) {
     prova::CartellaTemporanea fuori;
     scriviFile(fuori / "bersaglio", "non mio");
