@@ -265,6 +265,8 @@ EsitoQuarantena completa(Preparato& p, const VieQuarantena& vie) {
 // be put back), but the threat did not move, and that is what is said.
 EsitoQuarantena completaDallaRadice(Preparato& p, const std::string& lettaDaRoot, const VieQuarantena& vie) {
     const bool stessi = p.e.sha256.empty() || lettaDaRoot == p.e.sha256;
+    // The card and the log name what root holds, not what was judged.
+    if (!stessi) p.e.sha256 = lettaDaRoot;
     EsitoQuarantena esito = completa(p, vie);
     if (stessi || !std::holds_alternative<ElementoQuarantena>(esito)) return esito;
     return MotivoQuarantena{motivoNonSpostatoPerche(motivoRootTieneAltro)};

@@ -597,6 +597,36 @@ TEST_F(Quarantena, UnoScambioDuranteLaPasswordNonSpostaUnAltroFile) {
     }
 }
 
+// A root program that does not compare (an older one) moves what it found
+// and says so: Velto compares root's read-back itself. The threat did not
+// move and that is said; what root holds is listed with its own digest, and
+// the log names no bytes root does not hold.
+TEST_F(Quarantena, RootCheTieneAltriByteNonEFatto) {
+    prova::MontaggioDiProva montaggio(ElementoQuarantena::cartella());
+    if (!montaggio.montato()) GTEST_SKIP() << "no tmpfs mount here";
+    const fs::path radice = luoghi_.radice();
+    fs::create_directories(radice / "var/lib");
+    const std::string cattivo = "cattivo" + std::string(5 << 20, 'x'), mio = "mio" + std::string(5 << 20, 'y');
+    scriviFile(radice / "opt/app/minaccia", cattivo);
+    const VieQuarantena senzaConfronto{[] { return false; },
+                                       [&](const std::string& v, std::vector<std::string> a, std::string* u) {
+                                           fs::remove(radice / "opt/app/minaccia");
+                                           scriviFile(radice / "opt/app/minaccia", mio);
+                                           for (std::size_t i = 1; i < a.size(); i += 2) a[i] = "-";
+                                           return radiceDiProva(v, a, u);
+                                       },
+                                       [] { return 1000u; }};
+    const auto esito = spostaInQuarantena((radice / "opt/app/minaccia").string(), {}, 1, senzaConfronto);
+    ASSERT_TRUE(std::holds_alternative<MotivoQuarantena>(esito));
+    EXPECT_EQ(std::get<MotivoQuarantena>(esito).testo,
+              "non si è spostato: l'aiutante di sistema ha messo in quarantena un file diverso da quello analizzato (lo "
+              "trovi in Quarantena)");
+    const auto elenco = ElementoQuarantena::tutti();
+    ASSERT_EQ(elenco.size(), 1u);
+    EXPECT_EQ(elenco[0].sha256, sha256Esadecimale(mio));
+    EXPECT_EQ(registro().find(sha256Esadecimale(cattivo)), std::string::npos);
+}
+
 // Velto ends after root moved the item but before root's answer reached it:
 // the next start lists the entry (root holds it), and its put-back goes
 // through root, which finds it by its place and the user who asked.
