@@ -15,6 +15,7 @@
 #include "aiutante/TestiAiutante.h"
 #include "piattaforma/ListeAiutante.h"
 #include "piattaforma/Orologio.h"
+#include "piattaforma/ProgrammaRadice.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
@@ -173,8 +174,10 @@ std::optional<std::string> vocePerPosto(const FileSicuri& file, const std::strin
 
 RispostaAiutante Aiutante::rimettiDallaQuarantena(const std::string& richiesto, const std::string& posto) {
     std::string identificativo = richiesto;
-    if (identificativo.empty() && !posto.empty())
+    if (identificativo.empty() && !posto.empty()) {
         identificativo = vocePerPosto(c_.file, posto, c_.utente).value_or(std::string());
+        if (identificativo.empty()) return RispostaAiutante::conErrore(std::string(ProgrammaRadice::nienteDaRimettere));
+    }
     const std::string nonValida = "scheda non valida: " + nomeSenzaEquivoci(identificativo.empty() ? posto : identificativo);
     if (!identificativoQuarantenaValido(identificativo)) return RispostaAiutante::conErrore(nonValida);
     const std::string cartella = cartellaVoce(identificativo);

@@ -39,6 +39,10 @@ struct ProgrammaRadice {
     // cancel can only wait for its answer.
     static constexpr std::string_view inCorso = "IN CORSO";
 
+    // Root's answer to a put-back by place that finds no entry of that user
+    // from that place: nothing of the person's is in root's quarantine.
+    static constexpr std::string_view nienteDaRimettere = "non tengo niente che venga da quel posto per te";
+
     static constexpr std::string_view fatto = "FATTO";
     static constexpr std::string_view fallito = "FALLITO";
 };

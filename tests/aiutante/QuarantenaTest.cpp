@@ -231,7 +231,8 @@ TEST(QuarantenaAiutante, SenzaRichiedenteOSenzaIdentificativo) {
               "non lo rimetto: la mia scheda non dice chi l'aveva spostato");
     EXPECT_FALSE(fs::exists(f / "opt/vecchio"));
 
-    EXPECT_EQ(f.aiutante(1001).rimettiDallaQuarantena("", "/opt/perso").errore, "scheda non valida: /opt/perso");
+    EXPECT_EQ(f.aiutante(1001).rimettiDallaQuarantena("", "/opt/perso").errore,
+              "non tengo niente che venga da quel posto per te");
     EXPECT_FALSE(fs::exists(f / "opt/perso"));
     const auto r = f.aiutante(1000).rimettiDallaQuarantena("", "/opt/perso");
     EXPECT_EQ(r.errore, std::nullopt);

@@ -437,6 +437,13 @@ std::optional<MotivoQuarantena> rimettiElementoQuarantena(const ElementoQuarante
         return MotivoQuarantena{motivoSchedaNonTorna};
     if (e.aiutante || e.allaRadice) {
         const auto risposta = rimettiDallaRadice(e.aiutante.value_or(""), e.originale, vie);
+        // Asked by its place, root holds nothing of this person's from there:
+        // the entry listed only in case root held it goes, and that is said.
+        if (!e.aiutante && risposta.errore == std::optional<std::string>(std::string(ProgrammaRadice::nienteDaRimettere))) {
+            togliCartella(e);
+            scriviNelRegistroAntivirus(rigaRootNonLoTiene(e.originale));
+            return MotivoQuarantena{motivoRootNonLoTiene};
+        }
         if (!risposta.posto) return MotivoQuarantena{motivoNonRimessoPerche(risposta.errore.value_or(motivoAiutanteNonHaRisposto))};
         // Root's answer is the place it restored: the words name that place,
         // and a place other than the one asked for is told as such.

@@ -82,6 +82,10 @@ std::string motivoRimessoAltrove(const std::string& posto) {
     return "l'aiutante di sistema l'ha rimesso in un altro posto: " + nomeSenzaEquivoci(posto);
 }
 
+std::string rigaRootNonLoTiene(const std::string& originale) {
+    return "tolta dalla quarantena una voce che l'aiutante di sistema non tiene: " + nomeSenzaEquivoci(originale);
+}
+
 std::string rigaAllaRadiceSenzaRisposta(const std::string& originale) {
     return "in quarantena dall'aiutante di sistema, senza la sua risposta: " + nomeSenzaEquivoci(originale) +
            " (si rimette a posto da Sicurezza › Quarantena)";

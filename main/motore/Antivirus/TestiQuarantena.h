@@ -41,6 +41,10 @@ inline constexpr const char* motivoRootTieneAltro =
 // Root's answer never came, and the item is no longer at its place.
 inline constexpr const char* motivoRootSenzaRisposta =
     "l'aiutante di sistema non ha detto se l'ha spostato, e non è più al suo posto: se lo tiene, lo trovi in Quarantena";
+// An entry listed in case root held it, and root holds nothing from that place.
+inline constexpr const char* motivoRootNonLoTiene =
+    "l'aiutante di sistema non lo tiene: Velto toglie la voce dalla quarantena";
+std::string rigaRootNonLoTiene(const std::string& originale);
 // Root put the item back, at a place other than the one the person was shown.
 std::string motivoRimessoAltrove(const std::string& posto);
 

@@ -665,6 +665,29 @@ TEST_F(Quarantena, UnaRispostaDiRootPersaNonLasciaNullaDiInvisibile) {
     EXPECT_EQ(rimettiElementoQuarantena(elenco[0], conPassword_), std::nullopt);
     EXPECT_EQ(leggiFile(radice / "opt/app/x"), "cattivo");
     EXPECT_TRUE(ElementoQuarantena::tutti().empty());
+
+    // Listed in case root held it, while root holds nothing from that place
+    // (the item went another way): its put-back says so and the entry goes.
+    scriviFile(radice / "opt/altro/x", "x");
+    const pid_t secondo = ::fork();
+    if (secondo == 0) {
+        const VieQuarantena altrove{[] { return false; },
+                                    [&](const std::string&, const std::vector<std::string>&, std::string*) {
+                                        fs::rename(radice / "opt/altro", radice / "messo-via");
+                                        ::_exit(9);
+                                        return EsitoAmministratore::fatto;
+                                    },
+                                    [] { return 1000u; }};
+        spostaInQuarantena((radice / "opt/altro").string(), {}, 1, altrove);
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(secondo, &stato, 0), secondo);
+    riprendiQuarantena();
+    ASSERT_EQ(ElementoQuarantena::tutti().size(), 1u);
+    EXPECT_EQ(rimettiElementoQuarantena(ElementoQuarantena::tutti()[0], conPassword_),
+              MotivoQuarantena{"l'aiutante di sistema non lo tiene: Velto toglie la voce dalla quarantena"});
+    EXPECT_TRUE(ElementoQuarantena::tutti().empty());
+    EXPECT_TRUE(fs::is_empty(ElementoQuarantena::cartella()));
 }
 
 // The root program ran to its end, but no line of its answer names the item,
