@@ -39,14 +39,20 @@ std::string cartellaVoce(const std::string& identificativo) {
 }
 
 // Takes the item out of root's folder and back to where it was, and the
-// record with it: for a move that must not stand.
-void annullaSpostamento(const FileSicuri& file, const std::string& cartella, const std::string& nome,
+// record with it: for a move that must not stand. False when the item could
+// not go back (its place taken meanwhile): it stays with its record.
+bool annullaSpostamento(const FileSicuri& file, const std::string& cartella, const std::string& nome,
                         const std::string& genitore) {
     try {
         file.sposta(cartella + "/" + nome, genitore, nome);
+    } catch (const ErroreAiutante&) {
+        return false;
+    }
+    try {
         file.rimuovi(cartella, {.soloFile = false, .etaMinima = 0, .ancheRecenti = true});
     } catch (const ErroreAiutante&) {
     }
+    return true;
 }
 
 // Makes the quarantine's folders, each root-only when made.
@@ -123,8 +129,9 @@ RispostaAiutante Aiutante::mettiInQuarantena(const std::string& percorso, const 
         // What stood at the place while the person was asked may not be what
         // the person chose (a folder of the way swapped for another): only
         // the bytes that were judged stay in root's quarantine.
-        if (!impronta.empty() && ritratto.impronta != impronta) {
-            annullaSpostamento(c_.file, cartella, nome, genitore);
+        // Should its place be taken meanwhile, root keeps it, and its answer
+        // (the digest it read back) tells the caller it is not the one judged.
+        if (!impronta.empty() && ritratto.impronta != impronta && annullaSpostamento(c_.file, cartella, nome, genitore)) {
             annota("NON in quarantena: " + scritto + ": " + nonIlFileAnalizzato);
             return RispostaAiutante::conErrore(std::string(nonIlFileAnalizzato));
         }
