@@ -39,8 +39,8 @@ RispostaAiutante Aiutante::rispondi(const RichiestaAiutante& r) {
             case M::cancellaResiduiInstallazione: return cancellaResiduiInstallazione(r.indice);
             case M::spegniServizio: return spegniServizio(r.testo);
             case M::accendiServizio: return accendiServizio(r.testo);
-            case M::mettiInQuarantena: return mettiInQuarantena(r.testo);
-            case M::rimettiDallaQuarantena: return rimettiDallaQuarantena(r.testo);
+            case M::mettiInQuarantena: return mettiInQuarantena(r.testo, r.atteso);
+            case M::rimettiDallaQuarantena: return rimettiDallaQuarantena(r.testo, r.atteso);
             case M::leggiSistema: return leggiSistema();
             case M::versione: return versione();
             case M::svuotaCacheDNS: return svuotaCacheDNS();

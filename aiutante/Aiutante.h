@@ -43,8 +43,14 @@ public:
     RispostaAiutante cancellaResiduiInstallazione(std::int64_t indice);
     RispostaAiutante spegniServizio(const std::string& etichetta);
     RispostaAiutante accendiServizio(const std::string& etichetta);
-    RispostaAiutante mettiInQuarantena(const std::string& percorso);
-    RispostaAiutante rimettiDallaQuarantena(const std::string& identificativo);
+    // `impronta`: the SHA-256 of the bytes the person chose, when known; once
+    // root holds the item, anything else goes back where it was. The reply's
+    // text is the digest root read back ("" for anything but a regular file).
+    RispostaAiutante mettiInQuarantena(const std::string& percorso, const std::string& impronta = {});
+    // `posto`: where the person was told the item goes back; root's record must
+    // say the same, and the entry must have been moved by this caller's
+    // request. The reply's text is the place root restored.
+    RispostaAiutante rimettiDallaQuarantena(const std::string& identificativo, const std::string& posto);
     RispostaAiutante leggiSistema();
     RispostaAiutante versione();
     RispostaAiutante svuotaCacheDNS();
@@ -77,6 +83,8 @@ public:
     bool unitaPermessa(const std::string& unita) const;
 
 private:
+    // The helper's socket is there, a socket of root's (after switching it on).
+    bool presaInAscolto() const;
     std::string strumento(std::string_view percorsoMac) const;   // a tool's place under the root
     void annota(const std::string& messaggio) const;
     std::optional<std::string> leggiIdentificativoApp(const std::string& bundle) const;

@@ -1,8 +1,10 @@
 // The helper's quarantine: a root-only folder per item, holding the item,
-// "originale", the path it came from, and "scheda", what root saw of the item
-// once it held it (owners, mode, digest of the bytes). The path is written
-// before the move, so an item is never moved without a way back; a put-back
-// goes only when the item is still what the record says.
+// "originale", the path it came from, "richiedente", the user whose request
+// moved it, and "scheda", what root saw of the item once it held it (owners,
+// mode, digest of the bytes). The path and the user are written before the
+// move, so an item is never moved without a way back nor without its owner;
+// a put-back goes only for that user, to the place the person was shown, and
+// only when the item is still what the record says.
 #include <sys/random.h>
 #include <unistd.h>
 
@@ -11,7 +13,10 @@
 
 #include "aiutante/Aiutante.h"
 #include "aiutante/NomiAiutante.h"
+#include "aiutante/TestiAiutante.h"
+#include "piattaforma/ListeAiutante.h"
 #include "piattaforma/Orologio.h"
+#include "piattaforma/ProgrammaRadice.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
@@ -19,6 +24,7 @@ namespace {
 
 constexpr std::string_view nomeOriginale = "originale";
 constexpr std::string_view nomeScheda = "scheda";
+constexpr std::string_view nomeRichiedente = "richiedente";
 constexpr std::string_view schedaNonCorrisponde = "non lo rimetto: la scheda non corrisponde a ciò che avevo spostato";
 
 std::string testoRitratto(const Ritratto& r) {
@@ -26,16 +32,9 @@ std::string testoRitratto(const Ritratto& r) {
            (r.impronta.empty() ? "-" : r.impronta);
 }
 
-// Strictly inside one of the quarantine's folders (never the listed folder itself).
-bool dentroLeRadiciQuarantena(const std::string& percorso) {
-    for (const auto radice : NomiAiutante::radiciQuarantena) {
-        const std::string prefisso = NomiAiutante::suQuestoSistema(radice);
-        if (!percorso.starts_with(prefisso)) continue;
-        const std::string_view resto = std::string_view(percorso).substr(prefisso.size());
-        return !resto.empty() && resto.front() != '/';
-    }
-    return false;
-}
+// The lists' folders; with the trees refused below, the same check Velto makes
+// before it asks for a password (quarantenaDellaRadiceAmmette).
+bool dentroLeRadiciQuarantena(const std::string& percorso) { return dentroLeRadiciDellaQuarantena(percorso); }
 
 // True when the path lies in the tree (or is it): component by component.
 bool dentroDellAlbero(const std::vector<std::string>& parti, std::string_view albero) {
@@ -60,6 +59,23 @@ bool unApp(const std::string& nome) {
 
 std::string cartellaVoce(const std::string& identificativo) {
     return std::string(NomiAiutante::cartellaQuarantena) + "/" + identificativo;
+}
+
+// Takes the item out of root's folder and back to where it was, and the
+// record with it: for a move that must not stand. False when the item could
+// not go back (its place taken meanwhile): it stays with its record.
+bool annullaSpostamento(const FileSicuri& file, const std::string& cartella, const std::string& nome,
+                        const std::string& genitore) {
+    try {
+        file.sposta(cartella + "/" + nome, genitore, nome);
+    } catch (const ErroreAiutante&) {
+        return false;
+    }
+    try {
+        file.rimuovi(cartella, {.soloFile = false, .etaMinima = 0, .ancheRecenti = true});
+    } catch (const ErroreAiutante&) {
+    }
+    return true;
 }
 
 // Makes the quarantine's folders, each root-only when made.
@@ -130,7 +146,7 @@ std::optional<std::string> Aiutante::controllaQuarantena(const std::string& perc
     return std::nullopt;
 }
 
-RispostaAiutante Aiutante::mettiInQuarantena(const std::string& percorso) {
+RispostaAiutante Aiutante::mettiInQuarantena(const std::string& percorso, const std::string& impronta) {
     const std::string scritto = nomeSenzaEquivoci(percorso);
     if (const auto motivo = controllaQuarantena(percorso)) {
         annota("NON in quarantena: " + scritto + ": " + *motivo);
@@ -138,6 +154,7 @@ RispostaAiutante Aiutante::mettiInQuarantena(const std::string& percorso) {
     }
     const std::string id = nuovoIdentificativoQuarantena();
     const std::string cartella = cartellaVoce(id);
+    std::string letta;
     try {
         const auto [genitore, nome] = genitoreENome(percorso);
         preparaQuarantena(c_.file);
@@ -145,6 +162,7 @@ RispostaAiutante Aiutante::mettiInQuarantena(const std::string& percorso) {
             throw ErroreAiutante(ErroreAiutante::Tipo::sistema, id, EEXIST);
         try {
             c_.file.scriviFile(cartella, std::string(nomeOriginale), percorso);
+            c_.file.scriviFile(cartella, std::string(nomeRichiedente), std::to_string(c_.utente));
             c_.file.sposta(percorso, cartella, nome);
         } catch (const ErroreAiutante&) {
             // Nothing was moved: the empty record goes, the item stays where it was.
@@ -155,17 +173,25 @@ RispostaAiutante Aiutante::mettiInQuarantena(const std::string& percorso) {
             throw;
         }
         // What root holds now, read from the item itself in the root-only folder.
+        Ritratto ritratto;
         try {
-            c_.file.scriviFile(cartella, std::string(nomeScheda), testoRitratto(c_.file.ritratto(cartella + "/" + nome)));
+            ritratto = c_.file.ritratto(cartella + "/" + nome);
+            c_.file.scriviFile(cartella, std::string(nomeScheda), testoRitratto(ritratto));
         } catch (const ErroreAiutante&) {
             // Without its record the item could never go back: it goes home now.
-            try {
-                c_.file.sposta(cartella + "/" + nome, genitore, nome);
-                c_.file.rimuovi(cartella, {.soloFile = false, .etaMinima = 0, .ancheRecenti = true});
-            } catch (const ErroreAiutante&) {
-            }
+            annullaSpostamento(c_.file, cartella, nome, genitore);
             throw;
         }
+        // What stood at the place while the person was asked may not be what
+        // the person chose (a folder of the way swapped for another): only
+        // the bytes that were judged stay in root's quarantine.
+        // Should its place be taken meanwhile, root keeps it, and its answer
+        // (the digest it read back) tells the caller it is not the one judged.
+        if (!impronta.empty() && ritratto.impronta != impronta && annullaSpostamento(c_.file, cartella, nome, genitore)) {
+            annota("NON in quarantena: " + scritto + ": " + nonIlFileAnalizzato);
+            return RispostaAiutante::conErrore(std::string(nonIlFileAnalizzato));
+        }
+        letta = ritratto.impronta;
     } catch (const ErroreAiutante& e) {
         annota("NON in quarantena: " + scritto + ": " + e.descrizione());
         return RispostaAiutante::conErrore(e.descrizione());
@@ -173,24 +199,75 @@ RispostaAiutante Aiutante::mettiInQuarantena(const std::string& percorso) {
     annota("in quarantena: " + scritto + " → " + id);
     RispostaAiutante r;
     r.identificativo = id;
+    r.testo = letta;
     return r;
 }
 
-RispostaAiutante Aiutante::rimettiDallaQuarantena(const std::string& identificativo) {
-    const std::string nonValida = "scheda non valida: " + nomeSenzaEquivoci(identificativo);
+namespace {
+
+// The entry that a request of `utente` moved from `posto`, for a caller that
+// lost root's identifier (Velto ended before root's answer reached it): the
+// only one, or nothing when none or more than one match.
+std::optional<std::string> vocePerPosto(const FileSicuri& file, const std::string& posto, uid_t utente) {
+    std::vector<std::string> nomi;
+    try {
+        const auto cartella = file.raggiungiCartella(std::string(NomiAiutante::cartellaQuarantena));
+        nomi = FileSicuri::voci(cartella.descrittore.get());
+    } catch (const ErroreAiutante&) {
+        return std::nullopt;
+    }
+    std::optional<std::string> trovata;
+    for (const auto& id : nomi) {
+        if (!identificativoQuarantenaValido(id)) continue;
+        try {
+            const std::string cartella = cartellaVoce(id);
+            if (file.leggiFilePiccolo(cartella, std::string(nomeOriginale), geteuid(), NomiAiutante::massimoByteOriginale) != posto ||
+                file.leggiFilePiccolo(cartella, std::string(nomeRichiedente), geteuid(), 32) != std::to_string(utente))
+                continue;
+        } catch (const ErroreAiutante&) {
+            continue;
+        }
+        if (trovata) return std::nullopt;
+        trovata = id;
+    }
+    return trovata;
+}
+
+}  // namespace
+
+RispostaAiutante Aiutante::rimettiDallaQuarantena(const std::string& richiesto, const std::string& posto) {
+    std::string identificativo = richiesto;
+    if (identificativo.empty() && !posto.empty()) {
+        identificativo = vocePerPosto(c_.file, posto, c_.utente).value_or(std::string());
+        if (identificativo.empty()) return RispostaAiutante::conErrore(std::string(ProgrammaRadice::nienteDaRimettere));
+    }
+    const std::string nonValida = "scheda non valida: " + nomeSenzaEquivoci(identificativo.empty() ? posto : identificativo);
     if (!identificativoQuarantenaValido(identificativo)) return RispostaAiutante::conErrore(nonValida);
     const std::string cartella = cartellaVoce(identificativo);
-    std::string originale, scheda;
-    std::pair<std::string, std::string> posto;
+    std::string originale, scheda, richiedente;
+    std::pair<std::string, std::string> luogo;
     try {
         originale = c_.file.leggiFilePiccolo(cartella, std::string(nomeOriginale), geteuid(),
                                              NomiAiutante::massimoByteOriginale);
         if (!dentroLeRadiciQuarantena(originale)) return RispostaAiutante::conErrore(nonValida);
-        posto = genitoreENome(originale);
+        luogo = genitoreENome(originale);
     } catch (const ErroreAiutante&) {
         return RispostaAiutante::conErrore(nonValida);
     }
-    const auto& [genitore, nome] = posto;
+    const auto rifiuta = [&](const std::string& motivo) {
+        annota("NON rimesso: " + nomeSenzaEquivoci(originale) + ": " + motivo);
+        return RispostaAiutante::conErrore(motivo);
+    };
+    // Only the user whose request moved the item has it back, and only to the
+    // place that user was shown.
+    try {
+        richiedente = c_.file.leggiFilePiccolo(cartella, std::string(nomeRichiedente), geteuid(), 32);
+    } catch (const ErroreAiutante&) {
+        return rifiuta(rimessoSenzaRichiedente);
+    }
+    if (richiedente != std::to_string(c_.utente)) return rifiuta(rimessoSoloAChiLoSposto);
+    if (posto != originale) return rifiuta(rimessoAltroPosto + nomeSenzaEquivoci(originale));
+    const auto& [genitore, nome] = luogo;
     // The item must be what root moved: owners, mode and bytes as recorded.
     try {
         scheda = c_.file.leggiFilePiccolo(cartella, std::string(nomeScheda), geteuid(), NomiAiutante::massimoByteOriginale);
@@ -211,14 +288,17 @@ RispostaAiutante Aiutante::rimettiDallaQuarantena(const std::string& identificat
             return RispostaAiutante::conErrore("al suo posto c'è già qualcos'altro, resta in quarantena: " + nomeSenzaEquivoci(originale));
         return RispostaAiutante::conErrore(e.descrizione());
     }
-    for (const auto& voce : {cartella + "/" + std::string(nomeOriginale), cartella + "/" + std::string(nomeScheda), cartella}) {
+    for (const auto& voce : {cartella + "/" + std::string(nomeOriginale), cartella + "/" + std::string(nomeScheda),
+                             cartella + "/" + std::string(nomeRichiedente), cartella}) {
         try {
             c_.file.rimuovi(voce, {.soloFile = false, .etaMinima = 0, .ancheRecenti = true});
         } catch (const ErroreAiutante&) {
         }
     }
     annota("rimesso a posto: " + nomeSenzaEquivoci(originale));
-    return {};
+    RispostaAiutante r;
+    r.testo = originale;
+    return r;
 }
 
 }  // namespace velto

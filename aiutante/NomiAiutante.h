@@ -41,6 +41,7 @@ struct NomiAiutante {
     static constexpr std::chrono::seconds attesaRichiesta{10};       // a client's request must arrive within
     static constexpr std::chrono::seconds attesaInvioRisposta{30};   // a client must take its reply within
     static constexpr int connessioniMassime = 32;                    // calls served at the same time
+    static constexpr std::chrono::seconds attesaPresaAccesa{2};      // for the socket after switching on
     static constexpr std::size_t massimoByteOriginale = 4095;
     static constexpr std::size_t massimoByteInfoPlist = 1024 * 1024;
     static constexpr int tentativiNomeNelCestino = 50;

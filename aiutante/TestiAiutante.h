@@ -13,4 +13,17 @@ inline constexpr const char* senzaIndiceDeiFile = "su questo sistema non c'è un
 inline constexpr const char* residuoDelMac =
     "è una cartella che solo macOS usa per i suoi aggiornamenti: qui non è un resto d'installazione e resta dov'è";
 
+// A put-back asked for by a user whose request did not move the item, or
+// for a place that root's record does not hold, or of an entry whose record
+// names no one (kept from before records named who asked).
+inline constexpr const char* rimessoSoloAChiLoSposto = "non lo rimetto: l'aveva spostato la richiesta di un altro utente";
+inline constexpr const char* rimessoSenzaRichiedente = "non lo rimetto: la mia scheda non dice chi l'aveva spostato";
+inline constexpr const char* rimessoAltroPosto = "non lo rimetto: l'avevo spostato da un altro posto, ";
+// systemd said it switched the helper on, but its socket is not there.
+inline constexpr const char* presaAiutanteAssente =
+    "systemd non ha aperto la presa dell'aiutante (/run/velto/aiutante.sock): l'aiutante non risponde";
+// A quarantine whose item, once root held it, was not what the person chose.
+inline constexpr const char* nonIlFileAnalizzato =
+    "al suo posto c'era un file diverso da quello analizzato da Velto: è rimasto dov'era";
+
 }  // namespace velto

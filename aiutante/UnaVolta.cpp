@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
+#include <csignal>
 #include <optional>
 
 #include "aiutante/Registro.h"
@@ -22,19 +23,27 @@ void riga(std::string& uscita, std::int64_t indice, const RispostaAiutante& r, s
 
 using Argomenti = std::vector<std::string>;
 
-// quarantena <percorso>…: each item answered with its identifier in the helper's quarantine.
+// quarantena (<percorso> <impronta>)…: each item with the SHA-256 of the bytes
+// the person chose ("-" when not known), answered with its identifier in the
+// helper's quarantine and the digest root read back ("-" for no regular file).
 bool quarantena(const Argomenti& a, Aiutante& aiutante, std::string& uscita) {
-    if (a.size() < 2) return false;
-    for (std::size_t i = 1; i < a.size(); ++i) {
-        const auto r = aiutante.mettiInQuarantena(a[i]);
-        riga(uscita, static_cast<std::int64_t>(i - 1), r, r.identificativo.value_or(""));
+    if (a.size() < 3 || a.size() % 2 == 0) return false;
+    for (std::size_t i = 1; i < a.size(); i += 2) {
+        const std::string impronta = a[i + 1] == ProgrammaRadice::nessuno ? std::string() : a[i + 1];
+        const auto r = aiutante.mettiInQuarantena(a[i], impronta);
+        const std::string letta = r.testo.empty() ? std::string(ProgrammaRadice::nessuno) : r.testo;
+        riga(uscita, static_cast<std::int64_t>((i - 1) / 2), r, r.identificativo ? *r.identificativo + " " + letta : "");
     }
     return true;
 }
 
+// rimetti <identificativo> <posto>: the place the person was shown; "-" for an
+// identifier that never reached Velto. Answered with the place root restored.
 bool rimetti(const Argomenti& a, Aiutante& aiutante, std::string& uscita) {
-    if (a.size() != 2) return false;
-    riga(uscita, 0, aiutante.rimettiDallaQuarantena(a[1]));
+    if (a.size() != 3) return false;
+    const std::string id = a[1] == ProgrammaRadice::nessuno ? std::string() : a[1];
+    const auto r = aiutante.rimettiDallaQuarantena(id, a[2]);
+    riga(uscita, 0, r, r.testo);
     return true;
 }
 
@@ -97,6 +106,17 @@ bool rimedio(const Argomenti& a, Aiutante& aiutante, std::string& uscita) {
     return true;
 }
 
+// Standard output whole; a reader that went away loses the rest, never the work.
+void scriviTutto(const std::string& testo) {
+    std::size_t scritti = 0;
+    while (scritti < testo.size()) {
+        const ssize_t n = write(STDOUT_FILENO, testo.data() + scritti, testo.size() - scritti);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        scritti += static_cast<std::size_t>(n);
+    }
+}
+
 }  // namespace
 
 int eseguiUnaVolta(const std::vector<std::string>& argomenti, ContestoAiutante contesto, std::string& uscita) {
@@ -125,10 +145,15 @@ int principaleUnaVolta(int argc, char** argv) {
     const std::optional<std::int64_t> utente = chi ? indiceDi(chi) : std::nullopt;
     clearenv();
     if (getuid() != 0 || geteuid() != 0 || !utente) return 77;
+    // Velto gone while root works: the work ends, the answer is lost, the record stays.
+    signal(SIGPIPE, SIG_IGN);
     // Fixed values for the package manager's run, never the caller's.
     setenv("PATH", "/usr/sbin:/usr/bin:/sbin:/bin", 1);
     setenv("DEBIAN_FRONTEND", "noninteractive", 1);
     umask(077);
+    // The caller learns at once that root runs: a cancel from now on waits for the answer.
+    const std::string avviato = std::string(ProgrammaRadice::inCorso) + "\n";
+    scriviTutto(avviato);
     ContestoAiutante c;
     c.file = FileSicuri("/");
     c.utente = static_cast<uid_t>(*utente);
@@ -136,13 +161,7 @@ int principaleUnaVolta(int argc, char** argv) {
     c.sistemaVero = true;
     std::string uscita;
     const int stato = eseguiUnaVolta(std::vector<std::string>(argv + 1, argv + argc), std::move(c), uscita);
-    std::size_t scritti = 0;
-    while (scritti < uscita.size()) {
-        const ssize_t n = write(STDOUT_FILENO, uscita.data() + scritti, uscita.size() - scritti);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        scritti += static_cast<std::size_t>(n);
-    }
+    scriviTutto(uscita);
     return stato;
 }
 

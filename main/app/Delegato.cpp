@@ -30,6 +30,7 @@
 #include "interfaccia/Condivisi/PaginaRichiesta.h"
 #include "interfaccia/PagineAPassi/MostraFile.h"
 #include "motore/Antivirus/Quarantena.h"
+#include "piattaforma/Amministratore.h"
 #include "motore/AlleggerisciClaude/Impacchetta.h"
 #include "motore/Analisi/UtilitaSorgenti.h"
 #include "motore/Avvio/Consegna.h"
@@ -81,6 +82,10 @@ std::optional<int> Delegato::avvia() {
     registraApertura();
     registraPagineOspitate();
     connect(qApp, &QCoreApplication::aboutToQuit, &Monitor::condiviso(), [] { Monitor::condiviso().allUscita(); });
+    // A password dialog left up would let root act after Velto is gone: it
+    // ends with Velto. A request root already runs is waited for a while, so
+    // its answer is read; past that, the next start finds what root moved.
+    connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { fermaRichiesteAmministratore(attesaRichiesteAllUscita); });
     applicaAspetto();
     seguiAspetto();
     if (const auto* prove = agganciProve(); prove && prove->avvio && prove->avvio()) return std::nullopt;

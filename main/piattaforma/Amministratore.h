@@ -4,6 +4,7 @@
 // program (the helper's executable, ProgrammaRadice.h) carries out that one
 // request with the helper's checked operations.
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,9 @@ enum class EsitoAmministratore {
 // program's standard output (its result lines). `fermati`, when set by another
 // thread while the dialog is up, ends pkexec's whole process group: the
 // request is then cancelled (`passwordNonData`) and nothing of it runs later.
+// Set once the password was given (root runs), it ends nothing: the call
+// waits for root's answer and returns it. One request runs at a time; a
+// second waits for the first to end (or for its own cancel).
 EsitoAmministratore eseguiComeAmministratoreConEsito(const std::string& verbo, const std::vector<std::string>& argomenti,
                                                      std::string* uscita = nullptr,
                                                      const std::atomic<bool>* fermati = nullptr);
@@ -34,9 +38,18 @@ EsitoAmministratore eseguiComeAmministratoreConEsito(const std::string& verbo, c
 bool eseguiComeAmministratore(const std::string& verbo, const std::vector<std::string>& argomenti,
                               std::string* uscita = nullptr);
 
+// Velto is quitting: every request still waiting for its password is ended
+// (nothing of it runs later), and the calls whose root program already runs
+// are waited for, at most `attesa`, so that their answers are read and kept.
+// True when none is left running.
+bool fermaRichiesteAmministratore(std::chrono::milliseconds attesa);
+inline constexpr std::chrono::milliseconds attesaRichiesteAllUscita{10000};
+
 // A path under the system root as the root program names it: the root
 // program walks from its own root, so the fixture prefix of tests goes.
 std::string percorsoPerLaRadice(const std::string& percorso);
+// The other way: a place the root program names, as this process reaches it.
+std::string percorsoDallaRadice(const std::string& percorso);
 
 // pkexec's own end read from its exit status and its standard error: 126 is a
 // dismissed dialog; 127 with pkexec's message about the authentication agent

@@ -64,6 +64,13 @@ struct ListeAiutante {
         versioniDocumenti[0],
         residuiInstallazione[0], residuiInstallazione[1], residuiInstallazione[2],
     };
+    // The folders under which root moves an item into its own quarantine:
+    // only paths strictly inside one of them.
+    static constexpr std::array<std::string_view, 10> radiciQuarantena{
+        "/Library/LaunchAgents/", "/Library/LaunchDaemons/", "/Library/PrivilegedHelperTools/",
+        "/Library/StartupItems/", "/Library/Application Support/", "/Users/Shared/",
+        "/Applications/", "/usr/local/", "/opt/", "/private/tmp/",
+    };
     // The folders under which the helper removes an uninstalled app's
     // leftovers, or moves them to the person's Trash: only paths strictly
     // inside one of them.
@@ -77,5 +84,18 @@ struct ListeAiutante {
         "/Library/InputManagers/", "/Library/PDF Services/", "/Library/QuickLook/", "/Library/Spotlight/",
     };
 };
+
+// Whether root's quarantine takes the item at `percorso` (as the root program
+// names it, from the system root): the one check root makes and the one Velto
+// makes before asking for any password, so that the person is never asked
+// for what root will refuse.
+bool quarantenaDellaRadiceAmmette(const std::string& percorso);
+// Only whether it lies strictly inside one of the listed folders: root tells
+// the trees it never moves apart, each with its own words.
+bool dentroLeRadiciDellaQuarantena(const std::string& percorso);
+
+// The place that stands here for a Mac folder ("/private/tmp/" is "/tmp/"),
+// from the system root, with its final "/" kept.
+std::string radiceListaSuQuestoSistema(std::string_view percorsoMac);
 
 }  // namespace velto

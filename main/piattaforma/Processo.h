@@ -26,6 +26,11 @@ struct RichiestaProcesso {
     std::optional<std::vector<std::string>> ambiente;  // NAME=value; this process's own when absent
     std::size_t massimoByte = static_cast<std::size_t>(-1);  // output kept; the rest is read and dropped
     const std::atomic<bool>* fermati = nullptr;  // set by another thread to stop the run
+    std::function<bool()> fermaQuando;           // also stops the run once true (polled)
+    // A stop asked once the output holds this text, or once the group may no
+    // longer be signalled (it runs as another user now), no longer stops the
+    // run: it goes to its end and its output is read whole.
+    std::string fermabileFinoA;
     int nice = 0;                                // added to the child's priority
     // Called with each chunk of standard error as it arrives (when kept apart).
     std::function<void(std::string_view)> suErrore;
@@ -37,6 +42,7 @@ struct EsitoProcesso {
     bool segnale = false;      // ended by a signal
     bool scaduto = false;      // the deadline passed and the group was stopped
     bool fermato = false;      // stopped on request
+    bool fermataTardi = false; // a stop was asked when the run could no longer be stopped; it went on
     bool troncato = false;     // output beyond massimoByte was dropped
     std::string uscita;        // raw bytes
     std::string errore;        // raw bytes of standard error when kept apart

@@ -2,11 +2,13 @@
 // The password's way: the helper's own executable run once as root by pkexec,
 // `velto-aiutante <verbo> <argomenti…>`, one request a run. Velto's polkit
 // action for each verb names that program, so the password dialog says what
-// it is for. The program answers with one line per item of the request:
+// it is for. The program first writes "IN CORSO", then answers with one line
+// per item of the request:
 //   FATTO <indice> <byte> [<testo>]
 //   FALLITO <indice> <byte> <motivo>
-// where `byte` is what root read back from the disk, `testo` (a quarantine
-// identifier) and `motivo` run to the end of the line, line breaks shown as "⏎".
+// where `byte` is what root read back from the disk, `testo` (a quarantine's
+// identifier and the digest root read back, a put-back's restored place) and
+// `motivo` run to the end of the line, line breaks shown as "⏎".
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -21,12 +23,25 @@ struct ProgrammaRadice {
     static constexpr std::string_view percorso = "/opt/velto/libexec/velto/velto-aiutante";
 
     // One verb for each kind of request, each with an action of its own.
-    static constexpr std::string_view quarantena = "quarantena";   // <percorso>…
-    static constexpr std::string_view rimetti = "rimetti";         // <identificativo>
+    static constexpr std::string_view quarantena = "quarantena";   // (<percorso> <impronta>)…
+    static constexpr std::string_view rimetti = "rimetti";         // <identificativo> <posto>
     static constexpr std::string_view pulisci = "pulisci";         // (<passo> cache|residui <k> | <passo> rapporto <k> <nome>)…
     static constexpr std::string_view disinstalla = "disinstalla"; // (togli <percorso> | cestina <percorso> | apt <pacchetto>)…
     static constexpr std::string_view aiutante = "aiutante";       // accendi | spegni
     static constexpr std::string_view rimedio = "rimedio";         // dns | indice
+
+    // An argument or an answer word that stands for "none" (no digest known,
+    // no identifier kept).
+    static constexpr std::string_view nessuno = "-";
+
+    // The program's first line, written as soon as it runs as root, before
+    // anything is done: from then on the request is root's to finish, and a
+    // cancel can only wait for its answer.
+    static constexpr std::string_view inCorso = "IN CORSO";
+
+    // Root's answer to a put-back by place that finds no entry of that user
+    // from that place: nothing of the person's is in root's quarantine.
+    static constexpr std::string_view nienteDaRimettere = "non tengo niente che venga da quel posto per te";
 
     static constexpr std::string_view fatto = "FATTO";
     static constexpr std::string_view fallito = "FALLITO";

@@ -3,9 +3,14 @@
 // in a fixed order, one call per connection. The app's client and the helper
 // both build and read their messages here, so they agree by construction.
 //
-// Request: {"metodo": <name>, and the method's arguments: "indice", "nomi", "testo"}.
+// Request: {"metodo": <name>, and the method's arguments: "indice", "nomi",
+//          "testo", "atteso"}.
 // Reply:   the fields of the method's reply shape: "byte", "errore",
 //          "identificativo", "testo", "pesi"; an absent "errore" means done.
+// "atteso" is what the person was shown and root must find before it acts
+// (the digest of the item to move, the place an item goes back to); "testo"
+// of a quarantine or put-back reply is what root read back (the digest it
+// holds, the place it restored), so the words after it are root's own.
 // A text that is not valid UTF-8 (a file name as the disk holds it) travels as
 // {"esadecimale": "<hex of its bytes>"} so no byte is lost on the way.
 #include <array>
@@ -25,8 +30,8 @@ enum class MetodoAiutante {
     cancellaResiduiInstallazione,  // indice → byte, errore
     spegniServizio,                // testo (etichetta) → errore
     accendiServizio,               // testo (etichetta) → errore
-    mettiInQuarantena,             // testo (percorso) → identificativo o errore
-    rimettiDallaQuarantena,        // testo (identificativo) → errore
+    mettiInQuarantena,             // testo (percorso), atteso (sha256 o "") → identificativo e testo (sha256 letto) o errore
+    rimettiDallaQuarantena,        // testo (identificativo), atteso (posto) → testo (posto rimesso) o errore
     leggiSistema,                  // → testo
     versione,                      // → testo
     svuotaCacheDNS,                // → errore
@@ -41,8 +46,8 @@ enum class MetodoAiutante {
 inline constexpr std::size_t numeroMetodiAiutante = 16;
 
 // What a method takes and what its reply carries.
-enum class ArgomentiAiutante { nessuno, indice, indiceENomi, testo };
-enum class FormaRisposta { byteEdErrore, errore, identificativoOErrore, testo, pesi };
+enum class ArgomentiAiutante { nessuno, indice, indiceENomi, testo, testoEAtteso };
+enum class FormaRisposta { byteEdErrore, errore, identificativoOErrore, testoOErrore, testo, pesi };
 
 struct DescrizioneMetodo {
     MetodoAiutante metodo;
@@ -61,6 +66,7 @@ struct RichiestaAiutante {
     std::int64_t indice = 0;
     std::vector<std::string> nomi;   // bytes
     std::string testo;               // bytes
+    std::string atteso;              // bytes
 };
 
 struct RispostaAiutante {

@@ -5,6 +5,7 @@
 // wait for the approval, and units it does not know mean the helper is off.
 // Approving runs the enabling as root, whose password dialog is the approval.
 #include <atomic>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@ struct NomiServizioAiutante {
     static constexpr std::string_view presa = "com.zelk.velto.aiutante.socket";
     static constexpr std::string_view servizio = "com.zelk.velto.aiutante.service";
     static constexpr int attesaSystemctlMillisecondi = 5000;
+    static constexpr int attesaRispostaMillisecondi = 3000;   // the version on the socket
 };
 
 // What the service manager says of the helper's socket unit.
@@ -26,12 +28,21 @@ StatoServizio statoUnitaAiutante();
 inline constexpr std::string_view motivoNessunoChiedePassword =
     "nessun programma di questo desktop può chiedere la password di amministratore";
 
+// The reason when the password was not given, or the request was cancelled
+// before it was: nothing of the request ran.
+inline constexpr std::string_view motivoPasswordNonData = "password non data";
+
 // Links the installed app's units into the system and enables them, as root;
 // nothing on success, else what went wrong. `fermati`, set while the password
-// is asked, cancels the request: nothing is switched on later.
+// is asked, cancels the request: nothing is switched on later. Set once root
+// runs, it changes nothing: the answer is root's.
 std::optional<std::string> accendiUnitaAiutante(const std::atomic<bool>* fermati = nullptr);
 // Disables and unlinks them, as root; failures are not reported.
 void spegniUnitaAiutante();
+
+// Whether the helper answers on its socket (root's own): asked its version,
+// within `attesa`. Enabled units alone do not make a helper that works.
+bool aiutanteRisponde(std::chrono::milliseconds attesa);
 
 // The answer of `systemctl is-enabled` (its first line) as a service state.
 StatoServizio statoDaSystemctl(std::string_view uscita);

@@ -47,12 +47,14 @@ TEST(QuarantenaAiutante, DentroEFuori) {
     EXPECT_EQ(fs::status(f.quarantena()).permissions(), static_cast<fs::perms>(0700));
     EXPECT_EQ(fs::status(f.quarantena().parent_path()).permissions(), static_cast<fs::perms>(0700));
     EXPECT_EQ(f.registro().back(), "in quarantena: /Library/LaunchDaemons/com.cattivo.plist → " + id);
+    EXPECT_EQ(dentro.testo, "0269140040ae6b701ef751edba031273064d21fb7610528f930f391b6b2a2164") << "root answers with what it read back";
+    EXPECT_EQ(leggiFile(voce / "richiedente"), "0");
 
-    EXPECT_EQ(a.rimettiDallaQuarantena(id).errore, std::nullopt);
+    EXPECT_EQ(a.rimettiDallaQuarantena(id, "/Library/LaunchDaemons/com.cattivo.plist").errore, std::nullopt);
     EXPECT_EQ(leggiFile(f / "Library/LaunchDaemons/com.cattivo.plist"), "<plist/>");
     EXPECT_FALSE(fs::exists(voce));
     EXPECT_EQ(f.registro().back(), "rimesso a posto: /Library/LaunchDaemons/com.cattivo.plist");
-    EXPECT_EQ(a.rimettiDallaQuarantena(id).errore, "scheda non valida: " + id);
+    EXPECT_EQ(a.rimettiDallaQuarantena(id, "/Library/LaunchDaemons/com.cattivo.plist").errore, "scheda non valida: " + id);
 }
 
 TEST(QuarantenaAiutante, FuoriDallaListaNonCreaNulla) {
@@ -162,14 +164,14 @@ TEST(QuarantenaAiutante, RimettereAUnPostoOccupatoLasciaTuttoInQuarantena) {
     const auto id = a.mettiInQuarantena("/opt/app/bin/strumento").identificativo;
     ASSERT_TRUE(id);
     scriviFile(f / "opt/app/bin/strumento", "nuovo");
-    EXPECT_EQ(a.rimettiDallaQuarantena(*id).errore,
+    EXPECT_EQ(a.rimettiDallaQuarantena(*id, "/opt/app/bin/strumento").errore,
               "al suo posto c'è già qualcos'altro, resta in quarantena: /opt/app/bin/strumento");
     EXPECT_EQ(leggiFile(f / "opt/app/bin/strumento"), "nuovo");
     EXPECT_EQ(leggiFile(f.quarantena() / *id / "strumento"), "vecchio");
     EXPECT_TRUE(fs::exists(f.quarantena() / *id / "originale"));
     // Once the place is free again, the put-back works.
     fs::remove(f / "opt/app/bin/strumento");
-    EXPECT_EQ(a.rimettiDallaQuarantena(*id).errore, std::nullopt);
+    EXPECT_EQ(a.rimettiDallaQuarantena(*id, "/opt/app/bin/strumento").testo, "/opt/app/bin/strumento");
     EXPECT_EQ(leggiFile(f / "opt/app/bin/strumento"), "vecchio");
 }
 
@@ -197,7 +199,7 @@ TEST(QuarantenaAiutante, OriginaleManomessoERifiutato) {
         const auto id = a.mettiInQuarantena("/opt/x").identificativo;
         ASSERT_TRUE(id);
         caso.manomissione(f.quarantena() / *id / "originale", f.radice());
-        EXPECT_EQ(a.rimettiDallaQuarantena(*id).errore, "scheda non valida: " + *id) << caso.nome;
+        EXPECT_EQ(a.rimettiDallaQuarantena(*id, "/opt/x").errore, "scheda non valida: " + *id) << caso.nome;
         EXPECT_TRUE(fs::exists(f.quarantena() / *id / "x")) << caso.nome;
         EXPECT_FALSE(fs::exists(f / "opt/x")) << caso.nome;
     }
@@ -211,7 +213,7 @@ TEST(QuarantenaAiutante, UnaCartellaInteraConNomiCheNonSonoUtf8) {
     const auto r = a.mettiInQuarantena("/Applications/" + nome);
     ASSERT_TRUE(r.identificativo) << r.errore.value_or("");
     EXPECT_EQ(f.registro().back(), "in quarantena: /Applications/app-\\xFF.app → " + *r.identificativo);
-    EXPECT_EQ(a.rimettiDallaQuarantena(*r.identificativo).errore, std::nullopt);
+    EXPECT_EQ(a.rimettiDallaQuarantena(*r.identificativo, "/Applications/" + nome).errore, std::nullopt);
     EXPECT_EQ(leggiFile(f / "Applications" / nome / "dentro"), "x");
 }
 
@@ -239,6 +241,112 @@ TEST(QuarantenaAiutante, IlRegistroScriveINomiComeQuelloDiVelto) {
     EXPECT_EQ(righe.size(), provati) << "two names read alike in the helper's log";
     // A name the helper refuses reads the same way in its answer.
     EXPECT_EQ(a.mettiInQuarantena("/etc/rotto\xff\n").errore, "fuori dalla lista: /etc/rotto\\xFF⏎");
+}
+
+// A put-back goes only for the user whose request moved the item, and only to
+// the place that user was shown; whatever else a request names (another
+// user's entry, another entry's identifier, another place) moves nothing,
+// and root says why, in its answer and its log.
+TEST(QuarantenaAiutante, RimetteSoloAChiLoSpostòEDoveLHaVisto) {
+    constexpr uid_t mio = 1000, altro = 1001;
+    struct Caso {
+        const char* nome;
+        uid_t chi;
+        bool altraVoce;            // the identifier of another entry of the same user
+        std::string posto;         // the place the request names
+        std::string motivo;        // "" for a put-back that goes
+    };
+    const std::vector<Caso> casi{
+        {"the same user, the place shown", mio, false, "/opt/a", ""},
+        {"another user's request", altro, false, "/opt/a", "non lo rimetto: l'aveva spostato la richiesta di un altro utente"},
+        {"a rewritten identifier", mio, true, "/opt/a", "non lo rimetto: l'avevo spostato da un altro posto, /opt/b"},
+        {"a rewritten place", mio, false, "/opt/altrove/a", "non lo rimetto: l'avevo spostato da un altro posto, /opt/a"},
+        {"no place named", mio, false, "", "non lo rimetto: l'avevo spostato da un altro posto, /opt/a"},
+    };
+    for (const auto& c : casi) {
+        prova::AiutanteDiProva f;
+        scriviFile(f / "opt/a", "a");
+        scriviFile(f / "opt/b", "b");
+        const auto a = f.aiutante(mio).mettiInQuarantena("/opt/a");
+        const auto b = f.aiutante(mio).mettiInQuarantena("/opt/b");
+        ASSERT_TRUE(a.identificativo && b.identificativo) << c.nome;
+        const auto r = f.aiutante(c.chi).rimettiDallaQuarantena(c.altraVoce ? *b.identificativo : *a.identificativo, c.posto);
+        if (c.motivo.empty()) {
+            EXPECT_EQ(r.errore, std::nullopt) << c.nome;
+            EXPECT_EQ(r.testo, "/opt/a") << c.nome << ": root names the place it restored";
+            EXPECT_EQ(leggiFile(f / "opt/a"), "a") << c.nome;
+            continue;
+        }
+        EXPECT_EQ(r.errore, c.motivo) << c.nome;
+        EXPECT_EQ(f.registro().back(), "NON rimesso: " + std::string(c.altraVoce ? "/opt/b" : "/opt/a") + ": " + c.motivo)
+            << c.nome;
+        EXPECT_FALSE(fs::exists(f / "opt/a")) << c.nome;
+        EXPECT_FALSE(fs::exists(f / "opt/b")) << c.nome;
+        EXPECT_EQ(leggiFile(f.quarantena() / *a.identificativo / "a"), "a") << c.nome;
+    }
+}
+
+// An entry whose record names nobody (kept from before records named who
+// asked) goes back to nobody; an entry found by its place (root's identifier
+// never reached the caller) only for the user who asked.
+TEST(QuarantenaAiutante, SenzaRichiedenteOSenzaIdentificativo) {
+    prova::AiutanteDiProva f;
+    scriviFile(f / "opt/vecchio", "v");
+    scriviFile(f / "opt/perso", "p");
+    const auto vecchio = f.aiutante(1000).mettiInQuarantena("/opt/vecchio");
+    const auto perso = f.aiutante(1000).mettiInQuarantena("/opt/perso");
+    ASSERT_TRUE(vecchio.identificativo && perso.identificativo);
+    fs::remove(f.quarantena() / *vecchio.identificativo / "richiedente");
+    EXPECT_EQ(f.aiutante(1000).rimettiDallaQuarantena(*vecchio.identificativo, "/opt/vecchio").errore,
+              "non lo rimetto: la mia scheda non dice chi l'aveva spostato");
+    EXPECT_FALSE(fs::exists(f / "opt/vecchio"));
+
+    EXPECT_EQ(f.aiutante(1001).rimettiDallaQuarantena("", "/opt/perso").errore,
+              "non tengo niente che venga da quel posto per te");
+    EXPECT_FALSE(fs::exists(f / "opt/perso"));
+    const auto r = f.aiutante(1000).rimettiDallaQuarantena("", "/opt/perso");
+    EXPECT_EQ(r.errore, std::nullopt);
+    EXPECT_EQ(r.testo, "/opt/perso");
+    EXPECT_EQ(leggiFile(f / "opt/perso"), "p");
+}
+
+// Root keeps only the bytes the person chose: what stands at the place when
+// root gets there (another file, a link, a folder) goes back where it was,
+// and root says so.
+TEST(QuarantenaAiutante, TieneSoloIByteAnalizzati) {
+    // echo -n cattivo | sha256sum
+    const std::string giudicata = "2329bb0403058e2dabf82496d25a57161fa912aef0a9800799a1b13de3e4ba24";
+    struct Caso {
+        const char* nome;
+        std::function<void(const fs::path&)> alPosto;
+        bool resta;
+        std::string motivo;   // when it stays where it is
+    };
+    // A link or a folder in the file's place is refused before any digest is
+    // read, by the list's own check: the words then say what stands there.
+    const std::string diverso = "al suo posto c'era un file diverso da quello analizzato da Velto: è rimasto dov'era";
+    const std::vector<Caso> casi{
+        {"the judged bytes", [](const fs::path& p) { scriviFile(p, "cattivo"); }, true, ""},
+        {"another file", [](const fs::path& p) { scriviFile(p, "mio"); }, false, diverso},
+        {"a link", [](const fs::path& p) { fs::create_directories(p.parent_path()); fs::create_symlink("/etc/passwd", p); },
+         false, "non è un file, la scansione non l'ha segnalato: /opt/app/minaccia"},
+        {"a folder", [](const fs::path& p) { scriviFile(p / "dentro", "cattivo"); }, false,
+         "è una cartella: la scansione segnala file e app, non cartelle intere: /opt/app/minaccia"},
+    };
+    for (const auto& c : casi) {
+        prova::AiutanteDiProva f;
+        c.alPosto(f / "opt/app/minaccia");
+        const auto r = f.aiutante(1000).mettiInQuarantena("/opt/app/minaccia", giudicata);
+        EXPECT_EQ(r.identificativo.has_value(), c.resta) << c.nome;
+        EXPECT_EQ(fs::exists(fs::symlink_status(f / "opt/app/minaccia")), !c.resta) << c.nome << ": " << r.errore.value_or("");
+        if (c.resta) {
+            EXPECT_EQ(r.testo, giudicata) << c.nome;
+            continue;
+        }
+        EXPECT_EQ(r.errore, c.motivo) << c.nome;
+        EXPECT_TRUE(!fs::exists(f.quarantena()) || fs::is_empty(f.quarantena())) << c.nome;
+        EXPECT_EQ(f.registro().back(), "NON in quarantena: /opt/app/minaccia: " + *r.errore) << c.nome;
+    }
 }
 
 }  // namespace

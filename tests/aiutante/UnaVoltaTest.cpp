@@ -11,6 +11,7 @@
 #include "aiutante/NomiAiutante.h"
 #include "piattaforma/ListeAiutante.h"
 #include "piattaforma/ProgrammaRadice.h"
+#include "ClienteDiProva.h"
 #include "SupportoAiutante.h"
 
 namespace velto {
@@ -43,7 +44,8 @@ TEST(UnaVolta, RichiesteSenzaFormaNonFannoNiente) {
     prova::AiutanteDiProva f;
     scriviFile(f / "opt/x", "x");
     for (const std::vector<std::string>& a : std::vector<std::vector<std::string>>{
-             {}, {"sconosciuto", "/opt/x"}, {"quarantena"}, {"rimetti"}, {"rimetti", "a", "b"},
+             {}, {"sconosciuto", "/opt/x"}, {"quarantena"}, {"quarantena", "/opt/x"},
+             {"quarantena", "/opt/x", "-", "/opt/y"}, {"rimetti"}, {"rimetti", "a"}, {"rimetti", "a", "b", "c"},
              {"pulisci", "0", "cache"}, {"pulisci", "x", "cache", "0"}, {"pulisci", "0", "tutto", "0"},
              {"pulisci", "0", "rapporto", "0"}, {"disinstalla", "togli"}, {"disinstalla", "rm", "/opt/x"},
              {"aiutante", "accendi", "subito"}, {"rimedio", "tutto"}}) {
@@ -62,17 +64,21 @@ TEST(UnaVolta, QuarantenaERitornoComeLAiutante) {
     prova::AiutanteDiProva f;
     scriviFile(f / "opt/app/servizio", "cattivo");
     fs::permissions(f / "opt/app/servizio", fs::perms(0751));
-    const auto messo = richiesta(f, {"quarantena", "/opt/app/servizio", "/home/utente/mio"});
+    const auto messo = richiesta(f, {"quarantena", "/opt/app/servizio", "-", "/home/utente/mio", "-"});
     ASSERT_EQ(messo.size(), 2u);
     ASSERT_TRUE(messo[0].fatto);
-    EXPECT_TRUE(identificativoQuarantenaValido(messo[0].testo));
+    // The identifier, then the digest root read back from what it holds.
+    const std::string id = messo[0].testo.substr(0, messo[0].testo.find(' '));
+    EXPECT_TRUE(identificativoQuarantenaValido(id));
+    EXPECT_EQ(messo[0].testo.substr(id.size() + 1), f.contesto().file.ritratto(
+                                                        std::string(NomiAiutante::cartellaQuarantena) + "/" + id + "/servizio").impronta);
     EXPECT_EQ(messo[1], (RigaRadice{false, 1, 0, "fuori dalla lista: /home/utente/mio"}));
-    const fs::path voce = f.quarantena() / messo[0].testo;
+    const fs::path voce = f.quarantena() / id;
     EXPECT_EQ(leggiFile(voce / "servizio"), "cattivo");
     EXPECT_TRUE(fs::exists(voce / "scheda"));
     EXPECT_FALSE(fs::exists(f / "opt/app/servizio"));
 
-    EXPECT_EQ(richiesta(f, {"rimetti", messo[0].testo}), (std::vector<RigaRadice>{{true, 0, 0, ""}}));
+    EXPECT_EQ(richiesta(f, {"rimetti", id, "/opt/app/servizio"}), (std::vector<RigaRadice>{{true, 0, 0, "/opt/app/servizio"}}));
     EXPECT_EQ(leggiFile(f / "opt/app/servizio"), "cattivo");
     EXPECT_EQ(fs::status(f / "opt/app/servizio").permissions(), fs::perms(0751));
     EXPECT_FALSE(fs::exists(voce));
@@ -95,7 +101,7 @@ TEST(UnaVolta, UnoScambioTraLaRichiestaEIlPassoDiRootNonPortaAltrove) {
         {"a folder of the origin is a link now",
          [](auto& f) { scriviFile(f / "opt/app/servizio", "cattivo"); scriviFile(f / "finto-etc/shadow", "segreto"); },
          [](auto& f) { fs::remove_all(f / "opt/app"); fs::create_directory_symlink(f / "finto-etc", f / "opt/app"); },
-         {"quarantena", "/opt/app/shadow"}, "c'è un collegamento nel percorso"},
+         {"quarantena", "/opt/app/shadow", "-"}, "c'è un collegamento nel percorso"},
         {"a parent of a report is a link now",
          [&](auto& f) { scriviFile(f / rapporti / "app/vecchio.log.gz", "log"); scriviFile(f / "fuori/vecchio.log.gz", "mio"); },
          [&](auto& f) { fs::remove_all(f / rapporti / "app"); fs::create_directory_symlink(f / "fuori", f / rapporti / "app"); },
@@ -150,11 +156,12 @@ TEST(UnaVolta, UnRitornoSoloDiCiòCheRootAvevaSpostato) {
         prova::AiutanteDiProva f;
         scriviFile(f / "opt/x", "x");
         fs::permissions(f / "opt/x", fs::perms(0644));
-        const auto messo = richiesta(f, {"quarantena", "/opt/x"});
+        const auto messo = richiesta(f, {"quarantena", "/opt/x", "-"});
         ASSERT_TRUE(messo.size() == 1 && messo[0].fatto) << caso.nome;
-        const fs::path voce = f.quarantena() / messo[0].testo;
+        const std::string id = messo[0].testo.substr(0, messo[0].testo.find(' '));
+        const fs::path voce = f.quarantena() / id;
         caso.cambia(voce);
-        EXPECT_EQ(richiesta(f, {"rimetti", messo[0].testo}),
+        EXPECT_EQ(richiesta(f, {"rimetti", id, "/opt/x"}),
                   (std::vector<RigaRadice>{{false, 0, 0, "non lo rimetto: la scheda non corrisponde a ciò che avevo spostato"}}))
             << caso.nome;
         EXPECT_FALSE(fs::exists(f / "opt/x")) << caso.nome;
@@ -180,6 +187,40 @@ TEST(UnaVolta, LaPuliziaDiceISuoiByte) {
     EXPECT_FALSE(righe[2].fatto);
     EXPECT_TRUE(fs::is_empty(cache));
     EXPECT_FALSE(fs::exists(rapporti / "r.crash"));
+}
+
+// Root says the helper is on only when systemd succeeded and the helper's
+// socket is there, root's own; otherwise FALLITO with the reason, and the log says it.
+TEST(UnaVolta, AccendereLAiutanteSoloConLaPresaInAscolto) {
+    struct Caso {
+        const char* nome;
+        int systemctl;       // its exit status
+        bool presa;          // the socket is there after it
+        std::string motivo;  // "" when done
+    };
+    const std::vector<Caso> casi{
+        {"systemctl fails", 1, false, " è uscito con 1"},
+        {"no socket after it", 0, false,
+         "systemd non ha aperto la presa dell'aiutante (/run/velto/aiutante.sock): l'aiutante non risponde"},
+        {"listening", 0, true, ""},
+    };
+    for (const auto& c : casi) {
+        prova::AiutanteDiProva f;
+        f.sistemaVero = true;
+        prova::scriviStrumentoFinto(f / "usr/bin/systemctl", "exit " + std::to_string(c.systemctl));
+        Descrittore presa;
+        if (c.presa) {
+            fs::create_directories(f / "run/velto");
+            presa = Descrittore(prova::presaInAscolto(f / "run/velto/aiutante.sock"));
+            ASSERT_GE(presa.get(), 0) << (f / "run/velto/aiutante.sock");
+        }
+        const auto righe = richiesta(f, {"aiutante", "accendi"});
+        ASSERT_EQ(righe.size(), 1u) << c.nome;
+        EXPECT_EQ(righe[0].fatto, c.motivo.empty()) << c.nome;
+        EXPECT_TRUE(righe[0].testo.ends_with(c.motivo)) << c.nome << ": " << righe[0].testo;
+        EXPECT_EQ(f.registro().back(), c.motivo.empty() ? "acceso l'aiutante" : "acceso l'aiutante: " + righe[0].testo)
+            << c.nome;
+    }
 }
 
 TEST(RigheRadice, SiRileggonoEScartanoIlResto) {

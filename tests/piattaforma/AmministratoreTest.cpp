@@ -9,6 +9,7 @@
 
 #include "piattaforma/UnitaAiutante.h"
 #include "supporto/Fixture.h"
+#include "supporto/InFiglio.h"
 #include "supporto/ProcessiDiProva.h"
 
 namespace velto {
@@ -54,6 +55,83 @@ TEST(Amministratore, UnaRichiestaAnnullataNonArrivaMai) {
     const pid_t dialogo = std::stoi(prova::leggiFile(radice / "usr/bin/dialogo"));
     EXPECT_TRUE(prova::aspettaChe([&] { return !prova::processoVivo(dialogo); }, std::chrono::seconds(20)))
         << "the dialog's group is gone, so nothing can answer it later";
+    EXPECT_FALSE(std::filesystem::exists(radice / "opt/velto/libexec/velto/eseguito"));
+}
+
+// «Annulla» once the password was typed: root already runs, so nothing is
+// cut; the call waits for root's answer and returns it, whatever root did.
+TEST(Amministratore, UnAnnullaDopoLaPasswordAspettaLaRispostaDiRoot) {
+    prova::LuoghiDiProva luoghi;
+    const auto radice = luoghi.radice();
+    const auto cartella = radice / "opt/velto/libexec/velto";
+    prova::scriviStrumentoFinto(radice / "usr/bin/pkexec", "exec \"$@\"");
+    prova::scriviStrumentoFinto(cartella / "velto-aiutante",
+                                "d=$(dirname \"$0\"); echo 'IN CORSO'; touch \"$d/avviato\"\n"
+                                "i=0; while [ ! -e \"$d/annullato\" ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n"
+                                "sleep 0.5; touch \"$d/eseguito\"; echo 'FATTO 0 0'");
+    std::atomic<bool> fermati = false;
+    std::thread annulla([&] {
+        prova::aspettaChe([&] { return std::filesystem::exists(cartella / "avviato"); }, std::chrono::seconds(20));
+        fermati = true;
+        // Root goes on after the cancel, with work of its own still to do.
+        prova::scriviFile(cartella / "annullato", "");
+    });
+    std::string uscita;
+    const auto esito = eseguiComeAmministratoreConEsito("aiutante", {"accendi"}, &uscita, &fermati);
+    annulla.join();
+    EXPECT_EQ(esito, EsitoAmministratore::fatto);
+    EXPECT_EQ(uscita, "IN CORSO\nFATTO 0 0\n");
+    EXPECT_TRUE(std::filesystem::exists(cartella / "eseguito"));
+}
+
+// Two requests at once never show two dialogs: the second waits for the
+// first to end; one cancelled while it waits never starts.
+TEST(Amministratore, UnaRichiestaAllaVolta) {
+    prova::LuoghiDiProva luoghi;
+    const auto radice = luoghi.radice();
+    // A second dialog while one is up fails the run: the folder is already there.
+    prova::scriviStrumentoFinto(radice / "usr/bin/pkexec",
+                                "d=$(dirname \"$0\"); mkdir \"$d/dialogo\" || exit 99; echo x >> \"$d/dialoghi\"\n"
+                                "i=0; while [ ! -e \"$d/vai\" ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n"
+                                "rmdir \"$d/dialogo\"; exec \"$@\"");
+    prova::scriviStrumentoFinto(radice / "opt/velto/libexec/velto/velto-aiutante", "echo 'FATTO 0 0'");
+    std::atomic<bool> secondaAnnullata = false;
+    EsitoAmministratore prima{}, seconda{}, terza{};
+    std::thread a([&] { prima = eseguiComeAmministratoreConEsito("rimedio", {"dns"}); });
+    prova::aspettaChe([&] { return std::filesystem::exists(radice / "usr/bin/dialogo"); }, std::chrono::seconds(20));
+    std::thread b([&] { seconda = eseguiComeAmministratoreConEsito("rimedio", {"dns"}); });
+    std::thread c([&] { terza = eseguiComeAmministratoreConEsito("rimedio", {"dns"}, nullptr, &secondaAnnullata); });
+    secondaAnnullata = true;
+    c.join();
+    EXPECT_EQ(terza, EsitoAmministratore::passwordNonData) << "cancelled before its turn: it never asked";
+    prova::scriviFile(radice / "usr/bin/vai", "");
+    a.join();
+    b.join();
+    EXPECT_EQ(prima, EsitoAmministratore::fatto);
+    EXPECT_EQ(seconda, EsitoAmministratore::fatto);
+    EXPECT_EQ(prova::leggiFile(radice / "usr/bin/dialoghi"), "x\nx\n");
+}
+
+// Velto quits with a dialog up: the request ends with it and root never runs
+// it; the call returns at once. (In a child: the quit holds for the process.)
+TEST(Amministratore, UscireFinisceLaRichiestaCheAspetta) {
+    prova::LuoghiDiProva luoghi;
+    const auto radice = luoghi.radice();
+    prova::scriviStrumentoFinto(radice / "usr/bin/pkexec",
+                                "d=$(dirname \"$0\"); sleep 30 & echo $! > \"$d/dialogo\"; wait; exec \"$@\"");
+    prova::scriviStrumentoFinto(radice / "opt/velto/libexec/velto/velto-aiutante",
+                                "touch \"$(dirname \"$0\")/eseguito\"; echo 'FATTO 0 0'");
+    const int stato = prova::inFiglio([&] {
+        EsitoAmministratore esito = EsitoAmministratore::fatto;
+        std::thread richiesta([&] { esito = eseguiComeAmministratoreConEsito("quarantena", {"/opt/x", "-"}); });
+        prova::aspettaChe([&] { return std::filesystem::exists(radice / "usr/bin/dialogo"); }, std::chrono::seconds(20));
+        const bool finite = fermaRichiesteAmministratore(std::chrono::seconds(20));
+        richiesta.join();
+        return finite && esito == EsitoAmministratore::passwordNonData ? 0 : 1;
+    });
+    EXPECT_EQ(stato, 0);
+    const pid_t dialogo = std::stoi(prova::leggiFile(radice / "usr/bin/dialogo"));
+    EXPECT_TRUE(prova::aspettaChe([&] { return !prova::processoVivo(dialogo); }, std::chrono::seconds(20)));
     EXPECT_FALSE(std::filesystem::exists(radice / "opt/velto/libexec/velto/eseguito"));
 }
 

@@ -132,18 +132,25 @@ TEST(ProtocolloAiutante, RichiesteERisposteSopravvivonoAlViaggio) {
         r.metodo = d.metodo;
         if (d.argomenti == ArgomentiAiutante::indice || d.argomenti == ArgomentiAiutante::indiceENomi) r.indice = -1;
         if (d.argomenti == ArgomentiAiutante::indiceENomi) r.nomi = {"a", "b\xff", ""};
-        if (d.argomenti == ArgomentiAiutante::testo) r.testo = "/opt/nome-\xc3\x28";
+        if (d.argomenti == ArgomentiAiutante::testo || d.argomenti == ArgomentiAiutante::testoEAtteso)
+            r.testo = "/opt/nome-\xc3\x28";
+        if (d.argomenti == ArgomentiAiutante::testoEAtteso) r.atteso = "/opt/posto\xff";
         const auto ritorno = richiestaDaJson(json::parse(codificaTrama(richiestaInJson(r))->substr(4)));
         ASSERT_TRUE(ritorno) << d.nome;
         EXPECT_EQ(ritorno->indice, r.indice);
         EXPECT_EQ(ritorno->nomi, r.nomi);
         EXPECT_EQ(ritorno->testo, r.testo);
+        EXPECT_EQ(ritorno->atteso, r.atteso);
 
         RispostaAiutante risposta;
         switch (d.risposta) {
             case FormaRisposta::byteEdErrore: risposta.byte = 42; risposta.errore = "no"; break;
             case FormaRisposta::errore: risposta.errore = "solo sul sistema vero"; break;
-            case FormaRisposta::identificativoOErrore: risposta.identificativo = "1-0A0B0C0D"; break;
+            case FormaRisposta::identificativoOErrore:
+                risposta.identificativo = "1-0A0B0C0D";
+                risposta.testo = std::string(64, 'a');
+                break;
+            case FormaRisposta::testoOErrore: risposta.testo = "/opt/rimesso\n"; break;
             case FormaRisposta::testo: risposta.testo = "4"; break;
             case FormaRisposta::pesi: risposta.pesi = {1, -1, 3}; break;
         }
@@ -164,7 +171,14 @@ TEST(ProtocolloAiutante, FormeSbagliateRifiutate) {
     // A quarantine reply carries exactly one of its two texts.
     EXPECT_FALSE(rispostaDaJson(MetodoAiutante::mettiInQuarantena, json::object()));
     EXPECT_FALSE(rispostaDaJson(MetodoAiutante::mettiInQuarantena, json{{"identificativo", "x"}, {"errore", "y"}}));
+    // A put-back names the place it restored, or says why not: never both, never neither.
+    EXPECT_FALSE(rispostaDaJson(MetodoAiutante::rimettiDallaQuarantena, json::object()));
+    EXPECT_FALSE(rispostaDaJson(MetodoAiutante::rimettiDallaQuarantena, json{{"testo", "/opt/x"}, {"errore", "y"}}));
     EXPECT_FALSE(rispostaDaJson(MetodoAiutante::pesaSistema, json{{"pesi", {1, "2"}}}));
+    // An older caller's request names nothing it expects: it is read with an empty expectation.
+    const auto vecchia = richiestaDaJson(json{{"metodo", "rimettiDallaQuarantena"}, {"testo", "1-0A0B0C0D"}});
+    ASSERT_TRUE(vecchia);
+    EXPECT_EQ(vecchia->atteso, "");
 }
 
 }  // namespace

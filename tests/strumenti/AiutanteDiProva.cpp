@@ -2,7 +2,8 @@
 // the fixture system root given by VELTO_PROVA_RADICE, admitting callers that
 // run as the test's own user (the product admits only the installed app).
 // With arguments it is the root program of the password's way for one
-// request, acting on the fixture root for the test's own user.
+// request, acting on the fixture root for the user pkexec names
+// (PKEXEC_UID, which a test's fake pkexec may set), else the test's own.
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "aiutante/Registro.h"
 #include "aiutante/UnaVolta.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/ProgrammaRadice.h"
 
 int main(int argc, char** argv) {
     const char* radice = std::getenv("VELTO_PROVA_RADICE");
@@ -22,10 +24,12 @@ int main(int argc, char** argv) {
     if (argc > 1) {
         velto::ContestoAiutante c;
         c.file = velto::FileSicuri(radice);
-        c.utente = getuid();
+        const char* chi = std::getenv("PKEXEC_UID");
+        c.utente = chi ? static_cast<uid_t>(std::strtoul(chi, nullptr, 10)) : getuid();
         c.registro = velto::annotaRegistro;
         c.sistemaVero = false;
-        std::string uscita;
+        std::string uscita(velto::ProgrammaRadice::inCorso);
+        uscita += "\n";
         const int stato = velto::eseguiUnaVolta(std::vector<std::string>(argv + 1, argv + argc), c, uscita);
         std::fwrite(uscita.data(), 1, uscita.size(), stdout);
         return stato;

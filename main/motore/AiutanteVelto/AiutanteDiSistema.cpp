@@ -53,7 +53,10 @@ AiutanteDiSistema::Stato leggiStato() {
     ServizioAiutante& servizio = servizioAiutante();
     if (!servizio.inInstallazione()) return AiutanteDiSistema::Stato::soloInApplicazioni;
     switch (servizio.stato()) {
-        case StatoServizio::abilitato: return AiutanteDiSistema::Stato::approvato;
+        // Enabled units whose helper does not answer are no approval: the
+        // settings offer to switch it on again.
+        case StatoServizio::abilitato:
+            return servizio.risponde() ? AiutanteDiSistema::Stato::approvato : AiutanteDiSistema::Stato::daApprovare;
         case StatoServizio::daApprovare: return AiutanteDiSistema::Stato::daApprovare;
         case StatoServizio::assente: break;
     }
@@ -120,14 +123,35 @@ bool AiutanteDiSistema::nessunoPuoChiedere() const {
     return motivoNonAcceso_ && *motivoNonAcceso_ == motivoNessunoChiedePassword;
 }
 
-void AiutanteDiSistema::richiediDiNuovo() {
-    // Where approving is somewhere else, that place is opened again.
-    if (!servizioAiutante().approvaRegistrando()) return servizioAiutante().apriImpostazioni();
-    ricordaMotivo(std::nullopt);
+void AiutanteDiSistema::accendiComeRadice(std::function<void(std::optional<std::string>, bool)> fine) {
+    radiceAlLavoro_ = true;
+    avvisa();
     auto errore = std::make_shared<std::optional<std::string>>();
     auto annullata = annullata_ = std::make_shared<std::atomic<bool>>(false);
     inSfondo([errore, annullata] { *errore = servizioAiutante().registraAnnullabile(*annullata); },
-             [this, errore] { ricordaMotivo(*errore); });
+             [this, errore, annullata, fine = std::move(fine)] {
+                 radiceAlLavoro_ = false;
+                 if (annullata_ == annullata) annullata_.reset();
+                 // A cancel ended the request only when nothing ran; after the
+                 // password root went on, and its answer is what happened.
+                 const bool fermata = *annullata && *errore == std::optional<std::string>(std::string(motivoPasswordNonData));
+                 if (*annullata && !fermata && registro_)
+                     registro_(std::string(annullaDopoLaPassword) + ": " +
+                               (*errore ? senzaACapo(**errore) : std::string(aiutanteAcceso)));
+                 avvisa();
+                 fine(*errore, fermata);
+             });
+}
+
+void AiutanteDiSistema::richiediDiNuovo() {
+    // The request that is out is the one the person answers: no second dialog.
+    if (radiceAlLavoro_) return;
+    // Where approving is somewhere else, that place is opened again.
+    if (!servizioAiutante().approvaRegistrando()) return servizioAiutante().apriImpostazioni();
+    ricordaMotivo(std::nullopt);
+    accendiComeRadice([this](std::optional<std::string> errore, bool fermata) {
+        if (!fermata) ricordaMotivo(std::move(errore));
+    });
 }
 
 void AiutanteDiSistema::dopoLaScelta(bool risposta) {
@@ -138,29 +162,33 @@ void AiutanteDiSistema::dopoLaScelta(bool risposta) {
     }
     // The enabling may show the system's password dialog: it runs off the main thread.
     ricordaMotivo(std::nullopt);
-    auto errore = std::make_shared<std::optional<std::string>>();
-    auto annullata = annullata_ = std::make_shared<std::atomic<bool>>(false);
-    inSfondo([errore, annullata] { *errore = servizioAiutante().registraAnnullabile(*annullata); }, [this, errore, annullata] {
-        if (annullata_ == annullata) annullata_.reset();
-        if (*annullata) {
+    accendiComeRadice([this](std::optional<std::string> errore, bool fermata) {
+        ricordaMotivo(errore);
+        if (fermata) {
             // Cancelled while the dialog was up: the request ended with it.
-            ricordaMotivo(*errore);
             impostaFase(std::nullopt);
             concludi(false);
             return;
         }
-        ricordaMotivo(*errore);
-        if (*errore) {
-            const std::string riga = aiutanteNonRegistrato + senzaACapo(**errore) + serveLApprovazione;
+        if (errore) {
+            const std::string riga = aiutanteNonRegistrato + senzaACapo(*errore) + serveLApprovazione;
             notaNelRegistroDiSistema(riga);
         }
-        aggiornaStato([this, errore] {
+        const bool annullataPrima = fase_ != Fase::aspetta;   // «Annulla» took the card after the password
+        aggiornaStato([this, errore, annullataPrima] {
             ServizioAiutante& servizio = servizioAiutante();
+            if (annullataPrima) {
+                // The person said no more: root's answer is told (the state,
+                // the reason), and no card comes back.
+                impostaFase(std::nullopt);
+                controlla(numeroRichiesta_);
+                return;
+            }
             if (stato_ != Stato::approvato) {
                 if (fase_ != Fase::aspetta) impostaFase(Fase::aspetta);
                 // A refused password is not asked for again at once, and where
                 // registering was the approval it is not asked for twice.
-                if (!*errore && !servizio.approvaRegistrando()) servizio.apriImpostazioni();
+                if (!errore && !servizio.approvaRegistrando()) servizio.apriImpostazioni();
             }
             scadenza_ = orologio().monotono() + attesaApprovazione;
             controlla(numeroRichiesta_);
@@ -170,7 +198,9 @@ void AiutanteDiSistema::dopoLaScelta(bool risposta) {
 
 void AiutanteDiSistema::controlla(std::uint64_t richiesta) {
     if (richiesta != numeroRichiesta_) return;   // a look of a request already ended
-    if (stato_ != Stato::approvato && fase_ == Fase::aspetta && orologio().monotono() < scadenza_) {
+    // While a request to root is out its answer decides: the flow waits for it.
+    const bool attende = (fase_ == Fase::aspetta && orologio().monotono() < scadenza_) || radiceAlLavoro_;
+    if (stato_ != Stato::approvato && attende) {
         pianificatore().dopo(intervalloControllo, [this, richiesta] {
             if (richiesta != numeroRichiesta_) return;
             aggiornaStato([this, richiesta] { controlla(richiesta); });

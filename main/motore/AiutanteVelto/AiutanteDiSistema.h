@@ -67,12 +67,16 @@ public:
     void scegli(bool risposta);
     // The card's "Annulla" while it waits: a password dialog still up is
     // ended with its request, which never takes effect later, and the flow
-    // ends at once then, else at its next look.
+    // ends at once then, else at its next look. Once the password was given
+    // root goes on: the flow waits for its answer and tells what root did.
     void annulla();
     // The card's "Richiedi la password": the administrator prompt again; the
     // flow's wait goes on from where it was. The card offers it only while
-    // someone can ask (see `nessunoPuoChiedere`).
+    // someone can ask (see `nessunoPuoChiedere`). While a request of the flow
+    // is still out (its dialog up, or root at work) it asks nothing more.
     void richiediDiNuovo();
+    // A request to root is out: its dialog is up, or root is at work.
+    bool richiestaInCorso() const { return radiceAlLavoro_; }
     // The settings page's action on the helper row.
     void alterna();
     void finestraAperta();
@@ -89,6 +93,9 @@ private:
     void avvisa();
     // Runs `lavoro` in the background when there is a runner (else here), then `poi` on the main thread.
     void inSfondo(std::function<void()> lavoro, std::function<void()> poi);
+    // Starts the enabling as root off the main thread; `fine` gets, on the
+    // main thread, its error and whether a cancel stopped it before root ran.
+    void accendiComeRadice(std::function<void(std::optional<std::string> errore, bool annullata)> fine);
 
     Stato stato_ = Stato::spento;
     std::optional<Fase> fase_;
@@ -96,6 +103,7 @@ private:
     int finestre_ = 0;
     bool richiestaAperta_ = false;
     bool sceltaInAttesa_ = false;
+    bool radiceAlLavoro_ = false;
     std::uint64_t numeroRichiesta_ = 0;
     Orologio::Monotono scadenza_{};
     std::vector<std::function<void(bool)>> inCorso_;

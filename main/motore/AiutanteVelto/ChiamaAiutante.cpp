@@ -52,7 +52,7 @@ std::chrono::milliseconds inMillisecondi(double secondi) {
 
 RichiestaAiutante richiesta(MetodoAiutante m, std::int64_t indice = 0, std::vector<std::string> nomi = {},
                             std::string testo = {}) {
-    return RichiestaAiutante{m, indice, std::move(nomi), std::move(testo)};
+    return RichiestaAiutante{m, indice, std::move(nomi), std::move(testo), {}};
 }
 
 ByteEMessaggio byteEMessaggio(const RichiestaAiutante& r, ByteEMessaggio predefinito, double attesa) {
@@ -143,10 +143,14 @@ std::optional<std::string> leggiSistema(std::optional<std::string> predefinito, 
     return risposta->testo;
 }
 
-std::optional<std::string> rimettiDallaQuarantena(const std::string& identificativo,
-                                                  std::optional<std::string> predefinito, double attesa) {
-    return soloMessaggio(richiesta(MetodoAiutante::rimettiDallaQuarantena, 0, {}, identificativo),
-                         std::move(predefinito), attesa);
+PostoEMessaggio rimettiDallaQuarantena(const std::string& identificativo, const std::string& posto,
+                                       PostoEMessaggio predefinito, double attesa) {
+    auto r = richiesta(MetodoAiutante::rimettiDallaQuarantena, 0, {}, identificativo);
+    r.atteso = posto;
+    const auto risposta = chiama(r, attesa);
+    if (!risposta) return predefinito;
+    if (risposta->errore) return {std::nullopt, risposta->errore};
+    return {risposta->testo, std::nullopt};
 }
 
 std::optional<std::string> svuotaCacheDNS(std::optional<std::string> predefinito, double attesa) {
@@ -167,11 +171,13 @@ std::optional<std::string> accendiServizio(const std::string& etichetta, std::op
     return soloMessaggio(richiesta(MetodoAiutante::accendiServizio, 0, {}, etichetta), std::move(predefinito), attesa);
 }
 
-IdentificativoEMessaggio mettiInQuarantena(const std::string& percorso, IdentificativoEMessaggio predefinito,
-                                           double attesa) {
-    const auto risposta = chiama(richiesta(MetodoAiutante::mettiInQuarantena, 0, {}, percorso), attesa);
+IdentificativoEMessaggio mettiInQuarantena(const std::string& percorso, const std::string& impronta,
+                                           IdentificativoEMessaggio predefinito, double attesa) {
+    auto r = richiesta(MetodoAiutante::mettiInQuarantena, 0, {}, percorso);
+    r.atteso = impronta;
+    const auto risposta = chiama(r, attesa);
     if (!risposta) return predefinito;
-    return {risposta->identificativo, risposta->errore};
+    return {risposta->identificativo, risposta->errore, risposta->identificativo ? risposta->testo : std::string()};
 }
 
 bool assicuraAiutante() {

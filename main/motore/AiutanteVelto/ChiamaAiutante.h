@@ -27,11 +27,20 @@ struct ByteEMessaggio {
     bool operator==(const ByteEMessaggio&) const = default;
 };
 
-// The reply of the quarantine: an identifier, or the reason.
+// The reply of the quarantine: an identifier with the digest root read back
+// from what it holds ("" for anything but a regular file), or the reason.
 struct IdentificativoEMessaggio {
     std::optional<std::string> identificativo;
     std::optional<std::string> errore;
+    std::string impronta;
     bool operator==(const IdentificativoEMessaggio&) const = default;
+};
+
+// The reply of a put-back: the place root restored, or the reason.
+struct PostoEMessaggio {
+    std::optional<std::string> posto;
+    std::optional<std::string> errore;
+    bool operator==(const PostoEMessaggio&) const = default;
 };
 
 // Where the client connects and whom it trusts. The product's: the helper's
@@ -89,16 +98,18 @@ std::optional<std::string> dimenticaPacchetto(const std::string& identificativo,
                                               std::optional<std::string> predefinito, double attesaSecondi);
 // Present whenever the helper answered (the empty text when it sent none).
 std::optional<std::string> leggiSistema(std::optional<std::string> predefinito, double attesaSecondi);
-std::optional<std::string> rimettiDallaQuarantena(const std::string& identificativo,
-                                                  std::optional<std::string> predefinito, double attesaSecondi);
+// `posto`: the place the person was shown; root puts back only to the place its record holds.
+PostoEMessaggio rimettiDallaQuarantena(const std::string& identificativo, const std::string& posto,
+                                       PostoEMessaggio predefinito, double attesaSecondi);
 std::optional<std::string> svuotaCacheDNS(std::optional<std::string> predefinito, double attesaSecondi);
 std::optional<std::string> rifaiIndiceSpotlight(std::optional<std::string> predefinito, double attesaSecondi);
 std::optional<std::string> spegniServizio(const std::string& etichetta, std::optional<std::string> predefinito,
                                           double attesaSecondi);
 std::optional<std::string> accendiServizio(const std::string& etichetta, std::optional<std::string> predefinito,
                                            double attesaSecondi);
-IdentificativoEMessaggio mettiInQuarantena(const std::string& percorso, IdentificativoEMessaggio predefinito,
-                                           double attesaSecondi);
+// `impronta`: the SHA-256 of the bytes that were judged ("" when not known).
+IdentificativoEMessaggio mettiInQuarantena(const std::string& percorso, const std::string& impronta,
+                                           IdentificativoEMessaggio predefinito, double attesaSecondi);
 
 // The gate before root work: true when the helper can be called now. When it
 // is not approved yet and the app runs from its installed place, hands the

@@ -20,6 +20,9 @@ std::optional<std::string> ServizioDiSistema::registra() { return accendiUnitaAi
 std::optional<std::string> ServizioDiSistema::registraAnnullabile(const std::atomic<bool>& annullata) {
     return accendiUnitaAiutante(&annullata);
 }
+bool ServizioDiSistema::risponde() const {
+    return aiutanteRisponde(std::chrono::milliseconds(NomiServizioAiutante::attesaRispostaMillisecondi));
+}
 void ServizioDiSistema::deregistra() { spegniUnitaAiutante(); }
 void ServizioDiSistema::apriImpostazioni() { registra(); }
 

@@ -26,6 +26,8 @@ public:
         (void)annullata;
         return registra();
     }
+    // Whether the helper, enabled, answers on its socket: only then is it approved.
+    virtual bool risponde() const { return true; }
     // Switches the helper off; failures are not reported.
     virtual void deregistra() = 0;
     // Leads the user to where the helper is switched on.
@@ -43,6 +45,7 @@ public:
     StatoServizio stato() const override;
     std::optional<std::string> registra() override;
     std::optional<std::string> registraAnnullabile(const std::atomic<bool>& annullata) override;
+    bool risponde() const override;
     void deregistra() override;
     // There is no settings pane for system services: the place where the user
     // switches the helper on is the password dialog of the enabling itself.

@@ -67,5 +67,8 @@ inline const std::string aiutanteNonApprovato = "l'aiutante di sistema non è ap
 inline constexpr const char* aiutanteNonRegistrato = "Velto: aiutante non registrato subito (";
 inline constexpr const char* serveLApprovazione = "); serve l'approvazione in Impostazioni";
 inline constexpr const char* aiutanteToltoDaImpostazioni = "aiutante di sistema tolto da Impostazioni";
+// «Annulla» came after the password: root went on, and this is what it did.
+inline constexpr const char* annullaDopoLaPassword = "«Annulla» dopo la password: l'aiutante di sistema è andato avanti";
+inline constexpr const char* aiutanteAcceso = "acceso";
 
 }  // namespace velto

@@ -71,6 +71,7 @@ std::string testoScheda(const ElementoQuarantena& e) {
     if (e.aiutante) j["aiutante"] = *e.aiutante;
     if (e.inCorso) j["inCorso"] = true;
     if (e.rimettendo) j["rimettendo"] = true;
+    if (e.allaRadice) j["allaRadice"] = true;
     return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
@@ -98,6 +99,7 @@ std::optional<ElementoQuarantena> schedaDaTesto(std::string_view testo) {
         if (j.contains("aiutante")) e.aiutante = j["aiutante"].get<std::string>();
         if (j.contains("inCorso")) e.inCorso = j["inCorso"].get<bool>();
         if (j.contains("rimettendo")) e.rimettendo = j["rimettendo"].get<bool>();
+        if (j.contains("allaRadice")) e.allaRadice = j["allaRadice"].get<bool>();
         return e;
     } catch (const nlohmann::json::exception&) {
         return std::nullopt;

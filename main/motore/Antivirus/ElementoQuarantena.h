@@ -34,6 +34,10 @@ struct ElementoQuarantena {
     // card that says so lets the next start clean up what a put-back cut
     // short left outside; any other file at the old place is the user's.
     bool rimettendo = false;
+    // Written before the request goes to root, cleared once root's answer
+    // names its identifier: an entry that still says so and whose item left
+    // its place is root's to hold, found by root from the place and the user.
+    bool allaRadice = false;
 
     static std::filesystem::path cartella();
     // The entries whose cards are sound and whose move is done, newest first.
@@ -43,7 +47,8 @@ struct ElementoQuarantena {
     static std::optional<ElementoQuarantena> leggi(const std::string& nome);
 
     std::filesystem::path cartellaElemento() const { return cartella() / id; }
-    // Where the item lies now: in the helper's quarantine, or in the entry folder.
+    // Where the item lies now: in the helper's quarantine, or in the entry
+    // folder (also for an entry root holds without its identifier known).
     std::string percorsoInQuarantena() const;
     // Whether a card can be trusted with a path: an entry name of the shape
     // the move gives, an absolute original without "..", a usable last name.

@@ -24,9 +24,11 @@
 #include "piattaforma/Amministratore.h"
 #include "piattaforma/CartellaSenzaCollegamenti.h"
 #include "piattaforma/FileAtomico.h"
+#include "piattaforma/ListeAiutante.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/ProgrammaRadice.h"
 #include "piattaforma/SpostaSenzaPerdere.h"
+#include "piattaforma/Testo.h"
 #include "piattaforma/Utenti.h"
 
 namespace velto {
@@ -129,26 +131,38 @@ namespace {
 
 // An item that root holds in the helper's quarantine goes back through root:
 // the helper where the installed app has it, else the root program once
-// through the password dialog. Root puts it back from its own record; nothing
-// on success, else why not.
-std::optional<std::string> rimettiDallaRadice(const std::string& identificativo, const VieQuarantena& vie) {
+// through the password dialog. The request names the place the person was
+// shown, and root puts back only there, from its own record, and only for the
+// user whose request moved it; the answer is the place root restored, or why
+// not. `identificativo` empty: root's identifier never reached Velto, root
+// finds the entry by the place.
+PostoEMessaggio rimettiDallaRadice(const std::string& identificativo, const std::string& posto,
+                                   const VieQuarantena& vie) {
     if (vie.daInstallazione && vie.daInstallazione()) {
         bool nessunoChiede = false;
         const bool approvato = vie.assicuraAiutante ? vie.assicuraAiutante(nessunoChiede)
                                                     : ChiamaAiutante::assicuraAiutanteConMotivo(nessunoChiede);
-        if (!approvato) return motivoServeAiutante(nessunoChiede);
-        return ChiamaAiutante::rimettiDallaQuarantena(identificativo, aiutanteNonApprovato, attesaAiutanteQuarantenaSecondi);
+        if (!approvato) return {std::nullopt, motivoServeAiutante(nessunoChiede)};
+        return ChiamaAiutante::rimettiDallaQuarantena(identificativo, posto, {std::nullopt, aiutanteNonApprovato},
+                                                      attesaAiutanteQuarantenaSecondi);
     }
     std::string uscita;
+    const std::vector<std::string> argomenti{
+        identificativo.empty() ? std::string(ProgrammaRadice::nessuno) : identificativo, percorsoPerLaRadice(posto)};
     const EsitoAmministratore come =
-        vie.amministratore ? vie.amministratore(std::string(ProgrammaRadice::rimetti), {identificativo}, &uscita)
+        vie.amministratore ? vie.amministratore(std::string(ProgrammaRadice::rimetti), argomenti, &uscita)
                            : EsitoAmministratore::nessunoChiede;
     const auto righe = leggiRigheRadice(uscita);
-    if (come == EsitoAmministratore::fatto && !righe.empty() && righe.front().fatto) return std::nullopt;
-    if (!righe.empty() && !righe.front().fatto) return righe.front().testo;
-    if (come == EsitoAmministratore::passwordNonData) return std::string(passwordNonDataBreve);
+    if (come == EsitoAmministratore::fatto && !righe.empty() && righe.front().fatto) {
+        // A line shows a name's line breaks and stray bytes in its own way:
+        // the place asked for, written so, is the place root names.
+        const bool lostesso = righe.front().testo == senzaACapo(riparaUtf8(argomenti[1]));
+        return {lostesso ? posto : percorsoDallaRadice(righe.front().testo), std::nullopt};
+    }
+    if (!righe.empty() && !righe.front().fatto) return {std::nullopt, righe.front().testo};
+    if (come == EsitoAmministratore::passwordNonData) return {std::nullopt, std::string(passwordNonDataBreve)};
     const std::string perche = motivoSenzaPassword(come);
-    return perche.empty() ? std::string(motivoAiutanteNonHaRisposto) : perche;
+    return {std::nullopt, perche.empty() ? std::string(motivoAiutanteNonHaRisposto) : perche};
 }
 
 }  // namespace
@@ -234,7 +248,7 @@ EsitoQuarantena completa(Preparato& p, const VieQuarantena& vie) {
     if (!scriviFileAtomico(e.cartellaElemento() / nomeSchedaQuarantena, testoScheda(e))) {
         std::optional<std::string> indietro;
         if (e.aiutante)
-            indietro = rimettiDallaRadice(*e.aiutante, vie);
+            indietro = rimettiDallaRadice(*e.aiutante, e.originale, vie).errore;
         else if (auto motivo = rimettiFileProprio(e))
             indietro = motivo->testo;
         togliCartella(e);
@@ -247,13 +261,25 @@ EsitoQuarantena completa(Preparato& p, const VieQuarantena& vie) {
     return e;
 }
 
+// An item root says it holds: moved only when root's read-back is the bytes
+// that were judged. Anything else root holds is still listed (so that it can
+// be put back), but the threat did not move, and that is what is said.
+EsitoQuarantena completaDallaRadice(Preparato& p, const std::string& lettaDaRoot, const VieQuarantena& vie) {
+    const bool stessi = p.e.sha256.empty() || lettaDaRoot == p.e.sha256;
+    // The card and the log name what root holds, not what was judged.
+    if (!stessi) p.e.sha256 = lettaDaRoot;
+    EsitoQuarantena esito = completa(p, vie);
+    if (stessi || !std::holds_alternative<ElementoQuarantena>(esito)) return esito;
+    return MotivoQuarantena{motivoNonSpostatoPerche(motivoRootTieneAltro)};
+}
+
 EsitoQuarantena conLAiutante(Preparato& p, const VieQuarantena& vie, CorsaQuarantena& corsa) {
     if (!aiutanteApprovato(vie, corsa)) {
         togliCartella(p.e);
         return MotivoQuarantena{p.dAltri ? motivoDiUnAltroUtente(p.e.originale, p.proprietario, corsa.nessunoChiede)
                                          : motivoServeAiutante(corsa.nessunoChiede)};
     }
-    const auto risposta = ChiamaAiutante::mettiInQuarantena(p.e.originale, {std::nullopt, aiutanteNonApprovato},
+    const auto risposta = ChiamaAiutante::mettiInQuarantena(p.e.originale, p.e.sha256, {std::nullopt, aiutanteNonApprovato, {}},
                                                             attesaAiutanteQuarantenaSecondi);
     if (!risposta.identificativo || !nomeSicuro(*risposta.identificativo)) {
         togliCartella(p.e);
@@ -261,7 +287,7 @@ EsitoQuarantena conLAiutante(Preparato& p, const VieQuarantena& vie, CorsaQuaran
     }
     p.e.aiutante = risposta.identificativo;
     p.e.conPassword = true;
-    return completa(p, vie);
+    return completaDallaRadice(p, risposta.impronta, vie);
 }
 
 // Why an item the administrator's script was to move stayed: a dismissed
@@ -277,6 +303,16 @@ std::string motivoNonSpostato(const Preparato& p, EsitoAmministratore come, bool
     return raggiunto ? nonSpostatoBloccato : nonSpostatoInterrotto;
 }
 
+// A quarantine's answer line: root's identifier, then the digest root read
+// back ("-" for anything but a regular file).
+std::pair<std::string, std::string> identificativoEImpronta(const std::string& testo) {
+    const auto spazio = testo.find(' ');
+    if (spazio == std::string::npos) return {testo, ""};
+    std::string impronta = testo.substr(spazio + 1);
+    if (impronta == ProgrammaRadice::nessuno) impronta.clear();
+    return {testo.substr(0, spazio), impronta};
+}
+
 // One request to the root program for the run's items: root moves each into
 // the helper's quarantine, which only root can write, and keeps its own
 // record of it there. An item counts as moved when root names the entry that
@@ -284,7 +320,14 @@ std::string motivoNonSpostato(const Preparato& p, EsitoAmministratore come, bool
 void conLaPassword(std::vector<Preparato>& inAttesa, const VieQuarantena& vie, const EsitoDiUnoSpostato& riferisci) {
     if (inAttesa.empty()) return;
     std::vector<std::string> argomenti;
-    for (const auto& p : inAttesa) argomenti.push_back(percorsoPerLaRadice(p.e.originale));
+    for (auto& p : inAttesa) {
+        argomenti.push_back(percorsoPerLaRadice(p.e.originale));
+        argomenti.push_back(p.e.sha256.empty() ? std::string(ProgrammaRadice::nessuno) : p.e.sha256);
+        // Should Velto end before root's answer reaches it, the next start
+        // knows that root may hold the item and asks root for it by its place.
+        p.e.allaRadice = true;
+        scriviFileAtomico(p.e.cartellaElemento() / nomeSchedaQuarantena, testoScheda(p.e));
+    }
     std::string uscita;
     const EsitoAmministratore come =
         vie.amministratore ? vie.amministratore(std::string(ProgrammaRadice::quarantena), argomenti, &uscita)
@@ -295,11 +338,22 @@ void conLaPassword(std::vector<Preparato>& inAttesa, const VieQuarantena& vie, c
         Preparato& p = inAttesa[k];
         const auto riga = righe.find(static_cast<std::int64_t>(k));
         const bool detta = come == EsitoAmministratore::fatto && riga != righe.end();
-        if (detta && riga->second.fatto && nomeSicuro(riga->second.testo) && !esiste(p.e.originale)) {
-            p.e.aiutante = riga->second.testo;
+        const auto [id, letta] = identificativoEImpronta(detta ? riga->second.testo : std::string());
+        if (detta && riga->second.fatto && nomeSicuro(id) && !esiste(p.e.originale)) {
+            p.e.aiutante = id;
+            p.e.allaRadice = false;
             p.e.conPassword = true;
-            riferisci(p.indice, completa(p, vie));
+            riferisci(p.indice, completaDallaRadice(p, letta, vie));
             continue;
+        }
+        // No word from root on an item that left its place: root may hold
+        // it, so the entry stays listed for the person to have it back.
+        if (!detta && come != EsitoAmministratore::passwordNonData && !esiste(p.e.originale)) {
+            p.e.inCorso = false;
+            if (scriviFileAtomico(p.e.cartellaElemento() / nomeSchedaQuarantena, testoScheda(p.e))) {
+                riferisci(p.indice, MotivoQuarantena{motivoNonSpostatoPerche(motivoRootSenzaRisposta)});
+                continue;
+            }
         }
         togliCartella(p.e);
         riferisci(p.indice, MotivoQuarantena{detta && !riga->second.fatto
@@ -330,6 +384,12 @@ void spostaTuttiInQuarantena(const std::vector<DaSpostare>& voci, const EsitoDiU
         if (spostaSenzaPerdere(p.e.originale, p.destinazione) == 0) {
             impostaPermessiSenzaSeguire(p.destinazione, modoInQuarantena);
             riferisci(i, completa(p, vie));
+        } else if (!quarantenaDellaRadiceAmmette(percorsoPerLaRadice(p.e.originale))) {
+            // Root would refuse it: no password, no helper, and the person is
+            // told what to do instead.
+            togliCartella(p.e);
+            riferisci(i, MotivoQuarantena{motivoFuoriDallaListaDellaRadice(
+                             p.e.originale, p.dAltri ? std::optional(p.proprietario) : std::nullopt)});
         } else if (vie.daInstallazione && vie.daInstallazione()) {
             riferisci(i, conLAiutante(p, vie, corsa));
         } else {
@@ -367,7 +427,7 @@ bool puoAncoraPartire(const ElementoQuarantena& e) {
 
 std::optional<std::string> confermaPrimaDellaPassword(const ElementoQuarantena& e) {
     // Only an item root holds asks for the password, and only without the helper.
-    if (!e.aiutante || !e.valido() || percorsoIntoccabile(e.originale) || eseguitoDaInstallazione())
+    if (!(e.aiutante || e.allaRadice) || !e.valido() || percorsoIntoccabile(e.originale) || eseguitoDaInstallazione())
         return std::nullopt;
     return domandaPrimaDellaPassword(e.originale);
 }
@@ -376,11 +436,22 @@ std::optional<MotivoQuarantena> rimettiElementoQuarantena(const ElementoQuarante
     std::error_code ec;
     if (!e.valido() || !esiste((e.cartellaElemento() / nomeSchedaQuarantena).string()))
         return MotivoQuarantena{motivoSchedaNonTorna};
-    if (e.aiutante) {
-        if (const auto errore = rimettiDallaRadice(*e.aiutante, vie)) return MotivoQuarantena{motivoNonRimessoPerche(*errore)};
+    if (e.aiutante || e.allaRadice) {
+        const auto risposta = rimettiDallaRadice(e.aiutante.value_or(""), e.originale, vie);
+        // Asked by its place, root holds nothing of this person's from there:
+        // the entry listed only in case root held it goes, and that is said.
+        if (!e.aiutante && risposta.errore == std::optional<std::string>(std::string(ProgrammaRadice::nienteDaRimettere))) {
+            togliCartella(e);
+            scriviNelRegistroAntivirus(rigaRootNonLoTiene(e.originale));
+            return MotivoQuarantena{motivoRootNonLoTiene};
+        }
+        if (!risposta.posto) return MotivoQuarantena{motivoNonRimessoPerche(risposta.errore.value_or(motivoAiutanteNonHaRisposto))};
+        // Root's answer is the place it restored: the words name that place,
+        // and a place other than the one asked for is told as such.
         togliCartella(e);
-        RimessiDallaQuarantena::segna(e.originale);
-        scriviNelRegistroAntivirus(rigaRimessoDallAiutante(e.originale));
+        RimessiDallaQuarantena::segna(*risposta.posto);
+        scriviNelRegistroAntivirus(rigaRimessoDallAiutante(*risposta.posto));
+        if (*risposta.posto != e.originale) return MotivoQuarantena{motivoRimessoAltrove(*risposta.posto)};
         return std::nullopt;
     }
     // A card is only a file in the user's folder: it may name any place. The
@@ -418,6 +489,16 @@ void riprendiSpostamento(ElementoQuarantena e) {
     togliCopieInterrotte(e.percorsoInQuarantena());
     const std::string dentro = e.percorsoInQuarantena();
     const bool aCasa = esiste(e.originale), inQuarantena = !e.aiutante && esiste(dentro);
+    // Handed to root, whose answer never came back: gone from its place, the
+    // item is root's to hold, and the entry is listed so that the person sees
+    // it and can have it back (root finds it by its place and the user).
+    if (e.allaRadice && !aCasa && !inQuarantena) {
+        e.inCorso = false;
+        e.conPassword = true;
+        if (scriviFileAtomico(e.cartellaElemento() / nomeSchedaQuarantena, testoScheda(e)))
+            scriviNelRegistroAntivirus(rigaAllaRadiceSenzaRisposta(e.originale));
+        return;
+    }
     if (inQuarantena && !aCasa) {
         impostaPermessiSenzaSeguire(dentro, modoInQuarantena);
         e.inCorso = false;
@@ -447,7 +528,7 @@ bool fileConImpronta(const std::string& percorso, const std::string& sha256) {
 // at the old place is the user's own (the same file downloaded again), and
 // stays.
 void riprendiRitorno(ElementoQuarantena e) {
-    if (e.aiutante || percorsoIntoccabile(e.originale)) return;
+    if (e.aiutante || e.allaRadice || percorsoIntoccabile(e.originale)) return;
     togliCopieInterrotte(e.originale);   // only our own temporary names
     const std::string dentro = e.percorsoInQuarantena();
     if (esiste(dentro)) impostaPermessiSenzaSeguire(dentro, modoInQuarantena);

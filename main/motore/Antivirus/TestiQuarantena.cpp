@@ -32,9 +32,21 @@ std::string percorsoPerIlTerminale(std::string_view percorso) {
     return r + "'";
 }
 
+namespace {
+std::string diChi(std::uint32_t proprietario) {
+    return proprietario == 0 ? "è di root, non tuo" : "è di un altro utente (numero " + std::to_string(proprietario) + "), non tuo";
+}
+}  // namespace
+
+std::string motivoFuoriDallaListaDellaRadice(const std::string& percorso, std::optional<std::uint32_t> proprietario) {
+    std::string r = proprietario ? diChi(*proprietario) + ", e Velto" : std::string("Velto da sola non riesce a spostarlo, e");
+    if (proprietario) r += " non può spostarlo senza l'amministratore;";
+    return r + " l'aiutante di sistema non sposta niente da questo posto, quindi Velto non ti chiede la password. Puoi "
+               "metterlo da parte tu, dal Terminale: " + comandoMettiDaParte(percorso, "/root");
+}
+
 std::string motivoDiUnAltroUtente(const std::string& percorso, std::uint32_t proprietario, bool nessunoChiede) {
-    std::string r = proprietario == 0 ? "è di root, non tuo"
-                                      : "è di un altro utente (numero " + std::to_string(proprietario) + "), non tuo";
+    std::string r = diChi(proprietario);
     r += ", e Velto non può spostarlo senza l'amministratore";
     if (nessunoChiede) r += "; su questo desktop nessun programma può chiedere la password";
     return r + ". Puoi metterlo da parte tu, " + primaDelComando + comandoMettiDaParte(percorso, "/root");
@@ -68,6 +80,19 @@ std::string rigaInQuarantena(const std::string& percorso, const std::string& den
 
 std::string rigaRimessoDallAiutante(const std::string& originale) {
     return "rimesso a posto dall'aiutante di sistema: " + nomeSenzaEquivoci(originale);
+}
+
+std::string motivoRimessoAltrove(const std::string& posto) {
+    return "l'aiutante di sistema l'ha rimesso in un altro posto: " + nomeSenzaEquivoci(posto);
+}
+
+std::string rigaRootNonLoTiene(const std::string& originale) {
+    return "tolta dalla quarantena una voce che l'aiutante di sistema non tiene: " + nomeSenzaEquivoci(originale);
+}
+
+std::string rigaAllaRadiceSenzaRisposta(const std::string& originale) {
+    return "in quarantena dall'aiutante di sistema, senza la sua risposta: " + nomeSenzaEquivoci(originale) +
+           " (si rimette a posto da Sicurezza › Quarantena)";
 }
 
 std::string rigaRimessoAPosto(const std::string& originale, const std::string& data) {

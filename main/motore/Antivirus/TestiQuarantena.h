@@ -4,6 +4,7 @@
 // in the antivirus log and the summary of a move; kept here so that a wording
 // change is made once.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,19 @@ inline constexpr const char* motivoPostoIntoccabileNonRimesso =
 inline constexpr const char* motivoSchedaSenzaImpronta = "la scheda non ha l'impronta del file: Velto non lo rimette";
 inline constexpr const char* motivoFileCambiato = "il file in quarantena è cambiato: Velto non lo rimette";
 inline constexpr const char* motivoQuarantenaNonDisponibile = "la quarantena non è disponibile";
+// Root holds an item whose bytes are not those that were judged: the threat
+// is still where it was; what root holds is listed in the quarantine.
+inline constexpr const char* motivoRootTieneAltro =
+    "l'aiutante di sistema ha messo in quarantena un file diverso da quello analizzato (lo trovi in Quarantena)";
+// Root's answer never came, and the item is no longer at its place.
+inline constexpr const char* motivoRootSenzaRisposta =
+    "l'aiutante di sistema non ha detto se l'ha spostato, e non è più al suo posto: se lo tiene, lo trovi in Quarantena";
+// An entry listed in case root held it, and root holds nothing from that place.
+inline constexpr const char* motivoRootNonLoTiene =
+    "l'aiutante di sistema non lo tiene: Velto toglie la voce dalla quarantena";
+std::string rigaRootNonLoTiene(const std::string& originale);
+// Root put the item back, at a place other than the one the person was shown.
+std::string motivoRimessoAltrove(const std::string& posto);
 
 // `perche`: why it did not go back ("il disco è pieno", the helper's answer).
 std::string motivoNonRimessoPerche(const std::string& perche);
@@ -43,6 +57,11 @@ std::string motivoNonSpostatoPerche(const std::string& perche);
 // quoted for the shell (see `percorsoPerIlTerminale`). `nessunoChiede`: no
 // program of the desktop could ask for the password.
 std::string motivoDiUnAltroUtente(const std::string& percorso, std::uint32_t proprietario, bool nessunoChiede);
+// An item that root's quarantine does not take from where it is (Velto
+// asks for no password then): whose it is when not the user's
+// (`proprietario`, 0 for root), that the helper moves nothing from that
+// place, and the command that sets it aside by hand.
+std::string motivoFuoriDallaListaDellaRadice(const std::string& percorso, std::optional<std::uint32_t> proprietario);
 // A path as one word of a shell command, shown as the window shows outside
 // names: between single quotes when every byte shows as itself, else as
 // $'…' with each byte that would not (controls, line breaks, bytes that are
@@ -65,6 +84,8 @@ std::string domandaPrimaDellaPassword(const std::string& originale);
 std::string rigaInQuarantena(const std::string& percorso, const std::string& dentro, const std::string& regole,
                              const std::string& sha256);
 std::string rigaRimessoDallAiutante(const std::string& originale);
+// An entry handed to root whose answer never reached Velto, listed at start.
+std::string rigaAllaRadiceSenzaRisposta(const std::string& originale);
 // `data`: the day it went into the quarantine, as the log writes dates.
 std::string rigaRimessoAPosto(const std::string& originale, const std::string& data);
 // The quarantine list's line once `originale` went back to its place, naming its folder.

@@ -1,5 +1,9 @@
 #include "piattaforma/Amministratore.h"
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Processo.h"
 #include "piattaforma/ProgrammaRadice.h"
@@ -10,7 +14,56 @@ namespace {
 
 bool contiene(std::string_view testo, std::string_view parte) { return testo.find(parte) != std::string_view::npos; }
 
+// The requests of this process: one at a time, and all ended when Velto quits.
+struct Richieste {
+    std::mutex blocco;
+    std::condition_variable cambiate;
+    bool occupata = false;
+    bool chiusura = false;
+};
+
+Richieste& richieste() {
+    static Richieste* r = new Richieste();   // still there for threads that outlive the statics
+    return *r;
+}
+
+bool veltoEsce() {
+    std::lock_guard g(richieste().blocco);
+    return richieste().chiusura;
+}
+
+// Waits for the turn of this request; false when it was cancelled (or Velto
+// quits) before its turn came.
+bool prendiIlTurno(const std::atomic<bool>* fermati) {
+    Richieste& r = richieste();
+    std::unique_lock g(r.blocco);
+    for (;;) {
+        if (r.chiusura || (fermati && fermati->load())) return false;
+        if (!r.occupata) {
+            r.occupata = true;
+            return true;
+        }
+        r.cambiate.wait_for(g, std::chrono::milliseconds(50));
+    }
+}
+
+void lasciaIlTurno() {
+    Richieste& r = richieste();
+    {
+        std::lock_guard g(r.blocco);
+        r.occupata = false;
+    }
+    r.cambiate.notify_all();
+}
+
 }  // namespace
+
+bool fermaRichiesteAmministratore(std::chrono::milliseconds attesa) {
+    Richieste& r = richieste();
+    std::unique_lock g(r.blocco);
+    r.chiusura = true;
+    return r.cambiate.wait_for(g, attesa, [&] { return !r.occupata; });
+}
 
 EsitoAmministratore esitoDiPkexec(bool avviato, bool segnale, int stato, std::string_view errore) {
     if (!avviato) return EsitoAmministratore::nessunoChiede;
@@ -42,7 +95,14 @@ EsitoAmministratore eseguiComeAmministratoreConEsito(const std::string& verbo, c
     // pkexec's own complaints are told apart from the program's result lines.
     r.erroreInUscita = false;
     r.fermati = fermati;
+    r.fermaQuando = veltoEsce;
+    r.fermabileFinoA = std::string(ProgrammaRadice::inCorso) + "\n";
+    if (!prendiIlTurno(fermati)) {
+        if (uscita) uscita->clear();
+        return EsitoAmministratore::passwordNonData;
+    }
     const EsitoProcesso e = eseguiProcesso(r);
+    lasciaIlTurno();
     if (uscita) *uscita = e.avviato && !e.fermato ? e.uscita : std::string();
     if (e.fermato) return EsitoAmministratore::passwordNonData;
     return esitoDiPkexec(e.avviato, e.segnale, e.stato, e.errore);
@@ -60,6 +120,12 @@ std::string percorsoPerLaRadice(const std::string& percorso) {
     if (percorso.size() > prefisso.size() && percorso.starts_with(prefisso) && percorso[prefisso.size()] == '/')
         return percorso.substr(prefisso.size());
     return percorso;
+}
+
+std::string percorsoDallaRadice(const std::string& percorso) {
+    const std::string radice = luoghi().radice.string();
+    if (radice == "/" || radice.empty() || percorso.empty() || percorso[0] != '/') return percorso;
+    return (radice.ends_with('/') ? radice.substr(0, radice.size() - 1) : radice) + percorso;
 }
 
 }  // namespace velto

@@ -103,6 +103,14 @@ void fermaGruppo(pid_t pid, std::chrono::milliseconds grazia) {
     kill(-pid, SIGKILL);
 }
 
+// Whether a stop asked now comes too late: the output says the run went past
+// the point where stopping is still the requester's choice, or the group can
+// no longer be signalled by this process (it runs as another user).
+bool oltreIlPuntoFermabile(const RichiestaProcesso& r, const std::string& uscita, pid_t pid) {
+    if (!r.fermabileFinoA.empty() && uscita.find(r.fermabileFinoA) != std::string::npos) return true;
+    return kill(-pid, 0) != 0 && errno == EPERM;
+}
+
 }  // namespace
 
 std::vector<std::string> ambienteDelProcesso() {
@@ -136,10 +144,15 @@ EsitoProcesso eseguiProcesso(const RichiestaProcesso& r) {
         return false;
     };
 
+    const bool fermabile = r.fermati || r.fermaQuando;
     while (uscita.leggi >= 0 || errore.leggi >= 0) {
         if (!gruppoFermato) {
             const bool scaduto = scadenza && Orologio::now() >= *scadenza;
-            const bool fermato = r.fermati && r.fermati->load();
+            bool fermato = !e.fermataTardi && ((r.fermati && r.fermati->load()) || (r.fermaQuando && r.fermaQuando()));
+            if (fermato && !scaduto && oltreIlPuntoFermabile(r, e.uscita, pid)) {
+                e.fermataTardi = true;
+                fermato = false;
+            }
             if (scaduto || fermato) {
                 e.scaduto = scaduto;
                 e.fermato = fermato && !scaduto;
@@ -153,7 +166,7 @@ EsitoProcesso eseguiProcesso(const RichiestaProcesso& r) {
         nfds_t n = 0;
         if (uscita.leggi >= 0) fds[n++] = {uscita.leggi, POLLIN, 0};
         if (errore.leggi >= 0) fds[n++] = {errore.leggi, POLLIN, 0};
-        const int attesa = (scadenza || r.fermati) ? 50 : -1;
+        const int attesa = (scadenza || fermabile) ? 50 : -1;
         if (poll(fds, n, attesa) < 0 && errno != EINTR) break;
         for (nfds_t i = 0; i < n; ++i) {
             if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;

@@ -16,8 +16,8 @@ constexpr std::array<DescrizioneMetodo, numeroMetodiAiutante> tabella{{
     {M::cancellaResiduiInstallazione, "cancellaResiduiInstallazione", A::indice, F::byteEdErrore},
     {M::spegniServizio, "spegniServizio", A::testo, F::errore},
     {M::accendiServizio, "accendiServizio", A::testo, F::errore},
-    {M::mettiInQuarantena, "mettiInQuarantena", A::testo, F::identificativoOErrore},
-    {M::rimettiDallaQuarantena, "rimettiDallaQuarantena", A::testo, F::errore},
+    {M::mettiInQuarantena, "mettiInQuarantena", A::testoEAtteso, F::identificativoOErrore},
+    {M::rimettiDallaQuarantena, "rimettiDallaQuarantena", A::testoEAtteso, F::testoOErrore},
     {M::leggiSistema, "leggiSistema", A::nessuno, F::testo},
     {M::versione, "versione", A::nessuno, F::testo},
     {M::svuotaCacheDNS, "svuotaCacheDNS", A::nessuno, F::errore},
@@ -108,7 +108,8 @@ json richiestaInJson(const RichiestaAiutante& r) {
         for (const auto& n : r.nomi) nomi.push_back(testoInJson(n));
         v["nomi"] = std::move(nomi);
     }
-    if (d.argomenti == A::testo) v["testo"] = testoInJson(r.testo);
+    if (d.argomenti == A::testo || d.argomenti == A::testoEAtteso) v["testo"] = testoInJson(r.testo);
+    if (d.argomenti == A::testoEAtteso) v["atteso"] = testoInJson(r.atteso);
     return v;
 }
 
@@ -132,11 +133,17 @@ std::optional<RichiestaAiutante> richiestaDaJson(const json& v) {
             r.nomi.push_back(std::move(*nome));
         }
     }
-    if (d.argomenti == A::testo) {
+    if (d.argomenti == A::testo || d.argomenti == A::testoEAtteso) {
         if (!v.contains("testo")) return std::nullopt;
         auto testo = testoDaJson(v["testo"]);
         if (!testo) return std::nullopt;
         r.testo = std::move(*testo);
+    }
+    if (d.argomenti == A::testoEAtteso) {
+        // An older caller names nothing it expects: the method decides whether it may go on without.
+        std::optional<std::string> atteso;
+        if (!testoFacoltativo(v, "atteso", atteso)) return std::nullopt;
+        r.atteso = atteso.value_or("");
     }
     return r;
 }
@@ -152,6 +159,11 @@ json rispostaInJson(MetodoAiutante metodo, const RispostaAiutante& r) {
         case F::identificativoOErrore:
             scriviFacoltativo(v, "identificativo", r.identificativo);
             scriviFacoltativo(v, "errore", r.errore);
+            if (r.identificativo) v["testo"] = testoInJson(r.testo);
+            break;
+        case F::testoOErrore:
+            if (r.errore) scriviFacoltativo(v, "errore", r.errore);
+            else v["testo"] = testoInJson(r.testo);
             break;
         case F::testo: v["testo"] = testoInJson(r.testo); break;
         case F::pesi: v["pesi"] = r.pesi; break;
@@ -176,7 +188,19 @@ std::optional<RispostaAiutante> rispostaDaJson(MetodoAiutante metodo, const json
             if (!testoFacoltativo(v, "identificativo", r.identificativo) || !testoFacoltativo(v, "errore", r.errore))
                 return std::nullopt;
             if (r.identificativo.has_value() == r.errore.has_value()) return std::nullopt;
+            if (r.identificativo) {
+                std::optional<std::string> letto;
+                if (!testoFacoltativo(v, "testo", letto)) return std::nullopt;
+                r.testo = letto.value_or("");
+            }
             break;
+        case F::testoOErrore: {
+            std::optional<std::string> testo;
+            if (!testoFacoltativo(v, "testo", testo) || !testoFacoltativo(v, "errore", r.errore)) return std::nullopt;
+            if (testo.has_value() == r.errore.has_value()) return std::nullopt;
+            r.testo = testo.value_or("");
+            break;
+        }
         case F::testo: {
             if (!v.contains("testo")) return std::nullopt;
             auto testo = testoDaJson(v["testo"]);

@@ -1,11 +1,15 @@
 #include "piattaforma/UnitaAiutante.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "piattaforma/Amministratore.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/PresaLocale.h"
 #include "piattaforma/Processo.h"
 #include "piattaforma/ProgrammaRadice.h"
+#include "piattaforma/ProtocolloAiutante.h"
+#include "piattaforma/TramaAiutante.h"
 
 namespace velto {
 namespace {
@@ -53,9 +57,24 @@ std::optional<std::string> accendiUnitaAiutante(const std::atomic<bool>* fermati
     // Nobody asked for a password: that is said, not a password refused.
     if (esito == EsitoAmministratore::nessunoChiede)
         return std::string(motivoNessunoChiedePassword);
-    if (esito == EsitoAmministratore::passwordNonData) return std::string("password non data");
+    if (esito == EsitoAmministratore::passwordNonData) return std::string(motivoPasswordNonData);
     if (!righe.empty() && !righe.front().testo.empty()) return righe.front().testo;
     return std::string("l'aiutante non si è acceso");
+}
+
+bool aiutanteRisponde(std::chrono::milliseconds attesa) {
+    const auto scadenza = std::chrono::steady_clock::now() + attesa;
+    const auto resta = [&] {
+        return std::max(std::chrono::milliseconds(0),
+                        std::chrono::duration_cast<std::chrono::milliseconds>(scadenza - std::chrono::steady_clock::now()));
+    };
+    const auto presa = collegaPresaFidata(luoghi().socketAiutante(), 0, scadenza);
+    if (!presa) return false;
+    RichiestaAiutante versione;
+    versione.metodo = MetodoAiutante::versione;
+    if (!scriviTrama(presa->get(), richiestaInJson(versione), resta())) return false;
+    const LetturaTrama lettura = leggiTrama(presa->get(), resta());
+    return lettura.esito == EsitoLettura::letta && rispostaDaJson(MetodoAiutante::versione, lettura.valore).has_value();
 }
 
 void spegniUnitaAiutante() {

@@ -249,6 +249,94 @@ TEST_F(Approvazione, AnnullaMentreSiChiedeLaPasswordFinisceLaRichiesta) {
     EXPECT_EQ(servizio_->aperture.load(), 0);
 }
 
+// Enabled units whose helper does not answer on its socket (systemctl
+// failed half-way, no /run/velto) are no approval: the flow keeps waiting and
+// ends with no; once the helper answers, it is approved.
+TEST_F(Approvazione, ApprovatoSoloQuandoLAiutanteRisponde) {
+    servizio_->imposta(StatoServizio::abilitato);
+    servizio_->rispondeSullaPresa = false;
+    a_.aggiornaStato();
+    EXPECT_EQ(a_.stato(), Stato::daApprovare);
+    a_.finestraAperta();
+    auto esito = chiedi();
+    EXPECT_EQ(a_.fase(), Fase::spiega);
+    servizio_->rispondeSullaPresa = true;
+    a_.aggiornaStato();
+    EXPECT_EQ(a_.stato(), Stato::approvato);
+}
+
+// «Annulla» after the password was typed: root went on, so the flow waits
+// for its answer and tells what root did (the state, the reason, a line in
+// the log); the card does not come back, and no "password non data" is said.
+TEST_F(Approvazione, AnnullaDopoLaPasswordDiceCiòCheHaFattoRoot) {
+    struct Caso {
+        const char* nome;
+        bool acceso;
+        std::optional<std::string> errore;
+        std::string riga;
+    };
+    const std::vector<Caso> casi{
+        {"root switched it on", true, std::nullopt, "«Annulla» dopo la password: l'aiutante di sistema è andato avanti: acceso"},
+        {"root failed", false, "/usr/bin/systemctl è uscito con 1",
+         "«Annulla» dopo la password: l'aiutante di sistema è andato avanti: /usr/bin/systemctl è uscito con 1"},
+    };
+    for (const auto& c : casi) {
+        servizio_ = std::make_shared<prova::ServizioFinto>();
+        impostaServizioAiutante(servizio_);
+        servizio_->registrandoApprova = true;
+        servizio_->abilitaARegistra = c.acceso;
+        servizio_->erroreRegistra = c.errore;
+        servizio_->passwordGiaData = true;
+        AiutanteDiSistema a;
+        a.impostaRegistro([](const std::string& riga) { scriviNelRegistroAntivirus(riga); });
+        a.finestraAperta();
+        auto esito = std::make_shared<std::optional<bool>>();
+        servizio_->mentreChiede = [&a] { a.annulla(); };
+        a.assicura([esito](bool r) { *esito = r; });
+        a.scegli(true);
+        pianificatore_->scorri(2s);
+        EXPECT_EQ(*esito, std::optional(c.acceso)) << c.nome;
+        EXPECT_EQ(a.fase(), std::nullopt) << c.nome << ": the card does not come back";
+        EXPECT_EQ(a.stato() == Stato::approvato, c.acceso) << c.nome;
+        EXPECT_EQ(a.motivoNonAcceso(), c.errore) << c.nome;
+        EXPECT_EQ(servizio_->registrazioni.load(), 1) << c.nome;
+        const std::string registro = prova::leggiFile(luoghi_.luoghi().registroPulizie());
+        EXPECT_NE(registro.find(c.riga), std::string::npos) << registro;
+        EXPECT_EQ(registro.find("password non data"), std::string::npos) << registro;
+    }
+}
+
+// «Richiedi la password» while the flow's request is still out (its dialog
+// up) asks nothing more: one dialog, one request; once it ended, a new press asks again.
+TEST_F(Approvazione, RichiediLaPasswordMentreUnaAspettaNonNeApreUnAltra) {
+    std::vector<std::function<void()>> sfondo;
+    a_.impostaSfondo([&](std::function<void()> f) { sfondo.push_back(std::move(f)); });
+    auto svuota = [&] {
+        while (!sfondo.empty()) {
+            auto f = std::move(sfondo.front());
+            sfondo.erase(sfondo.begin());
+            f();
+        }
+    };
+    servizio_->registrandoApprova = true;
+    servizio_->erroreRegistra = std::string("password non data");
+    a_.finestraAperta();
+    auto esito = chiedi();
+    svuota();
+    a_.scegli(true);
+    EXPECT_TRUE(a_.richiestaInCorso());
+    a_.richiediDiNuovo();
+    a_.richiediDiNuovo();
+    EXPECT_EQ(sfondo.size(), 1u) << "no second dialog while one is up";
+    svuota();
+    EXPECT_EQ(servizio_->registrazioni.load(), 1);
+    EXPECT_FALSE(a_.richiestaInCorso());
+    a_.richiediDiNuovo();
+    svuota();
+    EXPECT_EQ(servizio_->registrazioni.load(), 2);
+    EXPECT_FALSE(esito->has_value()) << "the flow still waits for the person";
+}
+
 TEST_F(Approvazione, SpegnereDaImpostazioniScriveNelRegistro) {
     servizio_->imposta(StatoServizio::abilitato);
     a_.alterna();

@@ -170,9 +170,10 @@ public:
     }
     // As the password's runner does: a request cancelled while the dialog is
     // up is ended with it, and a yes the dialog gives afterwards enables nothing.
+    // After the password root cannot be stopped: it goes on and answers.
     std::optional<std::string> registraAnnullabile(const std::atomic<bool>& annullata) override {
         if (mentreChiede) mentreChiede();
-        if (!annullata) return registra();
+        if (!annullata || passwordGiaData) return registra();
         ++registrazioni;
         return std::string("password non data");
     }
@@ -183,18 +184,21 @@ public:
     }
     void apriImpostazioni() override { ++aperture; }
     bool approvaRegistrando() const override { return registrandoApprova; }
+    bool risponde() const override { return rispondeSullaPresa.load(); }
     void imposta(StatoServizio s) {
         std::lock_guard g(blocco);
         statoAttuale = s;
     }
 
     std::atomic<bool> installato{true};
+    std::atomic<bool> rispondeSullaPresa{true};
     mutable std::mutex blocco;
     StatoServizio statoAttuale = StatoServizio::assente;
     bool abilitaARegistra = false;
     bool registrandoApprova = false;
     std::optional<std::string> erroreRegistra;
     std::function<void()> mentreChiede;   // while the password dialog is up
+    bool passwordGiaData = false;          // a cancel during `mentreChiede` comes after the password
     std::atomic<int> registrazioni{0}, deregistrazioni{0}, aperture{0};
 };
 

@@ -141,9 +141,38 @@ TEST_F(ChiamaAiutanteProva, QuarantenaFallitaDaIlMessaggio) {
         rispondi(fd, {{"errore", "fuori dalla lista: /etc/passwd"}});
     });
     EXPECT_EQ(fuoriDalPrincipale([] {
-                  return ChiamaAiutante::mettiInQuarantena("/etc/passwd", {std::nullopt, aiutanteNonApprovato}, 5);
+                  return ChiamaAiutante::mettiInQuarantena("/etc/passwd", "", {std::nullopt, aiutanteNonApprovato, {}}, 5);
               }),
-              (IdentificativoEMessaggio{std::nullopt, "fuori dalla lista: /etc/passwd"}));
+              (IdentificativoEMessaggio{std::nullopt, "fuori dalla lista: /etc/passwd", {}}));
+}
+
+// A put-back names the place the person was shown and gets back the place
+// root restored, or root's reason; a quarantine names the judged digest and
+// gets back root's read-back. A reply of neither shape is no answer.
+TEST_F(ChiamaAiutanteProva, RitornoEQuarantenaNominanoCiòCheLaPersonaHaVisto) {
+    const std::string digest(64, 'a');
+    AiutanteFinto aiutante(presa(), [&](int fd, const json& r, AiutanteFinto&) {
+        if (r["metodo"] == "mettiInQuarantena") return rispondi(fd, {{"identificativo", "1-0A0B0C0D"}, {"testo", r["atteso"]}});
+        if (r["atteso"] == "/opt/a") return rispondi(fd, {{"testo", "/opt/a"}});
+        if (r["atteso"] == "/opt/b") return rispondi(fd, {{"errore", "non lo rimetto: l'avevo spostato da un altro posto, /opt/a"}});
+        rispondi(fd, {{"testo", "/opt/a"}, {"errore", "e anche no"}});
+    });
+    ASSERT_TRUE(aiutante.pronto());
+    const PostoEMessaggio nessuna{std::nullopt, aiutanteNonApprovato};
+    EXPECT_EQ(fuoriDalPrincipale([&] { return ChiamaAiutante::rimettiDallaQuarantena("1-0A0B0C0D", "/opt/a", nessuna, 5); }),
+              (PostoEMessaggio{"/opt/a", std::nullopt}));
+    EXPECT_EQ(fuoriDalPrincipale([&] { return ChiamaAiutante::rimettiDallaQuarantena("1-0A0B0C0D", "/opt/b", nessuna, 5); }),
+              (PostoEMessaggio{std::nullopt, "non lo rimetto: l'avevo spostato da un altro posto, /opt/a"}));
+    EXPECT_EQ(fuoriDalPrincipale([&] { return ChiamaAiutante::rimettiDallaQuarantena("1-0A0B0C0D", "/opt/c", nessuna, 5); }),
+              nessuna);
+    EXPECT_EQ(fuoriDalPrincipale([&] {
+                  return ChiamaAiutante::mettiInQuarantena("/opt/x", digest, {std::nullopt, aiutanteNonApprovato, {}}, 5);
+              }),
+              (IdentificativoEMessaggio{"1-0A0B0C0D", std::nullopt, digest}));
+    const auto richieste = aiutante.richieste();
+    ASSERT_EQ(richieste.size(), 4u);
+    EXPECT_EQ(richieste[0], (json{{"metodo", "rimettiDallaQuarantena"}, {"testo", "1-0A0B0C0D"}, {"atteso", "/opt/a"}}));
+    EXPECT_EQ(richieste[3], (json{{"metodo", "mettiInQuarantena"}, {"testo", "/opt/x"}, {"atteso", digest}}));
 }
 
 // Without the fixture: the child of a death test ends in abort and would leave

@@ -383,8 +383,8 @@ TEST_F(Quarantena, UnaCorsaChiedeLaPasswordUnaVolta) {
         {"nessuno la chiede",
          "echo 'Error executing command as another user: No authentication agent found.' >&2; exit 127\n", 1,
          diRootNonTuo + "; su questo desktop nessun programma può chiedere la password"},
-        // The request reaches root with one item: the others are never reached.
-        {"richiesta tagliata", "exec /bin/bash -c 'exec \"${@:1:$#-2}\"' pkexec \"$@\"\n", 2,
+        // The request reaches root with one item (its path and digest): the others are never reached.
+        {"richiesta tagliata", "exec /bin/bash -c 'exec \"${@:1:$#-4}\"' pkexec \"$@\"\n", 2,
          "non si è spostato: lo spostamento con la password si è fermato prima di arrivarci"},
     };
     const VieQuarantena vie{[] { return false; },
@@ -477,8 +477,20 @@ TEST_F(Quarantena, RootRimetteSoloDallaSuaScheda) {
     EXPECT_FALSE(fs::exists(radice / "opt/App.app"));
     EXPECT_EQ(prova::chiestoAPkexec(radice).find("/bin/sh"), std::string::npos);
 
-    // The card is the user's to rewrite; root's record is not.
-    e.originale = (radice / "etc/profile.d/app").string();
+    // The card is the user's to rewrite; root's record is not: a card that
+    // names another place than root's record is refused, and the person is
+    // told where root had taken it from. The item stays listed.
+    ElementoQuarantena riscritta = e;
+    riscritta.originale = (radice / "etc/profile.d/app").string();
+    riscritta.proprietario = riscritta.gruppo = 0;
+    riscritta.permessi = 04777;
+    scriviFile(ElementoQuarantena::cartella() / e.id / nomeSchedaQuarantena, testoScheda(riscritta));
+    EXPECT_EQ(rimettiElementoQuarantena(riscritta, vie),
+              MotivoQuarantena{"non si è rimesso: non lo rimetto: l'avevo spostato da un altro posto, /opt/App.app"});
+    EXPECT_FALSE(fs::exists(radice / "opt/App.app"));
+    EXPECT_FALSE(fs::exists(radice / "etc/profile.d/app"));
+    EXPECT_EQ(ElementoQuarantena::tutti().size(), 1u);
+    // The card's owner and mode are still nothing root goes by.
     e.proprietario = e.gruppo = 0;
     e.permessi = 04777;
     scriviFile(ElementoQuarantena::cartella() / e.id / nomeSchedaQuarantena, testoScheda(e));
@@ -487,6 +499,269 @@ TEST_F(Quarantena, RootRimetteSoloDallaSuaScheda) {
     EXPECT_EQ(fs::status(radice / "opt/App.app").permissions(), fs::perms(0750));
     EXPECT_FALSE(fs::exists(radice / "etc/profile.d/app"));
     EXPECT_EQ(leggiFile(radice / "etc/profile.d/tuo"), "del sistema");
+}
+
+// A put-back names the item and the place the card shows; root answers from
+// its own record. Each request root refuses (another user's, a card whose
+// identifier names another entry, a card whose place was rewritten) moves
+// nothing, the person is told why, the entry stays listed and no line of the
+// log says it went back.
+TEST_F(Quarantena, RitorniCheRootRifiutaLoDiconoENonToccanoNulla) {
+    prova::MontaggioDiProva montaggio(ElementoQuarantena::cartella());
+    if (!montaggio.montato()) GTEST_SKIP() << "no tmpfs mount here";
+    const fs::path radice = luoghi_.radice();
+    const fs::path diRoot = radice / std::string(NomiAiutante::cartellaQuarantena).substr(1);
+    const VieQuarantena vie{[] { return false; },
+                            [](const std::string& v, const std::vector<std::string>& a, std::string* u) {
+                                return eseguiComeAmministratoreConEsito(v, a, u);
+                            },
+                            [] { return 1000u; }};
+    struct Caso {
+        const char* nome;
+        std::string pkexec;   // run before the fake pkexec hands the request on
+        std::function<void(ElementoQuarantena& a, const ElementoQuarantena& b)> riscrivi;
+        std::string motivo;
+    };
+    const std::vector<Caso> casi{
+        {"another user's request", "export PKEXEC_UID=4242\n", [](auto&, const auto&) {},
+         "non si è rimesso: non lo rimetto: l'aveva spostato la richiesta di un altro utente"},
+        {"a rewritten identifier", "", [](auto& a, const auto& b) { a.aiutante = b.aiutante; },
+         "non si è rimesso: non lo rimetto: l'avevo spostato da un altro posto, /opt/b.app"},
+        {"a rewritten place", "", [&](auto& a, const auto&) { a.originale = (radice / "opt/innocuo.txt").string(); },
+         "non si è rimesso: non lo rimetto: l'avevo spostato da un altro posto, /opt/a.app"},
+    };
+    for (const auto& c : casi) {
+        for (const auto& voce : fs::directory_iterator(ElementoQuarantena::cartella())) fs::remove_all(voce.path());
+        fs::remove_all(diRoot);
+        prova::installaRadiceDiProva(radice);
+        scriviFile(radice / "opt/a.app/x", "a");
+        scriviFile(radice / "opt/b.app/x", "b");
+        const auto a = sposta(radice / "opt/a.app", vie), b = sposta(radice / "opt/b.app", vie);
+        ASSERT_TRUE(a.aiutante && b.aiutante) << c.nome;
+        prova::installaRadiceDiProva(radice, c.pkexec);
+        ElementoQuarantena riscritta = a;
+        c.riscrivi(riscritta, b);
+        scriviFile(ElementoQuarantena::cartella() / a.id / nomeSchedaQuarantena, testoScheda(riscritta));
+        const std::string primaDelRegistro = registro();
+        EXPECT_EQ(rimettiElementoQuarantena(riscritta, vie), MotivoQuarantena{c.motivo}) << c.nome;
+        EXPECT_FALSE(fs::exists(radice / "opt/a.app")) << c.nome;
+        EXPECT_FALSE(fs::exists(radice / "opt/b.app")) << c.nome;
+        EXPECT_FALSE(fs::exists(radice / "opt/innocuo.txt")) << c.nome;
+        EXPECT_EQ(leggiFile(diRoot / *a.aiutante / "a.app/x"), "a") << c.nome;
+        EXPECT_EQ(leggiFile(diRoot / *b.aiutante / "b.app/x"), "b") << c.nome;
+        EXPECT_EQ(ElementoQuarantena::tutti().size(), 2u) << c.nome;
+        EXPECT_EQ(registro().substr(primaDelRegistro.size()).find("rimesso a posto"), std::string::npos) << c.nome;
+    }
+}
+
+// While the password is asked, the threat's folder is swapped for one of the
+// user's with another file of the same name (or a link): root compares what
+// it would hold with the digest of the bytes that were judged, leaves the
+// other file where it was, and Velto says "non spostato"; nothing is listed.
+TEST_F(Quarantena, UnoScambioDuranteLaPasswordNonSpostaUnAltroFile) {
+    const fs::path radice = luoghi_.radice();
+    const fs::path diRoot = radice / std::string(NomiAiutante::cartellaQuarantena).substr(1);
+    struct Caso {
+        const char* nome;
+        std::function<void(const fs::path&)> alPosto;
+        std::string motivo;   // root's own words: a link is refused before any digest is read
+    };
+    const std::vector<Caso> casi{
+        {"another file", [](const fs::path& p) { scriviFile(p, "mio"); },
+         "al suo posto c'era un file diverso da quello analizzato da Velto: è rimasto dov'era"},
+        {"a link", [](const fs::path& p) { fs::create_directories(p.parent_path()); fs::create_symlink("/etc/hostname", p); },
+         "non è un file, la scansione non l'ha segnalato: /opt/app/minaccia"},
+    };
+    // The user's quarantine on a small disk of its own: a threat larger than
+    // it cannot be copied there, and only root, into its own quarantine, moves it.
+    prova::MontaggioDiProva montaggio(ElementoQuarantena::cartella());
+    if (!montaggio.montato()) GTEST_SKIP() << "no tmpfs mount here";
+    const std::string cattivo = "cattivo" + std::string(5 << 20, 'x');
+    for (const auto& c : casi) {
+        prova::installaRadiceDiProva(radice);
+        scriviFile(radice / "opt/app/minaccia", cattivo);
+        const VieQuarantena conScambio{[] { return false; },
+                                       [&](const std::string& v, const std::vector<std::string>& a, std::string* u) {
+                                           fs::rename(radice / "opt/app", radice / "opt/messa-via");
+                                           c.alPosto(radice / "opt/app/minaccia");
+                                           return eseguiComeAmministratoreConEsito(v, a, u);
+                                       },
+                                       [] { return 1000u; }};
+        const auto esito = spostaInQuarantena((radice / "opt/app/minaccia").string(), {}, 1, conScambio);
+        ASSERT_TRUE(std::holds_alternative<MotivoQuarantena>(esito)) << c.nome;
+        EXPECT_EQ(std::get<MotivoQuarantena>(esito).testo, "non si è spostato: " + c.motivo) << c.nome;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(radice / "opt/app/minaccia"))) << c.nome;
+        EXPECT_EQ(leggiFile(radice / "opt/messa-via/minaccia"), cattivo) << c.nome;
+        EXPECT_TRUE(!fs::exists(diRoot) || fs::is_empty(diRoot)) << c.nome;
+        EXPECT_TRUE(ElementoQuarantena::tutti().empty()) << c.nome;
+        EXPECT_NE(registro().find("non messo in quarantena: " + (radice / "opt/app/minaccia").string()), std::string::npos);
+        fs::remove_all(radice / "opt");
+    }
+}
+
+// A root program that does not compare (an older one) moves what it found
+// and says so: Velto compares root's read-back itself. The threat did not
+// move and that is said; what root holds is listed with its own digest, and
+// the log names no bytes root does not hold.
+TEST_F(Quarantena, RootCheTieneAltriByteNonEFatto) {
+    prova::MontaggioDiProva montaggio(ElementoQuarantena::cartella());
+    if (!montaggio.montato()) GTEST_SKIP() << "no tmpfs mount here";
+    const fs::path radice = luoghi_.radice();
+    fs::create_directories(radice / "var/lib");
+    const std::string cattivo = "cattivo" + std::string(5 << 20, 'x'), mio = "mio" + std::string(5 << 20, 'y');
+    scriviFile(radice / "opt/app/minaccia", cattivo);
+    const VieQuarantena senzaConfronto{[] { return false; },
+                                       [&](const std::string& v, std::vector<std::string> a, std::string* u) {
+                                           fs::remove(radice / "opt/app/minaccia");
+                                           scriviFile(radice / "opt/app/minaccia", mio);
+                                           for (std::size_t i = 1; i < a.size(); i += 2) a[i] = "-";
+                                           return radiceDiProva(v, a, u);
+                                       },
+                                       [] { return 1000u; }};
+    const auto esito = spostaInQuarantena((radice / "opt/app/minaccia").string(), {}, 1, senzaConfronto);
+    ASSERT_TRUE(std::holds_alternative<MotivoQuarantena>(esito));
+    EXPECT_EQ(std::get<MotivoQuarantena>(esito).testo,
+              "non si è spostato: l'aiutante di sistema ha messo in quarantena un file diverso da quello analizzato (lo "
+              "trovi in Quarantena)");
+    const auto elenco = ElementoQuarantena::tutti();
+    ASSERT_EQ(elenco.size(), 1u);
+    EXPECT_EQ(elenco[0].sha256, sha256Esadecimale(mio));
+    EXPECT_EQ(registro().find(sha256Esadecimale(cattivo)), std::string::npos);
+}
+
+// Velto ends after root moved the item but before root's answer reached it:
+// the next start lists the entry (root holds it), and its put-back goes
+// through root, which finds it by its place and the user who asked.
+TEST_F(Quarantena, UnaRispostaDiRootPersaNonLasciaNullaDiInvisibile) {
+    prova::MontaggioDiProva montaggio(ElementoQuarantena::cartella());
+    if (!montaggio.montato()) GTEST_SKIP() << "no tmpfs mount here";
+    const fs::path radice = luoghi_.radice();
+    fs::create_directories(radice / "var/lib");   // where root's quarantine goes
+    scriviFile(radice / "opt/app.app/x", "cattivo");
+    const pid_t figlio = ::fork();
+    if (figlio == 0) {
+        const VieQuarantena muore{[] { return false; },
+                                  [](const std::string& v, const std::vector<std::string>& a, std::string* u) {
+                                      radiceDiProva(v, a, u);
+                                      ::_exit(9);   // root went on; Velto never read its answer
+                                      return EsitoAmministratore::fatto;
+                                  },
+                                  [] { return 1000u; }};
+        spostaInQuarantena((radice / "opt/app.app").string(), {}, 1, muore);
+        ::_exit(0);
+    }
+    int stato = 0;
+    ASSERT_EQ(::waitpid(figlio, &stato, 0), figlio);
+    ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 9);
+    ASSERT_FALSE(fs::exists(radice / "opt/app.app"));
+    EXPECT_TRUE(ElementoQuarantena::tutti().empty()) << "before the start's sweep the move is under way";
+
+    riprendiQuarantena();
+    const auto elenco = ElementoQuarantena::tutti();
+    ASSERT_EQ(elenco.size(), 1u);
+    EXPECT_TRUE(elenco[0].allaRadice);
+    EXPECT_FALSE(elenco[0].aiutante);
+    EXPECT_EQ(confermaPrimaDellaPassword(elenco[0]), domandaPrimaDellaPassword((radice / "opt/app.app").string()));
+    EXPECT_NE(registro().find("in quarantena dall'aiutante di sistema, senza la sua risposta: " + (radice / "opt/app.app").string()),
+              std::string::npos);
+    EXPECT_EQ(rimettiElementoQuarantena(elenco[0], conPassword_), std::nullopt);
+    EXPECT_EQ(leggiFile(radice / "opt/app.app/x"), "cattivo");
+    EXPECT_TRUE(ElementoQuarantena::tutti().empty());
+
+    // Listed in case root held it, while root holds nothing from that place
+    // (the item went another way): its put-back says so and the entry goes.
+    scriviFile(radice / "opt/altro.app/x", "x");
+    const pid_t secondo = ::fork();
+    if (secondo == 0) {
+        const VieQuarantena altrove{[] { return false; },
+                                    [&](const std::string&, const std::vector<std::string>&, std::string*) {
+                                        fs::rename(radice / "opt/altro.app", radice / "messo-via");
+                                        ::_exit(9);
+                                        return EsitoAmministratore::fatto;
+                                    },
+                                    [] { return 1000u; }};
+        spostaInQuarantena((radice / "opt/altro.app").string(), {}, 1, altrove);
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(secondo, &stato, 0), secondo);
+    riprendiQuarantena();
+    ASSERT_EQ(ElementoQuarantena::tutti().size(), 1u);
+    EXPECT_EQ(rimettiElementoQuarantena(ElementoQuarantena::tutti()[0], conPassword_),
+              MotivoQuarantena{"l'aiutante di sistema non lo tiene: Velto toglie la voce dalla quarantena"});
+    EXPECT_TRUE(ElementoQuarantena::tutti().empty());
+    EXPECT_TRUE(fs::is_empty(ElementoQuarantena::cartella()));
+}
+
+// The root program ran to its end, but no line of its answer names the item,
+// which is gone from its place: root may hold it, so it stays listed.
+TEST_F(Quarantena, SenzaRigaDiRootLaVoceRestaInElenco) {
+    prova::MontaggioDiProva montaggio(ElementoQuarantena::cartella());
+    if (!montaggio.montato()) GTEST_SKIP() << "no tmpfs mount here";
+    const fs::path radice = luoghi_.radice();
+    fs::create_directories(radice / "var/lib");   // where root's quarantine goes
+    scriviFile(radice / "opt/app.app/x", "cattivo");
+    const VieQuarantena muta{[] { return false; },
+                             [](const std::string& v, const std::vector<std::string>& a, std::string* u) {
+                                 radiceDiProva(v, a, u);
+                                 u->clear();
+                                 return EsitoAmministratore::fatto;
+                             },
+                             [] { return 1000u; }};
+    const auto esito = spostaInQuarantena((radice / "opt/app.app").string(), {}, 1, muta);
+    ASSERT_TRUE(std::holds_alternative<MotivoQuarantena>(esito));
+    EXPECT_EQ(std::get<MotivoQuarantena>(esito).testo,
+              "non si è spostato: l'aiutante di sistema non ha detto se l'ha spostato, e non è più al suo posto: se lo "
+              "tiene, lo trovi in Quarantena");
+    ASSERT_EQ(ElementoQuarantena::tutti().size(), 1u);
+    EXPECT_EQ(rimettiElementoQuarantena(ElementoQuarantena::tutti()[0], conPassword_), std::nullopt);
+    EXPECT_EQ(leggiFile(radice / "opt/app.app/x"), "cattivo");
+}
+
+// An item root's lists refuse (a folder of a home) is told before any
+// password: no pkexec, no helper approval, and words with the command to
+// paste; the user's own item gets the same command. Nothing moves.
+TEST_F(Quarantena, NessunaPasswordPerCiòCheRootRifiuterebbe) {
+    prova::MontaggioDiProva montaggio(ElementoQuarantena::cartella());
+    if (!montaggio.montato()) GTEST_SKIP() << "no tmpfs mount here";
+    const fs::path radice = luoghi_.radice();
+    prova::installaRadiceDiProva(radice);
+    const fs::path minaccia = radice / "home/altro/minaccia";
+    scriviFile(minaccia / "x", "x");
+    const std::string comando = "Puoi metterlo da parte tu, dal Terminale: d=$(sudo mktemp -d '/root/velto-XXXXXX') && "
+                                "{ sudo mv -- '" + minaccia.string() + "' \"$d\"/ || { sudo rmdir -- \"$d\"; false; }; }";
+    int approvazioni = 0;
+    struct Caso {
+        const char* nome;
+        VieQuarantena vie;
+        std::string motivo;
+    };
+    const std::vector<Caso> casi{
+        {"another user's, the password's way",
+         {[] { return false; }, [](const std::string& v, const std::vector<std::string>& a, std::string* u) {
+              return eseguiComeAmministratoreConEsito(v, a, u);
+          }, [] { return 1000u; }},
+         "è di root, non tuo, e Velto non può spostarlo senza l'amministratore; l'aiutante di sistema non sposta niente "
+         "da questo posto, quindi Velto non ti chiede la password. " + comando},
+        {"another user's, the installed app",
+         {[] { return true; }, nullptr, [] { return 1000u; }, [&](bool&) { ++approvazioni; return true; }},
+         "è di root, non tuo, e Velto non può spostarlo senza l'amministratore; l'aiutante di sistema non sposta niente "
+         "da questo posto, quindi Velto non ti chiede la password. " + comando},
+        {"the user's own",
+         {[] { return false; }, [](const std::string& v, const std::vector<std::string>& a, std::string* u) {
+              return eseguiComeAmministratoreConEsito(v, a, u);
+          }, [] { return 0u; }},
+         "Velto da sola non riesce a spostarlo, e l'aiutante di sistema non sposta niente da questo posto, quindi Velto "
+         "non ti chiede la password. " + comando},
+    };
+    for (const auto& c : casi) {
+        const auto esito = spostaInQuarantena(minaccia.string(), {}, 1, c.vie);
+        ASSERT_TRUE(std::holds_alternative<MotivoQuarantena>(esito)) << c.nome;
+        EXPECT_EQ(std::get<MotivoQuarantena>(esito).testo, c.motivo) << c.nome;
+        EXPECT_EQ(prova::chiestoAPkexec(radice), "") << c.nome << ": no password asked";
+        EXPECT_EQ(approvazioni, 0) << c.nome << ": no helper asked for";
+        EXPECT_EQ(leggiFile(minaccia / "x"), "x") << c.nome;
+        EXPECT_TRUE(fs::is_empty(ElementoQuarantena::cartella())) << c.nome;
+    }
 }
 
 TEST_F(Quarantena, UnCollegamentoPiantatoNonPortaAltrove) {

@@ -1,0 +1,52 @@
+#include "piattaforma/ListeAiutante.h"
+
+#include "piattaforma/Luoghi.h"
+
+namespace velto {
+
+std::string radiceListaSuQuestoSistema(std::string_view percorsoMac) {
+    Luoghi allaRadice;   // the mapping of the places, with "/" as the root
+    allaRadice.radice = "/";
+    std::string p = allaRadice.diSistema(percorsoMac).string();
+    if (percorsoMac.ends_with('/') && !p.ends_with('/')) p.push_back('/');
+    return p;
+}
+
+namespace {
+
+// The path is the tree or lies inside it, compared whole component by component.
+bool nellAlbero(std::string_view percorso, std::string_view albero) {
+    if (!percorso.starts_with(albero)) return false;
+    const std::string_view resto = percorso.substr(albero.size());
+    return resto.empty() || resto.front() == '/';
+}
+
+// What root never moves whatever list it is on: the system's own trees
+// (every top folder named "lib…" too) and Velto's own installation.
+bool maiInQuarantena(std::string_view percorso) {
+    if (percorso.starts_with("/lib")) return true;
+    for (const auto albero : ListeAiutante::alberiDiSistema)
+        if (nellAlbero(percorso, albero)) return true;
+    Luoghi allaRadice;
+    allaRadice.radice = "/";
+    return nellAlbero(percorso, allaRadice.installazione().string());
+}
+
+}  // namespace
+
+bool quarantenaDellaRadiceAmmette(const std::string& percorso) {
+    return !maiInQuarantena(percorso) && dentroLeRadiciDellaQuarantena(percorso);
+}
+
+// Strictly inside one of the quarantine's folders (never the listed folder itself).
+bool dentroLeRadiciDellaQuarantena(const std::string& percorso) {
+    for (const auto radice : ListeAiutante::radiciQuarantena) {
+        const std::string prefisso = radiceListaSuQuestoSistema(radice);
+        if (!percorso.starts_with(prefisso)) continue;
+        const std::string_view resto = std::string_view(percorso).substr(prefisso.size());
+        return !resto.empty() && resto.front() != '/';
+    }
+    return false;
+}
+
+}  // namespace velto
