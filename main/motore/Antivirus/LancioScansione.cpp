@@ -8,6 +8,7 @@
 
 #include "motore/AiutanteVelto/ChiamaAiutante.h"
 #include "motore/AiutanteVelto/ServizioAiutante.h"
+#include "motore/Antivirus/RegoleCompilate.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Testo.h"
 
@@ -80,8 +81,12 @@ std::optional<EsitoAntivirus> esegui(ModoAntivirus modo, bool svelta, Figlio& fi
         if (n <= 0) break;
         lettore.ricevi(std::string_view(buffer, static_cast<std::size_t>(n)));
     }
-    processo->attendi();
+    bool perSegnale = false;
+    const int stato = processo->attendi(&perSegnale);
     figlio.lascia();
+    // A scan child that crashed may have crashed on the saved rules it read:
+    // the next one compiles them afresh.
+    if (perSegnale && segnaleDiGuasto(stato)) RegoleCompilate::cancellaTutte();
     return lettore.esito();
 }
 
