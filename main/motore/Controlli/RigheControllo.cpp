@@ -1,7 +1,9 @@
 #include "motore/Controlli/RigheControllo.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Controlli/LimitiControllo.h"
 #include "motore/Controlli/TestiControllo.h"
 #include "motore/Formato/Conteggio.h"
@@ -59,6 +61,9 @@ std::string conNome(std::string testo, const LetturaProtezione& l, std::string_v
 }  // namespace
 
 std::vector<RigaRisultato> righeRisultatoSpazio(const AnalisiSpazio& a) {
+    // An analysis that measured nothing says so, rather than "niente" to remove.
+    if (std::find(a.avvisi.begin(), a.avvisi.end(), avvisoAnalisiNonRiuscita) != a.avvisi.end())
+        return {RigaRisultato::nuova("Analisi", analisiNonRiuscita, Livello::attenzione)};
     const std::int64_t subito =
         sommaByteVoci(vociDove(a, [](const VoceSpazio& v) { return v.consigliato && v.grado < 3; }));
     const std::int64_t tuoi = sommaByteVoci(
@@ -95,6 +100,14 @@ RigaRisultato rigaRegoleMalware(const std::optional<int>& regole) {
     // No rule searches nothing: that is never a good sign.
     return RigaRisultato::nuova(rigaRegoleContro, conteggio(*regole, "regola", "regole", "nessuna regola"),
                                 *regole > 0 ? Livello::bene : Livello::attenzione);
+}
+
+RigaRisultato rigaRegoleDopoLaScansione(RigaRisultato riga, const std::optional<EsitoScansioneControllo>& esito) {
+    if (riga.testo != rigaRegoleContro) return riga;
+    if (!esito) return RigaRisultato::nuova(rigaRegoleContro, nonCaricate, Livello::attenzione);
+    RigaRisultato r = esito->regole ? rigaRegoleMalware(*esito->regole) : std::move(riga);
+    if (esito->senzaTutteLeRegole) r.livello = Livello::attenzione;
+    return r;
 }
 
 std::string testoFile(int file) {

@@ -102,6 +102,7 @@ void GiroControllo::passoAntivirus(const std::shared_ptr<CompitoControllo>& c, G
         const auto& sv = n_.servizi();
         const int daGuardare = sv.daGuardare ? sv.daGuardare() : 0;
         auto av = righeAntivirus(esito, sv.antivirus ? sv.antivirus->spostati() : 0, daGuardare);
+        for (RigaRisultato& r : protezioni) r = rigaRegoleDopoLaScansione(std::move(r), esito);
         protezioni.insert(protezioni.end(), av.begin(), av.end());
         fine(std::move(protezioni));
     };

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 namespace velto {
 namespace {
@@ -113,7 +114,8 @@ TEST(Parallelo, DISABLED_SenzaFiliNelProcessoNuovo) {
     std::atomic<int> rifiutati{0};
     impostaAvvioFiliSquadra([&](std::function<void()> corpo) {
         if (avviati >= 2) {
-            ++rifiutati;
+            // A refusal may come as std::thread's own exception: the crew takes it as a no.
+            if (++rifiutati % 2 == 0) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
             return false;
         }
         ++avviati;

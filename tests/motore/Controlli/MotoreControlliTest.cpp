@@ -304,6 +304,32 @@ TEST_F(Controllo, LaSicurezzaDaSolaLeggeQuattroProtezioniEPoiLAntivirus) {
     EXPECT_FALSE(suonato(SuonoControllo::strumentoFatto));
 }
 
+// Rules counted in the files are no protection when no engine loaded them:
+// an antivirus that did not start leaves the rules row a warning, so the
+// title counts one protection fewer; a scan gives its engine's own count.
+TEST_F(Controllo, LeRegoleNonContanoSeLAntivirusNonParte) {
+    conAntivirus();
+    m_.giro().controllaSezione(Sezione::sicurezza);
+    pianificatore_->scorri(3600ms);
+    ASSERT_EQ(m_.giro().risultati().at(Sezione::sicurezza).size(), 4u);
+    EXPECT_EQ(m_.giro().risultati().at(Sezione::sicurezza)[3].livello, RigaRisultato::Livello::bene);
+    antivirus_->concludi(std::nullopt);
+    const auto& righe = m_.giro().risultati().at(Sezione::sicurezza);
+    ASSERT_GE(righe.size(), 5u);
+    EXPECT_EQ(righe[3].testo, "Regole contro i malware");
+    EXPECT_EQ(righe[3].valore, "non caricate");
+    EXPECT_EQ(righe[3].livello, RigaRisultato::Livello::attenzione);
+    EXPECT_EQ(righe[4].valore, "non è partito");
+
+    m_.giro().controllaSezione(Sezione::sicurezza);
+    pianificatore_->scorri(3600ms);
+    EsitoScansioneControllo e{10, 0, false, {}};
+    e.regole = 13;
+    antivirus_->concludi(e);
+    EXPECT_EQ(m_.giro().risultati().at(Sezione::sicurezza)[3].valore, "13 regole");
+    EXPECT_EQ(m_.giro().risultati().at(Sezione::sicurezza)[3].livello, RigaRisultato::Livello::bene);
+}
+
 TEST_F(Controllo, SenzaAntivirusLaSicurezzaMostraSoloCiCheCe) {
     m_.giro().controllaSezione(Sezione::sicurezza);
     pianificatore_->scorri(5s);
