@@ -41,6 +41,10 @@ bool avviaFiloStaccato(std::function<void()> corpo) {
     }
 }
 
+void suUnFiloOQui(std::function<void()> lavoro) {
+    if (!avviaFiloStaccato(lavoro)) lavoro();
+}
+
 void avviaNelGruppo(GruppoLavori& gruppo, std::function<void()> lavoro, std::shared_ptr<const void> custode) {
     gruppo.entra();
     auto corpo = std::make_shared<std::function<void()>>(

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "motore/AiutanteVelto/ChiamaAiutante.h"
+#include "motore/Analisi/Parallelo.h"
 #include "motore/AiutanteVelto/ServizioAiutante.h"
 #include "motore/Antivirus/RegoleCompilate.h"
 #include "piattaforma/Luoghi.h"
@@ -27,9 +28,11 @@ void Figlio::ferma(std::chrono::milliseconds grazia) {
     }
     if (!processo || !processo->chiediFermata()) return;
     // The watch holds the process's handle, never its number; it ends with the child or the grace.
-    std::thread([processo = std::move(processo), grazia] {
-        if (!processo->finisceEntro(grazia)) processo->forzaFermata();
-    }).detach();
+    // Without a thread for the watch, the child is ended at once.
+    if (!avviaFiloStaccato([processo, grazia] {
+            if (!processo->finisceEntro(grazia)) processo->forzaFermata();
+        }))
+        processo->forzaFermata();
 }
 
 void Figlio::tieni(std::shared_ptr<ProcessoFiglio> processo) {

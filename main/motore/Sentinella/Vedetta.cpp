@@ -1,5 +1,6 @@
 #include "motore/Sentinella/Vedetta.h"
 
+#include <system_error>
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -243,7 +244,13 @@ bool Vedetta::avvia(std::optional<std::uint64_t> daEvento) {
     if (!eventi_) return false;
     ultimoId_ = eventi_->ultimoId();
     salvaUltimoId(true);
-    filo_ = std::thread([this] { giro(); });
+    // With no thread to be had the watch does not start, and says so.
+    try {
+        filo_ = std::thread([this] { giro(); });
+    } catch (const std::system_error&) {
+        eventi_.reset();
+        return false;
+    }
     return true;
 }
 
