@@ -9,13 +9,12 @@
 
 namespace velto {
 
-// Waits for the lock on `file` (made 0600 when missing) and returns its
-// descriptor; an invalid one when the file cannot be had as a regular file
-// (a link or a FIFO in its place is never opened, nor waited on).
-Descrittore aspettaLucchetto(const std::filesystem::path& file);
-// The same, waiting at most `limite`: any program of the user can take the
-// same lock and keep it, so a holder never stops the work for good. An
-// invalid descriptor also when the limit passed (`scaduto` then says so).
+// Waits for the lock on `file` (made 0600 when missing), at most `limite`,
+// and returns its descriptor; an invalid one when the file cannot be had as
+// a regular file (a link or a FIFO in its place is never opened, nor waited
+// on), and when the limit passed (`scaduto` then says so): any program of
+// the user can take the same lock and keep it, so a holder never stops the
+// work for good.
 Descrittore aspettaLucchettoEntro(const std::filesystem::path& file, std::chrono::milliseconds limite,
                                   bool* scaduto = nullptr);
 

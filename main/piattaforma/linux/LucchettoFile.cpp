@@ -30,12 +30,6 @@ bool prendi(int fd) {
 
 }  // namespace
 
-Descrittore aspettaLucchetto(const std::filesystem::path& file) {
-    Descrittore fd = apri(file);
-    if (!fd.valido() || !prendi(fd.get())) return Descrittore();
-    return fd;
-}
-
 Descrittore aspettaLucchettoEntro(const std::filesystem::path& file, std::chrono::milliseconds limite, bool* scaduto) {
     if (scaduto) *scaduto = false;
     auto fd = std::make_shared<Descrittore>(apri(file));
