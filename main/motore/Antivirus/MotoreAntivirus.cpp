@@ -167,7 +167,7 @@ Scaricate regoleScaricate(const std::vector<RegoleCompilate::Fonte>& fonti, cons
                                                scaricata.file.front().string()) != registrato->rotte.end();
     if (rotta) return s;
     // The names the file's text gives its public rules: a set saved for it
-    // holds those and no other (a set of other rules under its head is
+    // holds every one of them (a set of other rules under its head is
     // another file's). The text is let go before the set is read.
     std::set<std::string> nomi;
     if (const auto testo = leggiTestoUtf8(scaricata.file.front()))
