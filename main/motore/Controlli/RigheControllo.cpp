@@ -1,9 +1,7 @@
 #include "motore/Controlli/RigheControllo.h"
 
-#include <algorithm>
 #include <cmath>
 
-#include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Controlli/LimitiControllo.h"
 #include "motore/Controlli/TestiControllo.h"
 #include "motore/Formato/Conteggio.h"
@@ -62,7 +60,7 @@ std::string conNome(std::string testo, const LetturaProtezione& l, std::string_v
 
 std::vector<RigaRisultato> righeRisultatoSpazio(const AnalisiSpazio& a) {
     // An analysis that measured nothing says so, rather than "niente" to remove.
-    if (std::find(a.avvisi.begin(), a.avvisi.end(), avvisoAnalisiNonRiuscita) != a.avvisi.end())
+    if (a.nonRiuscita())
         return {RigaRisultato::nuova("Analisi", analisiNonRiuscita, Livello::attenzione)};
     const std::int64_t subito =
         sommaByteVoci(vociDove(a, [](const VoceSpazio& v) { return v.consigliato && v.grado < 3; }));

@@ -34,8 +34,10 @@ void GiroControllo::sezioneSpazio(const std::shared_ptr<CompitoControllo>& c, Gr
     auto alla = [this, c, precedente = std::move(precedente), fine = std::move(fine)](AnalisiSpazio a) mutable {
         eseguiSulPrincipale([this, c, precedente = std::move(precedente), fine = std::move(fine), a = std::move(a)]() mutable {
             c->fermaLavoro = nullptr;
-            // A stopped run keeps the previous analysis and its choices.
+            // A stopped run keeps the previous analysis and its choices; so
+            // does one that measured nothing, whose row says it failed.
             if (c->annullato) return fine(std::vector<RigaRisultato>{});
+            if (a.nonRiuscita()) return fine(righeRisultatoSpazio(a));
             AnalisiSpazio nuova = a.riprendiMisure(precedente ? &*precedente : nullptr);
             std::set<std::string> scelte;
             for (const VoceSpazio& v : nuova.voci)

@@ -1,4 +1,5 @@
 #include "motore/Controlli/MotoreControlli.h"
+#include "motore/Analisi/TestiAnalisi.h"
 
 #include <gtest/gtest.h>
 
@@ -250,6 +251,27 @@ TEST_F(Controllo, FermaNellaSicurezzaFermaLaScansioneEDopoNonScriveNiente) {
             EXPECT_EQ(m_.giro().risultati().at(Sezione::sicurezza).size(), 4u);
         }
     }
+}
+
+// An analysis that measured nothing (its children all killed) is no verdict
+// on the disk: the analysis there was stays, and the row says it failed.
+TEST_F(Controllo, UnAnalisiNonRiuscitaTieneLaPrecedente) {
+    m_.giro().controllaSezione(Sezione::spazio);
+    pianificatore_->scorri(1s);
+    const auto precedente = m_.spazio().analisi();
+    ASSERT_TRUE(precedente);
+    analisiSubito = false;
+    m_.giro().controllaSezione(Sezione::spazio);
+    pianificatore_->scorri(2s);
+    ASSERT_TRUE(fineAnalisi);
+    AnalisiSpazio fallita = AnalisiSpazio::vuota();
+    fallita.avvisi.push_back(avvisoAnalisiNonRiuscita);
+    fineAnalisi(fallita);
+    pianificatore_->scorri(20s);
+    EXPECT_EQ(m_.spazio().analisi(), precedente);
+    const auto& righe = m_.giro().risultati().at(Sezione::spazio);
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0].valore, "non riuscita");
 }
 
 TEST_F(Controllo, UnAnalisiCheRispondeDopoLoStopNonCambiaNiente) {
