@@ -1,11 +1,18 @@
 // The antivirus engine's figures:
-// - compiling the rules (Velto's own bundle plus an Elastic-shaped file of
+// - Velto's own installed rules (the bundle and its Elastic copy) compiled
+//   from their text, as every engine does now that no saved set may stand in
+//   for them (a program of the user can write the cache): 1.7 ms for their
+//   13 rules on the development machine under load, well inside the arrival
+//   check's 6 s wait (with a 400-rule download: 16 ms compiled afresh,
+//   6.6 ms with the download's set read back);
+// - compiling the rules (Velto's own plus a downloaded Elastic-shaped file of
 //   400 rules, about the size of the real one) with nothing saved, against
-//   reading the set the first compile saved in the cache (what the arrival
-//   check does, which must answer within seconds), and the same reading for a
-//   file of 60,000 rules (with 360,000 such rules the set is 313 MB, compiles
-//   in 95 s, and the arrival child read it and judged an EICAR in 2 to 3 s on
-//   the development machine, against 1.2 s for `yara -C` on the same set);
+//   reading the download's set the first compile saved in the cache (what the
+//   arrival check does, which must answer within seconds), and the same
+//   reading for a download of 60,000 rules (with 360,000 such rules the set
+//   is 313 MB, compiles in 95 s, and the arrival child read it and judged an
+//   EICAR in 2 to 3 s on the development machine, against 1.2 s for
+//   `yara -C` on the same set);
 // - scanning a corpus of 400 files (64 MiB) with those rules, our engine on
 //   one thread against the `yara` tool on the same rules and files in the same
 //   run, with one thread (-p 1) and with its default threads (target: ours at
@@ -30,6 +37,8 @@
 
 #include "motore/Antivirus/ArchiviDiProva.h"
 #include "motore/Antivirus/Archivi.h"
+#include "motore/Antivirus/CartellaRegole.h"
+#include "motore/Antivirus/Impronte.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Processo.h"
@@ -62,7 +71,16 @@ std::string regoleDiForma(int quante) {
     return t;
 }
 
-// A temporary home whose resources hold Velto's bundle and the Elastic-shaped rules.
+// A downloaded Elastic file in use, recorded as the updater records it.
+void scaricate(const std::string& testo) {
+    scrivi(RegoleAggiornate::fileElastic(), testo);
+    RegoleAggiornate::Stato stato;
+    stato.sha256Elastic = sha256Esadecimale(testo);
+    RegoleAggiornate::salvaStato(stato);
+}
+
+// A temporary home whose resources hold Velto's own rules, with the
+// Elastic-shaped rules as the download.
 struct Banco {
     fs::path cartella;
     fs::path corpus;
@@ -74,8 +92,9 @@ struct Banco {
         l.risorse = cartella / "risorse";
         fs::create_directories(l.risorse);
         fs::copy(prodotto.risorse / "XProtect.bundle", l.risorse / "XProtect.bundle", fs::copy_options::recursive);
-        scrivi(l.risorse / "elastic-macos.yar", regoleDiForma(400));
+        fs::copy_file(prodotto.risorse / "elastic-macos.yar", l.risorse / "elastic-macos.yar");
         impostaLuoghi(l);
+        scaricate(regoleDiForma(400));
         corpus = cartella / "corpus";
         std::mt19937 caso(11);
         for (int i = 0; i < 400; ++i) {
@@ -91,6 +110,22 @@ Banco& banco() {
     static Banco b;
     return b;
 }
+
+// What every engine pays for Velto's own rules: no download in use, so the
+// installed texts alone, compiled each time.
+void BM_SoloLeNostre(benchmark::State& stato) {
+    banco();
+    std::error_code ec;
+    fs::remove(RegoleAggiornate::fileElastic(), ec);
+    int regole = 0;
+    for (auto _ : stato) {
+        auto m = MotoreAntivirus::crea();
+        regole = m->numeroRegole();
+    }
+    stato.counters["regole"] = regole;
+    scaricate(regoleDiForma(400));
+}
+BENCHMARK(BM_SoloLeNostre)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CompilaRegole(benchmark::State& stato) {
     banco();
@@ -119,8 +154,8 @@ void BM_CaricaRegoleSalvate(benchmark::State& stato) {
 }
 BENCHMARK(BM_CaricaRegoleSalvate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A rule file of tens of thousands of rules (the Arg), compiled once and
-// saved: how long the engine takes to read its set back, as the arrival
+// A downloaded rule file of tens of thousands of rules (the Arg), compiled
+// once and saved: how long the engine takes to read its set back, as the arrival
 // check does within its wait (6 s) at each arrival. Reading the set includes
 // the digests that prove it is the compilation of these very rule texts.
 void BM_CaricaTanteRegoleSalvate(benchmark::State& stato) {
@@ -132,8 +167,9 @@ void BM_CaricaTanteRegoleSalvate(benchmark::State& stato) {
     l.risorse = cartella / "risorse";
     fs::create_directories(l.risorse);
     fs::copy(prima.risorse / "XProtect.bundle", l.risorse / "XProtect.bundle", fs::copy_options::recursive);
-    scrivi(l.risorse / "elastic-macos.yar", regoleDiForma(quante));
+    fs::copy_file(prima.risorse / "elastic-macos.yar", l.risorse / "elastic-macos.yar");
     impostaLuoghi(l);
+    scaricate(regoleDiForma(quante));
     const auto inizio = Cronometro::now();
     MotoreAntivirus::crea(true);   // compiles and saves the set
     const double compila = std::chrono::duration<double>(Cronometro::now() - inizio).count();
@@ -160,7 +196,7 @@ double secondiYara(const std::vector<std::string>& opzioni) {
     p.argomenti = opzioni;
     for (const auto& a : {"apple:" + (r / "XProtect.bundle/Contents/Resources/XProtect.yara").string(),
                           "copioni:" + (r / "XProtect.bundle/Contents/Resources/XPScripts.yr").string(),
-                          "elastic:" + (r / "elastic-macos.yar").string(), banco().corpus.string()})
+                          "elastic:" + RegoleAggiornate::fileElastic().string(), banco().corpus.string()})
         p.argomenti.push_back(a);
     const auto inizio = Cronometro::now();
     const auto e = eseguiProcesso(p);

@@ -55,6 +55,14 @@ void eseguiMappaFiglio() {
 }
 
 void avviaModoFiglio() {
+    // A child asked to do something it cannot (an unknown depth, a folder
+    // that is no absolute path) does nothing and says why: no analysis of
+    // another depth runs, and no cache is written, on a guess.
+    if (const auto errore = argomentiFiglioRifiutati(argomentiProcesso())) {
+        const std::string riga = "velto-analisi: " + *errore + "\n";
+        scriviTutto(STDERR_FILENO, riga);
+        std::_Exit(2);
+    }
     eseguiMappaFiglio();
     const auto& a = argomentiProcesso();
     if (!contiene(a, "--analisi-figlio")) return;

@@ -1,4 +1,5 @@
 #include "app/Principale.h"
+#include "motore/Analisi/Parallelo.h"
 
 #include <QApplication>
 
@@ -65,7 +66,7 @@ int principale(int argc, char** argv, OpzioniRiavvio opzioniRiavvio) {
     installaPianificatoreQt();
     // The helper's state and its enabling (with the system's password dialog)
     // are read and run off the interface thread.
-    AiutanteDiSistema::condiviso().impostaSfondo([](std::function<void()> f) { std::thread(std::move(f)).detach(); });
+    AiutanteDiSistema::condiviso().impostaSfondo([](std::function<void()> f) { suUnFiloOQui(std::move(f)); });
     // An approval the user has just given is heard, as a finished job is.
     AiutanteDiSistema::condiviso().impostaSuonoApprovato(
         [] { eseguiSulPrincipale([] { suona(Suono::di(Suono::Tipo::strumentoPulito)); }); });
@@ -90,7 +91,8 @@ int principale(int argc, char** argv, OpzioniRiavvio opzioniRiavvio) {
     if (const auto esci = delegato.avvia()) return *esci;
     // Only the copy that stays compiles: one that handed over to the copy
     // already running has ended above.
-    std::thread(PreparaRegole::seServe).detach();
+    // With no thread to be had the arrival check compiles them itself.
+    avviaFiloStaccato(PreparaRegole::seServe);
     return app.exec();
 }
 

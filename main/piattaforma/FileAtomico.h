@@ -17,5 +17,11 @@ bool scriviFileAtomico(const std::filesystem::path& file, std::string_view conte
 // The same, the content given as pieces written one after the other (a large
 // body and its small header need not be joined in memory first).
 bool scriviFileAtomico(const std::filesystem::path& file, std::initializer_list<std::string_view> pezzi);
+// The same for a file of Velto's own folders, whose parents any program of
+// the user could swap for a link: the folders are made (0700) and walked
+// from "/" without following a link, and the file is written in the folder
+// so opened, never where a link would lead. False, errno ELOOP or ENOTDIR,
+// when a folder on the way is a link or no folder.
+bool scriviFileAtomicoSenzaCollegamenti(const std::filesystem::path& file, std::string_view contenuto);
 
 }  // namespace velto

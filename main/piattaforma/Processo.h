@@ -48,6 +48,12 @@ struct EsitoProcesso {
     std::string errore;        // raw bytes of standard error when kept apart
 };
 
+// A child ended by this signal crashed (an assertion, a bad access, a
+// forbidden system call) rather than being stopped by anyone.
+bool segnaleDiGuasto(int segnale);
+// The child ended on a crash of its own, not on the deadline or a stop.
+bool finitoPerGuasto(const EsitoProcesso& esito);
+
 // This process's environment as NAME=value entries, to hand a child a filtered copy.
 std::vector<std::string> ambienteDelProcesso();
 

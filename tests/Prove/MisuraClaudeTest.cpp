@@ -68,10 +68,12 @@ TEST(MisuraClaude, SenzaLAppScriveIlResocontoVuoto) {
     ASSERT_EQ(g.esegui({"--claude", file.string()}).stato, 0);
     const std::string testo = leggiFile(file);
     // The running processes are the machine's: another test's stand-in chats
-    // may run meanwhile, so only the home's own lines must be empty.
+    // may run meanwhile (each with its line), so only the home's own lines
+    // must be empty.
     EXPECT_TRUE(std::regex_match(testo, std::regex("aperto: (false|true) · tempo \\d+\\.\\d s\n"
                                                    "memoria: app .+ \\+ chat .+ = .+\n"
                                                    "chat accese: \\d+, ferme: \\d+ \\(.+\\)\n"
+                                                   "(  .*\n)*"
                                                    "storico oltre 7 giorni: 0 cartelle, Zero KB\n"
                                                    "chat da impacchettare: 0, Zero KB\n"
                                                    "già impacchettate: 0, Zero KB")))

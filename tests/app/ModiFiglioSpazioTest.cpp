@@ -92,16 +92,47 @@ TEST_F(ModiFiglioSpazio, analisiProfondaELeggera) {
     EXPECT_EQ(frazioni, breve);
 }
 
-TEST_F(ModiFiglioSpazio, gradoMancanteOStranoEIntermedio) {
-    for (const auto& argomenti : std::vector<std::vector<std::string>>{
-             {"--analisi-figlio"}, {"--analisi-figlio", "--grado"}, {"--analisi-figlio", "--grado", "PROFONDO"},
-             {"--analisi-figlio", "--grado", "intermedio"}}) {
+// Without "--grado" the depth is the middle one; a "--grado" without one of
+// the three depths, or a map of a folder that is no absolute one-line UTF-8
+// path, is refused with the reason and exit 2, in both programs of the
+// children, before anything is measured or written in the cache.
+TEST_F(ModiFiglioSpazio, argomentiSbagliatiRifiutati) {
+    for (const auto& argomenti : std::vector<std::vector<std::string>>{{"--analisi-figlio"},
+                                                                      {"--analisi-figlio", "--grado", "intermedio"}}) {
         const auto e = esegui(argomenti);
         EXPECT_EQ(e.stato, 0);
         const auto a = decodificaAnalisi(e.uscita);
         ASSERT_TRUE(a) << argomenti.back();
         EXPECT_EQ(a->grado, "intermedio") << argomenti.back();
     }
+    const fs::path cache = casa / ".cache/velto";
+    fs::remove_all(cache);
+    struct Caso {
+        std::vector<std::string> argomenti;
+        const char* perche;
+    };
+    const Caso casi[] = {
+        {{"--analisi-figlio", "--grado", "pippo"}, "--grado vuole"},
+        {{"--analisi-figlio", "--grado", ""}, "--grado vuole"},
+        {{"--analisi-figlio", "--grado", "PROFONDO"}, "--grado vuole"},
+        {{"--analisi-figlio", "--grado"}, "--grado vuole"},
+        {{"--mappa-figlio", ""}, "percorso assoluto"},
+        {{"--mappa-figlio", "casa"}, "percorso assoluto"},
+        {{"--mappa-figlio", casa.string() + "\n/etc"}, "percorso assoluto"},
+        {{"--mappa-figlio", casa.string() + "/\xff\xfe"}, "percorso assoluto"},
+    };
+    for (const char* programma : {VELTO_ESEGUIBILE_PROVA, VELTO_PROGRAMMA_ANALISI}) {
+        for (const Caso& c : casi) {
+            RichiestaProcesso r = richiestaVeltoDiProva(c.argomenti, casa, radice);
+            r.eseguibile = programma;
+            r.erroreInUscita = false;
+            const EsitoProcesso e = eseguiProcesso(r);
+            EXPECT_EQ(e.stato, 2) << programma << " " << c.argomenti.back();
+            EXPECT_EQ(e.uscita, "") << c.argomenti.back();
+            EXPECT_NE(e.errore.find(c.perche), std::string::npos) << c.argomenti.back() << ": " << e.errore;
+        }
+    }
+    EXPECT_FALSE(fs::exists(cache)) << "a refused child wrote its cache";
 }
 
 TEST_F(ModiFiglioSpazio, mappaDiUnaCartella) {

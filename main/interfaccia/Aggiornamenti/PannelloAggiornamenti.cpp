@@ -1,4 +1,5 @@
 #include "interfaccia/Aggiornamenti/PannelloAggiornamenti.h"
+#include "motore/Analisi/Parallelo.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -52,7 +53,7 @@ void PannelloAggiornamenti::controlla() {
     auto orologio = std::make_shared<QElapsedTimer>();
     orologio->start();
     QPointer<PannelloAggiornamenti> io(this);
-    std::thread([io, orologio, controllo = controllo_] {
+    suUnFiloOQui([io, orologio, controllo = controllo_] {
         auto esito = controllo();
         QMetaObject::invokeMethod(
             io.data(),
@@ -64,7 +65,7 @@ void PannelloAggiornamenti::controlla() {
                                    [io, esito = std::move(esito)]() mutable { io->finisci(std::move(esito)); });
             },
             Qt::QueuedConnection);
-    }).detach();
+    });
 }
 
 void PannelloAggiornamenti::finisci(Aggiornamenti::EsitoAggiornamenti esito) {

@@ -1,4 +1,5 @@
 #include "interfaccia/App/Avvisi.h"
+#include "motore/Analisi/Parallelo.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -103,12 +104,12 @@ void Avvisi::manda(TipoAvviso tipo, const std::string& titolo, const std::string
 void Avvisi::conTestoPesante(TipoAvviso tipo, std::function<void(std::string)> poi) {
     QPointer<Avvisi> io(this);
     // Listing every process (and, for heat, a second's wait) stays off the main thread.
-    std::thread([io, tipo, leggi = letture_.testoPesante, poi = std::move(poi)]() mutable {
+    suUnFiloOQui([io, tipo, leggi = letture_.testoPesante, poi = std::move(poi)]() mutable {
         std::string testo = leggi(tipo);
         QMetaObject::invokeMethod(qApp, [io, poi = std::move(poi), testo = std::move(testo)] {
             if (io) poi(testo);
         }, Qt::QueuedConnection);
-    }).detach();
+    });
 }
 
 void Avvisi::controllaMemoria(int livello) {

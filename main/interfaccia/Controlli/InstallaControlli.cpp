@@ -1,4 +1,5 @@
 #include "interfaccia/Controlli/InstallaControlli.h"
+#include "motore/Analisi/Parallelo.h"
 
 #include <cmath>
 #include <map>
@@ -182,13 +183,13 @@ void installaControlli() {
     // Apps are asked to close through the window manager, on a thread of their own.
     servizi.chiudiApp = [](std::vector<std::string> nomi, std::function<void(std::string)> chiusa,
                            ServiziControlli::FineChiusura fine) {
-        std::thread([nomi = std::move(nomi), chiusa = std::move(chiusa), fine = std::move(fine)] {
+        suUnFiloOQui([nomi = std::move(nomi), chiusa = std::move(chiusa), fine = std::move(fine)] {
             SistemaChiusura sistema = SistemaChiusura::predefinito();
             sistema.chiedi = [](const std::vector<int>& p) {
                 return chiediChiusuraFinestre(p) == EsitoChiusuraFinestre::chiesta;
             };
             fine(chiudiAppPerNome(nomi, [&chiusa](const std::string& n) { chiusa(n); }, sistema));
-        }).detach();
+        });
     };
     servizi.monitor = monitorDelControllo();
     servizi.proponiAzioni = [] { return proposteDelMonitor(leggiFinestreAperte()); };

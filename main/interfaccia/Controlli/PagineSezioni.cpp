@@ -2,6 +2,8 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "interfaccia/Antivirus/BlocchiControllo.h"
 #include "interfaccia/Antivirus/PaginaAntivirus.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
@@ -46,6 +48,9 @@ PaginaRisultati::Titolo titoloDi(Sezione s, const MotoreControlli& m) {
             DatiSpazio d;
             d.rifSpazio = m.spazio().rifSpazio();
             d.analisiConVoci = m.spazio().analisi() && !m.spazio().analisi()->voci.empty();
+            d.analisiNonRiuscita = std::any_of(righe.begin(), righe.end(), [](const RigaRisultato& r) {
+                return r.livello == RigaRisultato::Livello::attenzione && r.valore == analisiNonRiuscita;
+            });
             d.byteConsigliati = m.spazio().byteConsigliati();
             // The stage sentences of the space step read the dry run, the disk and the outcome.
             if (const auto& prova = m.spazio().provaSpazio()) {

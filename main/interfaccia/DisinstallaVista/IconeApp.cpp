@@ -1,4 +1,5 @@
 #include "interfaccia/DisinstallaVista/IconeApp.h"
+#include "motore/Analisi/Parallelo.h"
 
 #include <QCoreApplication>
 #include <QIcon>
@@ -135,7 +136,7 @@ void chiediIconaApp(const AppDaTogliere& app, double lato, std::function<void()>
         attese.push_back(std::move(pronta));
         if (attese.size() > 1) return;   // already on its way: told with the others
     }
-    std::thread([app, lato, k] {
+    suUnFiloOQui([app, lato, k] {
         QImage i = decodificaIconaApp(app, lato);
         std::vector<std::function<void()>> attese;
         {
@@ -151,7 +152,7 @@ void chiediIconaApp(const AppDaTogliere& app, double lato, std::function<void()>
                         if (f) f();
                 },
                 Qt::QueuedConnection);
-    }).detach();
+    });
 }
 
 bool iconeAppInArrivo() {

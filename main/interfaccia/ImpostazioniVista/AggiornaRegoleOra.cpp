@@ -1,4 +1,5 @@
 #include "interfaccia/ImpostazioniVista/AggiornaRegoleOra.h"
+#include "motore/Analisi/Parallelo.h"
 #include "interfaccia/Puntini/TestoQt.h"
 
 #include <QCoreApplication>
@@ -21,13 +22,13 @@ void AggiornaRegoleOra::avvia() {
     lavora_ = true;
     emit lavoraCambiato();
     QPointer<AggiornaRegoleOra> io(this);
-    std::thread([io] {
+    suUnFiloOQui([io] {
         QStringList righe;
         for (const std::string& r : RegoleAggiornate::aggiornaTutto()) righe << testoQt(r);
         QMetaObject::invokeMethod(qApp, [io, righe] {
             if (io) io->finito(righe);
         }, Qt::QueuedConnection);
-    }).detach();
+    });
 }
 
 void AggiornaRegoleOra::finito(const QStringList& righe) {

@@ -1,4 +1,5 @@
 #include "interfaccia/Puntini/EsecutoreQt.h"
+#include "motore/Analisi/Parallelo.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -25,7 +26,7 @@ void EsecutoreQt::esegui(std::function<void()> lavoro) {
 }
 
 std::function<void(std::function<void()>)> suUnFiloNuovo() {
-    return [](std::function<void()> lavoro) { std::thread(std::move(lavoro)).detach(); };
+    return [](std::function<void()> lavoro) { suUnFiloOQui(std::move(lavoro)); };
 }
 
 std::function<void(std::function<void()>)> finoAQuandoEsiste(QObject* proprietario) {

@@ -1,4 +1,5 @@
 #include "interfaccia/Sentinella/SentinellaOsservata.h"
+#include "motore/Analisi/Parallelo.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -67,7 +68,7 @@ void SentinellaOsservata::impostaAzioni(Azioni azioni) { azioni_ = std::move(azi
 
 void SentinellaOsservata::aggiungiDalCestino(const std::string& percorso) {
     QPointer<SentinellaOsservata> io(this);
-    std::thread([io, percorso] {
+    suUnFiloOQui([io, percorso] {
         auto proposta = Disinstalla::leggiAppCestinata(percorso);
         if (!proposta) return;
         QMetaObject::invokeMethod(qApp, [io, proposta = std::move(*proposta)]() mutable {
@@ -77,7 +78,7 @@ void SentinellaOsservata::aggiungiDalCestino(const std::string& percorso) {
             io->dalCestino_.push_back(std::move(proposta));
             emit io->cambiato();
         }, Qt::QueuedConnection);
-    }).detach();
+    });
 }
 
 }  // namespace velto

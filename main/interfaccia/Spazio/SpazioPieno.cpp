@@ -1,5 +1,6 @@
 #include "interfaccia/Spazio/SpazioPieno.h"
 
+#include <system_error>
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
@@ -60,14 +61,19 @@ void SpazioPieno::leggiAppAperte() {
     // The process table is read on a thread of its own; the labels follow when it answers.
     if (lettore_.joinable()) lettore_.join();
     QPointer<SpazioPieno> io(this);
-    lettore_ = std::thread([io] {
-        auto nomi = appAperteDaControllare();
-        QMetaObject::invokeMethod(qApp, [io, nomi = std::move(nomi)]() mutable {
-            if (!io || nomi == io->appAperte_) return;
-            io->appAperte_ = std::move(nomi);
-            io->chiediRidisegno();
+    // With no thread to be had the labels stay as they are.
+    try {
+        lettore_ = std::thread([io] {
+            auto nomi = appAperteDaControllare();
+            QMetaObject::invokeMethod(qApp, [io, nomi = std::move(nomi)]() mutable {
+                if (!io || nomi == io->appAperte_) return;
+                io->appAperte_ = std::move(nomi);
+                io->chiediRidisegno();
+            });
         });
-    });
+    } catch (const std::system_error&) {
+        return;
+    }
 }
 
 void SpazioPieno::ridisegna() {

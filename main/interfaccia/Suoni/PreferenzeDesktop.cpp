@@ -1,4 +1,5 @@
 #include "interfaccia/Suoni/PreferenzeDesktop.h"
+#include "motore/Analisi/Parallelo.h"
 
 #include <atomic>
 #include <chrono>
@@ -48,10 +49,10 @@ struct Preferenze {
             ultima = adesso;
         }
         inLettura = true;
-        std::thread([this] {
+        suUnFiloOQui([this] {
             leggi();
             inLettura = false;
-        }).detach();
+        });
     }
 };
 

@@ -33,6 +33,10 @@ AnalisiSpazio AnalisiSpazio::vuota() {
     return a;
 }
 
+bool AnalisiSpazio::nonRiuscita() const {
+    return std::find(avvisi.begin(), avvisi.end(), avvisoAnalisiNonRiuscita) != avvisi.end();
+}
+
 std::optional<std::string> AnalisiSpazio::rigaDoveVaIlDisco() const {
     std::vector<Misura> grandi;
     std::copy_if(misure.begin(), misure.end(), std::back_inserter(grandi),

@@ -70,6 +70,9 @@ struct AnalisiSpazio {
 
     // The empty result: dated now, everything else zero or empty.
     static AnalisiSpazio vuota();
+    // The empty result of a run whose children all ended without an answer:
+    // nothing was measured, which is no verdict on the disk.
+    bool nonRiuscita() const;
 
     // "Dove va il disco: …", or nothing when no measure reaches 1 GiB.
     std::optional<std::string> rigaDoveVaIlDisco() const;

@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <system_error>
 
 #include "motore/Analisi/AnalisiProfonda.h"
 #include "motore/Analisi/Andatura.h"
+#include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Sistema/Uscita.h"
 #include "piattaforma/AlberoProcessi.h"
 #include "piattaforma/Luoghi.h"
@@ -131,7 +133,8 @@ void RigheAnalisi::ricevi(std::string_view dati, const Avanzamento& inoltra) {
 }
 
 std::optional<AnalisiSpazio> lanciaAnalisiFiglia(GradoControllo grado, const Avanzamento& inoltra,
-                                                 FiglioAnalisi& figlio, const ComandoFiglio& comando) {
+                                                 FiglioAnalisi& figlio, const ComandoFiglio& comando, bool* avviato) {
+    if (avviato) *avviato = false;
     if (comando.eseguibile.empty()) return std::nullopt;
     RichiestaProcesso richiesta;
     richiesta.eseguibile = comando.eseguibile;
@@ -146,6 +149,7 @@ std::optional<AnalisiSpazio> lanciaAnalisiFiglia(GradoControllo grado, const Ava
         if (figlio.fermato_ || !processo.avvia(richiesta)) return std::nullopt;
         figlio.pid_ = processo.pid();
     }
+    if (avviato) *avviato = true;
     RigheAnalisi righe;
     const std::string risposta = leggiFiglio(processo.descrittoreUscita(), processo.descrittoreErrore(), righe, inoltra);
     // Wait for the exit without reaping, so a stop never signals a number
@@ -163,10 +167,20 @@ std::optional<AnalisiSpazio> lanciaAnalisiFiglia(GradoControllo grado, const Ava
 
 AnalisiSpazio analisiSpazioInFiglio(GradoControllo grado, const Avanzamento& inoltra, FiglioAnalisi& figlio,
                                     const ComandoFiglio& comando) {
-    if (auto r = lanciaAnalisiFiglia(grado, inoltra, figlio, comando)) return std::move(*r);
+    bool avviato = false;
+    for (int tentativo = 0; tentativo < tentativiFiglioAnalisi; ++tentativo) {
+        if (auto r = lanciaAnalisiFiglia(grado, inoltra, figlio, comando, &avviato)) return std::move(*r);
+        if (!avviato || figlio.fermato()) break;
+    }
     if (figlio.fermato()) {
         AnalisiSpazio vuota = AnalisiSpazio::vuota();
         vuota.grado = "intermedio";
+        return vuota;
+    }
+    if (avviato) {
+        AnalisiSpazio vuota = AnalisiSpazio::vuota();
+        vuota.grado = std::string(testoGrado(grado));
+        vuota.avvisi.push_back(avvisoAnalisiNonRiuscita);
         return vuota;
     }
     // The run moves into this process with the child's bounds: one allocator
@@ -192,10 +206,15 @@ AnalisiSpazio analizzaSpazio(GradoControllo grado, const Avanzamento& avanzament
 std::future<AnalisiSpazio> avviaAnalisiSpazio(GradoControllo grado, Avanzamento avanzamento,
                                               std::shared_ptr<FiglioAnalisi> figlio, ComandoFiglio comando,
                                               AndaturaAnalisi* andatura) {
-    return std::async(std::launch::async, [grado, avanzamento = std::move(avanzamento), figlio = std::move(figlio),
-                                           comando = std::move(comando), andatura] {
+    auto corsa = [grado, avanzamento = std::move(avanzamento), figlio = std::move(figlio),
+                  comando = std::move(comando), andatura] {
         return analizzaSpazio(grado, avanzamento, *figlio, comando, andatura);
-    });
+    };
+    try {
+        return std::async(std::launch::async, corsa);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, std::move(corsa));
+    }
 }
 
 }  // namespace velto

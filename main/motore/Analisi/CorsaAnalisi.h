@@ -1,8 +1,11 @@
 #pragma once
 // Running a space analysis: in a child copy of the program whenever it can,
 // with progress read from the child's standard error and the result from its
-// standard output; in this process when the child gives nothing usable; the
-// empty result when the run was stopped.
+// standard output; in this process only when no child can be started; the
+// empty result when the run was stopped, and the empty result with a warning
+// when every child that started ended without an answer. A child that is
+// killed again and again never moves the analysis into the window, whose
+// memory and threads it would take for good.
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -46,7 +49,7 @@ public:
 
 private:
     friend std::optional<AnalisiSpazio> lanciaAnalisiFiglia(GradoControllo, const Avanzamento&, FiglioAnalisi&,
-                                                            const ComandoFiglio&);
+                                                            const ComandoFiglio&, bool*);
     mutable std::mutex lucchetto_;
     int pid_ = -1;          // the running child, until it has exited
     bool fermato_ = false;
@@ -73,10 +76,15 @@ void scriviAvanzamentoAnalisi(const std::string& testo, double frazione);
 
 // Starts the child, relays its progress, waits for it and decodes its answer;
 // nothing when it could not start, was stopped, failed or answered garbage.
+// `avviato` tells whether a child started at all.
 std::optional<AnalisiSpazio> lanciaAnalisiFiglia(GradoControllo grado, const Avanzamento& inoltra, FiglioAnalisi& figlio,
-                                                 const ComandoFiglio& comando);
-// The body of a run: the child's answer, else the empty result when stopped,
-// else the same analysis in this process.
+                                                 const ComandoFiglio& comando, bool* avviato = nullptr);
+// How many children one run starts at most when they end without an answer.
+inline constexpr int tentativiFiglioAnalisi = 3;
+// The body of a run: the child's answer (a child that ends without one is
+// started again, up to `tentativiFiglioAnalisi` in all), else the empty
+// result when stopped, else the same analysis in this process when no child
+// could start, else the empty result with `avvisoAnalisiNonRiuscita`.
 AnalisiSpazio analisiSpazioInFiglio(GradoControllo grado, const Avanzamento& inoltra, FiglioAnalisi& figlio,
                                     const ComandoFiglio& comando);
 
@@ -87,7 +95,7 @@ AnalisiSpazio analisiSpazioInFiglio(GradoControllo grado, const Avanzamento& ino
 AnalisiSpazio analizzaSpazio(GradoControllo grado, const Avanzamento& avanzamento, FiglioAnalisi& figlio,
                              const ComandoFiglio& comando = comandoFiglioPredefinito(),
                              AndaturaAnalisi* andatura = nullptr);
-// The same on a thread of its own.
+// The same on a thread of its own; with no thread to be had, on this one.
 std::future<AnalisiSpazio> avviaAnalisiSpazio(GradoControllo grado, Avanzamento avanzamento,
                                               std::shared_ptr<FiglioAnalisi> figlio,
                                               ComandoFiglio comando = comandoFiglioPredefinito(),

@@ -137,9 +137,8 @@ void MisureRicordate::salva() {
     }
     s.data = Momento::adesso();
     if (s.misure.empty()) return;
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
-    scriviFileAtomico(file_, codifica(s));
+    // The cache folder is the user's: never written through a link put in its place.
+    scriviFileAtomicoSenzaCollegamenti(file_, codifica(s));
 }
 
 int MisureRicordate::riusate() const {

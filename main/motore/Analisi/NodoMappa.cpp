@@ -175,6 +175,25 @@ GradoControllo gradoDaArgomenti(const std::vector<std::string>& argomenti) {
     return GradoControllo::intermedio;
 }
 
+std::optional<std::string> argomentiFiglioRifiutati(const std::vector<std::string>& argomenti) {
+    const auto fine = argomenti.end();
+    const auto analisi = std::find(argomenti.begin(), fine, "--analisi-figlio");
+    const auto mappa = std::find(argomenti.begin(), fine, "--mappa-figlio");
+    if (mappa != fine) {
+        if (mappa + 1 == fine) return std::string(mappaSenzaCartella);
+        const std::string& c = mappa[1];
+        const bool unaRiga = std::none_of(c.begin(), c.end(), [](char x) { return static_cast<unsigned char>(x) < 0x20 || x == 0x7f; });
+        if (c.empty() || c.front() != '/' || !unaRiga || !eUtf8Valido(c)) return std::string(mappaCartellaNonAssoluta);
+        return std::nullopt;
+    }
+    if (analisi == fine) return std::nullopt;
+    const auto grado = std::find(argomenti.begin(), fine, "--grado");
+    if (grado == fine) return std::nullopt;
+    if (grado + 1 == fine || (grado[1] != "leggero" && grado[1] != "intermedio" && grado[1] != "profondo"))
+        return std::string(gradoSconosciuto);
+    return std::nullopt;
+}
+
 std::optional<std::string> cartellaMappaDaArgomenti(const std::vector<std::string>& argomenti) {
     const auto it = std::find(argomenti.begin(), argomenti.end(), "--mappa-figlio");
     if (it == argomenti.end() || it + 1 == argomenti.end()) return std::nullopt;

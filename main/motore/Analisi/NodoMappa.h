@@ -45,5 +45,10 @@ std::string testoPesoNodo(const NodoMappa& nodo);
 GradoControllo gradoDaArgomenti(const std::vector<std::string>& argomenti);
 // The folder after "--mappa-figlio", when the switch has one.
 std::optional<std::string> cartellaMappaDaArgomenti(const std::vector<std::string>& argomenti);
+// Why the arguments of a space child cannot run, as the child tells it on
+// its standard error: a "--grado" without one of the three depths after it,
+// a "--mappa-figlio" without an absolute path of one line in UTF-8 after
+// it. Nothing when they can (or ask for neither child).
+std::optional<std::string> argomentiFiglioRifiutati(const std::vector<std::string>& argomenti);
 
 }  // namespace velto

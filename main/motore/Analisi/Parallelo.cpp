@@ -41,6 +41,10 @@ bool avviaFiloStaccato(std::function<void()> corpo) {
     }
 }
 
+void suUnFiloOQui(std::function<void()> lavoro) {
+    if (!avviaFiloStaccato(lavoro)) lavoro();
+}
+
 void avviaNelGruppo(GruppoLavori& gruppo, std::function<void()> lavoro, std::shared_ptr<const void> custode) {
     gruppo.entra();
     auto corpo = std::make_shared<std::function<void()>>(
@@ -121,9 +125,9 @@ private:
         // The first new thread makes the others, so this one goes on with its
         // own run at once. A thread the system refuses is given back: the
         // runs it would have taken are the caller's, and a later call tries again.
-        if (nuovi > 0 && !avvia_([this, nuovi] {
+        if (nuovi > 0 && !avvia([this, nuovi] {
                 unsigned avviati = 1;
-                while (avviati < nuovi && avvia_([this] { lavoratore(); })) ++avviati;
+                while (avviati < nuovi && avvia([this] { lavoratore(); })) ++avviati;
                 restituisci(nuovi - avviati);
                 lavoratore();
             }))
@@ -139,6 +143,15 @@ private:
     explicit Squadra(AvvioFilo avvio)
         : avvia_(std::move(avvio)),
           massimo_(std::clamp(nucleiDiQuestoProcesso() * filiPerNucleoSquadra, 2u, filiMassimiSquadra)) {}
+
+    // A starter that throws (the system refusing a thread) is one that said no.
+    bool avvia(std::function<void()> corpo) {
+        try {
+            return avvia_(std::move(corpo));
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
 
     // Threads counted as made and free that never started.
     void restituisci(unsigned mancati) {

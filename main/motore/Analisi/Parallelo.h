@@ -57,6 +57,10 @@ void perOgniInParallelo(std::size_t quanti, const std::function<void(std::size_t
 // only before the crew's first call.
 using AvvioFilo = std::function<bool(std::function<void()>)>;
 bool avviaFiloStaccato(std::function<void()> corpo);
+// `lavoro` on a thread of its own, detached; on this one, before returning,
+// when the system gives no thread: late rather than never, and never an
+// exception for the caller (the window above all).
+void suUnFiloOQui(std::function<void()> lavoro);
 void impostaAvvioFiliSquadra(AvvioFilo avvio);
 
 }  // namespace velto

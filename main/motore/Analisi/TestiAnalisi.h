@@ -12,6 +12,15 @@ namespace velto {
 
 // The group of the Trash's own item: emptied, it never comes back.
 inline constexpr const char* gruppoCestino = "Cestino";
+// Why a space child refuses its arguments (on its standard error, exit 2).
+inline constexpr const char* gradoSconosciuto = "--grado vuole leggero, intermedio o profondo.";
+inline constexpr const char* mappaSenzaCartella = "--mappa-figlio vuole la cartella da misurare.";
+inline constexpr const char* mappaCartellaNonAssoluta =
+    "--mappa-figlio vuole un percorso assoluto, su una riga sola e in UTF-8.";
+// The warning of a run whose children all ended without an answer (killed,
+// crashed): nothing was measured, and the empty result says so.
+inline constexpr const char* avvisoAnalisiNonRiuscita =
+    "L'analisi non è riuscita: il programma che misura il disco si è fermato prima di rispondere.";
 
 // After the size of a map row whose folder could not be read in full.
 inline constexpr const char* nodoNonLettoPerIntero = ", non letta per intero";

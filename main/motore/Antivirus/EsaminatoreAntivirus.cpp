@@ -26,8 +26,29 @@ std::vector<RegolaTrovata> regoleTrovate(const std::vector<CorrispondenzaYara>& 
 
 }  // namespace
 
-EsaminatoreAntivirus::EsaminatoreAntivirus(const MotoreAntivirus& motore)
-    : scanner_(motore.regole_ ? motore.regole_->esaminatore(motore.attesaSecondi_) : nullptr) {}
+EsaminatoreAntivirus::EsaminatoreAntivirus(const MotoreAntivirus& motore) {
+    for (const RegoleYara* regole : {motore.regole_.get(), motore.scaricate_.get()}) {
+        if (!regole) continue;
+        auto s = regole->esaminatore(motore.attesaSecondi_);
+        if (!s) senzaScanner_ = true;
+        else scanner_.push_back(std::move(s));
+    }
+    if (!motore.regole_) senzaScanner_ = true;
+}
+
+EsitoEsameYara EsaminatoreAntivirus::esaminaTutti(const std::uint8_t* inizio, std::size_t byte, int fd,
+                                                   std::vector<CorrispondenzaYara>& trovate) {
+    // A descriptor is scanned when given; else the bytes (none for an empty file).
+    EsitoEsameYara peggiore = EsitoEsameYara::completo;
+    for (const auto& s : scanner_) {
+        std::vector<CorrispondenzaYara> queste;
+        const EsitoEsameYara e = fd < 0 ? s->esaminaMemoria(inizio, byte, queste) : s->esaminaDescrittore(fd, queste);
+        trovate.insert(trovate.end(), queste.begin(), queste.end());
+        if (e == EsitoEsameYara::errore || (e == EsitoEsameYara::tempoScaduto && peggiore == EsitoEsameYara::completo))
+            peggiore = e;
+    }
+    return peggiore;
+}
 
 EsaminatoreAntivirus::~EsaminatoreAntivirus() = default;
 
@@ -53,7 +74,7 @@ std::vector<RegolaTrovata> EsaminatoreAntivirus::esaminaFile(const std::string& 
     std::vector<CorrispondenzaYara> trovate;
     if (interrotto) *interrotto = false;
     if (nonLetto) *nonLetto = true;
-    if (!scanner_) return raccolta;
+    if (senzaScanner_) return raccolta;
     // Not held by a FIFO put in the file's place; a link is followed, as yara does.
     const int modo = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (seguiCollegamenti ? 0 : O_NOFOLLOW);
     const Descrittore fd(::open(percorso.c_str(), modo));
@@ -72,10 +93,10 @@ std::vector<RegolaTrovata> EsaminatoreAntivirus::esaminaFile(const std::string& 
         }
         const std::span<const std::uint8_t> testa(buffer_.get(), static_cast<std::size_t>(std::min<std::int64_t>(letti, 4)));
         if (fileDiRegole && !iniziaComeProgramma(testa)) return raccolta;
-        esito = scanner_->esaminaMemoria(buffer_.get(), static_cast<std::size_t>(letti), trovate);
+        esito = esaminaTutti(buffer_.get(), static_cast<std::size_t>(letti), -1, trovate);
     } else {
         if (fileDiRegole && !fileIniziaComeProgramma(percorso)) return raccolta;
-        esito = scanner_->esaminaDescrittore(fd.get(), trovate);
+        esito = esaminaTutti(nullptr, 0, fd.get(), trovate);
     }
     if (interrotto) *interrotto = esito == EsitoEsameYara::tempoScaduto;
     if (nonLetto) *nonLetto = esito == EsitoEsameYara::errore;
@@ -84,8 +105,8 @@ std::vector<RegolaTrovata> EsaminatoreAntivirus::esaminaFile(const std::string& 
 
 std::vector<RegolaTrovata> EsaminatoreAntivirus::esaminaMemoria(const std::uint8_t* inizio, const std::uint8_t* fine) {
     std::vector<CorrispondenzaYara> trovate;
-    if (!scanner_ || !inizio || inizio == fine) return {};
-    scanner_->esaminaMemoria(inizio, static_cast<std::size_t>(fine - inizio), trovate);
+    if (senzaScanner_ || !inizio || inizio == fine) return {};
+    esaminaTutti(inizio, static_cast<std::size_t>(fine - inizio), -1, trovate);
     return regoleTrovate(trovate);
 }
 

@@ -37,7 +37,13 @@ public:
 private:
     // Reads up to `byte` bytes of `fd` into the buffer; the count read, or -1 when the read fails.
     std::int64_t leggiNelBuffer(int fd, std::size_t byte);
-    std::unique_ptr<EsaminatoreYara> scanner_;
+    // Every scanner's answer on the same bytes (the descriptor's when not
+    // negative), the matches of all of them; the worst of their ends.
+    EsitoEsameYara esaminaTutti(const std::uint8_t* inizio, std::size_t byte, int fd,
+                                std::vector<CorrispondenzaYara>& trovate);
+    // Velto's own rules, then the downloaded ones when the engine has them.
+    std::vector<std::unique_ptr<EsaminatoreYara>> scanner_;
+    bool senzaScanner_ = false;   // a set of the engine gave no scanner: its files are not read
     std::unique_ptr<std::uint8_t[]> buffer_;
     std::size_t capienza_ = 0;
 };

@@ -7,7 +7,9 @@
 #include <variant>
 
 #include "motore/AiutanteVelto/ChiamaAiutante.h"
+#include "motore/Analisi/Parallelo.h"
 #include "motore/AiutanteVelto/ServizioAiutante.h"
+#include "motore/Antivirus/RegoleCompilate.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Testo.h"
 
@@ -26,9 +28,11 @@ void Figlio::ferma(std::chrono::milliseconds grazia) {
     }
     if (!processo || !processo->chiediFermata()) return;
     // The watch holds the process's handle, never its number; it ends with the child or the grace.
-    std::thread([processo = std::move(processo), grazia] {
-        if (!processo->finisceEntro(grazia)) processo->forzaFermata();
-    }).detach();
+    // Without a thread for the watch, the child is ended at once.
+    if (!avviaFiloStaccato([processo, grazia] {
+            if (!processo->finisceEntro(grazia)) processo->forzaFermata();
+        }))
+        processo->forzaFermata();
 }
 
 void Figlio::tieni(std::shared_ptr<ProcessoFiglio> processo) {
@@ -80,8 +84,12 @@ std::optional<EsitoAntivirus> esegui(ModoAntivirus modo, bool svelta, Figlio& fi
         if (n <= 0) break;
         lettore.ricevi(std::string_view(buffer, static_cast<std::size_t>(n)));
     }
-    processo->attendi();
+    bool perSegnale = false;
+    const int stato = processo->attendi(&perSegnale);
     figlio.lascia();
+    // A scan child that crashed may have crashed on the saved rules it read:
+    // the next one compiles them afresh.
+    if (perSegnale && segnaleDiGuasto(stato)) RegoleCompilate::cancellaTutte();
     return lettore.esito();
 }
 

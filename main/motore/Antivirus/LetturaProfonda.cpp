@@ -1,4 +1,5 @@
 #include "motore/Antivirus/LetturaProfonda.h"
+#include "motore/Analisi/Parallelo.h"
 
 #include <algorithm>
 #include <chrono>
@@ -31,7 +32,7 @@ void LetturaProfonda::avvia() {
         // Marked before the read is queued, so a wait can never miss it.
         inCorso_ = true;
     }
-    std::thread([io = shared_from_this()] { io->leggi(); }).detach();
+    suUnFiloOQui([io = shared_from_this()] { io->leggi(); });
 }
 
 void LetturaProfonda::leggi() {

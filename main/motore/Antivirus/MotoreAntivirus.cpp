@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
@@ -134,18 +135,69 @@ Compilate compila(const std::vector<RegoleCompilate::Fonte>& fonti, const Regole
     return c;
 }
 
-// The public rules of the bundle's own files (every source but Elastic's,
-// whose file may be a download), by their texts: a saved set must hold each
-// one (unless its record says the file did not compile: see RegoleCompilate).
-std::set<RegoleCompilate::RegolaAttesa> regoleDelPacchetto(const std::vector<RegoleCompilate::Fonte>& fonti,
-                                                           const RegoleCompilate::Testi& testi) {
-    std::set<RegoleCompilate::RegolaAttesa> attese;
-    for (std::size_t i = 0; i < fonti.size() && i < testi.size(); ++i) {
-        if (fonti[i].spazio == "elastic" || testi[i].empty() || !testi[i].front() || !eUtf8Valido(*testi[i].front()))
-            continue;
-        for (std::string& nome : nomiRegolePubbliche(*testi[i].front())) attese.emplace(fonti[i].spazio, std::move(nome));
+// The Elastic file the updater downloaded, when it is the one in use: the
+// user's own file, in the user's folder.
+bool conScaricate(const std::vector<RegoleCompilate::Fonte>& fonti) {
+    return !fonti.empty() && fonti.back().spazio == "elastic" && !fonti.back().file.empty() &&
+           fonti.back().file.front() != nostreElastic();
+}
+
+// The sources Velto installed (root's files under its resources): the
+// bundle's two, and Velto's Elastic copy unless the download stands for it.
+std::vector<RegoleCompilate::Fonte> soloInstallate(std::vector<RegoleCompilate::Fonte> fonti, bool senzaElastic) {
+    if (!conScaricate(fonti)) return fonti;
+    if (senzaElastic) fonti.pop_back();
+    else fonti.back().file.erase(fonti.back().file.begin());
+    return fonti;
+}
+
+// The downloaded Elastic rules as a set of their own: read back from the
+// cache when saved for these very texts, else compiled. Nothing when the
+// file does not compile (its record says so, or the compile does).
+struct Scaricate {
+    std::unique_ptr<RegoleYara> regole;
+    RegoleCompilate::Resoconto resoconto;
+    bool compilate = false;   // compiled now, not read back
+};
+Scaricate regoleScaricate(const std::vector<RegoleCompilate::Fonte>& fonti, const std::string& chiave,
+                          const std::string& impronta, const std::optional<RegoleCompilate::Resoconto>& registrato) {
+    const RegoleCompilate::Fonte scaricata{"elastic", {fonti.back().file.front()}};
+    Scaricate s;
+    const bool rotta = registrato && std::find(registrato->rotte.begin(), registrato->rotte.end(),
+                                               scaricata.file.front().string()) != registrato->rotte.end();
+    if (rotta) return s;
+    // The names the file's text gives its public rules: a set saved for it
+    // holds every one of them (a set of other rules under its head is
+    // another file's). The text is let go before the set is read.
+    std::set<std::string> nomi;
+    if (const auto testo = leggiTestoUtf8(scaricata.file.front()))
+        for (std::string& n : nomiRegolePubbliche(*testo)) nomi.insert(std::move(n));
+    if (auto salvate = RegoleCompilate::carica(chiave, impronta, "elastic", nomi)) {
+        s.regole = std::move(salvate->regole);
+        s.resoconto = std::move(salvate->resoconto);
+        return s;
     }
-    return attese;
+    Compilate c = compila({scaricata}, RegoleCompilate::leggiTesti({scaricata}));
+    if (!c.regole || !c.resoconto.rotte.empty()) return s;
+    s.regole = std::move(c.regole);
+    s.resoconto = std::move(c.resoconto);
+    s.compilate = true;
+    return s;
+}
+
+// The record of the whole engine: Velto's own rules and the downloaded ones,
+// the broken files in the order of the sources.
+RegoleCompilate::Resoconto unisci(const RegoleCompilate::Resoconto& proprie, const Scaricate& scaricate,
+                                  const std::optional<fs::path>& scaricataRotta) {
+    RegoleCompilate::Resoconto r = proprie;
+    r.regole += scaricate.resoconto.regole;
+    r.elastic += scaricate.resoconto.elastic;
+    if (scaricataRotta) {
+        const auto nostra = std::find(r.rotte.begin(), r.rotte.end(), nostreElastic().string());
+        r.rotte.insert(nostra, scaricataRotta->string());
+    }
+    for (const std::string& s : scaricate.resoconto.senzaRegole) r.senzaRegole.push_back(s);
+    return r;
 }
 
 // The digest of the sources' texts as they are, read once per key in a
@@ -224,30 +276,34 @@ std::unique_ptr<MotoreAntivirus> MotoreAntivirus::crea(bool pulisci) {
     const auto fonti = fontiDelPacchetto(*pacchetto);
     const std::string chiave = RegoleCompilate::chiave(fonti);
     if (pulisci) RegoleCompilate::cancellaAltre(chiave);
-    // The set is trusted only as the compilation of the very bytes of the rule
-    // files, holding the bundle's own rules; the texts are let go before a
-    // large set is read.
+    // The record is the last compile's of these very bytes; a large
+    // download's text is let go before its set is read.
     std::string impronta;
-    std::set<RegoleCompilate::RegolaAttesa> attese;
+    std::optional<RegoleCompilate::Resoconto> registrato;
     {
         const RegoleCompilate::Testi testi = RegoleCompilate::leggiTesti(fonti);
         impronta = RegoleCompilate::impronta(fonti, testi);
-        attese = regoleDelPacchetto(fonti, testi);
+        registrato = RegoleCompilate::leggiResoconto(chiave, impronta);
     }
-    RegoleCompilate::Resoconto resoconto;
-    if (auto salvate = RegoleCompilate::carica(chiave, impronta, fonti, attese)) {
-        m->regole_ = std::move(salvate->regole);
-        resoconto = std::move(salvate->resoconto);
-    } else {
-        // Compiled from the texts read now, and saved under their own digest.
-        const RegoleCompilate::Testi testi = RegoleCompilate::leggiTesti(fonti);
-        const std::string letta = RegoleCompilate::impronta(fonti, testi);
-        Compilate c = compila(fonti, testi);
-        if (!c.regole) return nullptr;
-        m->regole_ = std::move(c.regole);
-        resoconto = std::move(c.resoconto);
-        RegoleCompilate::salva(chiave, letta, *m->regole_, resoconto);
-        // Said once per change of the files: later processes read the saved set.
+    // Only the downloaded file may come from the cache; Velto's own rules
+    // are compiled from the installed text each time (a few milliseconds),
+    // so nothing a program of the user writes can stand in for them.
+    Scaricate scaricate;
+    std::optional<fs::path> scaricataRotta;
+    if (conScaricate(fonti)) {
+        scaricate = regoleScaricate(fonti, chiave, impronta, registrato);
+        if (!scaricate.regole) scaricataRotta = fonti.back().file.front();
+    }
+    const auto proprie = soloInstallate(fonti, scaricate.regole != nullptr);
+    Compilate c = compila(proprie, RegoleCompilate::leggiTesti(proprie));
+    if (!c.regole) return nullptr;
+    const RegoleCompilate::Resoconto resoconto = unisci(c.resoconto, scaricate, scaricataRotta);
+    m->regole_ = std::move(c.regole);
+    m->scaricate_ = std::move(scaricate.regole);
+    // Saved once per change of the files: the record tells the pages the
+    // figures, and the set is the download's when there is one.
+    if (!registrato || *registrato != resoconto || scaricate.compilate) {
+        RegoleCompilate::salva(chiave, impronta, m->scaricate_ ? *m->scaricate_ : *m->regole_, resoconto);
         if (!resoconto.rotte.empty()) scriviNelRegistroAntivirus(rigaRegoleRotte(resoconto.rotte));
     }
     m->numeroRegole_ = static_cast<int>(resoconto.regole);

@@ -20,11 +20,12 @@ namespace velto {
 class MotoreAntivirus {
 public:
     // Nothing when no rule set can be had (no rules bundle, the rule library
-    // not loading or starting, no source that compiles). The set saved for
-    // these very rule texts is read instead of compiled when there is one
-    // (a set of other texts, cut short, not a file, or without every public
-    // rule of the bundle's files is never used, and the counts are the
-    // loaded set's own); a compiled set is saved for the next process.
+    // not loading or starting). Velto's own rules are compiled from the
+    // installed texts every time; a downloaded Elastic file's set is read
+    // from the cache when saved for these very texts (a set of other texts,
+    // cut short, not a file, or holding any rule of another namespace is
+    // never used, and the counts are the loaded set's own), else compiled
+    // and saved for the next process.
     // `pulisci` first deletes the sets saved for other files from the app's
     // cache folder.
     static std::unique_ptr<MotoreAntivirus> crea(bool pulisci = false);
@@ -57,7 +58,8 @@ public:
 private:
     friend class EsaminatoreAntivirus;
     MotoreAntivirus() = default;
-    std::unique_ptr<RegoleYara> regole_;
+    std::unique_ptr<RegoleYara> regole_;      // Velto's own, from the installed texts
+    std::unique_ptr<RegoleYara> scaricate_;   // the downloaded Elastic rules, when in use
     int numeroRegole_ = 0;
     int numeroElastic_ = 0;
     std::string versione_ = "?";

@@ -7,8 +7,10 @@
 // The child ends with the copy of Velto that started it (a compile of a huge
 // rule file takes a minute and much memory, for nobody once Velto is gone),
 // and one runs at a time: a second one waits on the lock file in the cache
-// folder for the first, then reads the set the first saved.
+// folder for the first (for a few minutes at most, since a program of the
+// user could hold it for ever), then compiles from the installed texts.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,8 +25,12 @@ namespace velto::PreparaRegole {
 void principale(const std::vector<std::string>& argomenti);
 
 // Runs that child of this program and waits for it, at a low priority. True
-// when it ended well.
+// when it ended well. One child per process at a time: a caller that finds
+// one under way waits for it and takes its answer (the set it saved).
 bool inFiglio();
+// Runs `lancia` unless a run of it from another thread is under way, whose
+// answer it then waits for and gives; false when `lancia` throws.
+bool unoAllaVolta(const std::function<bool()>& lancia);
 // The child, only when no compile has told the figures of the rule files as
 // they are (a new or changed file); blocking.
 void seServe();

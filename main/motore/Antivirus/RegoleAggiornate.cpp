@@ -1,4 +1,5 @@
 #include "motore/Antivirus/RegoleAggiornate.h"
+#include "motore/Analisi/Parallelo.h"
 
 #include <algorithm>
 #include <mutex>
@@ -274,10 +275,10 @@ std::vector<std::string> aggiornaTutto() {
 }
 
 void aggiornaTuttoInSfondo(std::function<void()> dopo) {
-    std::thread([dopo = std::move(dopo)] {
+    suUnFiloOQui([dopo = std::move(dopo)] {
         aggiornaTutto();
         if (dopo) dopo();
-    }).detach();
+    });
 }
 
 bool verificaRegoleInFiglio(const std::string& percorso) {

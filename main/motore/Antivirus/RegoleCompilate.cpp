@@ -55,7 +55,7 @@ std::string identita(const fs::path& file) {
 }
 
 // Why a set under the name was not used; `manca` is no fault and is not said.
-enum class Scarto { nessuno, manca, illeggibile, nonFile, troncate, estranee, incomplete };
+enum class Scarto { nessuno, manca, illeggibile, nonFile, troncate, estranee, altroSpazio };
 
 const char* perche(Scarto s) {
     switch (s) {
@@ -63,7 +63,7 @@ const char* perche(Scarto s) {
         case Scarto::nonFile: return salvateNonFile;
         case Scarto::troncate: return salvateTroncate;
         case Scarto::estranee: return salvateEstranee;
-        case Scarto::incomplete: return salvateSenzaLeNostre;
+        case Scarto::altroSpazio: return salvateNonSoloScaricate;
         case Scarto::nessuno:
         case Scarto::manca: break;
     }
@@ -245,38 +245,29 @@ struct LetturaDelSet {
 };
 
 // The figures of a loaded set, counted from the set: the head's record only
-// tells which files did not compile. Nothing when a rule it must hold is not in it.
-std::optional<Resoconto> resocontoDelSet(const RegoleYara& regole, Resoconto registrato,
-                                         const std::vector<Fonte>& fonti, const std::set<RegolaAttesa>& attese) {
-    std::set<RegolaAttesa> tenute;
-    for (const RegolaYara& r : regole.regolePubbliche()) tenute.emplace(r.spazio, r.nome);
-    // A file the record says did not compile gave no rules; the verdicts then say rules are missing.
-    std::set<std::string> spaziRotti;
-    for (const Fonte& f : fonti)
-        if (!f.file.empty() && std::find(registrato.rotte.begin(), registrato.rotte.end(), f.file.front().string()) !=
-                                   registrato.rotte.end())
-            spaziRotti.insert(f.spazio);
-    for (const RegolaAttesa& a : attese)
-        if (spaziRotti.count(a.first) == 0 && tenute.count(a) == 0) return std::nullopt;
-    registrato.regole = static_cast<std::int64_t>(tenute.size());
-    registrato.elastic = 0;
-    std::set<std::string> spaziConRegole;
-    for (const auto& [spazio, nome] : tenute) {
-        spaziConRegole.insert(spazio);
-        if (spazio == "elastic") ++registrato.elastic;
+// tells which files did not compile. Nothing when a public rule of it is in
+// another namespace than the one the set was saved for, or its rules are not
+// the ones its text names.
+std::optional<Resoconto> resocontoDelSet(const RegoleYara& regole, const Resoconto& registrato,
+                                         const std::string& spazio, const std::set<std::string>& nomi) {
+    Resoconto r;
+    r.rotte = registrato.rotte;
+    std::set<std::string> tenuti;
+    for (RegolaYara& regola : regole.regolePubbliche()) {
+        if (regola.spazio != spazio) return std::nullopt;
+        tenuti.insert(std::move(regola.nome));
+        ++r.regole;
     }
-    for (const Fonte& f : fonti)
-        if (spaziConRegole.count(f.spazio) == 0 &&
-            std::find(registrato.senzaRegole.begin(), registrato.senzaRegole.end(), f.spazio) ==
-                registrato.senzaRegole.end())
-            registrato.senzaRegole.push_back(f.spazio);
-    return registrato;
+    if (!std::includes(tenuti.begin(), tenuti.end(), nomi.begin(), nomi.end())) return std::nullopt;
+    if (spazio == "elastic") r.elastic = r.regole;
+    if (r.regole == 0) r.senzaRegole.push_back(spazio);
+    return r;
 }
 
 }  // namespace
 
-std::optional<Caricate> carica(const std::string& chiave, const std::string& impronta, const std::vector<Fonte>& fonti,
-                               const std::set<RegolaAttesa>& attese) {
+std::optional<Caricate> carica(const std::string& chiave, const std::string& impronta, const std::string& spazio,
+                               const std::set<std::string>& nomi) {
     std::optional<Aperto> aperto;
     Scarto s = apri(chiave, aperto);
     if (s == Scarto::nessuno && aperto->testa.impronta != impronta) s = Scarto::estranee;
@@ -290,16 +281,16 @@ std::optional<Caricate> carica(const std::string& chiave, const std::string& imp
     // The set is whole only when the library's format ended exactly where the
     // head said, and every byte it read is the head's digest. That digest
     // guards against a set cut short or damaged, not against a set someone
-    // wrote: Velto's own rules must be in it as well.
+    // wrote: what it may hold is only what the user's own file could give.
     const bool intero = regole && lettura.letti == testa.byteInsieme && !lettura.fallita &&
                         lettura.digest.esadecimale() == testa.improntaInsieme;
     if (!intero) {
         diScartate(chiave, lettura.fallita ? Scarto::illeggibile : Scarto::troncate);
         return std::nullopt;
     }
-    auto resoconto = resocontoDelSet(*regole, testa.resoconto, fonti, attese);
+    auto resoconto = resocontoDelSet(*regole, testa.resoconto, spazio, nomi);
     if (!resoconto) {
-        diScartate(chiave, Scarto::incomplete);
+        diScartate(chiave, Scarto::altroSpazio);
         return std::nullopt;
     }
     return Caricate{std::move(regole), std::move(*resoconto)};
@@ -334,6 +325,12 @@ bool salva(const std::string& chiave, const std::string& impronta, const RegoleY
     // The record an earlier layout kept beside the set.
     fs::remove(luoghi().cacheApp() / (prefisso + chiave + ".json"), ec);
     return true;
+}
+
+void cancellaTutte() {
+    std::error_code ec;
+    for (const std::string& nome : elencaCartella(luoghi().cacheApp().string()))
+        if (nome.starts_with(prefisso)) fs::remove_all(luoghi().cacheApp() / nome, ec);
 }
 
 void cancellaAltre(const std::string& chiave) {

@@ -1,27 +1,28 @@
 #pragma once
 // The compiled rules kept in the app's cache folder, so that a process that
 // needs them (the arrival check above all, which must answer within seconds)
-// reads a compiled set instead of compiling every rule text again. The cache
-// is a speed-up, never a source of truth: a set is named by a key made of the
-// identity of every rule file it could be built from, but it is used only
-// when the digest written with it is the digest of the very texts the rules
-// would be compiled from now (and of the library that compiles them), and
-// when its bytes are whole. Anything else found under the name (a file cut
-// short, a set compiled from other files, a FIFO, a folder, a file that does
-// not read) is left, said in the system log, and the rules are compiled in
-// memory. The cache folder is the user's, so any program of theirs can write
-// a set with a head that matches: a loaded set is used only when it holds
-// every rule it must (Velto's own, by name), and its figures are counted
-// from the set itself. Each set carries a small record of how many rules it
-// holds and which files did not compile, for the processes that show the
-// rules without loading them.
+// reads a compiled set instead of compiling a huge downloaded rule file again.
+// The cache folder is the user's: any program of theirs can write there a
+// set whose head and digests match, so a saved set never stands in for
+// Velto's own rules (those are compiled from the installed text every time,
+// which takes milliseconds). What is read back is only the compilation of the
+// downloaded Elastic file, which is itself the user's file: a set that holds
+// a rule of any other namespace is refused. The cache is a speed-up, never a
+// source of truth: a set is named by a key made of the identity of every rule
+// file, and used only when the digest written with it is the digest of the
+// very texts the rules would be compiled from now (and of the library that
+// compiles them), and when its bytes are whole. Anything else found under the
+// name (a file cut short, a set compiled from other files, a FIFO, a folder,
+// a file that does not read) is left, said in the system log, and the rules
+// are compiled in memory. Each saved file carries a small record of how many
+// rules the engine holds and which files did not compile, for the processes
+// that show the rules without loading them.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "piattaforma/RegoleYara.h"
@@ -64,17 +65,15 @@ struct Caricate {
     std::unique_ptr<RegoleYara> regole;
     Resoconto resoconto;
 };
-// A rule a set must hold: its namespace and its name.
-using RegolaAttesa = std::pair<std::string, std::string>;
 // The set saved under the key, when it is the compilation of exactly
-// `impronta`, whole, and holds every rule of `attese`; nothing otherwise (a
-// set found but not used is said in the system log). Its rule counts are the
-// set's own, and a source of `fonti` with no public rule in it counts among
-// those without rules. The set's bytes go to the rule library as they are
-// read, with their digest taken on the way: no copy of the set is held.
+// `impronta`, whole, and its public rules hold every one of `nomi` and are
+// all in the namespace `spazio`; nothing otherwise (a set found but not used is said in the
+// system log). The record's rule counts are the set's own; its files that did
+// not compile are the head's. The set's bytes go to the rule library as they
+// are read, with their digest taken on the way: no copy of the set is held.
 // Never blocks on what stands in the set's place.
-std::optional<Caricate> carica(const std::string& chiave, const std::string& impronta, const std::vector<Fonte>& fonti,
-                               const std::set<RegolaAttesa>& attese);
+std::optional<Caricate> carica(const std::string& chiave, const std::string& impronta, const std::string& spazio,
+                               const std::set<std::string>& nomi);
 // Writes the set, its digest and its record as one file, whole or not at all,
 // in place of whatever held the name; a failure (a folder that cannot be
 // written, a full disk) leaves no file that a later process would take, is
@@ -84,5 +83,8 @@ bool salva(const std::string& chiave, const std::string& impronta, const RegoleY
 // Deletes every saved set and record of another key, and what a process that
 // ended while writing one left behind.
 void cancellaAltre(const std::string& chiave);
+// Deletes every saved set: after a reader of one ended on a crash, the next
+// process compiles from the rule files instead of reading it again.
+void cancellaTutte();
 
 }  // namespace velto::RegoleCompilate

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "motore/Antivirus/MotoreAntivirus.h"
+#include "motore/Analisi/Parallelo.h"
 #include "motore/Antivirus/StatoAntivirus.h"
 #include "motore/Monitor/MotoreMonitor.h"
 #include "motore/Pulizia/Registro.h"
@@ -19,7 +20,7 @@ namespace velto {
 ServiziAntivirus ServiziAntivirus::predefiniti() {
     ServiziAntivirus s;
     s.sulPrincipale = [](std::function<void()> f) { esecutorePrincipale().esegui(std::move(f)); };
-    s.sfondo = [](std::function<void()> lavoro) { std::thread(std::move(lavoro)).detach(); };
+    s.sfondo = [](std::function<void()> lavoro) { suUnFiloOQui(std::move(lavoro)); };
     s.esegui = [](ModoAntivirus modo, bool svelta, ScansioneFiglia::Figlio& figlio,
                   std::function<void(const ScansioneFiglia::Avanzamento&)> avanzamento) {
         return ScansioneFiglia::esegui(modo, svelta, figlio, std::move(avanzamento));

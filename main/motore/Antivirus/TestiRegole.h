@@ -53,7 +53,7 @@ inline constexpr const char* salvateIlleggibili = "non si leggono";
 inline constexpr const char* salvateNonFile = "al loro posto non c'è un file";
 inline constexpr const char* salvateTroncate = "il file è tronco o rovinato";
 inline constexpr const char* salvateEstranee = "sono state compilate da altri file di regole";
-inline constexpr const char* salvateSenzaLeNostre = "mancano alcune regole di Velto";
+inline constexpr const char* salvateNonSoloScaricate = "non sono le regole del file scaricato";
 // `perche`: one of the texts above; `file`: the set's path.
 std::string rigaRegoleSalvateScartate(const std::string& file, const char* perche);
 // `perche`: the system's words for the error, or why the library could not write the set.

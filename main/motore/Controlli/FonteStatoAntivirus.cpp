@@ -10,7 +10,8 @@ int intero(std::int64_t n) { return static_cast<int>(std::min<std::int64_t>(n, s
 
 EsitoScansioneControllo esitoPerIlControllo(const EsitoAntivirus& e) {
     EsitoScansioneControllo c{intero(e.file), intero(static_cast<std::int64_t>(e.trovati.size())), e.fermata, {},
-                              !e.senzaRegole.empty()};
+                              !e.senzaRegole.empty(), std::nullopt};
+    if (e.numeroRegole > 0) c.regole = intero(e.numeroRegole);
     for (const auto& k : e.controlli)
         c.controlli.push_back({k.gruppo, k.titolo, static_cast<ControlloMacEsito::Livello>(k.livello), k.valore});
     return c;

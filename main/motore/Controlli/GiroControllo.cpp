@@ -244,7 +244,9 @@ void GiroControllo::ricostruisciRigheSicurezza() {
         righe.assign(it->second.begin(), it->second.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(it->second.size(), quanteProtezioni)));
     if (sv.antivirus) {
         const int daGuardare = sv.daGuardare ? sv.daGuardare() : 0;
-        auto av = righeAntivirus(sv.antivirus->esito(), sv.antivirus->spostati(), daGuardare);
+        const auto esito = sv.antivirus->esito();
+        auto av = righeAntivirus(esito, sv.antivirus->spostati(), daGuardare);
+        for (RigaRisultato& r : righe) r = rigaRegoleDopoLaScansione(std::move(r), esito);
         righe.insert(righe.end(), av.begin(), av.end());
     }
     impostaRisultati(Sezione::sicurezza, std::move(righe));

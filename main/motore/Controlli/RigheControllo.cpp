@@ -59,6 +59,9 @@ std::string conNome(std::string testo, const LetturaProtezione& l, std::string_v
 }  // namespace
 
 std::vector<RigaRisultato> righeRisultatoSpazio(const AnalisiSpazio& a) {
+    // An analysis that measured nothing says so, rather than "niente" to remove.
+    if (a.nonRiuscita())
+        return {RigaRisultato::nuova("Analisi", analisiNonRiuscita, Livello::attenzione)};
     const std::int64_t subito =
         sommaByteVoci(vociDove(a, [](const VoceSpazio& v) { return v.consigliato && v.grado < 3; }));
     const std::int64_t tuoi = sommaByteVoci(
@@ -95,6 +98,14 @@ RigaRisultato rigaRegoleMalware(const std::optional<int>& regole) {
     // No rule searches nothing: that is never a good sign.
     return RigaRisultato::nuova(rigaRegoleContro, conteggio(*regole, "regola", "regole", "nessuna regola"),
                                 *regole > 0 ? Livello::bene : Livello::attenzione);
+}
+
+RigaRisultato rigaRegoleDopoLaScansione(RigaRisultato riga, const std::optional<EsitoScansioneControllo>& esito) {
+    if (riga.testo != rigaRegoleContro) return riga;
+    if (!esito) return RigaRisultato::nuova(rigaRegoleContro, nonCaricate, Livello::attenzione);
+    RigaRisultato r = esito->regole ? rigaRegoleMalware(*esito->regole) : std::move(riga);
+    if (esito->senzaTutteLeRegole) r.livello = Livello::attenzione;
+    return r;
 }
 
 std::string testoFile(int file) {

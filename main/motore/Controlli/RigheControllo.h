@@ -46,7 +46,15 @@ struct EsitoScansioneControllo {
     bool fermata = false;
     std::vector<ControlloMacEsito> controlli;
     bool senzaTutteLeRegole = false;   // fewer rules than Velto's own: nothing found proves nothing
+    std::optional<int> regole = std::nullopt;   // the rules the scan's engine loaded, when it told them
 };
+
+// The rules row once the antivirus has answered: a count read from the
+// files is no protection unless an engine loaded them. No scan result (the
+// antivirus did not start) makes it "non caricate", a warning; a result
+// gives the engine's own count, a warning when it had fewer than Velto's
+// own. Any other row comes back as it is.
+RigaRisultato rigaRegoleDopoLaScansione(RigaRisultato riga, const std::optional<EsitoScansioneControllo>& esito);
 
 // The antivirus rows of the security result; `spostati` counts the files moved
 // into quarantine, `daGuardare` the arrivals that still need the user.

@@ -34,8 +34,10 @@ void GiroControllo::sezioneSpazio(const std::shared_ptr<CompitoControllo>& c, Gr
     auto alla = [this, c, precedente = std::move(precedente), fine = std::move(fine)](AnalisiSpazio a) mutable {
         eseguiSulPrincipale([this, c, precedente = std::move(precedente), fine = std::move(fine), a = std::move(a)]() mutable {
             c->fermaLavoro = nullptr;
-            // A stopped run keeps the previous analysis and its choices.
+            // A stopped run keeps the previous analysis and its choices; so
+            // does one that measured nothing, whose row says it failed.
             if (c->annullato) return fine(std::vector<RigaRisultato>{});
+            if (a.nonRiuscita()) return fine(righeRisultatoSpazio(a));
             AnalisiSpazio nuova = a.riprendiMisure(precedente ? &*precedente : nullptr);
             std::set<std::string> scelte;
             for (const VoceSpazio& v : nuova.voci)
@@ -102,6 +104,7 @@ void GiroControllo::passoAntivirus(const std::shared_ptr<CompitoControllo>& c, G
         const auto& sv = n_.servizi();
         const int daGuardare = sv.daGuardare ? sv.daGuardare() : 0;
         auto av = righeAntivirus(esito, sv.antivirus ? sv.antivirus->spostati() : 0, daGuardare);
+        for (RigaRisultato& r : protezioni) r = rigaRegoleDopoLaScansione(std::move(r), esito);
         protezioni.insert(protezioni.end(), av.begin(), av.end());
         fine(std::move(protezioni));
     };

@@ -200,6 +200,12 @@ void SpazioControllo::ricontrollaSpazio() {
     };
     auto fine = [this](AnalisiSpazio a) {
         eseguiSulPrincipale([this, a = std::move(a)]() mutable {
+            // A run that measured nothing keeps the analysis there was, and says it failed.
+            if (a.nonRiuscita()) {
+                n_.impostaRicontrollo(std::nullopt);
+                n_.impostaRisultati(Sezione::spazio, righeRisultatoSpazio(a));
+                return;
+            }
             const auto& prima = n_.analisi();
             AnalisiSpazio nuova = a.riprendiMisure(prima ? &*prima : nullptr);
             // What the person left out stays out; a recommended item found

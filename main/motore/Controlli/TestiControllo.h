@@ -119,6 +119,10 @@ inline constexpr const char* rigaProtezioneDiSistema = "Protezione di sistema";
 inline constexpr const char* rigaCifraturaDelDisco = "Cifratura del disco";
 inline constexpr const char* rigaRegoleContro = "Regole contro i malware";
 inline constexpr const char* nonTrovate = "non trovate";
+// The space analysis gave no answer at all (its children were killed).
+inline constexpr const char* analisiNonRiuscita = "non riuscita";
+// The rules are there but no engine loaded them (the antivirus did not start).
+inline constexpr const char* nonCaricate = "non caricate";
 inline constexpr const char* nonEPartito = "non è partito";
 inline constexpr const char* senzaTutteLeRegole = "senza tutte le regole";
 inline constexpr const char* unoDaTogliere = "1 da togliere";

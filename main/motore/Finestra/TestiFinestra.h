@@ -50,6 +50,8 @@ inline constexpr const char* tolgoQuelloSceltoLiberati = "Tolgo quello che hai s
 // "Fatto in parte: liberati 2 GB, 1 GB nel Cestino.", "Non fatto: niente è andato via."
 inline constexpr const char* fattaNelCestino = " nel Cestino";
 inline constexpr const char* titoloDiscoGiaVelto = "Il disco è già velto";
+// The last analysis measured nothing (its children were killed): no verdict on the disk.
+inline constexpr const char* titoloAnalisiNonRiuscita = "L'analisi del disco non è riuscita: riprova.";
 inline constexpr const char* daTogliereSenzaRischi = " da togliere senza rischi.";
 inline constexpr const char* scegliCosaTogliere = "Scegli cosa togliere";
 inline constexpr const char* nessunaMinaccia = "nessuna minaccia.";

@@ -94,6 +94,7 @@ std::string fraseSpazio(const DatiSpazio& d, const ScriviByte& scrivi) {
 
 std::string titoloSpazio(const DatiSpazio& d, const std::optional<std::string>& nome, const ScriviByte& scrivi) {
     if (d.rifSpazio != Rifinitura::scelta) return fraseSpazio(d, scrivi);
+    if (d.analisiNonRiuscita && !d.analisiConVoci) return titoloAnalisiNonRiuscita;
     if (!d.analisiConVoci) return titoloDiscoGiaVelto + saluto(nome) + ".";
     if (d.byteConsigliati > 0) return scrivi(d.byteConsigliati) + daTogliereSenzaRischi;
     return scegliCosaTogliere + saluto(nome) + ".";

@@ -30,6 +30,7 @@ std::int64_t byteDaAlleggerire(const std::vector<PassoDaSommare>& passi);
 struct DatiSpazio {
     Rifinitura rifSpazio = Rifinitura::scelta;
     bool analisiConVoci = false;                        // an analysis exists and found items
+    bool analisiNonRiuscita = false;                    // the last run measured nothing
     std::int64_t byteConsigliati = 0;
     std::optional<std::vector<PassoDaSommare>> prova;   // the prepared removal
     std::optional<std::int64_t> liberoOra;              // the monitor's free bytes

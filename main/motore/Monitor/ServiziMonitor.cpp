@@ -1,4 +1,5 @@
 #include "motore/Monitor/ServiziMonitor.h"
+#include "motore/Analisi/Parallelo.h"
 
 #include <thread>
 
@@ -53,7 +54,7 @@ ServiziMonitor ServiziMonitor::predefiniti() {
         v.immagine = d.immagine;
         return espelliVolume(v);
     };
-    s.sfondo = [](std::function<void()> lavoro) { std::thread(std::move(lavoro)).detach(); };
+    s.sfondo = [](std::function<void()> lavoro) { suUnFiloOQui(std::move(lavoro)); };
     s.trovaSpazzatura = trovaSpazzaturaSicura;
     s.puliziaRapida = eseguiPuliziaRapida;
     s.segnala = segnalaProcesso;

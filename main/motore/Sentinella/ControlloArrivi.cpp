@@ -10,6 +10,7 @@
 #include <future>
 #include <mutex>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "motore/Antivirus/Collegamenti.h"
@@ -52,7 +53,13 @@ std::shared_ptr<const MotoreAntivirus> motoreInTempo(const AttesaRegole& attesa,
     auto crea = attesa.crea ? attesa.crea : [] { return MotoreAntivirus::crea(true); };
     auto promessa = std::make_shared<std::promise<std::shared_ptr<const MotoreAntivirus>>>();
     auto pronto = promessa->get_future();
-    std::thread([promessa, crea = std::move(crea)] { promessa->set_value(crea()); }).detach();
+    // With no thread to be had the rules are not ready in time, and the verdicts say so.
+    try {
+        std::thread([promessa, crea = std::move(crea)] { promessa->set_value(crea()); }).detach();
+    } catch (const std::system_error&) {
+        inTempo = false;
+        return nullptr;
+    }
     inTempo = pronto.wait_for(attesa.limite) == std::future_status::ready;
     return inTempo ? pronto.get() : nullptr;
 }
@@ -129,12 +136,16 @@ Controllati controllaArrivi(const std::vector<std::string>& percorsi, const Atte
     std::mutex lucchetto;
     {
         std::vector<std::jthread> domande;
-        for (std::size_t k = 0; k < candidati.size(); ++k)
-            domande.emplace_back([&, k] {
-                const auto r = chiediReputazione(esiti[candidati[k]]);
-                std::lock_guard g(lucchetto);
-                risposte[k] = r;
-            });
+        // A look-up with no thread to be had is not asked: its verdict stays as the rules gave it.
+        try {
+            for (std::size_t k = 0; k < candidati.size(); ++k)
+                domande.emplace_back([&, k] {
+                    const auto r = chiediReputazione(esiti[candidati[k]]);
+                    std::lock_guard g(lucchetto);
+                    risposte[k] = r;
+                });
+        } catch (const std::system_error&) {
+        }
     }
     for (std::size_t k = 0; k < candidati.size(); ++k)
         esiti[candidati[k]] = applicaReputazione(std::move(esiti[candidati[k]]), risposte[k]);

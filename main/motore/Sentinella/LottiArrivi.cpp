@@ -7,6 +7,7 @@
 
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Antivirus/InizioFile.h"
+#include "motore/Antivirus/RegoleCompilate.h"
 #include "motore/Pulizia/Registro.h"
 #include "motore/Sentinella/LimitiSentinella.h"
 #include "motore/Sentinella/TestiSentinella.h"
@@ -66,7 +67,7 @@ int limiteSecondi(std::size_t n) {
     return std::min(limiteMassimoSecondi, limiteBaseSecondi + limitePerPercorsoSecondi * oltre);
 }
 
-EsitoArrivo nonControllato(const std::string& percorso) {
+EsitoArrivo nonControllato(const std::string& percorso, bool interrotto) {
     EsitoArrivo e;
     e.percorso = percorso;
     e.data = orologio().adesso();
@@ -75,10 +76,10 @@ EsitoArrivo nonControllato(const std::string& percorso) {
     // escaped it, which is a warning, never mere information.
     e.livello = EsitoArrivo::Livello::sospetto;
     e.titolo = titoloNonControllato(nomeDi(percorso));
-    e.spiegazione = notaNonLettoInTempo;
+    e.spiegazione = interrotto ? notaControlloInterrotto : notaNonLettoInTempo;
     if (estensione(percorso) == "app") {
         e.tipo = EsitoArrivo::Tipo::app;
-        e.spiegazione = notaAppNonControllata(motivoControlloFuoriTempo);
+        if (!interrotto) e.spiegazione = notaAppNonControllata(motivoControlloFuoriTempo);
     }
     const auto aspetto = guardaVoce(percorso);
     e.byte = aspetto ? aspetto->byte : 0;
@@ -113,13 +114,20 @@ std::vector<EsitoArrivo> controllaLotto(const std::string& eseguibile, const std
     const EsitoProcesso esito = eseguiProcesso(r);
     if (!esito.avviato) return {};
     if (esito.segnale || esito.scaduto) {
+        // A child that crashed may have crashed on the saved rules it read
+        // (a set written to make the rule library abort): the next child
+        // compiles them afresh instead of crashing on them again.
+        if (finitoPerGuasto(esito)) RegoleCompilate::cancellaTutte();
+        // Ended by a signal that was not the deadline's: no reason of time or permission is true.
+        const bool interrotto = !esito.scaduto;
         std::vector<EsitoArrivo> esiti;
         std::string nomi;
         for (const auto& p : lotto) {
-            esiti.push_back(nonControllato(p));
+            esiti.push_back(nonControllato(p, interrotto));
             nomi += (nomi.empty() ? "" : ", ") + nomeSenzaEquivoci(nomeDi(p));
         }
-        scriviNelRegistroAntivirus(rigaNonControllatiInTempo(limite, nomi));
+        scriviNelRegistroAntivirus(interrotto ? rigaControlloInterrotto(esito.stato, nomi)
+                                              : rigaNonControllatiInTempo(limite, nomi));
         return esiti;
     }
     return esitiDaJson(esito.uscita).value_or(std::vector<EsitoArrivo>{});

@@ -14,8 +14,10 @@ namespace velto::LottiArrivi {
 // The child's time limit for a batch of `n` paths: 10 s, 2 s more per further path, at most 60 s.
 int limiteSecondi(std::size_t n);
 
-// The verdict of a path whose check did not end: a warning.
-EsitoArrivo nonControllato(const std::string& percorso);
+// The verdict of a path whose check did not end: a warning; `interrotto`
+// when the checking child ended on a signal before its deadline (its words
+// then say so, not time or a permission).
+EsitoArrivo nonControllato(const std::string& percorso, bool interrotto = false);
 
 // Appends the paths that are not waiting yet, in order.
 void accogli(std::vector<std::string>& inFila, const std::vector<std::string>& percorsi);

@@ -1,7 +1,10 @@
 #include "motore/Sentinella/Sentinella.h"
+#include "motore/Analisi/Parallelo.h"
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <system_error>
 #include <variant>
 
 #include "motore/Antivirus/NomiDeiLuoghi.h"
@@ -136,7 +139,7 @@ void Sentinella::osservaMontaggi() {
     auto ferma = fermaMontaggi_;
     std::weak_ptr<Sentinella*> vivo = vivo_;
     auto posta = ospite_.sulPrincipale;
-    montaggi_ = std::thread([cambi, ferma, vivo, posta, prima = puntiDiMontaggio()]() mutable {
+    auto guarda = [cambi, ferma, vivo, posta, prima = puntiDiMontaggio()]() mutable {
         while (cambi->attendi() && !ferma->load()) {
             auto adesso = puntiDiMontaggio();
             for (const auto& p : adesso) {
@@ -147,7 +150,13 @@ void Sentinella::osservaMontaggi() {
             }
             prima = std::move(adesso);
         }
-    });
+    };
+    // With no thread to be had, mounts are not watched: never an exception for the window.
+    try {
+        montaggi_ = std::thread(std::move(guarda));
+    } catch (const std::system_error&) {
+        return;
+    }
     // Kept to wake the thread when the watch stops.
     svegliaMontaggi_ = [cambi] { cambi->sveglia(); };
 }
@@ -229,7 +238,8 @@ void Sentinella::avanza() {
     poni(inControllo_, static_cast<int>(lotto.size()));
     if (lotto_.joinable()) lotto_.join();   // the last batch's thread has already posted its end
     std::weak_ptr<Sentinella*> vivo = vivo_;
-    lotto_ = std::thread([vivo, posta = ospite_.sulPrincipale, eseguibile = *eseguibile, lotto = std::move(lotto)] {
+    std::function<void()> corpo = [vivo, posta = ospite_.sulPrincipale, eseguibile = *eseguibile,
+                                   lotto = std::move(lotto)] {
         auto esiti = LottiArrivi::controllaLotto(eseguibile, lotto);
         if (!posta) return;
         posta([vivo, esiti = std::move(esiti)] {
@@ -242,7 +252,13 @@ void Sentinella::avanza() {
             sentinella.poni(sentinella.inControllo_, 0);
             sentinella.avanza();
         });
-    });
+    };
+    // With no thread to be had the batch is checked here, late rather than never.
+    try {
+        lotto_ = std::thread(corpo);
+    } catch (const std::system_error&) {
+        corpo();
+    }
 }
 
 void Sentinella::attendiRegole(const std::vector<EsitoArrivo>& esiti) {
@@ -263,12 +279,12 @@ void Sentinella::preparaSeServe() {
     preparando_ = true;
     std::weak_ptr<Sentinella*> vivo = vivo_;
     // Detached: a compile may outlast the controller, and its child ends with the app.
-    std::thread([vivo, posta = ospite_.sulPrincipale, prepara = ospite_.preparaRegole] {
+    suUnFiloOQui([vivo, posta = ospite_.sulPrincipale, prepara = ospite_.preparaRegole] {
         const bool pronte = prepara();
         posta([vivo, pronte] {
             if (const auto s = vivo.lock()) (**s).regolePreparate(pronte);
         });
-    }).detach();
+    });
 }
 
 void Sentinella::regolePreparate(bool pronte) {
@@ -325,7 +341,7 @@ void Sentinella::quarantenaArrivo(const EsitoArrivo& e, std::function<void(std::
             return spostaInQuarantena(p, r, b);
         };
     std::weak_ptr<Sentinella*> vivo = vivo_;
-    std::thread([vivo, posta = ospite_.sulPrincipale, sposta = std::move(sposta), motivi, percorso = e.percorso,
+    suUnFiloOQui([vivo, posta = ospite_.sulPrincipale, sposta = std::move(sposta), motivi, percorso = e.percorso,
                  byte = e.byte, id = e.id(), fine = std::move(fine)] {
         EsitoQuarantena esito = sposta(percorso, motivi, byte);
         std::vector<ElementoQuarantena> schede;
@@ -340,7 +356,7 @@ void Sentinella::quarantenaArrivo(const EsitoArrivo& e, std::function<void(std::
             }
             if (fine) fine(motivo);
         });
-    }).detach();
+    });
 }
 
 void Sentinella::segnaInQuarantena(const std::string& idArrivo, const std::string& scheda,

@@ -108,6 +108,10 @@ std::string rigaNonControllatiInTempo(int secondi, const std::string& nomi) {
     return "sentinella: non controllati in " + std::to_string(secondi) + " s (il controllo si era fermato): " + nomi;
 }
 
+std::string rigaControlloInterrotto(int segnale, const std::string& nomi) {
+    return "sentinella: non controllati, il controllo si è interrotto (segnale " + std::to_string(segnale) + "): " + nomi;
+}
+
 std::string registroCartelleNonGuardate(std::size_t fuori) {
     return "Velto: la sentinella guarda meno cartelle del dovuto: " + std::to_string(fuori) +
            " oltre il limite del sistema";

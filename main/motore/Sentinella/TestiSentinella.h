@@ -18,6 +18,12 @@ inline constexpr const char* notaCopioneScaricato =
 inline constexpr const char* notaNonLettoInTempo =
     "Velto non è riuscita a leggerlo in tempo. Forse manca un permesso per leggerlo: apri Velto e "
     "riprova con «Controlla».";
+// Why an arrival went unchecked when the checking child ended on a signal
+// not its deadline's (a crash: its saved rules are thrown away and compiled
+// again for the next check).
+inline constexpr const char* notaControlloInterrotto =
+    "Il controllo di Velto si è interrotto di colpo prima di finire, quindi non l'ha potuto controllare: "
+    "riprova con «Controlla».";
 // Added to a verdict given without the rules: a huge rule file compiled afresh can outlast the check.
 inline constexpr const char* notaRegoleNonCaricateInTempo =
     " Velto non l'ha potuto controllare con le regole contro i malware: non si sono caricate in tempo. Aprilo solo "
@@ -147,6 +153,8 @@ std::string titoloNonControllato(const std::string& nome);
 std::string notaAppNonControllata(const std::string& motivo);
 // The antivirus log's line of a batch whose check ran out of time.
 std::string rigaNonControllatiInTempo(int secondi, const std::string& nomi);
+// The antivirus log's line of a batch whose check crashed on signal `segnale`.
+std::string rigaControlloInterrotto(int segnale, const std::string& nomi);
 std::string registroCartelleNonGuardate(std::size_t fuori);
 // The antivirus log's line when the history, full of arrivals still to look
 // at, had to let the oldest of them go.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <system_error>
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -264,7 +265,13 @@ bool Vedetta::avvia(std::optional<std::uint64_t> daEvento) {
     if (!eventi_) return false;
     ultimoId_ = eventi_->ultimoId();
     salvaUltimoId(true);
-    filo_ = std::thread([this] { giro(); });
+    // With no thread to be had the watch does not start, and says so.
+    try {
+        filo_ = std::thread([this] { giro(); });
+    } catch (const std::system_error&) {
+        eventi_.reset();
+        return false;
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "piattaforma/Compositore.h"
 
+#include <system_error>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -71,19 +72,24 @@ OsservaCompositore::OsservaCompositore(std::function<void(bool)> cambiato) : sta
     stato_->svegliaScrivi = Descrittore(sveglia[1]);
     const xcb_atom_t selezione = selezioneCompositore(stato_->x);
     if (selezione == XCB_ATOM_NONE) return;
-    stato_->filo = std::thread([s = stato_.get(), selezione, cambiato = std::move(cambiato)] {
-        pollfd attesa{s->svegliaLeggi.get(), POLLIN, 0};
-        std::optional<bool> ultimo;
-        for (;;) {
-            const auto ora = haProprietario(s->x, selezione);
-            if (!ora || xcb_connection_has_error(s->x.c())) return;
-            if (ora != ultimo && cambiato) cambiato(*ora);
-            ultimo = ora;
-            const int n = ::poll(&attesa, 1, intervalloSguardoMs);
-            if (n < 0 && errno == EINTR) continue;
-            if (n != 0) return;
-        }
-    });
+    // With no thread to be had, nothing is watched: never an exception for the caller.
+    try {
+        stato_->filo = std::thread([s = stato_.get(), selezione, cambiato = std::move(cambiato)] {
+            pollfd attesa{s->svegliaLeggi.get(), POLLIN, 0};
+            std::optional<bool> ultimo;
+            for (;;) {
+                const auto ora = haProprietario(s->x, selezione);
+                if (!ora || xcb_connection_has_error(s->x.c())) return;
+                if (ora != ultimo && cambiato) cambiato(*ora);
+                ultimo = ora;
+                const int n = ::poll(&attesa, 1, intervalloSguardoMs);
+                if (n < 0 && errno == EINTR) continue;
+                if (n != 0) return;
+            }
+        });
+    } catch (const std::system_error&) {
+        return;
+    }
 }
 
 OsservaCompositore::~OsservaCompositore() {

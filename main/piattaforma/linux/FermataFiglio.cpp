@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <system_error>
 #include <thread>
 
 namespace velto {
@@ -27,12 +28,17 @@ void ascoltaFermata(std::function<void()> suFermata) {
     sigemptyset(&insieme);
     sigaddset(&insieme, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &insieme, nullptr);
-    std::thread([insieme, suFermata = std::move(suFermata)] {
-        for (;;) {
-            int segnale = 0;
-            if (sigwait(&insieme, &segnale) == 0 && segnale == SIGTERM) suFermata();
-        }
-    }).detach();
+    try {
+        std::thread([insieme, suFermata = std::move(suFermata)] {
+            for (;;) {
+                int segnale = 0;
+                if (sigwait(&insieme, &segnale) == 0 && segnale == SIGTERM) suFermata();
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // With no thread to listen, TERM keeps its default: the process ends at once.
+        pthread_sigmask(SIG_UNBLOCK, &insieme, nullptr);
+    }
 }
 
 }  // namespace velto

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "piattaforma/CartellaSenzaCollegamenti.h"
+#include "piattaforma/Descrittore.h"
 #include "piattaforma/ScrittureDiVelto.h"
 
 namespace velto {
@@ -64,6 +66,16 @@ bool scriviFileAtomico(const std::filesystem::path& file, std::string_view conte
 
 bool scriviFileAtomico(const std::filesystem::path& file, std::initializer_list<std::string_view> pezzi) {
     return scrivi(file, pezzi, std::nullopt);
+}
+
+bool scriviFileAtomicoSenzaCollegamenti(const std::filesystem::path& file, std::string_view contenuto) {
+    const Descrittore cartella(creaCartelleSenzaCollegamenti(file.parent_path().string(), 0700));
+    if (!cartella.valido()) return false;
+    // The process's own name of the open folder: the kernel goes to the
+    // folder itself, whatever now stands at its path.
+    const std::filesystem::path dentro =
+        std::filesystem::path("/proc/self/fd") / std::to_string(cartella.get()) / file.filename();
+    return scrivi(dentro, {contenuto}, std::nullopt);
 }
 
 }  // namespace velto

@@ -1,5 +1,6 @@
 #include "piattaforma/Finestre.h"
 
+#include <system_error>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -123,29 +124,34 @@ OsservaFinestraAttiva::OsservaFinestraAttiva(std::function<void(int)> attivata) 
     const std::uint32_t maschera = XCB_EVENT_MASK_PROPERTY_CHANGE;
     // Checked: once it returns, no change of the active window can slip by unseen.
     std::free(xcb_request_check(x.c(), xcb_change_window_attributes_checked(x.c(), x.radice(), XCB_CW_EVENT_MASK, &maschera)));
-    stato_->filo = std::thread([s = stato_.get(), attiva, pid, attivata = std::move(attivata)] {
-        pollfd attese[2] = {{xcb_get_file_descriptor(s->x.c()), POLLIN, 0}, {s->svegliaLeggi.get(), POLLIN, 0}};
-        std::optional<int> ultimo;
-        for (;;) {
-            bool cambiata = false;
-            while (xcb_generic_event_t* e = xcb_poll_for_event(s->x.c())) {
-                if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
-                    reinterpret_cast<xcb_property_notify_event_t*>(e)->atom == attiva)
-                    cambiata = true;
-                std::free(e);
+    // With no thread to be had, nothing is watched: never an exception for the caller.
+    try {
+        stato_->filo = std::thread([s = stato_.get(), attiva, pid, attivata = std::move(attivata)] {
+            pollfd attese[2] = {{xcb_get_file_descriptor(s->x.c()), POLLIN, 0}, {s->svegliaLeggi.get(), POLLIN, 0}};
+            std::optional<int> ultimo;
+            for (;;) {
+                bool cambiata = false;
+                while (xcb_generic_event_t* e = xcb_poll_for_event(s->x.c())) {
+                    if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+                        reinterpret_cast<xcb_property_notify_event_t*>(e)->atom == attiva)
+                        cambiata = true;
+                    std::free(e);
+                }
+                if (xcb_connection_has_error(s->x.c())) return;
+                if (cambiata) {
+                    const auto p = pidAttivo(s->x, attiva, pid);
+                    // The same window told again (a focus round-trip) is not a new activation.
+                    if (p && p != ultimo && attivata) attivata(*p);
+                    ultimo = p;
+                }
+                const int n = ::poll(attese, 2, -1);
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0 || attese[1].revents) return;
             }
-            if (xcb_connection_has_error(s->x.c())) return;
-            if (cambiata) {
-                const auto p = pidAttivo(s->x, attiva, pid);
-                // The same window told again (a focus round-trip) is not a new activation.
-                if (p && p != ultimo && attivata) attivata(*p);
-                ultimo = p;
-            }
-            const int n = ::poll(attese, 2, -1);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0 || attese[1].revents) return;
-        }
-    });
+        });
+    } catch (const std::system_error&) {
+        return;
+    }
 }
 
 OsservaFinestraAttiva::~OsservaFinestraAttiva() {

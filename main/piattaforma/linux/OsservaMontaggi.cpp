@@ -1,5 +1,6 @@
 #include "piattaforma/OsservaMontaggi.h"
 
+#include <system_error>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -22,26 +23,31 @@ OsservaMontaggi::OsservaMontaggi(std::function<void()> cambiati) : stato_(std::m
     if (!stato_->tabella.valido() || ::pipe2(sveglia, O_CLOEXEC) != 0) return;
     stato_->svegliaLeggi = Descrittore(sveglia[0]);
     stato_->svegliaScrivi = Descrittore(sveglia[1]);
-    stato_->filo = std::thread([s = stato_.get(), cambiati = std::move(cambiati)] {
-        // The table reads as changed (POLLPRI) until it is read again from the start.
-        const auto rileggi = [s] {
-            char buffer[4096];
-            ::lseek(s->tabella.get(), 0, SEEK_SET);
-            while (::read(s->tabella.get(), buffer, sizeof buffer) > 0) {
+    // With no thread to be had, mounts are not watched: never an exception for the caller.
+    try {
+        stato_->filo = std::thread([s = stato_.get(), cambiati = std::move(cambiati)] {
+            // The table reads as changed (POLLPRI) until it is read again from the start.
+            const auto rileggi = [s] {
+                char buffer[4096];
+                ::lseek(s->tabella.get(), 0, SEEK_SET);
+                while (::read(s->tabella.get(), buffer, sizeof buffer) > 0) {
+                }
+            };
+            rileggi();
+            pollfd attese[2] = {{s->tabella.get(), POLLPRI, 0}, {s->svegliaLeggi.get(), POLLIN, 0}};
+            for (;;) {
+                const int n = ::poll(attese, 2, -1);
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0 || attese[1].revents) return;
+                if (attese[0].revents & (POLLPRI | POLLERR)) {
+                    rileggi();
+                    if (cambiati) cambiati();
+                }
             }
-        };
-        rileggi();
-        pollfd attese[2] = {{s->tabella.get(), POLLPRI, 0}, {s->svegliaLeggi.get(), POLLIN, 0}};
-        for (;;) {
-            const int n = ::poll(attese, 2, -1);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0 || attese[1].revents) return;
-            if (attese[0].revents & (POLLPRI | POLLERR)) {
-                rileggi();
-                if (cambiati) cambiati();
-            }
-        }
-    });
+        });
+    } catch (const std::system_error&) {
+        return;
+    }
 }
 
 OsservaMontaggi::~OsservaMontaggi() {

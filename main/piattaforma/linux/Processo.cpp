@@ -119,6 +119,23 @@ std::vector<std::string> ambienteDelProcesso() {
     return voci;
 }
 
+bool segnaleDiGuasto(int segnale) {
+    switch (segnale) {
+        case SIGABRT:
+        case SIGSEGV:
+        case SIGBUS:
+        case SIGILL:
+        case SIGFPE:
+        case SIGSYS:
+        case SIGTRAP: return true;
+        default: return false;
+    }
+}
+
+bool finitoPerGuasto(const EsitoProcesso& e) {
+    return e.avviato && e.segnale && !e.scaduto && !e.fermato && segnaleDiGuasto(e.stato);
+}
+
 EsitoProcesso eseguiProcesso(const RichiestaProcesso& r) {
     EsitoProcesso e;
     Tubo uscita, errore;

@@ -8,6 +8,9 @@
 #include <thread>
 
 #include "motore/Analisi/Andatura.h"
+#include "motore/Analisi/MisureRicordate.h"
+#include "motore/Analisi/TestiAnalisi.h"
+#include "motore/Controlli/RigheControllo.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
 #include "supporto/Fixture.h"
@@ -132,28 +135,70 @@ TEST_F(CorsaAnalisi, ilFiglioMisuraERiportaIlSuoAvanzamento) {
     EXPECT_EQ(r.visti.back(), std::make_pair(std::string("Ultimi conti"), 0.97));
 }
 
-TEST_F(CorsaAnalisi, unFiglioCheNonRispondeLasciaLaCorsaQui) {
+// A child that ends without an answer is started again, a few times at most,
+// and then the run says it failed: the window never takes the analysis
+// into its own memory and threads because a child was killed. Only when no
+// child can be started at all does the run happen here.
+TEST_F(CorsaAnalisi, unFiglioCheNonRispondeVieneRilanciatoPoiLaCorsaFallisce) {
     const std::string casi[] = {
         "echo '0.5\tdal figlio' >&2; exit 0",            // nothing on the output
         "echo 'non è json'; exit 0",                      // garbage
         "echo '{\"data\":1'; exit 0",                     // cut short
         "echo '{}'; exit 3",                              // failed
         "kill -9 $$",                                     // killed
+        "kill -ABRT $$",                                  // crashed
     };
+    const fs::path conta = strumenti / "avvii";
     for (const auto& corpo : casi) {
+        fs::remove(conta);
         FiglioAnalisi figlio;
         Rapporti r;
-        const AnalisiSpazio a = analizzaSpazio(GradoControllo::leggero, r.funzione(), figlio, figlioFinto(corpo), &andatura);
+        const AnalisiSpazio a = analizzaSpazio(GradoControllo::leggero, r.funzione(), figlio,
+                                               figlioFinto("echo x >> '" + conta.string() + "'; " + corpo), &andatura);
         EXPECT_EQ(a.grado, "leggero") << corpo;
-        ASSERT_FALSE(r.visti.empty());
-        // The in-process run starts again from the beginning.
-        EXPECT_EQ(r.visti.back().first, "Ultimi conti") << corpo;
-        EXPECT_NE(std::find(r.visti.begin(), r.visti.end(), std::make_pair(std::string("Guardo le app installate"), 0.03)),
-                  r.visti.end());
+        EXPECT_EQ(a.avvisi, std::vector<std::string>{avvisoAnalisiNonRiuscita}) << corpo;
+        EXPECT_TRUE(a.voci.empty()) << corpo;
+        EXPECT_EQ(leggiFile(conta), std::string("x\nx\nx\n")) << corpo;
+        // Nothing ran in this process.
+        EXPECT_EQ(std::find(r.visti.begin(), r.visti.end(), std::make_pair(std::string("Ultimi conti"), 0.97)),
+                  r.visti.end())
+            << corpo;
     }
+    // The check's space section says the analysis failed, not that nothing is to be removed.
+    FiglioAnalisi fallito;
+    const auto righe = righeRisultatoSpazio(
+        analizzaSpazio(GradoControllo::leggero, {}, fallito, figlioFinto("kill -9 $$"), &andatura));
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0].valore, "non riuscita");
+    EXPECT_EQ(righe[0].livello, RigaRisultato::Livello::attenzione);
+
     FiglioAnalisi figlio;
-    const AnalisiSpazio a = analizzaSpazio(GradoControllo::leggero, {}, figlio, ComandoFiglio{}, &andatura);
+    Rapporti r;
+    const AnalisiSpazio a = analizzaSpazio(GradoControllo::leggero, r.funzione(), figlio, ComandoFiglio{}, &andatura);
     EXPECT_EQ(a.grado, "leggero");
+    EXPECT_TRUE(a.avvisi.empty());
+    ASSERT_FALSE(r.visti.empty());
+    EXPECT_EQ(r.visti.back().first, "Ultimi conti");
+}
+
+// The remembered sizes go to Velto's cache folder only: with a link in the
+// folder's place, nothing is written where the link leads.
+TEST_F(CorsaAnalisi, leMisureNonSiScrivonoAttraversoUnCollegamento) {
+    const fs::path altrove = strumenti / "altrove";
+    fs::create_directories(altrove);
+    const fs::path cache = velto::luoghi().cacheApp();
+    fs::remove_all(cache);
+    fs::create_directories(cache.parent_path());
+    fs::create_directory_symlink(altrove, cache);
+    MisureRicordate misure(cache / "misure-spazio.json");
+    misure.carica();
+    misure.annota("/home/x", 42);
+    misure.salva();
+    EXPECT_TRUE(fs::is_empty(altrove));
+    // With the folder itself, they are written.
+    fs::remove(cache);
+    misure.salva();
+    EXPECT_TRUE(fs::exists(cache / "misure-spazio.json"));
 }
 
 TEST_F(CorsaAnalisi, fermataPrimaDellAvvioDaIlRisultatoVuoto) {

@@ -7,7 +7,12 @@
 #include <thread>
 #include <vector>
 
+#include "motore/Analisi/Andatura.h"
+#include "motore/Analisi/CorsaAnalisi.h"
 #include "motore/Analisi/Parallelo.h"
+#include "motore/Analisi/TestiAnalisi.h"
+#include "piattaforma/Impostazioni.h"
+#include "supporto/Fixture.h"
 #include "supporto/InFiglio.h"
 
 #include <sys/resource.h>
@@ -15,6 +20,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 namespace velto {
 namespace {
@@ -113,7 +119,8 @@ TEST(Parallelo, DISABLED_SenzaFiliNelProcessoNuovo) {
     std::atomic<int> rifiutati{0};
     impostaAvvioFiliSquadra([&](std::function<void()> corpo) {
         if (avviati >= 2) {
-            ++rifiutati;
+            // A refusal may come as std::thread's own exception: the crew takes it as a no.
+            if (++rifiutati % 2 == 0) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
             return false;
         }
         ++avviati;
@@ -134,6 +141,7 @@ TEST(Parallelo, DISABLED_SenzaFiliNelProcessoNuovo) {
     EXPECT_EQ(avviati, 2);
 
     // The system's own refusal: no room for one more stack.
+    prova::CartellaTemporanea cartella;
     GruppoLavori gruppo;
     std::atomic<bool> fatto{false};
 #if !defined(__SANITIZE_ADDRESS__)
@@ -142,6 +150,17 @@ TEST(Parallelo, DISABLED_SenzaFiliNelProcessoNuovo) {
     EXPECT_FALSE(avviaFiloStaccato([] {}));
     avviaNelGruppo(gruppo, [&] { fatto = true; });
     EXPECT_TRUE(fatto) << "the group's task runs on the caller when no thread starts";
+    bool qui = false;
+    suUnFiloOQui([&] { qui = true; });
+    EXPECT_TRUE(qui) << "a background task runs on the caller when no thread starts";
+    // An analysis asked for on a thread of its own runs on the caller, and
+    // a child that keeps failing ends it as failed: no exception either way.
+    Impostazioni impostazioni{cartella / "andatura.plist"};
+    AndaturaAnalisi andatura{impostazioni};
+    auto figlio = std::make_shared<FiglioAnalisi>();
+    auto futuro = avviaAnalisiSpazio(GradoControllo::leggero, {}, figlio, ComandoFiglio{"/bin/false", std::nullopt},
+                                     &andatura);
+    EXPECT_EQ(futuro.get().avvisi, std::vector<std::string>{avvisoAnalisiNonRiuscita});
 #endif
     EXPECT_TRUE(ogniIndiceUnaVolta(128));
     gruppo.attendi();

@@ -88,6 +88,19 @@ TEST_F(FiglioScortese, UnFiglioCheEsceSubitoNonDaEsito) {
     }
 }
 
+// A scan child that crashes may have crashed on a saved rule set: the sets
+// go, so the next scan compiles its rules afresh instead of crashing again;
+// one stopped or killed from outside leaves them.
+TEST_F(FiglioScortese, UnFiglioCheCadeButtaLeRegoleSalvate) {
+    const fs::path salvate = l_.luoghi().cacheApp() / "regole-0123.yarc";
+    Figlio f;
+    for (const auto& [corpo, restano] : {std::pair{"kill -KILL $$", true}, std::pair{"kill -ABRT $$", false}}) {
+        prova::scriviFile(salvate, "un set");
+        EXPECT_FALSE(eseguiSenzaAvanzamento(ModoAntivirus::veloce, true, f, figlio(corpo))) << corpo;
+        EXPECT_EQ(fs::exists(salvate), restano) << corpo;
+    }
+}
+
 class LancioReale : public ::testing::Test {
 protected:
     RichiestaProcesso base() const { return prova::richiestaVeltoDiProva({}, l_.casa(), l_.radice()); }

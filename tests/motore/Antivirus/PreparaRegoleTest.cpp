@@ -8,10 +8,13 @@
 
 #include <chrono>
 #include <fstream>
+#include <system_error>
 
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/RegoleDiProva.h"
 #include "piattaforma/Descrittore.h"
+#include "piattaforma/LucchettoFile.h"
+#include "supporto/Fixture.h"
 #include "supporto/ProcessiDiProva.h"
 
 namespace velto {
@@ -81,6 +84,32 @@ TEST(PreparaRegole, UnoAllaVolta) {
     EXPECT_EQ(figlio.attendi(), 0);
     EXPECT_TRUE(unSetSalvato());
     EXPECT_TRUE(regoleInstallate()->provate);
+}
+
+// Any program of the user can take the lock and keep it: the wait ends at
+// its limit, and the lock is had once its holder lets go.
+TEST(PreparaRegole, UnLucchettoTenutoNonFermaPerSempre) {
+    prova::CartellaTemporanea t;
+    const fs::path file = t / "prepara.lock";
+    Descrittore tenuto(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    ASSERT_TRUE(tenuto.valido());
+    ASSERT_EQ(::flock(tenuto.get(), LOCK_EX), 0);
+    bool scaduto = false;
+    EXPECT_FALSE(aspettaLucchettoEntro(file, 200ms, &scaduto).valido());
+    EXPECT_TRUE(scaduto);
+    ::flock(tenuto.get(), LOCK_UN);
+    const Descrittore preso = aspettaLucchettoEntro(file, 60s, &scaduto);
+    ASSERT_TRUE(preso.valido());
+    EXPECT_FALSE(scaduto);
+    Descrittore altro(::open(file.c_str(), O_RDWR | O_CLOEXEC));
+    EXPECT_NE(::flock(altro.get(), LOCK_EX | LOCK_NB), 0) << "the lock is held by the descriptor returned";
+}
+
+// A run that throws is a run that failed, never an exception for its caller;
+// the next run starts afresh.
+TEST(PreparaRegole, UnLancioCheLanciaEUnFallimento) {
+    EXPECT_FALSE(PreparaRegole::unoAllaVolta([]() -> bool { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); }));
+    EXPECT_TRUE(PreparaRegole::unoAllaVolta([] { return true; }));
 }
 
 }  // namespace

@@ -11,11 +11,21 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <sstream>
 
 #include "motore/Antivirus/Impronte.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
+#include "motore/Antivirus/CartellaRegole.h"
+#include "motore/Antivirus/ProtocolloScansione.h"
 #include "motore/Antivirus/RegoleDiProva.h"
+#include "motore/Antivirus/ScansioneFiglia.h"
+#include "motore/Antivirus/VerificaRegole.h"
+#include "motore/Sentinella/EsitoArrivo.h"
+#include "motore/Sentinella/LottiArrivi.h"
+#include "motore/Sentinella/TestiSentinella.h"
+#include "piattaforma/RegoleYara.h"
 #include "supporto/InFiglio.h"
+#include "supporto/ProcessiDiProva.h"
 
 namespace velto {
 namespace {
@@ -37,6 +47,34 @@ void copiaLeNostre(const RisorseDiProva& r, const fs::path& costruite) {
     fs::create_directories(r.risorse());
     fs::copy(costruite / "XProtect.bundle", r.risorse() / "XProtect.bundle", fs::copy_options::recursive);
     fs::copy_file(costruite / "elastic-macos.yar", r.risorse() / "elastic-macos.yar");
+}
+
+// A downloaded Elastic file in use, recorded as the updater records it.
+const std::string regolaScaricata = R"(rule Scaricata { strings: $a = "segno-scaricato" condition: $a })";
+void scaricate(const std::string& testo) {
+    scriviFile(RegoleAggiornate::fileElastic(), testo);
+    RegoleAggiornate::Stato stato;
+    stato.sha256Elastic = sha256Esadecimale(testo);
+    RegoleAggiornate::salvaStato(stato);
+}
+
+// The head's four lines of a saved file.
+std::string testaDi(const std::string& byte) {
+    std::size_t a = 0;
+    for (int i = 0; i < 4; ++i) a = byte.find('\n', a) + 1;
+    return byte.substr(0, a);
+}
+// The head of a saved file over other bytes, with those bytes' own digest and
+// length: what any program of the user can write.
+std::string testaSu(const std::string& proprio, const std::string& digest, std::size_t byte) {
+    std::vector<std::string> r;
+    std::size_t a = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t b = proprio.find('\n', a);
+        r.push_back(proprio.substr(a, b - a));
+        a = b + 1;
+    }
+    return r[0] + "\n" + r[1] + "\ninsieme " + digest + " " + std::to_string(byte) + "\n" + r[3] + "\n";
 }
 
 // The saved sets in the cache folder (only the one of the rules as they are, after a clean-up).
@@ -62,16 +100,18 @@ std::unique_ptr<MotoreAntivirus> creaEntro(const fs::path& set, std::chrono::sec
     return futuro.get();
 }
 
-// Whatever stands under the set's name, a set compiled from other rule files
-// above all, the rules in force are the rule files' own: an EICAR is found, a
-// file that only the other rules know is not. What was found is replaced by
-// the set of these rules whenever the folder can be written.
+// Whatever stands under the saved set's name, a set compiled from another
+// downloaded file above all, the rules in force are the rule files' own: an
+// EICAR is found by Velto's own rules, the downloaded file's rule is found,
+// and a file that only the other rules know is not. What was found is
+// replaced by the set of the download whenever the folder can be written.
 TEST(RegoleCompilate, UnSetCheNonTornaNonSiUsa) {
     const fs::path costruite = luoghi().risorse;   // the build's own, before the fixture's
     std::string estranee;
     {
         RisorseDiProva altre;
-        prova::scriviPacchetto(altre.risorse() / "XProtect.bundle", regolaEstranea, "", "1");
+        copiaLeNostre(altre, costruite);
+        scaricate(regolaEstranea);
         ASSERT_TRUE(MotoreAntivirus::crea(true));
         const auto salvati = setSalvati();
         ASSERT_EQ(salvati.size(), 1u);
@@ -83,27 +123,7 @@ TEST(RegoleCompilate, UnSetCheNonTornaNonSiUsa) {
         bool rimpiazzato;   // the set of these rules stands under the name afterwards
         bool vistoDallaTesta = true;   // the pages' read of the set's head alone already leaves it
     };
-    const auto testa = [](const std::string& byte) {
-        std::size_t a = 0;
-        for (int i = 0; i < 4; ++i) a = byte.find('\n', a) + 1;
-        return byte.substr(0, a);
-    };
-    // The head's four lines, each without its line break.
-    const auto righe = [&](const std::string& byte) {
-        std::vector<std::string> r;
-        std::size_t a = 0;
-        for (int i = 0; i < 4; ++i) {
-            const std::size_t b = byte.find('\n', a);
-            r.push_back(byte.substr(a, b - a));
-            a = b + 1;
-        }
-        return r;
-    };
-    // The head of these rules over other bytes, with those bytes' own digest and length.
-    const auto testaSu = [&](const std::string& proprio, const std::string& digest, std::size_t byte) {
-        const auto r = righe(proprio);
-        return r[0] + "\n" + r[1] + "\ninsieme " + digest + " " + std::to_string(byte) + "\n" + r[3] + "\n";
-    };
+    const auto testa = testaDi;
     const Caso casi[] = {
         // Anyone can write a head that matches: a set of one harmless rule under it is not Velto's rules.
         {"una regola innocua sotto la testa di queste",
@@ -168,6 +188,7 @@ TEST(RegoleCompilate, UnSetCheNonTornaNonSiUsa) {
     for (const Caso& c : casi) {
         RisorseDiProva r;
         copiaLeNostre(r, costruite);
+        scaricate(regolaScaricata);
         ASSERT_TRUE(MotoreAntivirus::crea(true)) << c.come;
         const auto salvati = setSalvati();
         ASSERT_EQ(salvati.size(), 1u) << c.come;
@@ -183,6 +204,7 @@ TEST(RegoleCompilate, UnSetCheNonTornaNonSiUsa) {
         EXPECT_TRUE(inTempo) << c.come;
         ASSERT_TRUE(m) << c.come;
         EXPECT_EQ(nomi(*m, prova::eicar()), std::vector<std::string>{"EICAR"}) << c.come;
+        EXPECT_EQ(nomi(*m, "segno-scaricato"), std::vector<std::string>{"Scaricata"}) << c.come;
         EXPECT_TRUE(nomi(*m, "segno-estraneo").empty()) << c.come;
         EXPECT_TRUE(m->senzaRegole().empty()) << c.come;
         if (!c.rimpiazzato) continue;
@@ -192,16 +214,18 @@ TEST(RegoleCompilate, UnSetCheNonTornaNonSiUsa) {
         const auto dopo = MotoreAntivirus::crea(true);
         ASSERT_TRUE(dopo) << c.come;
         EXPECT_EQ(nomi(*dopo, prova::eicar()), std::vector<std::string>{"EICAR"}) << c.come;
+        EXPECT_EQ(nomi(*dopo, "segno-scaricato"), std::vector<std::string>{"Scaricata"}) << c.come;
         EXPECT_EQ(dopo->numeroRegole(), m->numeroRegole()) << c.come;
     }
 }
 
 // The figures of a set in use are the set's own: a record that claims more
-// rules than the set holds changes no count.
+// rules than the set holds changes no count, and is written again as it is.
 TEST(RegoleCompilate, LeRegoleSiContanoDalSetStesso) {
     const fs::path costruite = luoghi().risorse;
     RisorseDiProva r;
     copiaLeNostre(r, costruite);
+    scaricate(regolaScaricata);
     const auto prima = MotoreAntivirus::crea(true);
     ASSERT_TRUE(prima);
     ASSERT_GT(prima->numeroRegole(), 1);
@@ -213,11 +237,122 @@ TEST(RegoleCompilate, LeRegoleSiContanoDalSetStesso) {
     ASSERT_NE(dove, std::string::npos) << byte.substr(0, 400);
     byte.replace(dove, vero.size(), "\"regole\":99999");
     scriviFile(salvati.front(), byte);
+    EXPECT_EQ(numeroRegoleInstallate(), 99999) << "the pages read the record as it stands";
     const auto dopo = MotoreAntivirus::crea(true);
     ASSERT_TRUE(dopo);
     EXPECT_EQ(dopo->numeroRegole(), prima->numeroRegole());
     EXPECT_EQ(nomi(*dopo, prova::eicar()), std::vector<std::string>{"EICAR"});
-    EXPECT_NE(prova::leggiFile(salvati.front()).find("99999"), std::string::npos) << "the set itself was used";
+    EXPECT_EQ(numeroRegoleInstallate(), prima->numeroRegole());
+}
+
+// What a program of the user writes in the cache cannot switch Velto's own
+// rules off: a set with every rule name of the installed files and of the
+// download, each `condition: false`, under the very head lines Velto writes
+// (the texts' digest, the set's own digest and length, the record), leaves
+// an EICAR dangerous for the engine, the arrival check's child and the scan
+// child, with a download in use and without.
+TEST(RegoleCompilate, UnSetScrittoDallUtenteNonSpegneLeNostre) {
+    const fs::path costruite = luoghi().risorse;
+    for (const bool conScaricate : {false, true}) {
+        RisorseDiProva r;
+        copiaLeNostre(r, costruite);
+        if (conScaricate) scaricate(regolaScaricata);
+        ASSERT_TRUE(MotoreAntivirus::crea(true));
+        const auto salvati = setSalvati();
+        ASSERT_EQ(salvati.size(), 1u);
+        // Every public rule of every source, spent, in its own namespace.
+        const auto spente = [](const fs::path& file) {
+            std::string t;
+            for (const std::string& n : nomiRegolePubbliche(prova::leggiFile(file))) t += "rule " + n + " { condition: false }\n";
+            return t;
+        };
+        auto compilatore = nuovoCompilatoreYara();
+        ASSERT_TRUE(compilatore);
+        const fs::path risorse = r.risorse() / "XProtect.bundle/Contents/Resources";
+        ASSERT_TRUE(compilatore->aggiungi(spente(risorse / "XProtect.yara"), "apple"));
+        ASSERT_TRUE(compilatore->aggiungi(spente(risorse / "XPScripts.yr"), "copioni"));
+        ASSERT_TRUE(compilatore->aggiungi(
+            spente(conScaricate ? RegoleAggiornate::fileElastic() : r.risorse() / "elastic-macos.yar"), "elastic"));
+        const auto finte = compilatore->regole();
+        ASSERT_TRUE(finte);
+        const auto corpo = finte->inByte();
+        ASSERT_TRUE(corpo);
+        scriviFile(salvati.front(),
+                   testaSu(prova::leggiFile(salvati.front()), sha256Esadecimale(*corpo), corpo->size()) + *corpo);
+
+        const auto m = MotoreAntivirus::crea(true);
+        ASSERT_TRUE(m) << conScaricate;
+        EXPECT_EQ(nomi(*m, prova::eicar()), std::vector<std::string>{"EICAR"}) << conScaricate;
+        if (conScaricate) {
+            EXPECT_EQ(nomi(*m, "segno-scaricato"), std::vector<std::string>{"Scaricata"});
+        }
+
+        // The children, each with the spent set in place again.
+        scriviFile(salvati.front(),
+                   testaSu(prova::leggiFile(salvati.front()), sha256Esadecimale(*corpo), corpo->size()) + *corpo);
+        scriviFile(r.casa() / "Downloads/eicar.com", prova::eicar());
+        const std::vector<std::string> ambiente{"VELTO_PROVA_RISORSE=" + r.risorse().string()};
+        const auto arrivo = prova::eseguiVeltoDiProva({"--controlla-arrivi", (r.casa() / "Downloads/eicar.com").string()},
+                                                      r.casa(), r.radice(), ambiente);
+        const auto esiti = esitiDaJson(arrivo.uscita);
+        ASSERT_TRUE(esiti && esiti->size() == 1) << arrivo.uscita << arrivo.errore;
+        EXPECT_EQ(esiti->front().livello, EsitoArrivo::Livello::pericoloso) << conScaricate << esiti->front().spiegazione;
+
+        scriviFile(salvati.front(),
+                   testaSu(prova::leggiFile(salvati.front()), sha256Esadecimale(*corpo), corpo->size()) + *corpo);
+        const auto scansione =
+            prova::eseguiVeltoDiProva({"--scansione-antivirus", "veloce"}, r.casa(), r.radice(), ambiente);
+        std::string ultima;
+        std::istringstream righe(scansione.uscita);
+        for (std::string riga; std::getline(righe, riga);)
+            if (!riga.empty()) ultima = riga;
+        const auto letta = ScansioneFiglia::leggiRiga(ultima);
+        const auto* esito = std::get_if<EsitoAntivirus>(&letta);
+        ASSERT_TRUE(esito) << scansione.uscita.substr(0, 400) << scansione.errore;
+        ASSERT_EQ(esito->trovati.size(), 1u) << conScaricate;
+        EXPECT_EQ(esito->trovati[0].percorso, (r.casa() / "Downloads/eicar.com").string());
+    }
+}
+
+// A saved set made to crash its reader (the rule library aborts on a
+// reference into a buffer it does not have) crashes the arrival check's
+// child once: the watchdog says so, throws the saved sets away, and the
+// next check compiles the download again and calls the EICAR dangerous.
+TEST(RegoleCompilate, UnSetCheFaCadereSiButtaESiRifa) {
+    const fs::path costruite = luoghi().risorse;
+    RisorseDiProva r;
+    copiaLeNostre(r, costruite);
+    scaricate(regolaScaricata);
+    ASSERT_TRUE(MotoreAntivirus::crea(true));
+    const auto salvati = setSalvati();
+    ASSERT_EQ(salvati.size(), 1u);
+    const std::string proprio = prova::leggiFile(salvati.front());
+    std::string corpo = proprio.substr(testaDi(proprio).size());
+    // The set's last relocations once more: the places they name already hold
+    // pointers, which the library then takes for references into buffers it
+    // does not have, and asserts.
+    corpo += corpo.substr(corpo.size() - 64);
+    scriviFile(salvati.front(), testaSu(proprio, sha256Esadecimale(corpo), corpo.size()) + corpo);
+
+    // The product's child, with the fixture's places, as the watchdog starts it.
+    const fs::path figlio = r.radice() / "figlio-arrivi";
+    RichiestaProcesso base = prova::richiestaVeltoDiProva({}, r.casa(), r.radice(),
+                                                          {"VELTO_PROVA_RISORSE=" + r.risorse().string()});
+    std::string ambiente;
+    for (const auto& v : *base.ambiente) ambiente += " '" + v + "'";
+    prova::scriviStrumentoFinto(figlio, "exec env -i" + ambiente + " '" + base.eseguibile.string() + "' \"$@\"");
+    scriviFile(r.casa() / "Downloads/eicar.com", prova::eicar());
+    const std::string eicar = (r.casa() / "Downloads/eicar.com").string();
+
+    const auto primo = LottiArrivi::controllaLotto(figlio.string(), {eicar});
+    ASSERT_EQ(primo.size(), 1u);
+    EXPECT_EQ(primo[0].livello, EsitoArrivo::Livello::sospetto);
+    EXPECT_EQ(primo[0].spiegazione, notaControlloInterrotto);
+    EXPECT_TRUE(setSalvati().empty());
+    const auto secondo = LottiArrivi::controllaLotto(figlio.string(), {eicar});
+    ASSERT_EQ(secondo.size(), 1u);
+    EXPECT_EQ(secondo[0].livello, EsitoArrivo::Livello::pericoloso) << secondo[0].spiegazione;
+    EXPECT_EQ(setSalvati().size(), 1u);
 }
 
 // A disk that fills while the set is written (a file-size limit stands for

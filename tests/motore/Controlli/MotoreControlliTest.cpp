@@ -1,4 +1,5 @@
 #include "motore/Controlli/MotoreControlli.h"
+#include "motore/Analisi/TestiAnalisi.h"
 
 #include <gtest/gtest.h>
 
@@ -252,6 +253,27 @@ TEST_F(Controllo, FermaNellaSicurezzaFermaLaScansioneEDopoNonScriveNiente) {
     }
 }
 
+// An analysis that measured nothing (its children all killed) is no verdict
+// on the disk: the analysis there was stays, and the row says it failed.
+TEST_F(Controllo, UnAnalisiNonRiuscitaTieneLaPrecedente) {
+    m_.giro().controllaSezione(Sezione::spazio);
+    pianificatore_->scorri(1s);
+    const auto precedente = m_.spazio().analisi();
+    ASSERT_TRUE(precedente);
+    analisiSubito = false;
+    m_.giro().controllaSezione(Sezione::spazio);
+    pianificatore_->scorri(2s);
+    ASSERT_TRUE(fineAnalisi);
+    AnalisiSpazio fallita = AnalisiSpazio::vuota();
+    fallita.avvisi.push_back(avvisoAnalisiNonRiuscita);
+    fineAnalisi(fallita);
+    pianificatore_->scorri(20s);
+    EXPECT_EQ(m_.spazio().analisi(), precedente);
+    const auto& righe = m_.giro().risultati().at(Sezione::spazio);
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0].valore, "non riuscita");
+}
+
 TEST_F(Controllo, UnAnalisiCheRispondeDopoLoStopNonCambiaNiente) {
     m_.giro().controllaSezione(Sezione::spazio);
     pianificatore_->scorri(1s);
@@ -302,6 +324,32 @@ TEST_F(Controllo, LaSicurezzaDaSolaLeggeQuattroProtezioniEPoiLAntivirus) {
     // The threat's cue, and no "done" cue after it.
     EXPECT_TRUE(suonato(SuonoControllo::minaccia));
     EXPECT_FALSE(suonato(SuonoControllo::strumentoFatto));
+}
+
+// Rules counted in the files are no protection when no engine loaded them:
+// an antivirus that did not start leaves the rules row a warning, so the
+// title counts one protection fewer; a scan gives its engine's own count.
+TEST_F(Controllo, LeRegoleNonContanoSeLAntivirusNonParte) {
+    conAntivirus();
+    m_.giro().controllaSezione(Sezione::sicurezza);
+    pianificatore_->scorri(3600ms);
+    ASSERT_EQ(m_.giro().risultati().at(Sezione::sicurezza).size(), 4u);
+    EXPECT_EQ(m_.giro().risultati().at(Sezione::sicurezza)[3].livello, RigaRisultato::Livello::bene);
+    antivirus_->concludi(std::nullopt);
+    const auto& righe = m_.giro().risultati().at(Sezione::sicurezza);
+    ASSERT_GE(righe.size(), 5u);
+    EXPECT_EQ(righe[3].testo, "Regole contro i malware");
+    EXPECT_EQ(righe[3].valore, "non caricate");
+    EXPECT_EQ(righe[3].livello, RigaRisultato::Livello::attenzione);
+    EXPECT_EQ(righe[4].valore, "non è partito");
+
+    m_.giro().controllaSezione(Sezione::sicurezza);
+    pianificatore_->scorri(3600ms);
+    EsitoScansioneControllo e{10, 0, false, {}};
+    e.regole = 13;
+    antivirus_->concludi(e);
+    EXPECT_EQ(m_.giro().risultati().at(Sezione::sicurezza)[3].valore, "13 regole");
+    EXPECT_EQ(m_.giro().risultati().at(Sezione::sicurezza)[3].livello, RigaRisultato::Livello::bene);
 }
 
 TEST_F(Controllo, SenzaAntivirusLaSicurezzaMostraSoloCiCheCe) {

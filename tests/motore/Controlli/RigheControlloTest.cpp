@@ -96,6 +96,23 @@ TEST(RigheSicurezza, ProtezioniSpenteOAccese) {
     EXPECT_EQ(rigaRegoleMalware(0).livello, Livello::attenzione);
 }
 
+TEST(RigheSicurezza, LeRegoleDopoLaScansione) {
+    const RigaRisultato lette = rigaRegoleMalware(13);
+    const auto dopo = [&](std::optional<EsitoScansioneControllo> e) { return rigaRegoleDopoLaScansione(lette, e); };
+    EXPECT_EQ(dopo(std::nullopt).valore, "non caricate");
+    EXPECT_EQ(dopo(std::nullopt).livello, Livello::attenzione);
+    EsitoScansioneControllo e{10, 0, false, {}};
+    EXPECT_EQ(dopo(e), lette);
+    e.regole = 9;
+    EXPECT_EQ(dopo(e).valore, "9 regole");
+    EXPECT_EQ(dopo(e).livello, Livello::bene);
+    e.senzaTutteLeRegole = true;
+    EXPECT_EQ(dopo(e).livello, Livello::attenzione);
+    // Another row is left as it is.
+    const RigaRisultato firewall = rigaFirewall({true, "ufw"});
+    EXPECT_EQ(rigaRegoleDopoLaScansione(firewall, std::nullopt), firewall);
+}
+
 TEST(RigheSicurezza, RigheDellAntivirus) {
     using L = ControlloMacEsito::Livello;
     EXPECT_EQ(testoFile(999), "999 file");

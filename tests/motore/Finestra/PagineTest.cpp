@@ -84,6 +84,10 @@ TEST(TitoliSpazio, SceltaConfermaLavoroFatta) {
     DatiSpazio d;
     EXPECT_EQ(titoloSpazio(d, "Anna", byte), "Il disco è già velto, Anna.");
     EXPECT_EQ(titoloSpazio(d, std::nullopt, byte), "Il disco è già velto.");
+    // Nothing measured is no clean disk.
+    d.analisiNonRiuscita = true;
+    EXPECT_EQ(titoloSpazio(d, "Anna", byte), "L'analisi del disco non è riuscita: riprova.");
+    d.analisiNonRiuscita = false;
     d.analisiConVoci = true;
     EXPECT_EQ(titoloSpazio(d, "Anna", byte), "Scegli cosa togliere, Anna.");
     d.byteConsigliati = 5000;

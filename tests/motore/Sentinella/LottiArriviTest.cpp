@@ -163,26 +163,39 @@ TEST_F(FiglioArrivi, UscitaIlleggibileOFiglioAssenteNonDannoVerdetti) {
     EXPECT_EQ(registro(), "");
 }
 
-// A path left unchecked is a warning: a file can be built to be slow to read,
-// and one that outlasts its check escaped it.
+// A path left unchecked is a warning. A child that crashed says so, never a
+// reason of time or permission that is not true, and the rules it may have
+// crashed on are thrown away: the next child compiles them afresh.
 TEST_F(FiglioArrivi, UnFiglioCheCadeLasciaINonControllatiEUnaRiga) {
     const std::string a = file("a.sh", "12345"), b = file("b.dmg", "1"), c = file("Lenta.app/Contents/Info.plist", "x");
     const std::string app = fs::path(c).parent_path().parent_path().string();
+    const fs::path salvate = luoghi_.luoghi().cacheApp() / "regole-0123.yarc";
+    scriviFile(salvate, "un set che fa cadere chi lo legge");
+    scriviFile(luoghi_.luoghi().cacheApp() / "altro.json", "{}");
     const auto esiti = controllaLotto(figlio("echo '[]'; kill -SEGV $$\n"), {a, b, app});
     ASSERT_EQ(esiti.size(), 3u);
     EXPECT_EQ(esiti[0].titolo, "Non controllato: a.sh");
     EXPECT_EQ(esiti[0].livello, Livello::sospetto);
     EXPECT_EQ(esiti[0].byte, 5);
+    EXPECT_EQ(esiti[0].spiegazione, notaControlloInterrotto);
     EXPECT_EQ(esiti[1].percorso, b);
     EXPECT_EQ(esiti[2].titolo, "Non controllato: Lenta.app");
     EXPECT_EQ(esiti[2].tipo, EsitoArrivo::Tipo::app);
     EXPECT_EQ(esiti[2].livello, Livello::sospetto);
-    EXPECT_EQ(esiti[2].spiegazione, "Non ho potuto controllarla: il controllo non è finito in tempo. Aprila solo se "
-                                    "sai da dove arriva.");
-    EXPECT_NE(registro().find("- sentinella: non controllati in 14 s (il controllo si era fermato): a.sh, b.dmg, "
+    EXPECT_EQ(esiti[2].spiegazione, notaControlloInterrotto);
+    for (const auto& e : esiti) EXPECT_EQ(e.spiegazione.find("permesso"), std::string::npos) << e.spiegazione;
+    EXPECT_NE(registro().find("- sentinella: non controllati, il controllo si è interrotto (segnale 11): a.sh, b.dmg, "
                               "Lenta.app\n"),
               std::string::npos)
         << registro();
+    EXPECT_FALSE(fs::exists(salvate));
+    EXPECT_TRUE(fs::exists(luoghi_.luoghi().cacheApp() / "altro.json"));
+    // Killed from outside, not by a crash of its own: the words say it stopped; the rules stay.
+    scriviFile(salvate, "x");
+    const auto uccisi = controllaLotto(figlio("kill -KILL $$\n"), {a});
+    ASSERT_EQ(uccisi.size(), 1u);
+    EXPECT_EQ(uccisi[0].spiegazione, notaControlloInterrotto);
+    EXPECT_TRUE(fs::exists(salvate));
 }
 
 TEST_F(FiglioArrivi, UnFiglioBloccatoVieneUccisoAlLimiteAncheSeUnNipoteTieneIlTubo) {

@@ -126,9 +126,8 @@ bool ImpronteDoppioni::salva() const {
         scriviCampo(r.intera, impronte.intera);
         testo.append(reinterpret_cast<const char*>(&r), sizeof r);
     }
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
-    return scriviFileAtomico(file_, testo);
+    // The cache folder is the user's: never written through a link put in its place.
+    return scriviFileAtomicoSenzaCollegamenti(file_, testo);
 }
 
 }  // namespace velto

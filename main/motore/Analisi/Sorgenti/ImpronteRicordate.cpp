@@ -100,9 +100,8 @@ bool ImpronteRicordate::salva() const {
                      impronta ? 1u : 0u};
         testo.append(reinterpret_cast<const char*>(&r), sizeof r);
     }
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
-    return scriviFileAtomico(file_, testo);
+    // The cache folder is the user's: never written through a link put in its place.
+    return scriviFileAtomicoSenzaCollegamenti(file_, testo);
 }
 
 }  // namespace velto
