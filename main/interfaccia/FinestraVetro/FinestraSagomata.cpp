@@ -1,5 +1,7 @@
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
 
+#include "interfaccia/Puntini/GuidaTastiera.h"
+
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QGraphicsOpacityEffect>
@@ -206,6 +208,11 @@ void limitaGrandezzaFinestra(QWidget* finestra) {
     finestra->setMaximumSize(qRound(massima.larghezza), qRound(massima.altezza));
     if (const auto nuova = cornicePerMassimo(rettangolo(finestra->geometry()), massima))
         finestra->setGeometry(rettangoloQt(*nuova));
+}
+
+// A control disabled under the keyboard passes nothing along the chain: the guide gives it to the page.
+bool FinestraSagomata::focusNextPrevChild(bool avanti) {
+    return !controlloAndatoSottoLaTastiera(this) && QWidget::focusNextPrevChild(avanti);
 }
 
 }  // namespace velto

@@ -45,6 +45,7 @@ protected:
     void closeEvent(QCloseEvent*) override;
     void changeEvent(QEvent*) override;
     bool event(QEvent*) override;
+    bool focusNextPrevChild(bool avanti) override;
 
 private:
     void mettiPulsanti();

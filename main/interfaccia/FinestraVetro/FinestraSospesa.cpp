@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/GuidaTastiera.h"
 
 namespace velto {
@@ -29,7 +30,11 @@ void FinestraSospesa::showEvent(QShowEvent* e) {
             if (!io->isActiveWindow()) io->activateWindow();
             QWidget* f = QApplication::focusWidget();
             if (f && f != io && io->isAncestorOf(f)) return;
-            if (!f || f->window() != io) io->setFocus(Qt::ActiveWindowFocusReason);
+            // The window holds the keyboard only until its first control takes it: no word of its own.
+            if (!f || f->window() != io) {
+                taciIlProssimoFuocoDi(io);
+                io->setFocus(Qt::ActiveWindowFocusReason);
+            }
             fuocoDovutoA(io);
         });
     }
@@ -52,6 +57,11 @@ bool FinestraSospesa::event(QEvent* e) {
         return true;
     }
     return QWidget::event(e);
+}
+
+// A control disabled under the keyboard passes nothing along the chain: the guide gives it to the page.
+bool FinestraSospesa::focusNextPrevChild(bool avanti) {
+    return !controlloAndatoSottoLaTastiera(this) && QWidget::focusNextPrevChild(avanti);
 }
 
 }  // namespace velto

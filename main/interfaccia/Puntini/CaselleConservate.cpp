@@ -163,9 +163,12 @@ void ridaiFuoco(QWidget* nuovo, const Fuoco& fuoco) {
     }
     // A confirmation that deletes for ever came in its place: it starts on its way back.
     if (QWidget* indietro = viaDiRitornoIn(nuovo)) return indietro->setFocus(Qt::TabFocusReason);
-    // The work the keyboard waited on has ended: its outcome's button («Fatto») takes it.
-    if (fuoco.daAvanzamento)
+    // The work the keyboard waited on has ended: the words that tell its
+    // outcome take it, else the outcome's button («Fatto»).
+    if (fuoco.daAvanzamento) {
+        if (QWidget* parole = paroleDellaFineIn(nuovo)) return parole->setFocus(Qt::OtherFocusReason);
         if (QWidget* esito = primoDeiTasti(nuovo)) return esito->setFocus(Qt::TabFocusReason);
+    }
     // The control is gone (a new step of the page): the keyboard goes to the
     // first control of the nearest part around it that is still there (the
     // same row's new buttons, the list it was in), else of what replaced it.

@@ -23,6 +23,9 @@ const char* const proprietaFuori = "velto.fuoriDallaPagina";
 const char* const proprietaSoloDaScegliere = "velto.soloDaScegliere";
 const char* const proprietaViaDiRitorno = "velto.viaDiRitorno";
 const char* const proprietaBersaglio = "velto.bersaglio";
+const char* const proprietaParoleFine = "velto.paroleDellaFine";
+// The mark of a task's progress text (TestoTinto::rendiRaggiungibile): the keyboard waits on the task there.
+const char* const proprietaAvanzamento = "velto.avanzamento";
 
 bool sottoFuori(const QWidget* w) {
     for (const QWidget* p = w; p; p = p->parentWidget())
@@ -237,6 +240,10 @@ public:
         return dovuto_ && pagina && (regione_ == pagina || (perso_ && pagina->isAncestorOf(perso_)));
     }
     void dovutoA(QWidget* pagina) {
+        // A new page in place of one whose task's progress had the keyboard
+        // (or had it just now): that task has ended, and its words come first.
+        const QWidget* f = QApplication::focusWidget();
+        allaFine_ = (f && f->property(proprietaAvanzamento).toBool() && !pagina->isAncestorOf(f)) || (dovuto_ && allaFine_);
         esito_ = nullptr;
         perso_ = nullptr;
         regione_ = pagina;
@@ -311,6 +318,8 @@ private:
         if (dovuto_ && esito_ && regione_ == esito_ && esito_->window() == prima->window()) return sistemaDopo();
         // The control went from under the keyboard: the page owes it a control again.
         perso_ = prima;
+        // The progress the keyboard waited on went: the task has ended, and its words come first.
+        allaFine_ = prima->property(proprietaAvanzamento).toBool();
         regione_ = prima->window();
         dove_ = QRect(prima->mapTo(regione_, QPoint(0, 0)), prima->size());
         dovuto_ = true;
@@ -328,6 +337,7 @@ private:
             if (QWidget* attiva = QApplication::activeWindow(); attiva && attiva != prima->window()) {
                 perso_ = nullptr;
                 esito_ = nullptr;
+                allaFine_ = false;
                 regione_ = attiva;
                 dovuto_ = true;
                 return sistemaDopo();
@@ -395,6 +405,9 @@ private:
         if (candidati.empty()) return nullptr;
         for (QWidget* w : candidati)
             if (w->property(proprietaViaDiRitorno).toBool()) return w;
+        if (allaFine_ || esito_)
+            for (QWidget* w : candidati)
+                if (sonoParoleDellaFine(w)) return w;
         if (vicino) {
             QWidget* piuVicino = nullptr;
             qint64 meglio = std::numeric_limits<qint64>::max();
@@ -416,6 +429,7 @@ private:
     QPointer<QWidget> regione_;   // where the keyboard is owed: the window it was lost in, or a new page
     QPointer<QWidget> esito_;     // the outcome it is owed to, while that is not shown yet
     QRect dove_;
+    bool allaFine_ = false;   // the keyboard was lost from a task's progress: the task ended
     bool dovuto_ = false;
     bool inAttesa_ = false;
     bool sistemando_ = false;
@@ -435,6 +449,11 @@ Guida* guida() {
 }  // namespace
 
 void guidaTastiera() { guida(); }
+
+bool controlloAndatoSottoLaTastiera(const QWidget* finestra) {
+    const QWidget* f = finestra->focusWidget();
+    return f && f != finestra && (!f->isEnabled() || !f->isVisible()) && finestra->isVisible();
+}
 
 void fuocoDovutoA(QWidget* pagina) {
     if (Guida* g = guida()) g->dovutoA(pagina);
@@ -462,6 +481,20 @@ bool eSoloDaScegliere(const QWidget* controllo) {
 void interruttore(QWidget* riga) { soloDaScegliere(riga); }
 
 void bersaglio(QWidget* controllo) { controllo->setProperty(proprietaBersaglio, true); }
+
+void paroleDellaFine(QWidget* parole) {
+    parole->setProperty(proprietaParoleFine, true);
+    parole->setFocusPolicy(Qt::TabFocus);
+}
+
+bool sonoParoleDellaFine(const QWidget* w) { return w && w->property(proprietaParoleFine).toBool(); }
+
+QWidget* paroleDellaFineIn(QWidget* dentro) {
+    if (!dentro) return nullptr;
+    for (QWidget* w : dentro->findChildren<QWidget*>())
+        if (sonoParoleDellaFine(w) && daDare(w, w->window())) return w;
+    return nullptr;
+}
 
 void viaDiRitorno(QWidget* tasto) { tasto->setProperty(proprietaViaDiRitorno, true); }
 

@@ -17,6 +17,13 @@
 
 namespace velto {
 
+// Whether `finestra`'s focused control has just gone from under the keyboard
+// (disabled, hidden): a window's focusNextPrevChild asks it, and then passes
+// nothing along Qt's chain (the next control, the sidebar, which a screen
+// reader would hear for a moment); the keyboard rests on nothing and the
+// guide hands it to the page.
+bool controlloAndatoSottoLaTastiera(const QWidget* finestra);
+
 // Puts the rules in place, once; the kit calls it for every control that takes the keyboard.
 void guidaTastiera();
 
@@ -51,6 +58,15 @@ void interruttore(QWidget* riga);
 // The control a page means the keyboard for when it is handed to the page
 // whole (the arrival a page is about): taken before the page's first control.
 void bersaglio(QWidget* controllo);
+
+// The words that tell how a task ended (a check's title, the outcome of a
+// move): a stop of their own, and the keyboard that waited on the task (its
+// progress, its button) goes to them first when it ends, so a screen reader
+// reads them before anything else; the next control is one Tab away.
+void paroleDellaFine(QWidget* parole);
+bool sonoParoleDellaFine(const QWidget* w);
+// The end's words shown under `dentro`, if there are any to hand the keyboard to.
+QWidget* paroleDellaFineIn(QWidget* dentro);
 
 // The way back of a confirmation whose yes deletes for ever («Annulla»,
 // «Indietro»): a keyboard handed to the confirmation starts there, so a

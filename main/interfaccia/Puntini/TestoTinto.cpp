@@ -7,6 +7,7 @@
 
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/CasellaElenco.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/StileTasto.h"
 #include "interfaccia/Puntini/SuggerimentoComeTesto.h"
 #include "interfaccia/Puntini/TestiTagliati.h"
@@ -37,6 +38,11 @@ void TestoTinto::rendiCopiabile() {
 void TestoTinto::rendiRaggiungibile() {
     setFocusPolicy(Qt::TabFocus);
     setProperty("velto.avanzamento", true);
+    setContentsMargins(rientroDallAnello, rientroDallAnello, rientroDallAnello, rientroDallAnello);
+}
+
+void TestoTinto::rendiParoleDellaFine() {
+    paroleDellaFine(this);
     setContentsMargins(rientroDallAnello, rientroDallAnello, rientroDallAnello, rientroDallAnello);
 }
 

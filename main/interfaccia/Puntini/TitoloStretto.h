@@ -22,6 +22,9 @@ public:
     // A title that tells a running task (the tidy-up at work): a Tab stop with
     // its ring around the words, where the keyboard waits until the task ends.
     void rendiRaggiungibile();
+    // The words that tell how a task ended: a Tab stop with its ring, where
+    // the keyboard that waited on the task goes first when it ends.
+    void rendiParoleDellaFine();
 
 protected:
     void paintEvent(QPaintEvent*) override;
