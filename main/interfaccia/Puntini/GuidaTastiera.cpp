@@ -408,6 +408,10 @@ private:
         if (allaFine_ || esito_)
             for (QWidget* w : candidati)
                 if (sonoParoleDellaFine(w)) return w;
+        // A task has started in place of the control: the keyboard waits on its progress.
+        if (!allaFine_)
+            for (QWidget* w : candidati)
+                if (w->property(proprietaAvanzamento).toBool()) return w;
         if (vicino) {
             QWidget* piuVicino = nullptr;
             qint64 meglio = std::numeric_limits<qint64>::max();

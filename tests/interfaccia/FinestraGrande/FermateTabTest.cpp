@@ -274,15 +274,22 @@ protected:
     static void controllaUditi(const Stato& s, const prova::FuochiUditi& uditi) {
         const std::vector<prova::FuocoUdito>& u = uditi.uditi();
         switch (s.udito) {
-            case Udito::paroleDellaFine:
-                if (u.empty() || u.front().elemento >= 0 || !sonoParoleDellaFine(u.front().vista))
+            case Udito::paroleDellaFine: {
+                // The task's progress may be heard first, once, while it runs; the end starts after it.
+                std::size_t dopo = 0;
+                while (dopo < u.size() && u[dopo].vista && u[dopo].vista->property("velto.avanzamento").toBool()) ++dopo;
+                if (dopo > 1)
+                    ADD_FAILURE() << s.pagina << ", " << s.stato << ": the task's progress took the keyboard " << dopo
+                                  << " times: " << uditi.elenco();
+                if (dopo == u.size() || u[dopo].elemento >= 0 || !sonoParoleDellaFine(u[dopo].vista))
                     ADD_FAILURE() << s.pagina << ", " << s.stato << ": the first focus after the end is "
-                                  << (u.empty() ? std::string("none") : prova::descrivi(u.front()))
+                                  << (dopo == u.size() ? std::string("none") : prova::descrivi(u[dopo]))
                                   << ", not on the words that tell the end; heard: " << uditi.elenco();
-                else if (u.size() > 1)
-                    ADD_FAILURE() << s.pagina << ", " << s.stato << ": one end gave " << u.size()
+                else if (u.size() > dopo + 1)
+                    ADD_FAILURE() << s.pagina << ", " << s.stato << ": one end gave " << u.size() - dopo
                                   << " focus words: " << uditi.elenco();
                 return;
+            }
             case Udito::nulla:
                 if (!u.empty())
                     ADD_FAILURE() << s.pagina << ", " << s.stato << ": a step of the running task moved the keyboard: "
