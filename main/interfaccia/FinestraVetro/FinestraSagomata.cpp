@@ -210,9 +210,7 @@ void limitaGrandezzaFinestra(QWidget* finestra) {
         finestra->setGeometry(rettangoloQt(*nuova));
 }
 
-// A control disabled under the keyboard passes nothing along the chain: the guide gives it to the page.
-bool FinestraSagomata::focusNextPrevChild(bool avanti) {
-    return !controlloAndatoSottoLaTastiera(this) && QWidget::focusNextPrevChild(avanti);
-}
+// Qt's own moves of the keyboard follow the guide: nothing through the sidebar, arrows kept on the page.
+bool FinestraSagomata::focusNextPrevChild(bool avanti) { return fuocoAvantiNellaFinestra(this, avanti); }
 
 }  // namespace velto

@@ -59,9 +59,7 @@ bool FinestraSospesa::event(QEvent* e) {
     return QWidget::event(e);
 }
 
-// A control disabled under the keyboard passes nothing along the chain: the guide gives it to the page.
-bool FinestraSospesa::focusNextPrevChild(bool avanti) {
-    return !controlloAndatoSottoLaTastiera(this) && QWidget::focusNextPrevChild(avanti);
-}
+// Qt's own moves of the keyboard follow the guide: nothing through the sidebar, arrows kept on the page.
+bool FinestraSospesa::focusNextPrevChild(bool avanti) { return fuocoAvantiNellaFinestra(this, avanti); }
 
 }  // namespace velto

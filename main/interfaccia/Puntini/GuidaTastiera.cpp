@@ -408,10 +408,10 @@ private:
         if (allaFine_ || esito_)
             for (QWidget* w : candidati)
                 if (sonoParoleDellaFine(w)) return w;
-        // A task has started in place of the control: the keyboard waits on its progress.
-        if (!allaFine_)
-            for (QWidget* w : candidati)
-                if (w->property(proprietaAvanzamento).toBool()) return w;
+        // Before an end its words are only read: a task just started waits on
+        // its progress or its «Ferma», not on the sentence beside its button.
+        if (std::any_of(candidati.begin(), candidati.end(), [](QWidget* w) { return !sonoParoleDellaFine(w); }))
+            std::erase_if(candidati, [](QWidget* w) { return sonoParoleDellaFine(w); });
         if (vicino) {
             QWidget* piuVicino = nullptr;
             qint64 meglio = std::numeric_limits<qint64>::max();
@@ -454,9 +454,15 @@ Guida* guida() {
 
 void guidaTastiera() { guida(); }
 
-bool controlloAndatoSottoLaTastiera(const QWidget* finestra) {
-    const QWidget* f = finestra->focusWidget();
-    return f && f != finestra && (!f->isEnabled() || !f->isVisible()) && finestra->isVisible();
+bool fuocoAvantiNellaFinestra(QWidget* finestra, bool avanti) {
+    QWidget* f = finestra->focusWidget();
+    if (!f || f == finestra || !finestra->isVisible()) return false;
+    if (!f->isEnabled() || !f->isVisible()) return false;
+    QWidget* dove = prossimaFermata(f, avanti);
+    if (!dove) return true;
+    // The page's keys stay on the page, and the sidebar's in the sidebar.
+    if (sottoFuori(dove) == sottoFuori(f)) dove->setFocus(avanti ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void fuocoDovutoA(QWidget* pagina) {

@@ -17,12 +17,13 @@
 
 namespace velto {
 
-// Whether `finestra`'s focused control has just gone from under the keyboard
-// (disabled, hidden): a window's focusNextPrevChild asks it, and then passes
-// nothing along Qt's chain (the next control, the sidebar, which a screen
-// reader would hear for a moment); the keyboard rests on nothing and the
-// guide hands it to the page.
-bool controlloAndatoSottoLaTastiera(const QWidget* finestra);
+// What a window's focusNextPrevChild does, for Qt's own moves of the
+// keyboard that the guide's Tab does not make: a control disabled or hidden
+// under the keyboard passes nothing along the chain (the sidebar, which a
+// screen reader would hear for a moment: the guide hands it to the page),
+// and the arrows on a button move in the window's reading order without
+// leaving the page for the sidebar or the window's own strip.
+bool fuocoAvantiNellaFinestra(QWidget* finestra, bool avanti);
 
 // Puts the rules in place, once; the kit calls it for every control that takes the keyboard.
 void guidaTastiera();

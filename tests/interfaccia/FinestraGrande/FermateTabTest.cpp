@@ -421,6 +421,48 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                              return pagina(v);
                          }, nullptr, "Controlla", "", Udito::paroleDellaFine});
     }
+    // The general check from its «Controlla», section by section: the keyboard
+    // goes to «Ferma» once and stays on that one button through the sections;
+    // the arrows on it stay on the page.
+    const auto giroSu = [&m](Sezione sez) {
+        m.nucleo().impostaAttiva(sez);
+        m.giro().impostaFase(Fase::giro(sez));
+        m.giro().impostaStato(sez, StatoControllo::inCorso("Leggo le cartelle", 0.3));
+    };
+    stati.push_back({"generale", "while its check runs", [&, giroSu]() -> QWidget* {
+                         pagina(VoceIndice::generale);
+                         QAbstractButton* controlla = tastoVisibile(finestra_, QStringLiteral("Controlla"));
+                         if (!controlla) return nullptr;
+                         controlla->setFocus(Qt::TabFocusReason);
+                         prova::smaltisciEventi();
+                         tastoPremuto();
+                         giroSu(Sezione::spazio);
+                         if (!prova::aspettaFinche([&] { return tastoVisibile(finestra_, QStringLiteral("Ferma")); })) return nullptr;
+                         return pagina(VoceIndice::generale);
+                     }, nullptr, "Controlla"});
+    stati.push_back({"generale", "at its check's next section", [&, giroSu]() -> QWidget* {
+                         giroSu(Sezione::sicurezza);
+                         prova::smaltisciEventi();
+                         return pagina(VoceIndice::generale);
+                     }, nullptr, "", "", Udito::nulla});
+    stati.push_back({"generale", "the arrows on «Ferma» while it runs", [&]() -> QWidget* {
+                         QAbstractButton* ferma = tastoVisibile(finestra_, QStringLiteral("Ferma"));
+                         if (!ferma) return nullptr;
+                         ferma->setFocus(Qt::TabFocusReason);
+                         for (const Qt::Key freccia : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Down}) {
+                             QTest::keyClick(QApplication::focusWidget(), freccia);
+                             prova::smaltisciEventi();
+                             QWidget* f = QApplication::focusWidget();
+                             if (!f || !contenuto_->contenuto()->isAncestorOf(f))
+                                 ADD_FAILURE() << "generale, while its check runs: an arrow took the keyboard off the page, to "
+                                               << (f ? "«" + f->accessibleName().toStdString() + "»" : std::string("nothing"));
+                         }
+                         return pagina(VoceIndice::generale);
+                     }, [&] {
+                         m.nucleo().impostaAttiva(std::nullopt);
+                         m.giro().impostaFase(Fase{});
+                         for (Sezione sez : {Sezione::spazio, Sezione::sicurezza}) m.giro().impostaStato(sez, StatoControllo::fatto());
+                     }});
     // Chosen in the sidebar with the keyboard: the keyboard goes with the person into the page.
     stati.push_back({"impostazioni", "reached from the sidebar by Return", [this]() -> QWidget* {
                          pagina(VoceIndice::generale);
