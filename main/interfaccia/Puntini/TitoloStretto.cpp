@@ -31,15 +31,22 @@ void TitoloStretto::impostaTesto(const QString& testo) {
 }
 
 void TitoloStretto::rendiRaggiungibile() {
-    setFocusPolicy(Qt::TabFocus);
     setProperty("velto.avanzamento", true);
-    margine_ = rientroDallAnello;
-    setFixedHeight(static_cast<int>(std::ceil(QFontMetricsF(carattere_).height())) + 2 * margine_);
-    updateGeometry();
+    stoConLAnello();
 }
 
 void TitoloStretto::rendiParoleDellaFine() {
     paroleDellaFine(this);
+    stoConLAnello();
+}
+
+void TitoloStretto::rendiIngresso() {
+    bersaglio(this);
+    stoConLAnello();
+}
+
+void TitoloStretto::stoConLAnello() {
+    setFocusPolicy(Qt::TabFocus);
     margine_ = rientroDallAnello;
     setFixedHeight(static_cast<int>(std::ceil(QFontMetricsF(carattere_).height())) + 2 * margine_);
     updateGeometry();

@@ -101,6 +101,8 @@ struct Stato {
     // A confirmation whose yes deletes for ever: the keyboard starts on this way back.
     std::string ritorno = {};
     Udito udito = Udito::dallAzione;
+    // Opened from the sidebar: the keyboard is on the page's first stop in reading order, not mid-page.
+    bool inCima = false;
 };
 
 void controlloFatto(MotoreControlli& m) {
@@ -252,6 +254,7 @@ protected:
             if (!s.azione.empty()) fuocoDopo(s, vista == &finestra_ ? contenuto_->contenuto() : vista);
             prova::smaltisciEventi();
             controllaUditi(s, *uditi);
+            if (s.inCima) controllaInCima(s, *contenuto_->contenuto());
             uditiAdesso_ = nullptr;
             uditi.reset();
             if (!s.ritorno.empty()) {
@@ -301,6 +304,19 @@ protected:
                                   << " focus words: " << uditi.elenco();
                 return;
         }
+    }
+    static void controllaInCima(const Stato& s, QWidget& pagina) {
+        QWidget* f = QApplication::focusWidget();
+        const std::vector<prova::FermataTab> fermate = prova::fermateTab(pagina);
+        const prova::FermataTab* prima = nullptr;
+        for (const prova::FermataTab& t : fermate)
+            if (!prima || t.luogo.top() < prima->luogo.top() ||
+                (t.luogo.top() == prima->luogo.top() && t.luogo.left() < prima->luogo.left()))
+                prima = &t;
+        if (prima && prima->vista != f)
+            ADD_FAILURE() << s.pagina << ", " << s.stato << ": the page opens on "
+                          << (f ? "«" + f->accessibleName().toStdString() + "»" : std::string("nothing"))
+                          << ", not on its first stop «" << prima->nome.toStdString() << "»";
     }
     // The key that brings the state is pressed now: what was heard before it was the way there.
     static void tastoPremuto() {
@@ -473,7 +489,7 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          tastoPremuto();
                          QTest::keyClick(barra, Qt::Key_Return);
                          return contenuto_->voce() == VoceIndice::impostazioni ? pagina(VoceIndice::impostazioni) : nullptr;
-                     }, nullptr, "Indice"});
+                     }, nullptr, "Indice", "", Udito::dallAzione, true});
     stati.push_back({"generale", "done", [&] {
                          controlloFatto(m);
                          return pagina(VoceIndice::generale);
