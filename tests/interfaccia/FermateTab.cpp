@@ -1,5 +1,6 @@
 #include "FermateTab.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QPainterPath>
 #include <QScrollBar>
@@ -272,6 +273,30 @@ std::vector<FermataTab> righeDisegnate(const FermataTab& f, QWidget& radice) {
     return righe;
 }
 
+// Whether `w` stands in a list's row beside a tick that chooses: Right
+// reaches it from there, not Tab. Beside a tick turned off it is a stop of its own.
+bool nellaRigaDiUnaSpunta(QWidget* w) {
+    for (QWidget* a = w->parentWidget(); a; a = a->parentWidget()) {
+        std::vector<QWidget*> spunte;
+        for (QWidget* c : a->findChildren<QWidget*>())
+            if (CasellaElenco* k = casellaDi(c); k && c != w && k->premibile() && c->isVisible()) spunte.push_back(c);
+        if (spunte.size() == 1) return spunte.front()->isEnabled();
+        if (spunte.size() > 1 || qobject_cast<QAbstractScrollArea*>(a)) return false;
+    }
+    return false;
+}
+
+// The buttons shown and enabled under `radice` that say they take Tab and
+// that the walk never met: drawn, pressable, and out of the keyboard's reach.
+void difettiDeiSaltati(QWidget& radice, const std::vector<FermataTab>& fermate, std::vector<DifettoTab>& difetti) {
+    std::set<const QWidget*> incontrati;
+    for (const FermataTab& f : fermate) incontrati.insert(f.vista.data());
+    for (QAbstractButton* b : radice.findChildren<QAbstractButton*>())
+        if (prendeTab(b, radice.window()) && !incontrati.contains(b) && !casellaDi(b) && !nellaRigaDiUnaSpunta(b))
+            difetti.push_back({"raggiungibile", parole(b->accessibleName().isEmpty() ? b->text() : b->accessibleName()),
+                               "is shown and enabled but Tab never reaches it"});
+}
+
 }  // namespace
 
 std::vector<FermataTab> fermateTab(QWidget& radice) {
@@ -296,7 +321,14 @@ std::vector<FermataTab> fermateTab(QWidget& radice) {
         smaltisciEventi();
         QWidget* dopo = QApplication::focusWidget();
         if (!dopo) break;
-        FermataTab f = fermata(dopo, radice);
+        // A stop outside the view (the sidebar of a page asked about) only marks where the walk is.
+        FermataTab f;
+        if (dopo == &radice || radice.isAncestorOf(dopo)) {
+            f = fermata(dopo, radice);
+        } else {
+            f.vista = dopo;
+            if (QAccessibleInterface* dice = parlante(dopo)) f.nome = dice->text(QAccessible::Name);
+        }
         f.uditi = dettiDa(uditi);
         f.mossa = dopo != ora;
         if (!fermate.empty() && stessaFermata(f, fermate.front())) break;
@@ -318,6 +350,7 @@ std::vector<DifettoTab> difettiDelleFermate(QWidget& radice, const std::vector<Q
                          f.vista ? f.vista->metaObject()->className() : "?", riquadro(f.luogo).c_str(), riquadro(f.visto).c_str(),
                          f.uditi.size(), f.anello.isEmpty() ? "none" : riquadro(f.anello.toRect()).c_str());
     std::vector<DifettoTab> difetti;
+    if (!fermate.empty()) difettiDeiSaltati(radice, fermate, difetti);
     std::map<std::pair<QString, int>, int> stessiNomi;
     std::map<QWidget*, int> fermatePerElenco;
     for (const FermataTab& f : fermate) {

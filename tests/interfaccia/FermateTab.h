@@ -43,7 +43,7 @@ struct FermataTab {
 std::vector<FermataTab> fermateTab(QWidget& radice);
 
 // One fault: the rule it breaks ("in vista", "nome", "distinto", "ordine",
-// "elenco", "anello", "spazio", "un fuoco per tasto"), the stop it names and what is wrong.
+// "elenco", "anello", "spazio", "un fuoco per tasto", "raggiungibile"), the stop it names and what is wrong.
 struct DifettoTab {
     std::string regola, controllo, cosa;
 };

@@ -51,9 +51,11 @@ QWidget* radiceElenco(const QWidget* w) {
     return w->window();
 }
 
+// A tick that chooses now: one turned off (a confirmation open) makes no row,
+// and the buttons beside it are stops of their own.
 QWidget* casellaPremibile(QWidget* w) {
     CasellaElenco* c = casellaDi(w);
-    return c && c->premibile() && w->isVisible() ? c->vistaCasella() : nullptr;
+    return c && c->premibile() && w->isVisible() && w->isEnabled() ? c->vistaCasella() : nullptr;
 }
 
 // How many ticks that can be pressed are shown under `dentro`, counted up to `fino`; the last one met in `unica`.
