@@ -305,19 +305,21 @@ TEST_F(PaginaRimedi, DopoSvuotaLaTastieraVaAlleParoleDellaFine) {
     pagina.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&pagina, 30000));
     const auto carta = [&] { return pagina.findChild<QWidget*>(QStringLiteral("carta:dns")); };
-    const auto premi = [&](const QString& titolo) {
-        QAbstractButton* b = tasto(*carta(), titolo);
-        ASSERT_NE(b, nullptr) << titolo.toStdString();
-        b->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(b, Qt::Key_Return);
+    const auto fuocoSu = [&](const QString& nome) {
+        QAbstractButton* b = tasto(*carta(), nome);
+        if (b) b->setFocus(Qt::TabFocusReason);
+        prova::smaltisciEventi();
+        return b != nullptr && QApplication::focusWidget() == b;
     };
-    premi(QStringLiteral("Svuota"));
-    ASSERT_TRUE(prova::aspettaFinche([&] { return tasto(*carta(), QStringLiteral("Sì, fallo")) != nullptr; }));
-    ASSERT_TRUE(prova::aspettaFinche([&] { return QApplication::focusWidget() != nullptr; }));
+    ASSERT_TRUE(fuocoSu(QStringLiteral("Svuota")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    // The question in place of the button, with the keyboard on it.
+    ASSERT_TRUE(prova::aspettaFinche([&] {
+        return tasto(*carta(), QStringLiteral("Sì, fallo")) && carta()->isAncestorOf(QApplication::focusWidget());
+    }));
     const QString titolo = carta()->findChild<QLabel*>(QStringLiteral("titolo"))->text();
+    ASSERT_TRUE(fuocoSu(QStringLiteral("Sì, fallo")));
     prova::FuochiUditi uditi;
-    premi(QStringLiteral("Sì, fallo"));
-    uditi.dimentica();   // the focus on «Sì, fallo» itself
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(prova::aspettaFinche([&] { return !p_.alLavoro(); }));
     const auto sulleParole = [] {
