@@ -107,6 +107,13 @@ void FinestraSagomata::mettiPulsanti() {
     collocaPulsanti();
 }
 
+void FinestraSagomata::pulsantiPremibili(bool premibili) {
+    for (QAbstractButton* b : pulsanti_) {
+        b->setAttribute(Qt::WA_TransparentForMouseEvents, !premibili);
+        b->setEnabled(premibili);
+    }
+}
+
 void FinestraSagomata::collocaPulsanti() {
     for (auto* b : pulsanti_) {
         const int tag = static_cast<PulsanteFinestra*>(b)->tag();

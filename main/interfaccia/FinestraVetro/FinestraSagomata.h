@@ -29,6 +29,9 @@ public:
     void togliOspite();
 
     const std::vector<QAbstractButton*>& pulsanti() const { return pulsanti_; }
+    // While the round buttons are faded out they are not there for anyone:
+    // no click lands on them and a screen reader finds them unavailable.
+    void pulsantiPremibili(bool premibili);
     FasciaTrascina* fascia() const { return fascia_; }
 
     void ingrandisci();
