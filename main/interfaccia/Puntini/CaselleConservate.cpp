@@ -19,7 +19,6 @@ const char* const proprietaViaFuoco = "velto.viaFuoco";
 const char* const proprietaDaAvanzamento = "velto.fuocoSullAvanzamento";
 const char* const proprietaAvanzamento = "velto.avanzamento";
 const char* const proprietaAvevaFuoco = "velto.avevaFuoco";
-const char* const proprietaInSospeso = "velto.fuocoInSospeso";
 
 // The first control of the nearest buttons' bar («tasti») in or around
 // `dentro`, the step's way on: the page's own bar may stand beside its content.
@@ -161,9 +160,6 @@ struct Fuoco {
     bool daAvanzamento = false;
 };
 
-void rimandaFuoco(QWidget* nuovo, const Fuoco& fuoco);
-void daiFuocoAlPosto(QWidget* nuovo, const Fuoco& fuoco);
-
 void ridaiFuoco(QWidget* nuovo, const Fuoco& fuoco) {
     if (QWidget* f = nuovo->window()->focusWidget(); f && nuovo->isAncestorOf(f)) return;
     if (!nuovo->isVisible()) return;
@@ -179,41 +175,6 @@ void ridaiFuoco(QWidget* nuovo, const Fuoco& fuoco) {
         stesso->setFocus(Qt::OtherFocusReason);
         return;
     }
-    rimandaFuoco(nuovo, fuoco);
-}
-
-void mettiFuoco(QWidget* w, const Fuoco& fuoco) {
-    w->setProperty(proprietaFuoco, fuoco.chiave);
-    w->setProperty(proprietaFormaFuoco, fuoco.forma);
-    w->setProperty(proprietaViaFuoco, fuoco.via);
-    w->setProperty(proprietaDaAvanzamento, fuoco.daAvanzamento);
-}
-
-// The control is gone: the keyboard goes on once the content has settled. A
-// content rebuilt two or three times for one change (a move's phases) would
-// otherwise hand it to each short-lived copy of a button in turn, and a screen
-// reader would read each; until then it rests on nothing, and the next
-// rebuild takes over what it is owed.
-void rimandaFuoco(QWidget* nuovo, const Fuoco& fuoco) {
-    mettiFuoco(nuovo, fuoco);
-    nuovo->setProperty(proprietaInSospeso, true);
-    QPointer<QWidget> qui(nuovo);
-    QTimer::singleShot(0, nuovo, [qui, fuoco] {
-        QTimer::singleShot(0, qui, [qui, fuoco] {
-            if (!qui || !qui->property(proprietaInSospeso).toBool()) return;
-            qui->setProperty(proprietaInSospeso, QVariant());
-            mettiFuoco(qui, Fuoco{});
-            // The person put the keyboard somewhere meanwhile, or the page owes it elsewhere (an outcome).
-            if (QWidget* f = QApplication::focusWidget(); f && !qui->isAncestorOf(f)) return;
-            if (fuocoAncoraDovutoA(qui) || fuocoAncoraDovutoA(qui->window())) return;
-            daiFuocoAlPosto(qui, fuoco);
-        });
-    });
-}
-
-void daiFuocoAlPosto(QWidget* nuovo, const Fuoco& fuoco) {
-    if (QWidget* f = nuovo->window()->focusWidget(); f && nuovo->isAncestorOf(f)) return;
-    if (!nuovo->isVisible()) return;
     // A confirmation that deletes for ever came in its place: it starts on its way back.
     if (QWidget* indietro = viaDiRitornoIn(nuovo)) return indietro->setFocus(Qt::TabFocusReason);
     // The work the keyboard waited on has ended: the words that tell its
@@ -263,8 +224,6 @@ void ricordaFuoco(QWidget* vecchio) {
     // application with no focus at all for a moment.
     QWidget* f = vecchio->window()->focusWidget();
     const bool dentro = f && vecchio->isAncestorOf(f);
-    // The keyboard it is still owed, from a rebuild before, goes on to what replaces it.
-    if (!dentro && vecchio->property(proprietaInSospeso).toBool()) return;
     vecchio->setProperty(proprietaFuoco, dentro ? chiave(f, vecchio) : QString());
     vecchio->setProperty(proprietaFormaFuoco, dentro ? forma(f, vecchio) : QString());
     vecchio->setProperty(proprietaViaFuoco, dentro ? viaDi(f, vecchio) : QStringList());
@@ -296,7 +255,6 @@ void conservaCaselle(QWidget* vecchio, QWidget* nuovo) {
                       vecchio->property(proprietaDaAvanzamento).toBool()};
     if (fuoco.chiave.isEmpty()) return;
     vecchio->setProperty(proprietaFuoco, QString());
-    vecchio->setProperty(proprietaInSospeso, QVariant());
     // The new content shows now, as its layout would show it a moment later, and
     // the keyboard goes back at once: a key pressed meanwhile (Space again on
     // the same tick) finds the control it was meant for, not an empty window.

@@ -317,6 +317,7 @@ TEST_F(PaginaRimedi, DopoSvuotaLaTastieraVaAlleParoleDellaFine) {
     ASSERT_TRUE(prova::aspettaFinche([&] {
         return tasto(*carta(), QStringLiteral("Sì, fallo")) && carta()->isAncestorOf(QApplication::focusWidget());
     }));
+    ASSERT_TRUE(prova::vistaFerma(pagina));
     const QString titolo = carta()->findChild<QLabel*>(QStringLiteral("titolo"))->text();
     ASSERT_TRUE(fuocoSu(QStringLiteral("Sì, fallo")));
     prova::FuochiUditi uditi;
