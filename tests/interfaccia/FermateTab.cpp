@@ -342,6 +342,54 @@ std::vector<FermataTab> fermateTab(QWidget& radice) {
     return fermate;
 }
 
+namespace {
+
+// The stops Shift+Tab meets from the focus as it is, until the walk comes
+// back, each as the control and what a screen reader says of it; the focus is put back.
+std::vector<std::pair<QWidget*, QString>> fermateIndietro(QWidget& radice) {
+    std::vector<std::pair<QWidget*, QString>> fermate;
+    QPointer<QWidget> prima = QApplication::focusWidget();
+    for (int i = 0; i < fermateMassime; ++i) {
+        QWidget* ora = QApplication::focusWidget();
+        if (!ora) break;
+        QTest::keyClick(ora, Qt::Key_Tab, Qt::ShiftModifier);
+        smaltisciEventi();
+        QWidget* dopo = QApplication::focusWidget();
+        if (!dopo || dopo == ora) break;
+        QAccessibleInterface* dice = parlante(dopo);
+        std::pair<QWidget*, QString> f{dopo, dice ? dice->text(QAccessible::Name) : QString()};
+        if (!fermate.empty() && f == fermate.front()) break;
+        fermate.push_back(std::move(f));
+    }
+    std::erase_if(fermate, [&](const auto& f) { return f.first != &radice && !radice.isAncestorOf(f.first); });
+    if (prima) prima->setFocus(Qt::OtherFocusReason);
+    smaltisciEventi();
+    return fermate;
+}
+
+// Shift+Tab walks the stops Tab walks, the other way round: from each stop it
+// goes to the one Tab came from.
+void difettiDiShiftTab(QWidget& radice, const std::vector<FermataTab>& fermate, std::vector<DifettoTab>& difetti) {
+    const long n = long(fermate.size());
+    if (n < 3) return;
+    const auto posto = [&](const std::pair<QWidget*, QString>& f) -> long {
+        for (long i = 0; i < n; ++i)
+            if (fermate[std::size_t(i)].vista == f.first && fermate[std::size_t(i)].nome == f.second) return i;
+        return -1;
+    };
+    const auto indietro = fermateIndietro(radice);
+    for (std::size_t i = 0; i + 1 < indietro.size(); ++i) {
+        const long a = posto(indietro[i]), b = posto(indietro[i + 1]);
+        if (a < 0 || b < 0 || (a - 1 + n) % n == b) continue;
+        difetti.push_back({"ordine", parole(indietro[i + 1].second),
+                           "Shift+Tab from «" + parole(indietro[i].second) + "» goes here, but Tab from here goes to «" +
+                               nomeFermata(fermate[std::size_t((b + 1) % n)]) + "»"});
+        return;
+    }
+}
+
+}  // namespace
+
 std::vector<DifettoTab> difettiDelleFermate(QWidget& radice, const std::vector<QWidget*>& regioni) {
     const std::vector<FermataTab> fermate = fermateTab(radice);
     if (std::getenv("VELTO_FERMATE_TAB"))
@@ -351,6 +399,7 @@ std::vector<DifettoTab> difettiDelleFermate(QWidget& radice, const std::vector<Q
                          f.uditi.size(), f.anello.isEmpty() ? "none" : riquadro(f.anello.toRect()).c_str());
     std::vector<DifettoTab> difetti;
     if (!fermate.empty()) difettiDeiSaltati(radice, fermate, difetti);
+    difettiDiShiftTab(radice, fermate, difetti);
     std::map<std::pair<QString, int>, int> stessiNomi;
     std::map<QWidget*, int> fermatePerElenco;
     for (const FermataTab& f : fermate) {

@@ -4,7 +4,8 @@
 // with what a screen reader says of it and where it lies. From them the
 // keyboard faults follow: a stop out of sight in its view, a stop with no name
 // or a glyph for a name, two stops that sound the same and act on different
-// things, a chain that jumps back against the reading order, a list that takes
+// things, a chain that jumps back against the reading order (or that
+// Shift+Tab walks in another order), a shown button Tab never reaches, a list that takes
 // more than one stop, a ring that crosses words or drawn marks (a round tick,
 // an icon) or is cut by the views around
 // it, a tick that loses the keyboard or its object when Space presses it, and

@@ -140,7 +140,7 @@ bool traLeCaselle(const QList<QWidget*>& ordine, qsizetype qui, const QWidget* e
 // window reads (its widgets parents first, siblings as laid out, however late
 // a part of it was built anew), a list taken as one stop, entered on a tick
 // and left at once; a control of its own among a list's ticks is one stop
-// after the list, never a way back into it.
+// after the list: Tab goes on past the list, Shift+Tab back into it.
 QWidget* prossimaFermata(QWidget* da, bool avanti) {
     QWidget* finestra = da->window();
     const QList<QWidget*> ordine = finestra->findChildren<QWidget*>();   // parents before children, siblings in order
@@ -155,7 +155,9 @@ QWidget* prossimaFermata(QWidget* da, bool avanti) {
         QWidget* c = casellaPer(w);
         if (!c) return w;
         if (elenco && radiceElenco(c) == elenco) continue;
-        if (!elenco && traLeCaselle(ordine, qui, radiceElenco(c))) continue;
+        // Forward the list is behind: Tab came from it. Backward it is the stop
+        // Tab came from, entered at the tick nearest: Shift+Tab walks Tab's order back.
+        if (!elenco && avanti && traLeCaselle(ordine, qui, radiceElenco(c))) continue;
         if (fermata(c, finestra)) return c;
     }
     return nullptr;
