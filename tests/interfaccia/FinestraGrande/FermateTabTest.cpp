@@ -103,6 +103,9 @@ struct Stato {
     Udito udito = Udito::dallAzione;
     // Opened from the sidebar: the keyboard is on the page's first stop in reading order, not mid-page.
     bool inCima = false;
+    // A rule of this state's own, read on the view after the shared ones (a
+    // window's role and name, as an alert's), each fault a test failure.
+    std::function<void(QWidget& vista)> regola = {};
 };
 
 void controlloFatto(MotoreControlli& m) {
@@ -267,6 +270,7 @@ protected:
             }
             prova::controllaFermate(*vista, s.pagina, s.stato, regioni);
             prova::controllaTestiDelloStato(*vista, s.pagina, s.stato);
+            if (s.regola) s.regola(*vista);
             if (s.lascia) s.lascia();
         }
     }
