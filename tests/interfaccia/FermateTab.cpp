@@ -1,5 +1,6 @@
 #include "FermateTab.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QPainterPath>
 #include <QScrollBar>
@@ -13,9 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "interfaccia/AppDiProva.h"
+#include "interfaccia/FuochiUditi.h"
 #include "interfaccia/Puntini/CasellaElenco.h"
 #include "interfaccia/Puntini/StileTasto.h"
 #include "interfaccia/TestiDisegnati.h"
@@ -147,6 +150,12 @@ bool prendeTab(QWidget* w, QWidget* finestra) {
 
 std::string parole(const QString& s) { return s.toStdString(); }
 
+std::vector<std::string> dettiDa(const FuochiUditi& u) {
+    std::vector<std::string> detti;
+    for (const FuocoUdito& f : u.uditi()) detti.push_back(descrivi(f));
+    return detti;
+}
+
 std::string nomeFermata(const FermataTab& f) {
     if (!f.nome.trimmed().isEmpty()) return parole(f.nome);
     return std::string("'' (") + (f.vista ? f.vista->metaObject()->className() : "?") + ")";
@@ -189,6 +198,18 @@ void difettiDellAnello(const FermataTab& f, std::vector<DifettoTab>& difetti) {
     for (const QRect& s : f.segniSullAnello) difetti.push_back({"anello", chi, dove + " crosses a drawn mark at " + riquadro(s)});
 }
 
+// A key that moved the keyboard gives a screen reader one word of where it is
+// now: none leaves the person unaware of the move, more reads controls (the
+// sidebar, a copy about to go) the keyboard only passed through.
+void difettiDelTasto(const FermataTab& f, const char* tasto, std::vector<DifettoTab>& difetti) {
+    if (f.uditi.size() == 1 || (!f.mossa && f.uditi.empty())) return;
+    std::string via;
+    for (const std::string& d : f.uditi) via += (via.empty() ? "" : ", ") + d;
+    difetti.push_back({"un fuoco per tasto", nomeFermata(f),
+                       std::string("reached by ") + tasto + ", a screen reader heard " + std::to_string(f.uditi.size()) +
+                           " focus words" + (via.empty() ? std::string() : ": " + via)});
+}
+
 // The ticks of `f`'s list after it, as Down meets them from `f`; the focus is put back.
 std::vector<FermataTab> tickDellElenco(const FermataTab& f, QWidget& radice) {
     std::vector<FermataTab> tick;
@@ -197,14 +218,17 @@ std::vector<FermataTab> tickDellElenco(const FermataTab& f, QWidget& radice) {
     f.vista->setFocus(Qt::TabFocusReason);
     smaltisciEventi();
     std::set<QWidget*> visti{f.vista.data()};
+    FuochiUditi uditi;
     for (int i = 0; i < fermateMassime; ++i) {
         QWidget* ora = QApplication::focusWidget();
         if (!ora) break;
+        uditi.dimentica();
         QTest::keyClick(ora, Qt::Key_Down);
         smaltisciEventi();
         QWidget* dopo = QApplication::focusWidget();
         if (!dopo || !visti.insert(dopo).second || elencoDi(dopo) != f.elenco) break;
         tick.push_back(fermata(dopo, radice));
+        tick.back().uditi = dettiDa(uditi);
         if (std::getenv("VELTO_FERMATE_TAB"))
             std::fprintf(stderr, "    then «%s», ring %s\n", nomeFermata(tick.back()).c_str(),
                          tick.back().anello.isEmpty() ? "none" : riquadro(tick.back().anello.toRect()).c_str());
@@ -228,12 +252,15 @@ std::vector<FermataTab> righeDisegnate(const FermataTab& f, QWidget& radice) {
     if (riga && riga != QAccessible::queryAccessibleInterface(w) && riga->role() != QAccessible::PageTab &&
         riga->role() != QAccessible::RadioButton) {
         std::set<QString> visti{f.nome};
+        FuochiUditi uditi;
         for (int n = 0; n < fermateMassime; ++n) {
+            uditi.dimentica();
             QTest::keyClick(w, Qt::Key_Down);
             smaltisciEventi();
             if (QApplication::focusWidget() != w) break;
             FermataTab g = fermata(w, radice);
             if (!visti.insert(g.nome).second) break;
+            g.uditi = dettiDa(uditi);
             if (std::getenv("VELTO_FERMATE_TAB"))
                 std::fprintf(stderr, "    then «%s», ring %s\n", nomeFermata(g).c_str(),
                              g.anello.isEmpty() ? "none" : riquadro(g.anello.toRect()).c_str());
@@ -244,6 +271,30 @@ std::vector<FermataTab> righeDisegnate(const FermataTab& f, QWidget& radice) {
     if (prima) prima->setFocus(Qt::OtherFocusReason);
     smaltisciEventi();
     return righe;
+}
+
+// Whether `w` stands in a list's row beside a tick that chooses: Right
+// reaches it from there, not Tab. Beside a tick turned off it is a stop of its own.
+bool nellaRigaDiUnaSpunta(QWidget* w) {
+    for (QWidget* a = w->parentWidget(); a; a = a->parentWidget()) {
+        std::vector<QWidget*> spunte;
+        for (QWidget* c : a->findChildren<QWidget*>())
+            if (CasellaElenco* k = casellaDi(c); k && c != w && k->premibile() && c->isVisible()) spunte.push_back(c);
+        if (spunte.size() == 1) return spunte.front()->isEnabled();
+        if (spunte.size() > 1 || qobject_cast<QAbstractScrollArea*>(a)) return false;
+    }
+    return false;
+}
+
+// The buttons shown and enabled under `radice` that say they take Tab and
+// that the walk never met: drawn, pressable, and out of the keyboard's reach.
+void difettiDeiSaltati(QWidget& radice, const std::vector<FermataTab>& fermate, std::vector<DifettoTab>& difetti) {
+    std::set<const QWidget*> incontrati;
+    for (const FermataTab& f : fermate) incontrati.insert(f.vista.data());
+    for (QAbstractButton* b : radice.findChildren<QAbstractButton*>())
+        if (prendeTab(b, radice.window()) && !incontrati.contains(b) && !casellaDi(b) && !nellaRigaDiUnaSpunta(b))
+            difetti.push_back({"raggiungibile", parole(b->accessibleName().isEmpty() ? b->text() : b->accessibleName()),
+                               "is shown and enabled but Tab never reaches it"});
 }
 
 }  // namespace
@@ -261,14 +312,25 @@ std::vector<FermataTab> fermateTab(QWidget& radice) {
         smaltisciEventi();
     }
     std::vector<FermataTab> fermate;
+    FuochiUditi uditi;
     for (int i = 0; i < fermateMassime; ++i) {
         QWidget* ora = QApplication::focusWidget();
         if (!ora) break;
+        uditi.dimentica();
         QTest::keyClick(ora, Qt::Key_Tab);
         smaltisciEventi();
         QWidget* dopo = QApplication::focusWidget();
         if (!dopo) break;
-        FermataTab f = fermata(dopo, radice);
+        // A stop outside the view (the sidebar of a page asked about) only marks where the walk is.
+        FermataTab f;
+        if (dopo == &radice || radice.isAncestorOf(dopo)) {
+            f = fermata(dopo, radice);
+        } else {
+            f.vista = dopo;
+            if (QAccessibleInterface* dice = parlante(dopo)) f.nome = dice->text(QAccessible::Name);
+        }
+        f.uditi = dettiDa(uditi);
+        f.mossa = dopo != ora;
         if (!fermate.empty() && stessaFermata(f, fermate.front())) break;
         if (dopo == ora && fermate.size() == 1) break;   // the only stop
         fermate.push_back(std::move(f));
@@ -280,14 +342,64 @@ std::vector<FermataTab> fermateTab(QWidget& radice) {
     return fermate;
 }
 
+namespace {
+
+// The stops Shift+Tab meets from the focus as it is, until the walk comes
+// back, each as the control and what a screen reader says of it; the focus is put back.
+std::vector<std::pair<QWidget*, QString>> fermateIndietro(QWidget& radice) {
+    std::vector<std::pair<QWidget*, QString>> fermate;
+    QPointer<QWidget> prima = QApplication::focusWidget();
+    for (int i = 0; i < fermateMassime; ++i) {
+        QWidget* ora = QApplication::focusWidget();
+        if (!ora) break;
+        QTest::keyClick(ora, Qt::Key_Tab, Qt::ShiftModifier);
+        smaltisciEventi();
+        QWidget* dopo = QApplication::focusWidget();
+        if (!dopo || dopo == ora) break;
+        QAccessibleInterface* dice = parlante(dopo);
+        std::pair<QWidget*, QString> f{dopo, dice ? dice->text(QAccessible::Name) : QString()};
+        if (!fermate.empty() && f == fermate.front()) break;
+        fermate.push_back(std::move(f));
+    }
+    std::erase_if(fermate, [&](const auto& f) { return f.first != &radice && !radice.isAncestorOf(f.first); });
+    if (prima) prima->setFocus(Qt::OtherFocusReason);
+    smaltisciEventi();
+    return fermate;
+}
+
+// Shift+Tab walks the stops Tab walks, the other way round: from each stop it
+// goes to the one Tab came from.
+void difettiDiShiftTab(QWidget& radice, const std::vector<FermataTab>& fermate, std::vector<DifettoTab>& difetti) {
+    const long n = long(fermate.size());
+    if (n < 3) return;
+    const auto posto = [&](const std::pair<QWidget*, QString>& f) -> long {
+        for (long i = 0; i < n; ++i)
+            if (fermate[std::size_t(i)].vista == f.first && fermate[std::size_t(i)].nome == f.second) return i;
+        return -1;
+    };
+    const auto indietro = fermateIndietro(radice);
+    for (std::size_t i = 0; i + 1 < indietro.size(); ++i) {
+        const long a = posto(indietro[i]), b = posto(indietro[i + 1]);
+        if (a < 0 || b < 0 || (a - 1 + n) % n == b) continue;
+        difetti.push_back({"ordine", parole(indietro[i + 1].second),
+                           "Shift+Tab from «" + parole(indietro[i].second) + "» goes here, but Tab from here goes to «" +
+                               nomeFermata(fermate[std::size_t((b + 1) % n)]) + "»"});
+        return;
+    }
+}
+
+}  // namespace
+
 std::vector<DifettoTab> difettiDelleFermate(QWidget& radice, const std::vector<QWidget*>& regioni) {
     const std::vector<FermataTab> fermate = fermateTab(radice);
     if (std::getenv("VELTO_FERMATE_TAB"))
         for (const FermataTab& f : fermate)
-            std::fprintf(stderr, "  «%s» role %d %s at %s, in sight %s, ring %s\n", nomeFermata(f).c_str(), int(f.ruolo),
+            std::fprintf(stderr, "  «%s» role %d %s at %s, in sight %s, heard %zu, ring %s\n", nomeFermata(f).c_str(), int(f.ruolo),
                          f.vista ? f.vista->metaObject()->className() : "?", riquadro(f.luogo).c_str(), riquadro(f.visto).c_str(),
-                         f.anello.isEmpty() ? "none" : riquadro(f.anello.toRect()).c_str());
+                         f.uditi.size(), f.anello.isEmpty() ? "none" : riquadro(f.anello.toRect()).c_str());
     std::vector<DifettoTab> difetti;
+    if (!fermate.empty()) difettiDeiSaltati(radice, fermate, difetti);
+    difettiDiShiftTab(radice, fermate, difetti);
     std::map<std::pair<QString, int>, int> stessiNomi;
     std::map<QWidget*, int> fermatePerElenco;
     for (const FermataTab& f : fermate) {
@@ -301,13 +413,20 @@ std::vector<DifettoTab> difettiDelleFermate(QWidget& radice, const std::vector<Q
             ++stessiNomi[{f.nome, int(f.ruolo)}];
         if (f.elenco) ++fermatePerElenco[f.elenco.data()];
         difettiDellAnello(f, difetti);
+        difettiDelTasto(f, "Tab", difetti);
     }
     // The ticks of a list past its first and the rows of a drawn list past its
     // first, met by the arrows: each rings its own words.
     for (const FermataTab& f : fermate) {
         if (f.elenco)
-            for (const FermataTab& t : tickDellElenco(f, radice)) difettiDellAnello(t, difetti);
-        for (const FermataTab& r : righeDisegnate(f, radice)) difettiDellAnello(r, difetti);
+            for (const FermataTab& t : tickDellElenco(f, radice)) {
+                difettiDellAnello(t, difetti);
+                difettiDelTasto(t, "Down", difetti);
+            }
+        for (const FermataTab& r : righeDisegnate(f, radice)) {
+            difettiDellAnello(r, difetti);
+            difettiDelTasto(r, "Down", difetti);
+        }
     }
     for (const auto& [chiave, quante] : stessiNomi)
         if (quante > 1)
@@ -378,9 +497,15 @@ std::vector<DifettoTab> difettiDellaSpunta(QWidget& radice) {
                 if (ora && ora != casella)
                     passaggi.push_back("«" + parole(ora->accessibleName()) + "» (" + ora->metaObject()->className() + ")");
             });
+        std::optional<FuochiUditi> uditi;
+        uditi.emplace();
         QTest::keyClick(casella, Qt::Key_Space);
         smaltisciEventi();
         QObject::disconnect(segui);
+        // The keyboard stays where it was: a screen reader hears the state change, no focus word.
+        if (!uditi->uditi().empty())
+            difetti.push_back({"un fuoco per tasto", chi, "one Space gave a screen reader focus words: " + uditi->elenco()});
+        uditi.reset();
         if (casella && QApplication::focusWidget() == casella && !passaggi.empty()) {
             std::string via;
             for (const std::string& p : passaggi) via += (via.empty() ? "" : ", ") + p;

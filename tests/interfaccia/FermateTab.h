@@ -4,10 +4,13 @@
 // with what a screen reader says of it and where it lies. From them the
 // keyboard faults follow: a stop out of sight in its view, a stop with no name
 // or a glyph for a name, two stops that sound the same and act on different
-// things, a chain that jumps back against the reading order, a list that takes
+// things, a chain that jumps back against the reading order (or that
+// Shift+Tab walks in another order), a shown button Tab never reaches, a list that takes
 // more than one stop, a ring that crosses words or drawn marks (a round tick,
 // an icon) or is cut by the views around
-// it, and a tick that loses the keyboard or its object when Space presses it.
+// it, a tick that loses the keyboard or its object when Space presses it, and
+// a key that gives a screen reader more than one word of where the keyboard
+// is (or none), as each Tab, arrow and Space of the walk is heard.
 #include <QAccessible>
 #include <QPointer>
 #include <QRect>
@@ -32,6 +35,8 @@ struct FermataTab {
     QRectF anelloInVista;           // the part of the view that draws the ring left in sight
     std::vector<QString> paroleSullAnello;   // the words drawn across or touching that ring
     std::vector<QRect> segniSullAnello;      // the marks (ticks, icons) drawn across or touching it
+    std::vector<std::string> uditi;          // the focus words a screen reader heard for the key that reached it
+    bool mossa = true;                       // that key moved the keyboard (a window's only stop keeps it)
 };
 
 // The Tab stops of `radice`'s window that lie in `radice`, in the order Tab
@@ -39,7 +44,7 @@ struct FermataTab {
 std::vector<FermataTab> fermateTab(QWidget& radice);
 
 // One fault: the rule it breaks ("in vista", "nome", "distinto", "ordine",
-// "elenco", "anello", "spazio"), the stop it names and what is wrong.
+// "elenco", "anello", "spazio", "un fuoco per tasto", "raggiungibile"), the stop it names and what is wrong.
 struct DifettoTab {
     std::string regola, controllo, cosa;
 };

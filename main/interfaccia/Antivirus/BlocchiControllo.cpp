@@ -155,7 +155,10 @@ void AntivirusInPagina::aggiorna() {
     const bool trovati = e && !e->trovati.empty();
     if (f == FaseAntivirus::fatta && (!m.quarantena().spostati().empty() || !m.quarantena().nonSpostati().empty())) {
         const auto fine = fineSpostamento(m.quarantena().spostati().size(), m.quarantena().nonSpostati().size());
-        l->addWidget(testo(q(fine.testo), "Semi", 16, fine.tutti ? tintaVerde : tintaSegnale));
+        auto* detto = testo(q(fine.testo), "Semi", 16, fine.tutti ? tintaVerde : tintaSegnale);
+        // The keyboard comes here when the move ends: the screen reader reads how it went first.
+        detto->rendiParoleDellaFine();
+        l->addWidget(detto);
         // A reason can carry what to do by hand (a command): it wraps rather
         // than being cut, and a name's line breaks still show as on one line.
         for (const std::string& n : m.quarantena().nonSpostati()) {

@@ -48,6 +48,11 @@ void BarraResoconto::impostaVoce(const QString& etichetta, const QString& valore
     valore_->impostaColore(verde ? tintaVerde : tintaInchiostro);
 }
 
+void BarraResoconto::attesaSullaVoce(bool inAttesa) {
+    if (valore_->focusPolicy() == Qt::NoFocus && !inAttesa && valore_->contentsMargins().isNull()) valore_->rendiRaggiungibile();
+    valore_->setFocusPolicy(inAttesa ? Qt::TabFocus : Qt::NoFocus);
+}
+
 QString BarraResoconto::etichetta() const { return etichetta_->testoMostrato(); }
 QString BarraResoconto::valore() const { return valore_->text(); }
 
@@ -140,6 +145,7 @@ void BarraSicurezza::aggiorna() {
     annulla_->setVisible(av && fase == FaseAntivirus::conferma);
     conferma_->setVisible(av && fase == FaseAntivirus::conferma);
     quarantena_->setEnabled(scelti > 0 && fase != FaseAntivirus::scansione && c_.motore().giro().attiva() != Sezione::sicurezza);
+    attesaSullaVoce(av && fase == FaseAntivirus::sposto);
 }
 
 BarraPrestazioni::BarraPrestazioni(Controlli& c, QWidget* genitore) : BarraResoconto(genitore), c_(c) {

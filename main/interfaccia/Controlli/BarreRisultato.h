@@ -16,6 +16,9 @@ class BarraResoconto : public QWidget {
 public:
     explicit BarraResoconto(QWidget* genitore = nullptr);
     void impostaVoce(const QString& etichetta, const QString& valore, bool verde);
+    // While the bar's work runs with no button to press (a move), the keyboard
+    // waits on its words, which say how the work goes; the room for the ring is kept at rest too.
+    void attesaSullaVoce(bool inAttesa);
     QString etichetta() const;
     QString valore() const;
 

@@ -32,6 +32,8 @@ PaginaArea::PaginaArea(Sezione sez, Controlli& c, QWidget* genitore) : QWidget(g
     titolo->addWidget(new Etichetta(QString::fromUtf8(etichettaSezione(sez).data()), std::nullopt, this));
     frase_ = new TestoTinto("", carattere("Bold", 30), tintaInchiostro, true, this);
     frase_->setObjectName("frase");
+    // What the section's check found, in one sentence: the keyboard that waited on the check comes here first.
+    frase_->rendiParoleDellaFine();
     titolo->addWidget(frase_);
     testa->addLayout(titolo, 1);
     testa->addSpacing(12);

@@ -60,6 +60,12 @@ void PaginaGenerale::segui() {
         if (identita_.starts_with("giro|")) aggiornaGiro();
         return;
     }
+    // The next section of the same run: the screen stays, with «Ferma» and the
+    // keyboard on it; only the section's own part is built anew.
+    if (identita_.starts_with("giro|") && nuova.starts_with("giro|") && schermata_ && pienoGiro_) {
+        identita_ = nuova;
+        return giroAvanti();
+    }
     identita_ = nuova;
     if (schermata_) {
         schermata_->hide();
@@ -67,6 +73,8 @@ void PaginaGenerale::segui() {
     }
     testaGiro_ = nullptr;
     filaGiro_ = nullptr;
+    fraseGiro_ = nullptr;
+    pienoGiro_ = nullptr;
     resoconto_ = nullptr;
     if (identita_ == "riposo") {
         schermata_ = new RiposoGradi(c_, this);
@@ -105,11 +113,25 @@ QWidget* PaginaGenerale::giro() {
     testa->addWidget(ferma, 0, Qt::AlignVCenter);
     l->addLayout(testa);
     l->addSpacing(12);
-    l->addWidget(new TestoTinto(q(fraseGiro(s)), carattere("Bold", 34), tintaInchiostro, true, w));
+    fraseGiro_ = new TestoTinto(q(fraseGiro(s)), carattere("Bold", 34), tintaInchiostro, true, w);
+    l->addWidget(fraseGiro_);
     l->addSpacing(22);
-    l->addWidget(new GiroPieno(s, c_, monitor ? monitor() : nullptr, w), 1);
+    pienoGiro_ = new GiroPieno(s, c_, monitor ? monitor() : nullptr, w);
+    l->addWidget(pienoGiro_, 1);
     aggiornaGiro();
     return w;
+}
+
+void PaginaGenerale::giroAvanti() {
+    const Sezione s = c_.motore().giro().fase().sezione;
+    fraseGiro_->setText(q(fraseGiro(s)));
+    QWidget* nuovo = new GiroPieno(s, c_, monitor ? monitor() : nullptr, schermata_);
+    delete schermata_->layout()->replaceWidget(pienoGiro_, nuovo);
+    pienoGiro_->hide();
+    pienoGiro_->deleteLater();
+    pienoGiro_ = nuovo;
+    nuovo->show();
+    aggiornaGiro();
 }
 
 void PaginaGenerale::aggiornaGiro() {

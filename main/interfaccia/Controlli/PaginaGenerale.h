@@ -21,6 +21,7 @@ class Controlli;
 class FilaPuntini;
 class Etichetta;
 class SchermataResoconto;
+class TestoTinto;
 class Monitor;
 
 class PaginaGenerale final : public QWidget {
@@ -40,6 +41,7 @@ private:
     void segui();
     QWidget* giro();
     void aggiornaGiro();
+    void giroAvanti();
 
     Controlli& c_;
     std::string identita_;
@@ -48,6 +50,8 @@ private:
     Rifinitura rifinitura_;
     Etichetta* testaGiro_ = nullptr;
     FilaPuntini* filaGiro_ = nullptr;
+    TestoTinto* fraseGiro_ = nullptr;
+    QWidget* pienoGiro_ = nullptr;
     SchermataResoconto* resoconto_ = nullptr;
 };
 

@@ -64,6 +64,8 @@ PaginaRisultati::PaginaRisultati(Sezione sez, Controlli& c, std::function<Titolo
     colonna->addWidget(ritorno_, 0, Qt::AlignLeft);
     colonna->addSpacing(18);
     titolo_ = new TestoTinto("", carattere("Bold", 30), tintaInchiostro, true, this);
+    // The check's outcome in one sentence: the keyboard that waited on the check comes here first.
+    titolo_->rendiParoleDellaFine();
     colonna->addWidget(titolo_);
     colonna->addSpacing(10);
     auto* riga = new QHBoxLayout;

@@ -198,6 +198,8 @@ SchermataFine::SchermataFine(Controlli& c, QWidget* genitore) : QWidget(genitore
     titolo_ = new TitoloStretto(q(titoloDellaFine(c_.motore())),
                                 carattere("Bold", 44), tintaInchiostro, 0.7, this);
     titolo_->setObjectName("titoloFine");
+    // How the tidy-up went: the keyboard that waited on its work comes here first.
+    titolo_->rendiParoleDellaFine();
     l->addWidget(titolo_);
     l->addSpacing(10);
     sottotitolo_ = new TestoTinto("", carattere("Medium", 16.5), tintaGrigio, true, this);

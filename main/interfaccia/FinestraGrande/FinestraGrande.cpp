@@ -145,6 +145,7 @@ void FinestraGrande::rimettiContenuto() {
 void FinestraGrande::nascondiPulsanti() {
     if (!finestra_) return;
     visibili_ = false;
+    finestra_->pulsantiPremibili(false);
     for (QAbstractButton* b : finestra_->pulsanti())
         if (auto* e = qobject_cast<QGraphicsOpacityEffect*>(b->graphicsEffect())) e->setOpacity(0.0);
 }
@@ -208,6 +209,8 @@ void FinestraGrande::seguiMouse(QEvent* evento) {
     }
     if (mostra == visibili_) return;
     visibili_ = mostra;
+    // Pressable as soon as they start to show, no longer as soon as they start to fade.
+    finestra_->pulsantiPremibili(mostra);
     for (QAbstractButton* b : finestra_->pulsanti()) {
         auto* e = qobject_cast<QGraphicsOpacityEffect*>(b->graphicsEffect());
         if (!e) continue;

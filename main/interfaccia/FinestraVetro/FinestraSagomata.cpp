@@ -1,5 +1,7 @@
 #include "interfaccia/FinestraVetro/FinestraSagomata.h"
 
+#include "interfaccia/Puntini/GuidaTastiera.h"
+
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QGraphicsOpacityEffect>
@@ -105,6 +107,13 @@ void FinestraSagomata::mettiPulsanti() {
     collocaPulsanti();
 }
 
+void FinestraSagomata::pulsantiPremibili(bool premibili) {
+    for (QAbstractButton* b : pulsanti_) {
+        b->setAttribute(Qt::WA_TransparentForMouseEvents, !premibili);
+        b->setEnabled(premibili);
+    }
+}
+
 void FinestraSagomata::collocaPulsanti() {
     for (auto* b : pulsanti_) {
         const int tag = static_cast<PulsanteFinestra*>(b)->tag();
@@ -207,5 +216,8 @@ void limitaGrandezzaFinestra(QWidget* finestra) {
     if (const auto nuova = cornicePerMassimo(rettangolo(finestra->geometry()), massima))
         finestra->setGeometry(rettangoloQt(*nuova));
 }
+
+// Qt's own moves of the keyboard follow the guide: nothing through the sidebar, arrows kept on the page.
+bool FinestraSagomata::focusNextPrevChild(bool avanti) { return fuocoAvantiNellaFinestra(this, avanti); }
 
 }  // namespace velto

@@ -29,6 +29,9 @@ public:
     void togliOspite();
 
     const std::vector<QAbstractButton*>& pulsanti() const { return pulsanti_; }
+    // While the round buttons are faded out they are not there for anyone:
+    // no click lands on them and a screen reader finds them unavailable.
+    void pulsantiPremibili(bool premibili);
     FasciaTrascina* fascia() const { return fascia_; }
 
     void ingrandisci();
@@ -45,6 +48,7 @@ protected:
     void closeEvent(QCloseEvent*) override;
     void changeEvent(QEvent*) override;
     bool event(QEvent*) override;
+    bool focusNextPrevChild(bool avanti) override;
 
 private:
     void mettiPulsanti();

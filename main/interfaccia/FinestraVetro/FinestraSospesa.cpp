@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/GuidaTastiera.h"
 
 namespace velto {
@@ -29,7 +30,11 @@ void FinestraSospesa::showEvent(QShowEvent* e) {
             if (!io->isActiveWindow()) io->activateWindow();
             QWidget* f = QApplication::focusWidget();
             if (f && f != io && io->isAncestorOf(f)) return;
-            if (!f || f->window() != io) io->setFocus(Qt::ActiveWindowFocusReason);
+            // The window holds the keyboard only until its first control takes it: no word of its own.
+            if (!f || f->window() != io) {
+                taciIlProssimoFuocoDi(io);
+                io->setFocus(Qt::ActiveWindowFocusReason);
+            }
             fuocoDovutoA(io);
         });
     }
@@ -53,5 +58,8 @@ bool FinestraSospesa::event(QEvent* e) {
     }
     return QWidget::event(e);
 }
+
+// Qt's own moves of the keyboard follow the guide: nothing through the sidebar, arrows kept on the page.
+bool FinestraSospesa::focusNextPrevChild(bool avanti) { return fuocoAvantiNellaFinestra(this, avanti); }
 
 }  // namespace velto

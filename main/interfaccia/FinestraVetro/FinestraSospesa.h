@@ -20,6 +20,7 @@ protected:
     void showEvent(QShowEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
     bool event(QEvent*) override;
+    bool focusNextPrevChild(bool avanti) override;
 };
 
 }  // namespace velto

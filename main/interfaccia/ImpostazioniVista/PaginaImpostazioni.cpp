@@ -177,7 +177,10 @@ PaginaImpostazioni::PaginaImpostazioni(QWidget* genitore) : QWidget(genitore) {
     colonna_->addSpacing(12);
     auto* testa = new QHBoxLayout;
     testa->setSpacing(12);
-    testa->addWidget(new TitoloStretto("Come lavora Velto.", carattere("Bold", 34), tintaInchiostro, 0.7, this), 1,
+    auto* titolo = new TitoloStretto("Come lavora Velto.", carattere("Bold", 34), tintaInchiostro, 0.7, this);
+    // Opened, the page starts at its top: its title, the first switch one Tab away.
+    titolo->rendiIngresso();
+    testa->addWidget(titolo, 1,
                      Qt::AlignVCenter);
     colonna_->addLayout(testa);
     colonna_->addSpacing(24);

@@ -10,6 +10,7 @@
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/CaselleConservate.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
@@ -49,7 +50,7 @@ void ModaleRimedi::changeEvent(QEvent* e) {
 }
 
 void ModaleRimedi::ricostruisci() {
-    scartaContenuto(contenuto_);
+    QWidget* vecchio = scartaContenuto(contenuto_);
     const Tinte t = tintePer(schemaDi(this));
     contenuto_ = new QWidget;
     auto* l = new QVBoxLayout(contenuto_);
@@ -73,6 +74,9 @@ void ModaleRimedi::ricostruisci() {
     }
     l->addStretch(1);
     radice_->addWidget(contenuto_);
+    // The keyboard back where it was, else on the remedy's own words: a
+    // running remedy's title while it works, what it did when it ends.
+    conservaCaselle(vecchio, contenuto_);
 }
 
 QWidget* ModaleRimedi::carta(Rimedio r) {
@@ -88,7 +92,12 @@ QWidget* ModaleRimedi::carta(Rimedio r) {
     auto* lt = new QHBoxLayout(testa);
     lt->setContentsMargins(0, 0, 0, 0);
     lt->setSpacing(10);
-    lt->addWidget(testoPagina(q(testi.titolo), QStringLiteral("Semi"), 16, t.inchiostro, false), 0, Qt::AlignVCenter);
+    // Its button gives way to the dots while it works: the keyboard waits on its title meanwhile.
+    auto* nome = new TestoTinto(q(testi.titolo), carattereGuscio(QStringLiteral("Semi"), 16), tintaInchiostro, false);
+    nome->setObjectName(QStringLiteral("titolo"));
+    nome->rendiRaggiungibile();
+    if (stato.caso != Caso::lavoro) nome->setFocusPolicy(Qt::NoFocus);
+    lt->addWidget(nome, 0, Qt::AlignVCenter);
     lt->addStretch(1);
     const auto tasto = [&](const QString& titolo, bool pieno, int larghezza, auto azione) {
         auto* b = tastoPuntiLargo(titolo, pieno, larghezza);
@@ -113,16 +122,13 @@ QWidget* ModaleRimedi::carta(Rimedio r) {
     l->addWidget(testoPagina(q(testi.cosaFa), QStringLiteral("Medium"), 12.5, t.grigio));
     if (stato.caso == Caso::fatto || stato.caso == Caso::errore || stato.caso == Caso::conferma) {
         const QString testo = stato.caso == Caso::conferma ? QStringLiteral("Lo faccio al tuo sì.") : q(stato.testo);
-        QLabel* riga = nullptr;
-        if (stato.caso == Caso::errore && comandoDaIncollare(stato.testo)) {
-            // It ends with the command to do the remedy by hand: reached, chosen and copied alone.
-            auto* copiabile = new TestoTinto(testo, carattere(QStringLiteral("Semi"), 12.5), tintaSegnale, true);
-            copiabile->rendiCopiabile();
-            riga = copiabile;
-        } else {
-            riga = testoPagina(testo, QStringLiteral("Semi"), 12.5, stato.caso == Caso::fatto ? t.verde : t.segnale);
-        }
+        auto* riga = new TestoTinto(testo, carattereGuscio(QStringLiteral("Semi"), 12.5),
+                                    stato.caso == Caso::fatto ? tintaVerde : tintaSegnale, true);
+        // It ends with the command to do the remedy by hand: reached, chosen and copied alone.
+        if (stato.caso == Caso::errore && comandoDaIncollare(stato.testo)) riga->rendiCopiabile();
         riga->setObjectName(QStringLiteral("stato"));
+        // What the remedy did: the keyboard that waited on it comes here first.
+        if (stato.caso != Caso::conferma) riga->rendiParoleDellaFine();
         l->addWidget(riga);
     }
     return w;

@@ -354,12 +354,17 @@ QAccessibleInterface* elementoDisegnato(QWidget* vista, int indice) {
 
 }  // namespace
 
+std::function<void(QWidget* vista, int indice, const QString& nome)> fuocoElementoAnnunciato;
+
 void annunciaFuocoElemento(QWidget* vista, int indice) {
     if (QAccessibleInterface* e = elementoDisegnato(vista, indice)) {
         QAccessibleEvent evento(e, QAccessible::Focus);
         QAccessible::updateAccessibility(&evento);
-        if (vista->hasFocus()) taciIlProssimoFuocoDi(vista);
     }
+    if (fuocoElementoAnnunciato)
+        if (QAccessibleInterface* e = elementoSulLAlbero(vista, indice))
+            fuocoElementoAnnunciato(vista, indice, e->text(QAccessible::Name));
+    if (vista->hasFocus()) taciIlProssimoFuocoDi(vista);
 }
 
 namespace {
@@ -372,17 +377,16 @@ QPointer<QWidget>& daTacere() {
 }
 QAccessible::UpdateHandler gestorePrima = nullptr;
 bool filtroMesso = false;
+bool fineDelTurnoInCoda = false;
 
 void togliFiltro() {
     if (!filtroMesso) return;
     filtroMesso = false;
-    daTacere() = nullptr;
     QAccessible::installUpdateHandler(gestorePrima);
 }
 
 void filtraFuoco(QAccessibleEvent* e) {
-    if (e->type() == QAccessible::Focus && daTacere() && e->object() == daTacere().data() && e->child() < 0)
-        return togliFiltro();
+    if (e->type() == QAccessible::Focus && e->child() < 0 && !fuocoDaDire(e->object())) return;
     // Any other word goes on as it came, and the filter waits on.
     QAccessible::installUpdateHandler(gestorePrima);
     QAccessible::updateAccessibility(e);
@@ -391,14 +395,30 @@ void filtraFuoco(QAccessibleEvent* e) {
 
 }  // namespace
 
+bool fuocoDaDire(const QObject* o) {
+    if (!daTacere() || o != daTacere().data()) return true;
+    daTacere() = nullptr;
+    togliFiltro();
+    return false;
+}
+
 void taciIlProssimoFuocoDi(QWidget* w) {
-    if (!w || !QAccessible::isActive()) return;
+    if (!w) return;
+    // Kept whether or not a screen reader listens: what would be held back is
+    // the same, and a test hears it through fuocoDaDire.
     daTacere() = w;
-    if (filtroMesso) return;
-    gestorePrima = QAccessible::installUpdateHandler(filtraFuoco);
-    filtroMesso = true;
-    // Nothing came this turn: the filter goes, and with it nothing more is held back.
-    QMetaObject::invokeMethod(qApp, [] { togliFiltro(); }, Qt::QueuedConnection);
+    if (QAccessible::isActive() && !filtroMesso) {
+        gestorePrima = QAccessible::installUpdateHandler(filtraFuoco);
+        filtroMesso = true;
+    }
+    if (fineDelTurnoInCoda) return;
+    fineDelTurnoInCoda = true;
+    // Nothing came this turn: nothing more is held back, and the filter goes.
+    QMetaObject::invokeMethod(qApp, [] {
+        fineDelTurnoInCoda = false;
+        daTacere() = nullptr;
+        togliFiltro();
+    }, Qt::QueuedConnection);
 }
 
 void togliFuocoInSilenzio(QWidget* w) {

@@ -34,6 +34,8 @@ void mostraElementiDisegnati(QWidget* vista, std::vector<ElementoDisegnato> elem
 // `indice`. Qt's own word that the view took the keyboard, which comes after
 // the view's focusInEvent and would name the view instead, is not passed on.
 void annunciaFuocoElemento(QWidget* vista, int indice);
+// Also called by annunciaFuocoElemento, when set: a test hears the word where no screen reader's bridge runs.
+extern std::function<void(QWidget* vista, int indice, const QString& nome)> fuocoElementoAnnunciato;
 
 // The next word Qt gives a screen reader that the keyboard is on `w` itself,
 // before this turn of the event loop ends, is not passed on: the keyboard
@@ -43,6 +45,11 @@ void taciIlProssimoFuocoDi(QWidget* w);
 // Takes the keyboard off `w` without a word to a screen reader: it is handed
 // on at once (a rebuild giving it back, the page owed it).
 void togliFuocoInSilenzio(QWidget* w);
+// Whether Qt's word that the keyboard is now on `o` itself goes on to a
+// screen reader; a word held back by taciIlProssimoFuocoDi is spent by the
+// asking. The bridge's filter asks it, and a test that hears Qt's focus
+// changes where no bridge runs asks it the same.
+bool fuocoDaDire(const QObject* o);
 
 // Tells a screen reader that the state `cambiato` names (checked, …) of the view's drawn control `indice` changed.
 void annunciaStatoElemento(QWidget* vista, int indice, QAccessible::State cambiato);

@@ -1,5 +1,9 @@
 #include "interfaccia/Puntini/CasellaElenco.h"
 
+#include <cmath>
+
+#include "interfaccia/Puntini/ScorreConSfumatura.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QScrollArea>
@@ -47,8 +51,13 @@ CasellaElenco* casellaDi(QObject* w) { return dynamic_cast<CasellaElenco*>(w); }
 
 void mostraNelloScorrimento(QWidget* w) {
     for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() && area->widget()->isAncestorOf(w))
-            area->ensureWidgetVisible(w, 0, marginePerVedere);
+        if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() && area->widget()->isAncestorOf(w)) {
+            // Under a fading lower edge the control would read faint: it comes clear of the whole fade.
+            int margine = marginePerVedere;
+            if (qobject_cast<ScorreConSfumatura*>(area->parentWidget()))
+                margine = std::max(margine, int(std::ceil(area->viewport()->height() * (1 - inizioSfumatura))) + 1);
+            area->ensureWidgetVisible(w, 0, margine);
+        }
 }
 
 bool CasellaElenco::tastoCasella(QKeyEvent* e) {

@@ -138,6 +138,20 @@ void ordinaFuoco(QWidget* contenuto) {
     }
 }
 
+// The end's words under `nuovo` nearest to where the keyboard waited (the
+// same card's, of several tasks' words on one page); none when it has none.
+QWidget* paroleDellaFineVicine(QWidget* nuovo, const QStringList& via) {
+    QWidget* meglio = nullptr;
+    qsizetype comune = -1;
+    for (QWidget* w : nuovo->findChildren<QWidget*>())
+        if (sonoParoleDellaFine(w) && prendeFuoco(w))
+            if (const qsizetype n = inComune(via, viaDi(w, nuovo)); n > comune) {
+                comune = n;
+                meglio = w;
+            }
+    return meglio;
+}
+
 // Where the keyboard was in the old content.
 struct Fuoco {
     QString chiave;
@@ -163,9 +177,12 @@ void ridaiFuoco(QWidget* nuovo, const Fuoco& fuoco) {
     }
     // A confirmation that deletes for ever came in its place: it starts on its way back.
     if (QWidget* indietro = viaDiRitornoIn(nuovo)) return indietro->setFocus(Qt::TabFocusReason);
-    // The work the keyboard waited on has ended: its outcome's button («Fatto») takes it.
-    if (fuoco.daAvanzamento)
+    // The work the keyboard waited on has ended: the words that tell its
+    // outcome take it, else the outcome's button («Fatto»).
+    if (fuoco.daAvanzamento) {
+        if (QWidget* parole = paroleDellaFineVicine(nuovo, fuoco.via)) return parole->setFocus(Qt::OtherFocusReason);
         if (QWidget* esito = primoDeiTasti(nuovo)) return esito->setFocus(Qt::TabFocusReason);
+    }
     // The control is gone (a new step of the page): the keyboard goes to the
     // first control of the nearest part around it that is still there (the
     // same row's new buttons, the list it was in), else of what replaced it.

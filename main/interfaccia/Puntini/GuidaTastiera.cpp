@@ -23,6 +23,9 @@ const char* const proprietaFuori = "velto.fuoriDallaPagina";
 const char* const proprietaSoloDaScegliere = "velto.soloDaScegliere";
 const char* const proprietaViaDiRitorno = "velto.viaDiRitorno";
 const char* const proprietaBersaglio = "velto.bersaglio";
+const char* const proprietaParoleFine = "velto.paroleDellaFine";
+// The mark of a task's progress text (TestoTinto::rendiRaggiungibile): the keyboard waits on the task there.
+const char* const proprietaAvanzamento = "velto.avanzamento";
 
 bool sottoFuori(const QWidget* w) {
     for (const QWidget* p = w; p; p = p->parentWidget())
@@ -48,9 +51,11 @@ QWidget* radiceElenco(const QWidget* w) {
     return w->window();
 }
 
+// A tick that chooses now: one turned off (a confirmation open) makes no row,
+// and the buttons beside it are stops of their own.
 QWidget* casellaPremibile(QWidget* w) {
     CasellaElenco* c = casellaDi(w);
-    return c && c->premibile() && w->isVisible() ? c->vistaCasella() : nullptr;
+    return c && c->premibile() && w->isVisible() && w->isEnabled() ? c->vistaCasella() : nullptr;
 }
 
 // How many ticks that can be pressed are shown under `dentro`, counted up to `fino`; the last one met in `unica`.
@@ -135,7 +140,7 @@ bool traLeCaselle(const QList<QWidget*>& ordine, qsizetype qui, const QWidget* e
 // window reads (its widgets parents first, siblings as laid out, however late
 // a part of it was built anew), a list taken as one stop, entered on a tick
 // and left at once; a control of its own among a list's ticks is one stop
-// after the list, never a way back into it.
+// after the list: Tab goes on past the list, Shift+Tab back into it.
 QWidget* prossimaFermata(QWidget* da, bool avanti) {
     QWidget* finestra = da->window();
     const QList<QWidget*> ordine = finestra->findChildren<QWidget*>();   // parents before children, siblings in order
@@ -150,7 +155,9 @@ QWidget* prossimaFermata(QWidget* da, bool avanti) {
         QWidget* c = casellaPer(w);
         if (!c) return w;
         if (elenco && radiceElenco(c) == elenco) continue;
-        if (!elenco && traLeCaselle(ordine, qui, radiceElenco(c))) continue;
+        // Forward the list is behind: Tab came from it. Backward it is the stop
+        // Tab came from, entered at the tick nearest: Shift+Tab walks Tab's order back.
+        if (!elenco && avanti && traLeCaselle(ordine, qui, radiceElenco(c))) continue;
         if (fermata(c, finestra)) return c;
     }
     return nullptr;
@@ -237,6 +244,10 @@ public:
         return dovuto_ && pagina && (regione_ == pagina || (perso_ && pagina->isAncestorOf(perso_)));
     }
     void dovutoA(QWidget* pagina) {
+        // A new page in place of one whose task's progress had the keyboard
+        // (or had it just now): that task has ended, and its words come first.
+        const QWidget* f = QApplication::focusWidget();
+        allaFine_ = (f && f->property(proprietaAvanzamento).toBool() && !pagina->isAncestorOf(f)) || (dovuto_ && allaFine_);
         esito_ = nullptr;
         perso_ = nullptr;
         regione_ = pagina;
@@ -311,6 +322,8 @@ private:
         if (dovuto_ && esito_ && regione_ == esito_ && esito_->window() == prima->window()) return sistemaDopo();
         // The control went from under the keyboard: the page owes it a control again.
         perso_ = prima;
+        // The progress the keyboard waited on went: the task has ended, and its words come first.
+        allaFine_ = prima->property(proprietaAvanzamento).toBool();
         regione_ = prima->window();
         dove_ = QRect(prima->mapTo(regione_, QPoint(0, 0)), prima->size());
         dovuto_ = true;
@@ -328,6 +341,7 @@ private:
             if (QWidget* attiva = QApplication::activeWindow(); attiva && attiva != prima->window()) {
                 perso_ = nullptr;
                 esito_ = nullptr;
+                allaFine_ = false;
                 regione_ = attiva;
                 dovuto_ = true;
                 return sistemaDopo();
@@ -395,6 +409,13 @@ private:
         if (candidati.empty()) return nullptr;
         for (QWidget* w : candidati)
             if (w->property(proprietaViaDiRitorno).toBool()) return w;
+        if (allaFine_ || esito_)
+            for (QWidget* w : candidati)
+                if (sonoParoleDellaFine(w)) return w;
+        // Before an end its words are only read: a task just started waits on
+        // its progress or its «Ferma», not on the sentence beside its button.
+        if (std::any_of(candidati.begin(), candidati.end(), [](QWidget* w) { return !sonoParoleDellaFine(w); }))
+            std::erase_if(candidati, [](QWidget* w) { return sonoParoleDellaFine(w); });
         if (vicino) {
             QWidget* piuVicino = nullptr;
             qint64 meglio = std::numeric_limits<qint64>::max();
@@ -416,6 +437,7 @@ private:
     QPointer<QWidget> regione_;   // where the keyboard is owed: the window it was lost in, or a new page
     QPointer<QWidget> esito_;     // the outcome it is owed to, while that is not shown yet
     QRect dove_;
+    bool allaFine_ = false;   // the keyboard was lost from a task's progress: the task ended
     bool dovuto_ = false;
     bool inAttesa_ = false;
     bool sistemando_ = false;
@@ -435,6 +457,17 @@ Guida* guida() {
 }  // namespace
 
 void guidaTastiera() { guida(); }
+
+bool fuocoAvantiNellaFinestra(QWidget* finestra, bool avanti) {
+    QWidget* f = finestra->focusWidget();
+    if (!f || f == finestra || !finestra->isVisible()) return false;
+    if (!f->isEnabled() || !f->isVisible()) return false;
+    QWidget* dove = prossimaFermata(f, avanti);
+    if (!dove) return true;
+    // The page's keys stay on the page, and the sidebar's in the sidebar.
+    if (sottoFuori(dove) == sottoFuori(f)) dove->setFocus(avanti ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
 
 void fuocoDovutoA(QWidget* pagina) {
     if (Guida* g = guida()) g->dovutoA(pagina);
@@ -462,6 +495,20 @@ bool eSoloDaScegliere(const QWidget* controllo) {
 void interruttore(QWidget* riga) { soloDaScegliere(riga); }
 
 void bersaglio(QWidget* controllo) { controllo->setProperty(proprietaBersaglio, true); }
+
+void paroleDellaFine(QWidget* parole) {
+    parole->setProperty(proprietaParoleFine, true);
+    parole->setFocusPolicy(Qt::TabFocus);
+}
+
+bool sonoParoleDellaFine(const QWidget* w) { return w && w->property(proprietaParoleFine).toBool(); }
+
+QWidget* paroleDellaFineIn(QWidget* dentro) {
+    if (!dentro) return nullptr;
+    for (QWidget* w : dentro->findChildren<QWidget*>())
+        if (sonoParoleDellaFine(w) && daDare(w, w->window())) return w;
+    return nullptr;
+}
 
 void viaDiRitorno(QWidget* tasto) { tasto->setProperty(proprietaViaDiRitorno, true); }
 

@@ -17,6 +17,14 @@
 
 namespace velto {
 
+// What a window's focusNextPrevChild does, for Qt's own moves of the
+// keyboard that the guide's Tab does not make: a control disabled or hidden
+// under the keyboard passes nothing along the chain (the sidebar, which a
+// screen reader would hear for a moment: the guide hands it to the page),
+// and the arrows on a button move in the window's reading order without
+// leaving the page for the sidebar or the window's own strip.
+bool fuocoAvantiNellaFinestra(QWidget* finestra, bool avanti);
+
 // Puts the rules in place, once; the kit calls it for every control that takes the keyboard.
 void guidaTastiera();
 
@@ -51,6 +59,15 @@ void interruttore(QWidget* riga);
 // The control a page means the keyboard for when it is handed to the page
 // whole (the arrival a page is about): taken before the page's first control.
 void bersaglio(QWidget* controllo);
+
+// The words that tell how a task ended (a check's title, the outcome of a
+// move): a stop of their own, and the keyboard that waited on the task (its
+// progress, its button) goes to them first when it ends, so a screen reader
+// reads them before anything else; the next control is one Tab away.
+void paroleDellaFine(QWidget* parole);
+bool sonoParoleDellaFine(const QWidget* w);
+// The end's words shown under `dentro`, if there are any to hand the keyboard to.
+QWidget* paroleDellaFineIn(QWidget* dentro);
 
 // The way back of a confirmation whose yes deletes for ever («Annulla»,
 // «Indietro»): a keyboard handed to the confirmation starts there, so a

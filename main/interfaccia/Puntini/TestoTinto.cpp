@@ -13,6 +13,7 @@
 
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/CasellaElenco.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/StileTasto.h"
 #include "interfaccia/Puntini/SuggerimentoComeTesto.h"
 #include "interfaccia/Puntini/TestiTagliati.h"
@@ -57,6 +58,11 @@ std::pair<int, int> TestoTinto::daCopiare() const {
     const qsizetype fine = t.endsWith(c) ? t.size() : t.endsWith(c + u'.') ? t.size() - 1 : -1;
     if (fine < 0) return tutto;
     return {int(fine - c.size()), int(c.size())};
+}
+
+void TestoTinto::rendiParoleDellaFine() {
+    paroleDellaFine(this);
+    setContentsMargins(rientroDallAnello, rientroDallAnello, rientroDallAnello, rientroDallAnello);
 }
 
 void TestoTinto::focusInEvent(QFocusEvent* e) {

@@ -31,6 +31,9 @@ public:
     // stop with its ring while it is shown, so the keyboard has a place on the
     // page while the button that started the task waits.
     void rendiRaggiungibile();
+    // The words that tell how a task ended: a Tab stop with its ring, where
+    // the keyboard that waited on the task goes first when it ends.
+    void rendiParoleDellaFine();
 
 protected:
     void paintEvent(QPaintEvent* e) override;

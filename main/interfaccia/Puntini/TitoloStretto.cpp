@@ -7,6 +7,7 @@
 
 #include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/StileTasto.h"
 #include "interfaccia/Puntini/TestiTagliati.h"
 
@@ -30,8 +31,22 @@ void TitoloStretto::impostaTesto(const QString& testo) {
 }
 
 void TitoloStretto::rendiRaggiungibile() {
-    setFocusPolicy(Qt::TabFocus);
     setProperty("velto.avanzamento", true);
+    stoConLAnello();
+}
+
+void TitoloStretto::rendiParoleDellaFine() {
+    paroleDellaFine(this);
+    stoConLAnello();
+}
+
+void TitoloStretto::rendiIngresso() {
+    bersaglio(this);
+    stoConLAnello();
+}
+
+void TitoloStretto::stoConLAnello() {
+    setFocusPolicy(Qt::TabFocus);
     margine_ = rientroDallAnello;
     setFixedHeight(static_cast<int>(std::ceil(QFontMetricsF(carattere_).height())) + 2 * margine_);
     updateGeometry();

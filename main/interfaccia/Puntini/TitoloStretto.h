@@ -22,11 +22,20 @@ public:
     // A title that tells a running task (the tidy-up at work): a Tab stop with
     // its ring around the words, where the keyboard waits until the task ends.
     void rendiRaggiungibile();
+    // The words that tell how a task ended: a Tab stop with its ring, where
+    // the keyboard that waited on the task goes first when it ends.
+    void rendiParoleDellaFine();
+    // The title a page opens on: the keyboard handed to the page comes here
+    // first, so its first switch is one Tab away and never turned by a Space
+    // meant for the page before.
+    void rendiIngresso();
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // A Tab stop with room for the ring round the words.
+    void stoConLAnello();
     QString testo_;
     QFont carattere_;
     TestoTinto::Tinta colore_;

@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "interfaccia/AppDiProva.h"
+#include "interfaccia/FermateTab.h"
 #include "interfaccia/PagineDiProva.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Testi.h"
@@ -81,6 +82,35 @@ TEST(ModaleClaudePagina, PrimaDellaLetturaEQuattroImpacchettate) {
 
     EXPECT_EQ(pagina.findChildren<QAbstractButton*>(QStringLiteral("Ripristina")).size(), 4);
     EXPECT_FALSE(tasto(pagina, QStringLiteral("Alleggerisci"))->isEnabled()) << "nothing to do";
+}
+
+// The page as the keyboard meets it, two idle chats and the old file history
+// to choose: every rule of the keyboard audit, and one Space on a tick keeps
+// that very tick, which says its new state, with no word of focus.
+TEST(ModaleClaudePagina, LeSpunteDaTastiera) {
+    prova::appDiProva();
+    prova::LuoghiDiProva luoghi;
+    PannelloClaude p({[] { return StatoClaude{}; }, {}, [](const std::string&) { return false; }, 0});
+    ModaleClaude pagina(p, true);
+    pagina.resize(720, 900);
+    pagina.show();
+    StatoClaude s;
+    s.aperto = true;
+    for (int pid : {4001, 4002}) {
+        ChatAccesa c;
+        c.pid = pid;
+        c.titolo = "Chat " + std::to_string(pid);
+        c.cartella = "/home/u/progetto-" + std::to_string(pid);
+        c.memoria = 300u << 20;
+        c.ultimaAttivita = orologio().adesso() - 2h;
+        s.chat.push_back(c);
+    }
+    s.storico = {"/home/u/.claude/file-history/vecchia"};
+    s.byteStorico = 5000;
+    p.caricaStato(s);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.stato() && p.stato()->chatFerme().size() == 2; }));
+    ASSERT_TRUE(prova::vistaFerma(pagina));
+    prova::controllaFermate(pagina, "claude", "two idle chats and the old history");
 }
 
 // Only the command-line files in ~/.claude, the app not running: the window

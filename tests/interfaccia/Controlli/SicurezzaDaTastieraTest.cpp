@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -43,6 +44,22 @@ const std::vector<std::string> percorsi{"/home/u/Downloads/fattura.com", "/home/
 
 QWidget* fuoco() { return QApplication::focusWidget(); }
 std::string nomeAFuoco() { return fuoco() ? fuoco()->accessibleName().toStdString() : "(nessuno)"; }
+// The keyboard rests on the words that tell how a task ended, shown, and they read `inizio…`.
+bool sulleParoleDellaFine(const QString& inizio = {}) {
+    QWidget* f = fuoco();
+    return f && sonoParoleDellaFine(f) && f->isVisible() && (inizio.isEmpty() || f->accessibleName().startsWith(inizio) ||
+                                                              qobject_cast<QLabel*>(f)->text().startsWith(inizio));
+}
+// Tab from the end's words, over the texts a person may read or copy, comes to `controllo` first.
+template <class C>
+bool unTabDopo(C controllo) {
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(fuoco(), Qt::Key_Tab);
+        if (fuoco() && fuoco() == controllo()) return true;
+        if (!qobject_cast<QLabel*>(fuoco())) return false;
+    }
+    return false;
+}
 
 class SicurezzaDaTastiera : public ::testing::Test {
 protected:
@@ -169,8 +186,10 @@ protected:
 
 TEST_F(SicurezzaDaTastiera, LeFrecceESpazioScelgonoIFileCheRaggiungonoELaSpuntaRestaLaStessa) {
     controllaConLaTastiera();
-    EXPECT_TRUE(prova::aspettaFinche([&] { return fuoco() == spunta(percorsi[0]); }))
-        << "the check started with the keyboard ends on its first finding, not on " << nomeAFuoco();
+    // The check started with the keyboard ends on the sentence that sums it up;
+    // its first finding is the next stop.
+    EXPECT_TRUE(prova::aspettaFinche([&] { return sulleParoleDellaFine(); })) << "not on " << nomeAFuoco();
+    EXPECT_TRUE(unTabDopo([&] { return spunta(percorsi[0]); })) << "the first finding, not " << nomeAFuoco();
 
     // Down, Space, Down, Space: the second and the third file, and no other.
     std::vector<QPointer<QWidget>> caselle;
@@ -212,17 +231,19 @@ TEST_F(SicurezzaDaTastiera, LeFrecceESpazioScelgonoIFileCheRaggiungonoELaSpuntaR
     ASSERT_EQ(fuoco(), tastoVisibile(QStringLiteral("Sì, sposta"))) << nomeAFuoco();
 
     // Return on the yes moves exactly the file left ticked; the keyboard goes
-    // to what the move left to choose, the first of the two files left unticked.
+    // to the words that tell the move, then on to what the move left to
+    // choose, the first of the two files left unticked.
     QTest::keyClick(fuoco(), Qt::Key_Return);
     ASSERT_TRUE(prova::aspettaFinche([&] { return stato().fase() == FaseAntivirus::fatta; }));
     EXPECT_EQ(spostati_, std::set<std::string>{percorsi[0]});
     EXPECT_TRUE(prova::aspettaFinche([&] { return spunta(percorsi[1]) && spunta(percorsi[2]); }));
     EXPECT_EQ(spunta(percorsi[0]), nullptr);
-    EXPECT_TRUE(fuocoResta([&] { return spunta(percorsi[1]); })) << "the first finding left, not " << nomeAFuoco();
+    EXPECT_TRUE(prova::aspettaFinche([&] { return sulleParoleDellaFine(QStringLiteral("Fatto")); })) << nomeAFuoco();
+    EXPECT_TRUE(unTabDopo([&] { return spunta(percorsi[1]); })) << "the first finding left, not " << nomeAFuoco();
 }
 
-// Every ticked file moved: the keyboard goes to the first control under the
-// move's outcome, however late the outcome is shown, never to the page's top.
+// Every ticked file moved: the keyboard goes to the move's outcome, however
+// late it is shown, never to the page's top; the first control under it is one Tab away.
 TEST_F(SicurezzaDaTastiera, DopoLoSpostamentoIlFuocoVaAlPrimoTastoSottoLEsito) {
     controllaConLaTastiera();
     QAbstractButton* metti = tastoVisibile(QStringLiteral("Metti in quarantena"));
@@ -234,7 +255,10 @@ TEST_F(SicurezzaDaTastiera, DopoLoSpostamentoIlFuocoVaAlPrimoTastoSottoLEsito) {
     QTest::keyClick(fuoco(), Qt::Key_Return);
     ASSERT_TRUE(prova::aspettaFinche([&] { return stato().fase() == FaseAntivirus::fatta; }));
     EXPECT_EQ(spostati_, std::set<std::string>(percorsi.begin(), percorsi.end()));
-    EXPECT_TRUE(fuocoResta([&] { return tastoVisibile(QStringLiteral("Dettagli ›")); }))
+    EXPECT_TRUE(prova::aspettaFinche([&] { return sulleParoleDellaFine(QStringLiteral("Fatto")); })) << nomeAFuoco();
+    prova::smaltisciEventi();
+    EXPECT_TRUE(sulleParoleDellaFine()) << "the outcome, and it stays there, not " << nomeAFuoco();
+    EXPECT_TRUE(unTabDopo([&] { return tastoVisibile(QStringLiteral("Dettagli ›")); }))
         << "«Dettagli ›» under the outcome, not " << nomeAFuoco();
 }
 
@@ -257,7 +281,9 @@ TEST_F(SicurezzaDaTastiera, DopoUnoSpostamentoCheNonSpostaNienteITrovatiRestano)
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(spunta(percorsi[2]));
     ASSERT_NE(a, nullptr);
     EXPECT_FALSE(a->state().checked);
-    EXPECT_TRUE(fuocoResta([&] { return spunta(percorsi[0]); })) << "the first finding, not " << nomeAFuoco();
+    // Told first, then the files to choose again, past the reason a person may copy.
+    EXPECT_TRUE(prova::aspettaFinche([&] { return sulleParoleDellaFine(); })) << nomeAFuoco();
+    EXPECT_TRUE(unTabDopo([&] { return spunta(percorsi[0]); })) << "the first finding, not " << nomeAFuoco();
 }
 
 }  // namespace

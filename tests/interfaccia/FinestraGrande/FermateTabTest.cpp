@@ -35,10 +35,12 @@
 #include "interfaccia/Condivisi/StatoCondiviso.h"
 #include "interfaccia/Condivisi/FabbricaPagine.h"
 #include "interfaccia/Controlli/PaginaGenerale.h"
+#include "interfaccia/Controlli/PaginaRisultati.h"
 #include "interfaccia/Controlli/PagineSezioni.h"
 #include "interfaccia/Controlli/SchermataFine.h"
 #include "interfaccia/Controlli/SchermataLavoro.h"
 #include "interfaccia/FermateTab.h"
+#include "interfaccia/FuochiUditi.h"
 #include "interfaccia/TestiDelloStato.h"
 #include "interfaccia/PagineDiProva.h"
 #include "interfaccia/Puntini/GuidaTastiera.h"
@@ -78,6 +80,14 @@ using L = LivelloRiga;
 
 constexpr int larghezza = 1120, altezza = 780;
 
+// How a screen reader hears the change that brings a state, from the key
+// (or the task's own step) that made it.
+enum class Udito {
+    dallAzione,        // after the state's key, one word of where the keyboard is at most (none: it stayed)
+    paroleDellaFine,   // a task ended: the first word is on the words that tell its end, and the only one
+    nulla,             // a running task's next step: the keyboard stays where it was, nothing is heard
+};
+
 struct Stato {
     std::string pagina, stato;
     // Brings the window (or a view of its own) to the state; returns the view
@@ -90,6 +100,12 @@ struct Stato {
     std::string azione = {};
     // A confirmation whose yes deletes for ever: the keyboard starts on this way back.
     std::string ritorno = {};
+    Udito udito = Udito::dallAzione;
+    // Opened from the sidebar: the keyboard is on the page's first stop in reading order, not mid-page.
+    bool inCima = false;
+    // A rule of this state's own, read on the view after the shared ones (a
+    // window's role and name, as an alert's), each fault a test failure.
+    std::function<void(QWidget& vista)> regola = {};
 };
 
 void controlloFatto(MotoreControlli& m) {
@@ -228,14 +244,22 @@ protected:
 
     void controlla(const std::vector<Stato>& stati) {
         for (const Stato& s : stati) {
+            auto uditi = std::make_unique<prova::FuochiUditi>();
+            uditiAdesso_ = uditi.get();
             QWidget* vista = s.porta();
             if (!vista) {
+                uditiAdesso_ = nullptr;
                 ADD_FAILURE() << s.pagina << ", " << s.stato << ": the state was not reached";
                 continue;
             }
             std::vector<QWidget*> regioni;
             if (vista == &finestra_) regioni = {contenuto_->barra(), contenuto_->contenuto()};
             if (!s.azione.empty()) fuocoDopo(s, vista == &finestra_ ? contenuto_->contenuto() : vista);
+            prova::smaltisciEventi();
+            controllaUditi(s, *uditi);
+            if (s.inCima) controllaInCima(s, *contenuto_->contenuto());
+            uditiAdesso_ = nullptr;
+            uditi.reset();
             if (!s.ritorno.empty()) {
                 QWidget* f = QApplication::focusWidget();
                 const auto* tasto = qobject_cast<QAbstractButton*>(f);
@@ -246,8 +270,61 @@ protected:
             }
             prova::controllaFermate(*vista, s.pagina, s.stato, regioni);
             prova::controllaTestiDelloStato(*vista, s.pagina, s.stato);
+            if (s.regola) s.regola(*vista);
             if (s.lascia) s.lascia();
         }
+    }
+
+    // What a screen reader heard from the state's key on: one word for one
+    // key, never a control the keyboard only passed through; at a task's end
+    // the words that tell it first; nothing at a running task's next step.
+    static void controllaUditi(const Stato& s, const prova::FuochiUditi& uditi) {
+        const std::vector<prova::FuocoUdito>& u = uditi.uditi();
+        switch (s.udito) {
+            case Udito::paroleDellaFine: {
+                // The task's progress may be heard first, once, while it runs; the end starts after it.
+                std::size_t dopo = 0;
+                while (dopo < u.size() && u[dopo].vista && u[dopo].vista->property("velto.avanzamento").toBool()) ++dopo;
+                if (dopo > 1)
+                    ADD_FAILURE() << s.pagina << ", " << s.stato << ": the task's progress took the keyboard " << dopo
+                                  << " times: " << uditi.elenco();
+                if (dopo == u.size() || u[dopo].elemento >= 0 || !sonoParoleDellaFine(u[dopo].vista))
+                    ADD_FAILURE() << s.pagina << ", " << s.stato << ": the first focus after the end is "
+                                  << (dopo == u.size() ? std::string("none") : prova::descrivi(u[dopo]))
+                                  << ", not on the words that tell the end; heard: " << uditi.elenco();
+                else if (u.size() > dopo + 1)
+                    ADD_FAILURE() << s.pagina << ", " << s.stato << ": one end gave " << u.size() - dopo
+                                  << " focus words: " << uditi.elenco();
+                return;
+            }
+            case Udito::nulla:
+                if (!u.empty())
+                    ADD_FAILURE() << s.pagina << ", " << s.stato << ": a step of the running task moved the keyboard: "
+                                  << uditi.elenco();
+                return;
+            case Udito::dallAzione:
+                if (!s.azione.empty() && u.size() > 1)
+                    ADD_FAILURE() << s.pagina << ", " << s.stato << ": one key («" << s.azione << "») gave " << u.size()
+                                  << " focus words: " << uditi.elenco();
+                return;
+        }
+    }
+    static void controllaInCima(const Stato& s, QWidget& pagina) {
+        QWidget* f = QApplication::focusWidget();
+        const std::vector<prova::FermataTab> fermate = prova::fermateTab(pagina);
+        const prova::FermataTab* prima = nullptr;
+        for (const prova::FermataTab& t : fermate)
+            if (!prima || t.luogo.top() < prima->luogo.top() ||
+                (t.luogo.top() == prima->luogo.top() && t.luogo.left() < prima->luogo.left()))
+                prima = &t;
+        if (prima && prima->vista != f)
+            ADD_FAILURE() << s.pagina << ", " << s.stato << ": the page opens on "
+                          << (f ? "«" + f->accessibleName().toStdString() + "»" : std::string("nothing"))
+                          << ", not on its first stop «" << prima->nome.toStdString() << "»";
+    }
+    // The key that brings the state is pressed now: what was heard before it was the way there.
+    static void tastoPremuto() {
+        if (uditiAdesso_) uditiAdesso_->dimentica();
     }
 
     // After the state's action the keyboard comes to a control of `pagina`, the page shown, and stays there.
@@ -295,9 +372,13 @@ protected:
         tasto->window()->activateWindow();
         if (!QTest::qWaitForWindowActive(tasto->window(), 30000)) return false;
         tasto->setFocus(Qt::TabFocusReason);
+        prova::smaltisciEventi();
+        tastoPremuto();
         QTest::keyClick(tasto, Qt::Key_Return);
         return true;
     }
+
+    static inline prova::FuochiUditi* uditiAdesso_ = nullptr;
 
     prova::MonitorFinto monitor_;
     FinestraSagomata finestra_{larghezza, altezza};
@@ -334,26 +415,85 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                              tastoControlla = tastoVisibile(finestra_, QStringLiteral("Controlla"));
                              if (!tastoControlla) return nullptr;
                              tastoControlla->setFocus(Qt::TabFocusReason);
+                             prova::smaltisciEventi();
+                             tastoPremuto();
                              m.nucleo().impostaAttiva(sez);
                              m.giro().impostaStato(sez, StatoControllo::inCorso("Leggo le cartelle", 0.3));
                              return prova::aspettaFinche([&] { return tastoControlla && !tastoControlla->isEnabled(); }) ? w : nullptr;
                          }, nullptr, "Controlla"});
+        // Its next step: the keyboard stays on the step's words, which read the new step.
+        stati.push_back({std::string(nomeVoce(v)), "at the next step of «Controlla»", [&, v, sez]() -> QWidget* {
+                             m.giro().impostaStato(sez, StatoControllo::inCorso("Leggo i file", 0.6));
+                             prova::smaltisciEventi();
+                             return pagina(v);
+                         }, nullptr, "", "", Udito::nulla});
+        // Its end, with the rows it found: the results take the page, and the keyboard the sentence that sums them up.
         stati.push_back({std::string(nomeVoce(v)), "at the end of «Controlla»", [&, v, sez]() -> QWidget* {
                              m.nucleo().impostaAttiva(std::nullopt);
+                             m.giro().impostaRisultati(sez, {RigaRisultato::nuova("Firewall", "spento", L::attenzione)});
                              m.giro().impostaStato(sez, StatoControllo::fatto());
-                             if (!prova::aspettaFinche([&] { return tastoControlla && tastoControlla->isEnabled(); })) return nullptr;
+                             // Space has no results page of its own: its sentence tells the end on the same page.
+                             if (!prova::aspettaFinche([&] {
+                                     const auto* r = finestra_.findChild<PaginaRisultati*>();
+                                     return (r && r->isVisible()) || (tastoControlla && tastoControlla->isEnabled());
+                                 }))
+                                 return nullptr;
                              return pagina(v);
-                         }, nullptr, "Controlla"});
+                         }, nullptr, "Controlla", "", Udito::paroleDellaFine});
     }
+    // The general check from its «Controlla», section by section: the keyboard
+    // goes to «Ferma» once and stays on that one button through the sections;
+    // the arrows on it stay on the page.
+    const auto giroSu = [&m](Sezione sez) {
+        m.nucleo().impostaAttiva(sez);
+        m.giro().impostaFase(Fase::giro(sez));
+        m.giro().impostaStato(sez, StatoControllo::inCorso("Leggo le cartelle", 0.3));
+    };
+    stati.push_back({"generale", "while its check runs", [&, giroSu]() -> QWidget* {
+                         pagina(VoceIndice::generale);
+                         QAbstractButton* controlla = tastoVisibile(finestra_, QStringLiteral("Controlla"));
+                         if (!controlla) return nullptr;
+                         controlla->setFocus(Qt::TabFocusReason);
+                         prova::smaltisciEventi();
+                         tastoPremuto();
+                         giroSu(Sezione::spazio);
+                         if (!prova::aspettaFinche([&] { return tastoVisibile(finestra_, QStringLiteral("Ferma")); })) return nullptr;
+                         return pagina(VoceIndice::generale);
+                     }, nullptr, "Controlla"});
+    stati.push_back({"generale", "at its check's next section", [&, giroSu]() -> QWidget* {
+                         giroSu(Sezione::sicurezza);
+                         prova::smaltisciEventi();
+                         return pagina(VoceIndice::generale);
+                     }, nullptr, "", "", Udito::nulla});
+    stati.push_back({"generale", "the arrows on «Ferma» while it runs", [&]() -> QWidget* {
+                         QAbstractButton* ferma = tastoVisibile(finestra_, QStringLiteral("Ferma"));
+                         if (!ferma) return nullptr;
+                         ferma->setFocus(Qt::TabFocusReason);
+                         for (const Qt::Key freccia : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Down}) {
+                             QTest::keyClick(QApplication::focusWidget(), freccia);
+                             prova::smaltisciEventi();
+                             QWidget* f = QApplication::focusWidget();
+                             if (!f || !contenuto_->contenuto()->isAncestorOf(f))
+                                 ADD_FAILURE() << "generale, while its check runs: an arrow took the keyboard off the page, to "
+                                               << (f ? "«" + f->accessibleName().toStdString() + "»" : std::string("nothing"));
+                         }
+                         return pagina(VoceIndice::generale);
+                     }, [&] {
+                         m.nucleo().impostaAttiva(std::nullopt);
+                         m.giro().impostaFase(Fase{});
+                         for (Sezione sez : {Sezione::spazio, Sezione::sicurezza}) m.giro().impostaStato(sez, StatoControllo::fatto());
+                     }});
     // Chosen in the sidebar with the keyboard: the keyboard goes with the person into the page.
     stati.push_back({"impostazioni", "reached from the sidebar by Return", [this]() -> QWidget* {
                          pagina(VoceIndice::generale);
                          BarraIndice* barra = contenuto_->barra();
                          barra->setFocus(Qt::TabFocusReason);
                          QTest::keyClick(barra, Qt::Key_End);
+                         prova::smaltisciEventi();
+                         tastoPremuto();
                          QTest::keyClick(barra, Qt::Key_Return);
                          return contenuto_->voce() == VoceIndice::impostazioni ? pagina(VoceIndice::impostazioni) : nullptr;
-                     }, nullptr, "Indice"});
+                     }, nullptr, "Indice", "", Udito::dallAzione, true});
     stati.push_back({"generale", "done", [&] {
                          controlloFatto(m);
                          return pagina(VoceIndice::generale);
@@ -382,11 +522,14 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          QAbstractButton* si = tastoVisibile(finestra_, QStringLiteral("Sì, rendi velto"));
                          if (!si) return nullptr;
                          si->setFocus(Qt::TabFocusReason);
+                         prova::smaltisciEventi();
+                         tastoPremuto();
                          m.passiVelto().nuovaCorsa(passiVeltoDaProposte(m.riordino().proposteScelte()));
                          m.riordino().impostaRifinitura(Rifinitura::lavoro);
                          return mostrata<SchermataLavoro>() ? pagina(VoceIndice::generale) : nullptr;
                      }, nullptr, "Sì, rendi velto"});
     stati.push_back({"generale", "its end page", [&]() -> QWidget* {
+                         tastoPremuto();
                          SchermataFine::liberatoAdesso = [] { return std::optional<std::int64_t>(181'500'000); };
                          m.riordino().impostaRifinitura(Rifinitura::fatta);
                          return mostrata<SchermataFine>() ? pagina(VoceIndice::generale) : nullptr;
@@ -396,7 +539,7 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          m.impostaServizi(serviziGenerale);
                          m.passiVelto().nuovaCorsa({});
                          SchermataFine::liberatoAdesso = nullptr;
-                     }, "Sì, rendi velto"});
+                     }, "Sì, rendi velto", "", Udito::paroleDellaFine});
     for (const VoceIndice v : {VoceIndice::spazio, VoceIndice::sicurezza, VoceIndice::prestazioni})
         stati.push_back({std::string(nomeVoce(v)), "after the check", [this, v] { return pagina(v); }, nullptr});
     // Sicurezza as the app has it: the check reads the shared antivirus model,
@@ -447,7 +590,7 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
     stati.push_back({"sicurezza", "at the end of its move", [&]() -> QWidget* {
                          if (!rispondi(QStringLiteral("Metti in quarantena"), FaseAntivirus::conferma)) return nullptr;
                          return rispondi(QStringLiteral("Sì, sposta"), FaseAntivirus::fatta);
-                     }, nullptr, "Sì, sposta"});
+                     }, nullptr, "Sì, sposta", "", Udito::paroleDellaFine});
     bool finestraContata = false;
     // The helper's card, asked for over Sicurezza, then declined: the page comes back with the keyboard on it.
     stati.push_back({"aiutante", "its card over Sicurezza", [&]() -> QWidget* {

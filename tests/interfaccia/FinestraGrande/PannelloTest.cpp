@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWindow>
@@ -127,6 +128,15 @@ TEST_F(Prova, LaFinestraGrandeSiApreUnaVoltaESiChiude) {
         ASSERT_TRUE(prova::aspettaFinche([&] { return prima->windowHandle() && prima->windowHandle()->isExposed(); }));
         g.nascondiPulsanti();
         EXPECT_FALSE(g.visibili());
+        // Faded out, the round buttons take no click and no screen reader's press.
+        for (QAbstractButton* b : prima->pulsanti()) {
+            const std::string nome = b->toolTip().toStdString();
+            EXPECT_NE(prima->childAt(b->geometry().center()), b) << nome;
+            EXPECT_FALSE(b->isEnabled()) << nome;
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+            ASSERT_NE(a, nullptr) << nome;
+            EXPECT_TRUE(a->state().disabled) << nome;
+        }
 
         // Out of sight, the content goes after the wait and comes back when seen again.
         g.impostaAttesaAlleggerisci(50);

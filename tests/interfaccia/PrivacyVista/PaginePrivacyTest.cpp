@@ -5,12 +5,17 @@
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
+#include <QTest>
 #include <atomic>
 #include <cstdlib>
 
 #include "interfaccia/AccessibiliDiProva.h"
 #include "interfaccia/AppDiProva.h"
+#include "interfaccia/FermateTab.h"
+#include "interfaccia/FuochiUditi.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/PagineDiProva.h"
 #include "interfaccia/PrivacyVista/ModalePrivacy.h"
 #include "interfaccia/PrivacyVista/ModaleRimedi.h"
@@ -284,6 +289,56 @@ TEST_F(PaginaRimedi, DNSConLAiutanteESenza) {
     EXPECT_EQ(rimedio(pagina, QStringLiteral("carta:dns"), QStringLiteral("Svuota")),
               QStringLiteral("Non fatto: serve l'aiutante di sistema (Impostazioni di Velto)."));
     fotografa(pagina, "rimedi-senza-aiutante");
+    p_.chiudi();
+}
+
+// «Svuota» by the keyboard: while the remedy works the keyboard waits on its
+// card's title, at its end it goes to what it did, the next card one Tab away;
+// never on nothing, never on another card's button on the way.
+TEST_F(PaginaRimedi, DopoSvuotaLaTastieraVaAlleParoleDellaFine) {
+    prova::AiutanteFinto aiutante(presa(), [](int fd, const nlohmann::json&, prova::AiutanteFinto&) {
+        scriviTrama(fd, nlohmann::json::object(), std::chrono::seconds(2));
+    });
+    ModaleRimedi pagina(p_, true, [] { return std::optional<double>(); });
+    pagina.resize(720, 900);
+    pagina.show();
+    pagina.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pagina, 30000));
+    const auto carta = [&] { return pagina.findChild<QWidget*>(QStringLiteral("carta:dns")); };
+    const auto fuocoSu = [&](const QString& nome) {
+        QAbstractButton* b = tasto(*carta(), nome);
+        if (b) b->setFocus(Qt::TabFocusReason);
+        prova::smaltisciEventi();
+        return b != nullptr && QApplication::focusWidget() == b;
+    };
+    ASSERT_TRUE(fuocoSu(QStringLiteral("Svuota")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    // The question in place of the button, with the keyboard on it.
+    ASSERT_TRUE(prova::aspettaFinche([&] {
+        return tasto(*carta(), QStringLiteral("Sì, fallo")) && carta()->isAncestorOf(QApplication::focusWidget());
+    }));
+    ASSERT_TRUE(prova::vistaFerma(pagina));
+    const QString titolo = carta()->findChild<QLabel*>(QStringLiteral("titolo"))->text();
+    ASSERT_TRUE(fuocoSu(QStringLiteral("Sì, fallo")));
+    prova::FuochiUditi uditi;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p_.alLavoro(); }));
+    const auto sulleParole = [] {
+        QWidget* f = QApplication::focusWidget();
+        return f && sonoParoleDellaFine(f) && f->objectName() == QStringLiteral("stato");
+    };
+    EXPECT_TRUE(prova::aspettaFinche(sulleParole)) << uditi.elenco();
+    prova::smaltisciEventi();
+    ASSERT_TRUE(sulleParole()) << uditi.elenco();
+    EXPECT_TRUE(carta()->isAncestorOf(QApplication::focusWidget()));
+    // Heard: the card's title while it worked, at most once, then its outcome, and nothing else.
+    const auto& u = uditi.uditi();
+    ASSERT_FALSE(u.empty());
+    EXPECT_EQ(u.back().vista.data(), QApplication::focusWidget()) << uditi.elenco();
+    EXPECT_LE(u.size(), 2u) << uditi.elenco();
+    for (std::size_t i = 0; i + 1 < u.size(); ++i)
+        EXPECT_EQ(u[i].nome, titolo) << uditi.elenco();
+    prova::controllaFermate(pagina, "rimedi", "after «Svuota»");
     p_.chiudi();
 }
 

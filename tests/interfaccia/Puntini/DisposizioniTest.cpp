@@ -10,6 +10,7 @@
 
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/Puntini/CampoElastico.h"
+#include "interfaccia/Puntini/CasellaElenco.h"
 #include "interfaccia/Puntini/CampoPuntini.h"
 #include "interfaccia/Puntini/Disposizioni.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
@@ -151,6 +152,30 @@ TEST_F(Disposizioni, ScorreConSfumaturaSoloQuandoAltroAttendeSotto) {
     EXPECT_FALSE(lungo.altroSotto());
     b->setValue(b->maximum() - 2);  // 2 points left is not "more below"
     EXPECT_FALSE(lungo.altroSotto());
+}
+
+// A control reached by the keyboard near the lower edge scrolls clear of the
+// fade: a focused tick there would otherwise read at a fraction of its contrast.
+TEST_F(Disposizioni, IlFuocoNonStaSottoLaSfumatura) {
+    auto* colonna = new QWidget;
+    auto* l = new QVBoxLayout(colonna);
+    std::vector<QWidget*> righe;
+    for (int i = 0; i < 40; ++i) {
+        auto* r = new QWidget;
+        r->setFixedHeight(30);
+        l->addWidget(r);
+        righe.push_back(r);
+    }
+    ScorreConSfumatura lungo(colonna);
+    lungo.resize(300, 700);
+    lungo.show();
+    ASSERT_TRUE(aspettaFinche([&] { return lungo.altroSotto(); }));
+    const int chiaro = int(lungo.area()->viewport()->height() * inizioSfumatura);
+    for (QWidget* r : {righe[20], righe[30]}) {
+        mostraNelloScorrimento(r);
+        const int fondo = r->mapTo(lungo.area()->viewport(), QPoint(0, r->height())).y();
+        EXPECT_LE(fondo, chiaro) << "the row ends at " << fondo << ", in the fade from " << chiaro;
+    }
 }
 
 TEST_F(Disposizioni, PittogrammaVuotoEStirato) {
