@@ -88,6 +88,11 @@ bool aggiungiAlRegistro(const std::string& sezione, ConIntestazione intestazione
     return ::close(fd) == 0 && scritta;
 }
 
+std::string rigaLiberatiEDisco(std::int64_t rimossi, std::int64_t prima, std::int64_t dopo) {
+    return registroLiberati + testoByte(std::max<std::int64_t>(rimossi, 0)) + ". " + testoLiberiDaA(prima, dopo) +
+           registroVariazioneDelDisco + variazioneDisco(prima, dopo) + ")";
+}
+
 bool scriviNelRegistro(const std::string& titolo, const std::vector<std::string>& righe) {
     if (righe.empty()) return true;
     std::string sezione = intestazioneSezione(dataNumerica(orologio().adesso()), titolo);
@@ -102,9 +107,7 @@ bool scriviNelRegistroAntivirus(const std::string& testo) {
 
 bool scriviRegistroPulizia(const EsitoSpazio& esito, const std::string& origine, const std::filesystem::path& registro) {
     std::string sezione = intestazioneSezione(dataACampi(orologio().adesso()), origine);
-    sezione += registroLiberati + testoByte(std::max<std::int64_t>(esito.rimossi, 0)) + ". " +
-               testoLiberiDaA(esito.prima, esito.dopo) + registroVariazioneDelDisco +
-               variazioneDisco(esito.prima, esito.dopo) + ").";
+    sezione += rigaLiberatiEDisco(esito.rimossi, esito.prima, esito.dopo) + ".";
     if (esito.nelCestino > 0) {
         sezione += registroPuliziaNelCestino + testoByte(esito.nelCestino) + tornanoLiberiQuandoLoSvuoti;
     }
