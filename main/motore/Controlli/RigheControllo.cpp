@@ -6,6 +6,7 @@
 #include "motore/Controlli/TestiControllo.h"
 #include "motore/Formato/Conteggio.h"
 #include "motore/Formato/FormatoByte.h"
+#include "motore/Formato/FormatoNumero.h"
 #include "piattaforma/Minuscolo.h"
 #include "piattaforma/Testo.h"
 
@@ -98,9 +99,14 @@ RigaRisultato rigaRegoleMalware(const std::optional<int>& regole) {
 }
 
 std::string testoFile(int file) {
+    // Below ten thousand a figure in thousands strays too far from the count
+    // (1,999 is not "mille", 2,999 not "2 mila"): the count is written whole,
+    // grouped as the locale groups it. From there, the nearest thousand.
+    constexpr int finoACifreIntere = 10'000;
     if (file < 1000) return std::to_string(file) + " file";
-    if (file < 2000) return "mille file";
-    return std::to_string(file / 1000) + " mila file";
+    if (file < finoACifreIntere) return testoNumero(file, 0, false) + " file";
+    const long long migliaia = (static_cast<long long>(file) + 500) / 1000;
+    return std::to_string(migliaia) + " mila file";
 }
 
 std::vector<RigaRisultato> righeAntivirus(const std::optional<EsitoScansioneControllo>& esito, int spostati,

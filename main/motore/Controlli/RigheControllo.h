@@ -52,7 +52,7 @@ struct EsitoScansioneControllo {
 // into quarantine, `daGuardare` the arrivals that still need the user.
 std::vector<RigaRisultato> righeAntivirus(const std::optional<EsitoScansioneControllo>& esito, int spostati,
                                           int daGuardare);
-// "999 file", "mille file", "12 mila file".
+// "999 file", "1.999 file", "12 mila file" (12,345), "13 mila file" (12,500).
 std::string testoFile(int file);
 
 }  // namespace velto

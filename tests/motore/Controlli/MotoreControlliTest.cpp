@@ -287,13 +287,13 @@ TEST_F(Controllo, LaSicurezzaDaSolaLeggeQuattroProtezioniEPoiLAntivirus) {
     EXPECT_EQ(antivirus_->modi, std::vector<std::string>{"profonda"});
     antivirus_->avanzamento("Cerco nei file scaricati");
     EXPECT_EQ(m_.giro().statoSezione(Sezione::sicurezza), StatoControllo::inCorso("Cerco nei file scaricati", 1.0));
-    antivirus_->concludi(EsitoScansioneControllo{1234, 1, false, {}});
+    antivirus_->concludi(EsitoScansioneControllo{12345, 1, false, {}});
     const auto& righe = m_.giro().risultati().at(Sezione::sicurezza);
     ASSERT_EQ(righe.size(), 5u);
     const std::vector<std::pair<std::string, std::string>> attese{
         {"Protezione di sistema (AppArmor)", "attiva"},
         {"Cifratura del disco", "spenta"},             {"Firewall (nftables)", "attivo"},
-        {"Regole contro i malware", "42 regole"},        {"Virus e malware · mille file", "1 da togliere"}};
+        {"Regole contro i malware", "42 regole"},        {"Virus e malware · 12 mila file", "1 da togliere"}};
     for (std::size_t i = 0; i < attese.size(); ++i) {
         EXPECT_EQ(righe[i].testo, attese[i].first);
         EXPECT_EQ(righe[i].valore, attese[i].second);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "motore/Formato/Lingua.h"
+
 #include <cmath>
 
 #include "motore/Controlli/RegoleMalware.h"
@@ -98,11 +100,15 @@ TEST(RigheSicurezza, ProtezioniSpenteOAccese) {
 
 TEST(RigheSicurezza, RigheDellAntivirus) {
     using L = ControlloMacEsito::Livello;
-    EXPECT_EQ(testoFile(999), "999 file");
-    EXPECT_EQ(testoFile(1000), "mille file");
-    EXPECT_EQ(testoFile(1999), "mille file");
-    EXPECT_EQ(testoFile(2000), "2 mila file");
-    EXPECT_EQ(testoFile(12345), "12 mila file");
+    // A count in thousands never strays far from the count: whole below ten
+    // thousand, then the nearest thousand.
+    impostaLingua(Lingua{"it_IT", "Europe/Rome"});
+    const std::vector<std::pair<int, std::string>> file{
+        {999, "999 file"},         {1000, "1.000 file"},      {1999, "1.999 file"},     {2999, "2.999 file"},
+        {9999, "9.999 file"},      {10'000, "10 mila file"},  {12'345, "12 mila file"}, {12'500, "13 mila file"},
+        {999'499, "999 mila file"}};
+    for (const auto& [n, testo] : file) EXPECT_EQ(testoFile(n), testo) << n;
+    impostaLingua(std::nullopt);
     const auto nessuna = righeAntivirus(std::nullopt, 0, 0);
     ASSERT_EQ(nessuna.size(), 1u);
     EXPECT_EQ(nessuna[0].valore, "non è partito");
