@@ -195,8 +195,9 @@ QWidget* VistaAntivirus::costruisciSinistra() {
 
     auto* ultimo = scheda("Ultimo controllo", 7);
     if (const auto& u = m.risultato().ultimo()) {
-        ultimo->layout()->addWidget(new RigaEsito(rigaUltimo(u->modo, u->trovati, dataAbbreviataEOra(u->data))));
-        ultimo->layout()->addWidget(didascaliaColonna(didascaliaUltimo(u->file, u->durata, u->trovati), 2));
+        ultimo->layout()->addWidget(new RigaEsito(rigaUltimo(*u, dataAbbreviataEOra(u->data))));
+        // What the scan lacked may take a third line.
+        ultimo->layout()->addWidget(didascaliaColonna(didascaliaUltimo(*u), 3));
     } else {
         ultimo->layout()->addWidget(didascaliaColonna("Mai fatto con Velto.", 1));
     }

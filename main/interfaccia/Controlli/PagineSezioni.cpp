@@ -75,10 +75,11 @@ PaginaRisultati::Titolo titoloDi(Sezione s, const MotoreControlli& m) {
             }
             const auto esito = av->esito();
             const int trovati = esito ? esito->trovati : 0;
-            // "Nessuna minaccia" only after a scan that ran, with all of Velto's rules.
+            // "Nessuna minaccia" only after a scan that ran whole: all of Velto's rules, every file read.
             const ScansioneSicurezza scansione = !esito                      ? ScansioneSicurezza::nonPartita
                                                  : esito->fermata            ? ScansioneSicurezza::fermata
                                                  : esito->senzaTutteLeRegole ? ScansioneSicurezza::senzaTutteLeRegole
+                                                 : esito->nonLetti > 0       ? ScansioneSicurezza::nonTuttiLetti
                                                                              : ScansioneSicurezza::fatta;
             return {QString::fromStdString(titoloSicurezza(livelli(righe), trovati, scansione)),
                     trovati > 0 || scansione != ScansioneSicurezza::fatta, {}};

@@ -13,7 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "motore/Antivirus/CompletezzaScansione.h"
 #include "motore/Antivirus/EsitoAntivirus.h"
+#include "motore/Antivirus/UltimoAntivirus.h"
 #include "motore/Antivirus/PuntiniAntivirus.h"
 #include "motore/Finestra/ModelloControllo.h"
 #include "motore/Finestra/PassoScansione.h"
@@ -86,8 +88,12 @@ std::vector<RigaRisultato> righeRegole(const FattiRegole& f);
 // and the caption under it. The row names the scan by the grade of the check
 // that ran it ("leggero", "intermedio", "profondissimo"), as the security
 // page does; a mode no grade runs keeps its own word ("veloce").
-RigaRisultato rigaUltimo(const std::string& modo, std::int64_t trovati, const std::string& dataTesto);
-std::string didascaliaUltimo(std::int64_t file, double durata, std::int64_t trovati);
+// The row is good only for a scan that found nothing and was whole (all of
+// Velto's rules, every file read); the caption says "nessuna minaccia" only
+// then, else what was missing, and of a summary that does not know, only
+// that nothing was found.
+RigaRisultato rigaUltimo(const UltimoAntivirus& u, const std::string& dataTesto);
+std::string didascaliaUltimo(const UltimoAntivirus& u);
 
 RigaRisultato rigaQuarantena(std::size_t elementi);
 
@@ -103,9 +109,8 @@ std::string rigaAdesso(const std::string& attuale);
 
 // ---- The result ----
 
-// `senzaTutteLeRegole`: the scan had fewer rules than Velto's own, so finding
-// nothing is not "no threat".
-std::string titoloEsito(std::size_t trovati, bool senzaTutteLeRegole = false);
+// Finding nothing is "no threat" only for a whole scan; else the title says what was missing.
+std::string titoloEsito(std::size_t trovati, const CompletezzaScansione& completezza = {});
 std::string contoEsito(const EsitoAntivirus& e);
 // Empty when nothing was skipped.
 std::string testoSaltati(std::int64_t saltati);

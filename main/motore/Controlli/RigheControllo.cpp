@@ -117,10 +117,10 @@ std::vector<RigaRisultato> righeAntivirus(const std::optional<EsitoScansioneCont
     if (e.trovati == 1) valore = unoDaTogliere;
     else if (e.trovati > 1) valore = std::to_string(e.trovati) + daTogliere;
     else if (spostati > 0) valore = std::to_string(spostati) + inQuarantena;
-    else valore = e.fermata ? "a metà" : e.senzaTutteLeRegole ? senzaTutteLeRegole : "nessuno";
+    else valore = e.fermata ? "a metà" : e.senzaTutteLeRegole ? senzaTutteLeRegole : e.nonLetti > 0 ? nonTuttiLetti : "nessuno";
     std::vector<RigaRisultato> righe;
     righe.push_back(RigaRisultato::nuova((e.fermata ? "Fermato · " : "Virus e malware · ") + testoFile(e.file), valore,
-                                         e.fermata || e.trovati > 0 || e.senzaTutteLeRegole ? Livello::attenzione
+                                         e.fermata || e.trovati > 0 || !e.piena() ? Livello::attenzione
                                                                                             : Livello::bene));
     const auto daGuardareDallUtente = [&righe](RigaRisultato r) {
         r.tipo = RigaRisultato::Tipo::daGuardare;

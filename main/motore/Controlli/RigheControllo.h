@@ -2,6 +2,7 @@
 // The result rows of the space and security sections, built from what the
 // analysis, the protection readings and the antivirus scan returned. Pure
 // functions: the sections call them, the sample states reuse them.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,8 @@ struct EsitoScansioneControllo {
     bool fermata = false;
     std::vector<ControlloMacEsito> controlli;
     bool senzaTutteLeRegole = false;   // fewer rules than Velto's own: nothing found proves nothing
+    std::int64_t nonLetti = 0;         // files not read whole: nothing found in them proves nothing either
+    bool piena() const { return !senzaTutteLeRegole && nonLetti < 1; }
 };
 
 // The antivirus rows of the security result; `spostati` counts the files moved

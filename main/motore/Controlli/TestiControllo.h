@@ -102,11 +102,13 @@ inline constexpr const char* minacceDaGuardare =
 inline constexpr const char* scansioneFermataAMeta = "Scansione fermata a metà.";
 inline constexpr const char* nessunFilePericoloso = "Nessun file pericoloso trovato.";
 inline constexpr const char* scansioneSenzaTutteLeRegole = "Controllo fatto senza tutte le regole di Velto.";
+inline constexpr const char* scansioneNonTuttiLetti = "Controllo fatto, ma alcuni file non li ho letti per intero.";
 // The report's headline, when nothing is chosen, over a scan that did not run
 // or ran with fewer rules than Velto's own: it claims nothing about threats.
 inline constexpr const char* titoloAntivirusNonPartito = "L'antivirus non è partito";
 inline constexpr const char* titoloAntivirusFermato = "L'antivirus si è fermato prima della fine";
 inline constexpr const char* titoloAntivirusSenzaTutteLeRegole = "L'antivirus non aveva tutte le regole";
+inline constexpr const char* titoloAntivirusNonTuttiLetti = "L'antivirus non ha letto tutti i file";
 inline constexpr const char* fraseFirewallSpento = " Il firewall è spento: lo accendi tu, se vuoi.";
 inline constexpr const char* eccoCosaPossoFare = "Ecco cosa posso fare";
 inline constexpr const char* vediTuttoAltre = "Vedi tutto: altre ";
@@ -121,6 +123,7 @@ inline constexpr const char* rigaRegoleContro = "Regole contro i malware";
 inline constexpr const char* nonTrovate = "non trovate";
 inline constexpr const char* nonEPartito = "non è partito";
 inline constexpr const char* senzaTutteLeRegole = "senza tutte le regole";
+inline constexpr const char* nonTuttiLetti = "non tutti letti";
 inline constexpr const char* unoDaTogliere = "1 da togliere";
 inline constexpr const char* daTogliere = " da togliere";
 inline constexpr const char* inQuarantena = " in quarantena";

@@ -114,7 +114,8 @@ std::string titoloSicurezza(const std::vector<LivelloRiga>& righe, int trovati, 
     if (scansione == ScansioneSicurezza::nonPartita) return t + antivirusNonPartito;
     if (trovati <= 0) {
         if (scansione == ScansioneSicurezza::fermata) return t + antivirusFermato;
-        return t + (scansione == ScansioneSicurezza::senzaTutteLeRegole ? antivirusSenzaTutteLeRegole : nessunaMinaccia);
+        if (scansione == ScansioneSicurezza::senzaTutteLeRegole) return t + antivirusSenzaTutteLeRegole;
+        return t + (scansione == ScansioneSicurezza::nonTuttiLetti ? antivirusNonTuttiLetti : nessunaMinaccia);
     }
     if (trovati == 1) return t + unFileDaGuardare;
     return t + std::to_string(trovati) + fileDaGuardare;

@@ -62,9 +62,9 @@ ContoProtezioni contaProtezioni(const std::vector<LivelloRiga>& righe);
 std::string testoProtezioni(const ContoProtezioni& c);
 
 // How the scan under the security rows went: it ran with Velto's rules, it did
-// not run (no result came), it was stopped before its end, or it ran with
-// fewer rules than Velto's own.
-enum class ScansioneSicurezza { fatta, nonPartita, fermata, senzaTutteLeRegole };
+// not run (no result came), it was stopped before its end, it ran with
+// fewer rules than Velto's own, or it left files not read whole.
+enum class ScansioneSicurezza { fatta, nonPartita, fermata, senzaTutteLeRegole, nonTuttiLetti };
 // "<k> protezioni su <n>, …" from the security rows and the scan's findings;
 // "nessuna minaccia" only after a scan that ran with all of Velto's rules.
 std::string titoloSicurezza(const std::vector<LivelloRiga>& righe, int trovati,

@@ -113,6 +113,10 @@ TEST(RigheSicurezza, RigheDellAntivirus) {
     ASSERT_EQ(nessuna.size(), 1u);
     EXPECT_EQ(nessuna[0].valore, "non è partito");
     EXPECT_EQ(righeAntivirus(EsitoScansioneControllo{10, 0, false, {}}, 2, 0)[0].valore, "2 in quarantena");
+    // Nothing found in files not all read whole is not "nessuno", and not good.
+    const auto nonLetti = righeAntivirus(EsitoScansioneControllo{10, 0, false, {}, false, 3}, 0, 0);
+    EXPECT_EQ(nonLetti[0].valore, "non tutti letti");
+    EXPECT_EQ(nonLetti[0].livello, Livello::attenzione);
     const auto ferma = righeAntivirus(EsitoScansioneControllo{10, 0, true, {}}, 0, 0);
     EXPECT_EQ(ferma[0].testo, "Fermato · 10 file");
     EXPECT_EQ(ferma[0].valore, "a metà");

@@ -181,6 +181,8 @@ TEST(TitoliSezioni, SicurezzaEPrestazioni) {
         {3, S::nonPartita, "4 protezioni su 4, l'antivirus non è partito."},
         {0, S::senzaTutteLeRegole, "4 protezioni su 4, l'antivirus è partito senza tutte le regole."},
         {2, S::senzaTutteLeRegole, "4 protezioni su 4, 2 file da guardare."},
+        {0, S::nonTuttiLetti, "4 protezioni su 4, l'antivirus non ha letto tutti i file."},
+        {1, S::nonTuttiLetti, "4 protezioni su 4, un file da guardare."},
         {0, S::fermata, "4 protezioni su 4, l'antivirus si è fermato prima della fine."},
         {1, S::fermata, "4 protezioni su 4, un file da guardare."},
         {0, S::fatta, "4 protezioni su 4, nessuna minaccia."},
