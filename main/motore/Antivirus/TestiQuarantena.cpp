@@ -59,7 +59,9 @@ std::string domandaPrimaDellaPassword(const std::string& originale) {
 
 std::string rigaInQuarantena(const std::string& percorso, const std::string& dentro, const std::string& regole,
                              const std::string& sha256) {
-    return "in quarantena: " + nomeSenzaEquivoci(percorso) + " → " + nomeSenzaEquivoci(dentro) + " · " + regole + " · sha256 " + sha256;
+    // No digest is said so, never left as a bare label.
+    return "in quarantena: " + nomeSenzaEquivoci(percorso) + " → " + nomeSenzaEquivoci(dentro) + " · " + regole + " · sha256 " +
+           (sha256.empty() ? std::string(sha256Sconosciuto) : sha256);
 }
 
 std::string rigaRimessoDallAiutante(const std::string& originale) {
