@@ -211,9 +211,16 @@ TEST_F(Controllo, FermaInOgniAttesaTornaAlleSezioniSenzaSuonoFinale) {
         m_.giro().tornaAlleSezioni();
         m_.giro().controllaTutto();
         ASSERT_TRUE(m_.giro().tutto());
+        EXPECT_FALSE(m_.giro().fermato()) << "a new check forgets the last stop's words";
         pianificatore_->scorri(t);
         m_.giro().ferma();
         EXPECT_EQ(m_.giro().fase(), Fase{});
+        // The start page it comes back to says it stopped, and what it had done.
+        ASSERT_TRUE(m_.giro().fermato());
+        EXPECT_TRUE(m_.giro().fermato()->starts_with("Controllo fermato prima della fine")) << *m_.giro().fermato();
+        if (t == 0ms) {
+            EXPECT_EQ(m_.giro().fermato(), "Controllo fermato prima della fine: nessuna parte finita.");
+        }
         EXPECT_FALSE(m_.giro().tutto());
         EXPECT_FALSE(m_.giro().attiva());
         for (Sezione s : tutteLeSezioni) EXPECT_NE(m_.giro().statoSezione(s).caso, Caso::inCorso);
@@ -239,6 +246,8 @@ TEST_F(Controllo, FermaNellaSicurezzaFermaLaScansioneEDopoNonScriveNiente) {
         ASSERT_EQ(m_.giro().fase(), Fase::giro(Sezione::sicurezza));
         ASSERT_EQ(m_.giro().statoSezione(Sezione::sicurezza).caso, Caso::inCorso);
         m_.giro().ferma();
+        EXPECT_EQ(m_.giro().fermato(),
+                  "Controllo fermato prima della fine. Fatto: spazio. Non fatto: sicurezza e prestazioni.");
         EXPECT_EQ(antivirus_->fermate, 1) << "the scan the section took is stopped with the run";
         antivirus_->concludi(EsitoScansioneControllo{10, 3, false, {}});
         pianificatore_->scorri(30s);
@@ -448,6 +457,7 @@ TEST_F(Prestazioni, FermaNellaTerzaSezioneNonLasciaUnaBarraFerma) {
         pianificatore_->scorri(2000ms);   // into the section's second step
         ASSERT_EQ(m_.giro().statoSezione(Sezione::prestazioni).caso, Caso::inCorso);
         m_.giro().ferma();
+        EXPECT_EQ(m_.giro().fermato(), "Controllo fermato prima della fine. Fatto: spazio e sicurezza. Non fatto: prestazioni.");
         const auto passiAlloStop = passi.size();
         pianificatore_->scorri(3min);
         EXPECT_EQ(m_.giro().statoSezione(Sezione::prestazioni), StatoControllo::pronto());
