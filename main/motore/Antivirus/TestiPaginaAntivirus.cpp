@@ -104,6 +104,13 @@ std::pair<std::string, std::string> cifraAntivirus(std::optional<std::size_t> tr
     return {std::to_string(numeroRegole), secondoNumero(numeroRegole, "regola", "regole") + diChiSonoLeRegole};
 }
 
+std::pair<std::string, std::string> cifraDellaPagina(const std::string& contenuto, std::optional<std::size_t> trovati,
+                                                     std::size_t arriviDaGuardare, std::int64_t numeroRegole) {
+    if (contenuto == "risultati" || contenuto == "sposto") return cifraAntivirus(trovati, numeroRegole);
+    if (contenuto == "scelta" && arriviDaGuardare > 0) return {std::to_string(arriviDaGuardare), "file da guardare"};
+    return cifraAntivirus(std::nullopt, numeroRegole);
+}
+
 std::vector<RigaRisultato> righeRegole(const FattiRegole& f) {
     using L = LivelloRiga;
     std::vector<RigaRisultato> r;

@@ -74,6 +74,12 @@ std::string numeroRaggruppato(std::int64_t n);
 // The large number under "Antivirus": the findings of the result (when there
 // is one and no scan runs), else the rule count.
 std::pair<std::string, std::string> cifraAntivirus(std::optional<std::size_t> trovati, std::int64_t numeroRegole);
+// The same number for the page beside it (`contenuto` as the right column is
+// named), counting what that page lists: the findings on the result pages
+// ("risultati", "sposto"), the arrivals to look at on the start page
+// ("scelta"); where the page lists neither, the rule count.
+std::pair<std::string, std::string> cifraDellaPagina(const std::string& contenuto, std::optional<std::size_t> trovati,
+                                                     std::size_t arriviDaGuardare, std::int64_t numeroRegole);
 
 struct FattiRegole {
     std::string versione;

@@ -86,6 +86,14 @@ TEST_F(TestiPaginaAntivirus, LeRigheDelleSchede) {
     EXPECT_EQ(cifraAntivirus(std::nullopt, 412), (std::pair<std::string, std::string>{"412", "regole di Velto ed Elastic"}));
     EXPECT_EQ(cifraAntivirus(1, 412).second, "file sospetto");
     EXPECT_EQ(cifraAntivirus(0, 412).second, "file sospetti");
+    // The page's number counts the list the page shows beside it: a scan's
+    // one finding is not the count of a start page that lists three arrivals.
+    using Cifra = std::pair<std::string, std::string>;
+    EXPECT_EQ(cifraDellaPagina("risultati", 1, 3, 412), (Cifra{"1", "file sospetto"}));
+    EXPECT_EQ(cifraDellaPagina("sposto", 2, 3, 412), (Cifra{"2", "file sospetti"}));
+    EXPECT_EQ(cifraDellaPagina("scelta", 1, 3, 412), (Cifra{"3", "file da guardare"}));
+    EXPECT_EQ(cifraDellaPagina("scelta", 1, 0, 412), (Cifra{"412", "regole di Velto ed Elastic"}));
+    EXPECT_EQ(cifraDellaPagina("quarantena", 1, 3, 412), (Cifra{"412", "regole di Velto ed Elastic"}));
 
     FattiRegole r{"5297", std::nullopt, std::nullopt, std::nullopt, {}};
     auto righe = righeRegole(r);
