@@ -233,8 +233,10 @@ struct VoceBarra {
     std::string etichetta, valore;
     bool verde = false;
 };
-// `nonSpostati`: the files of the last move run that stayed where they were.
-VoceBarra voceBarraSicurezza(FaseAntivirus fase, int spostati, int nonSpostati, int scelti, bool risultatoConTrovati);
+// `nonSpostati`: the files of the last move run that stayed where they were;
+// `trovati`: the findings the result still lists. With none ticked, the bar
+// says the findings stay where they are, never that there is nothing to move.
+VoceBarra voceBarraSicurezza(FaseAntivirus fase, int spostati, int nonSpostati, int scelti, int trovati);
 
 // The space row's sentence of where the chosen bytes go, by their shares: all
 // for ever, most for ever, about half each way, most to the Trash, all to the
