@@ -54,8 +54,7 @@ PaginaRisultati::Titolo titoloDi(Sezione s, const MotoreControlli& m) {
                     passi.push_back({static_cast<AzioneVoce>(p.voce.azione.caso), p.voce.byte, p.salto.has_value()});
                 d.prova = std::move(passi);
             }
-            if (m.spazio().disco()) d.liberoOra = m.spazio().disco()->libero;
-            d.liberoPrima = m.spazio().liberoPrimaSpazio();
+            d.rimossiFinora = m.spazio().rimossiDurante();
             if (const auto& e = m.spazio().esitoSpazio()) {
                 d.esitoLiberati = byteLiberati(*e);
                 d.esitoNelCestino = e->nelCestino;

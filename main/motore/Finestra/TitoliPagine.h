@@ -32,8 +32,7 @@ struct DatiSpazio {
     bool analisiConVoci = false;                        // an analysis exists and found items
     std::int64_t byteConsigliati = 0;
     std::optional<std::vector<PassoDaSommare>> prova;   // the prepared removal
-    std::optional<std::int64_t> liberoOra;              // the monitor's free bytes
-    std::int64_t liberoPrima = 0;                       // free bytes when the removal started
+    std::int64_t rimossiFinora = 0;                     // what the running removal has deleted so far
     std::optional<std::int64_t> esitoLiberati;          // what the removal deleted, once done
     std::int64_t esitoNelCestino = 0;                   // what it moved to the Trash
     Verdetto esitoVerdetto = Verdetto::fatto;           // how it went

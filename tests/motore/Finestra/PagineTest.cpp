@@ -105,10 +105,11 @@ TEST(TitoliSpazio, SceltaConfermaLavoroFatta) {
     d.rifSpazio = Rifinitura::lavoro;
     const std::int64_t g = std::int64_t{1} << 30;
     d.prova = std::vector<PassoDaSommare>{{AzioneVoce::comando, 2 * g, false}};
-    d.liberoPrima = 100;
-    d.liberoOra = 100;
     EXPECT_EQ(fraseSpazio(d, byte), "Tolgo quello che hai scelto…");
-    d.liberoOra = 100 + 3 * g;
+    // What the steps removed so far, whatever the disk did meanwhile.
+    d.rimossiFinora = g / 2;
+    EXPECT_EQ(fraseSpazio(d, byte), "Tolgo quello che hai scelto · liberati " + byte(g / 2) + " di " + byte(2 * g));
+    d.rimossiFinora = 3 * g;
     EXPECT_EQ(fraseSpazio(d, byte), "Tolgo quello che hai scelto · liberati " + byte(2 * g) + " di " + byte(2 * g));
     d.prova = std::vector<PassoDaSommare>{{AzioneVoce::comando, g - 1, false}};
     EXPECT_EQ(fraseSpazio(d, byte), "Tolgo quello che hai scelto…");
