@@ -342,7 +342,9 @@ std::string lineaDaTogliere(const std::vector<TrovatoAntivirus>& trovati) {
     return r;
 }
 
-std::string etichettaInPagina(std::size_t scelti) {
+std::string etichettaInPagina(std::size_t scelti, std::size_t trovati) {
+    if (scelti == 0 && trovati == 1) return "Niente scelto: il file trovato resta dov'è";
+    if (scelti == 0 && trovati > 1) return "Niente scelto: i " + std::to_string(trovati) + " file trovati restano dove sono";
     if (scelti == 0) return "Niente da mettere in quarantena";
     return scelti == 1 ? "Un file da mettere in quarantena" : std::to_string(scelti) + " file da mettere in quarantena";
 }

@@ -187,8 +187,10 @@ std::optional<PuntiNelGiro> puntiNelGiro(bool sicurezzaAttiva, FaseAntivirus fas
 std::string titoloNelGiro(bool scansione, std::int64_t n, std::int64_t numeroRegole);
 // "Da togliere: a" or "3 da togliere: a, b, c…"; empty without findings.
 std::string lineaDaTogliere(const std::vector<TrovatoAntivirus>& trovati);
-// The headline over the findings, from the ones ticked for quarantine (none ticked says so).
-std::string etichettaInPagina(std::size_t scelti);
+// The headline over the findings, from the ones ticked for quarantine; none
+// ticked says the `trovati` listed below stay where they are, never that
+// there is nothing to move while they are there.
+std::string etichettaInPagina(std::size_t scelti, std::size_t trovati);
 std::string titoloQuarantena(std::size_t scelti);
 // How a move run ended on the security page; only a run that moved every
 // chosen file is done, and only that one is told in green (`tutti`).

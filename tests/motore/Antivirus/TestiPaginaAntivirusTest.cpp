@@ -277,9 +277,12 @@ TEST_F(TestiPaginaAntivirus, IBlocchiDellePagineDelControllo) {
     t.push_back({"/a/c", {}, 1});
     t.push_back({"/a/d", {}, 1});
     EXPECT_EQ(lineaDaTogliere(t), "5 da togliere: Foo.app, x.sh, b…");
-    EXPECT_EQ(etichettaInPagina(1), "Un file da mettere in quarantena");
-    EXPECT_EQ(etichettaInPagina(6), "6 file da mettere in quarantena");
-    EXPECT_EQ(etichettaInPagina(0), "Niente da mettere in quarantena");
+    EXPECT_EQ(etichettaInPagina(1, 2), "Un file da mettere in quarantena");
+    EXPECT_EQ(etichettaInPagina(6, 6), "6 file da mettere in quarantena");
+    // Left unticked, or left behind by a refused move, the findings are still there.
+    EXPECT_EQ(etichettaInPagina(0, 1), "Niente scelto: il file trovato resta dov'è");
+    EXPECT_EQ(etichettaInPagina(0, 3), "Niente scelto: i 3 file trovati restano dove sono");
+    EXPECT_EQ(etichettaInPagina(0, 0), "Niente da mettere in quarantena");
 }
 
 // Only a run that moved every chosen file is done and green; one where
