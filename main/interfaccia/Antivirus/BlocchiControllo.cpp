@@ -117,7 +117,7 @@ void AntivirusInPagina::showEvent(QShowEvent* e) {
 void AntivirusInPagina::seguiScelte(const StatoAntivirus& m) {
     seguiScelteRighe(dentro_, sceltiDi(m));
     const std::size_t n = m.risultato().trovatiScelti().size();
-    if (auto* conto = dentro_->findChild<Etichetta*>("conto")) conto->impostaTesto(q(etichettaInPagina(n)));
+    if (auto* conto = dentro_->findChild<Etichetta*>("conto")) conto->impostaTesto(q(etichettaInPagina(n, m.risultato().trovati().size())));
     for (TastoPunti* metti : dentro_->findChildren<TastoPunti*>())
         if (metti->property("mettiInQuarantena").toBool()) {
             // Found by its title, as every such button is.
@@ -172,7 +172,7 @@ void AntivirusInPagina::aggiorna() {
                             f == FaseAntivirus::sposto || f == FaseAntivirus::fatta;
     if (trovati && conTrovati) {
         // The count follows the ticks, as the button and the confirmation do.
-        auto* conto = new Etichetta(q(etichettaInPagina(m.risultato().trovatiScelti().size())));
+        auto* conto = new Etichetta(q(etichettaInPagina(m.risultato().trovatiScelti().size(), m.risultato().trovati().size())));
         conto->setObjectName("conto");
         l->addWidget(conto);
         auto* righe = new QWidget;

@@ -59,7 +59,7 @@ QWidget* riassunto(const EsitoAntivirus& e) {
                  Qt::AlignVCenter);
     auto* testi = new QWidget;
     auto* lt = colonna(testi, 4);
-    lt->addWidget(testo(q(titoloEsito(e.trovati.size(), !e.senzaRegole.empty())), "Bold", 20, tintaInchiostro));
+    lt->addWidget(testo(q(titoloEsito(e.trovati.size(), completezzaDi(e))), "Bold", 20, tintaInchiostro));
     lt->addWidget(testo(q(contoEsito(e)), "Medium", 13, tintaGrigio, true));
     r->addWidget(testi, 1);
     c->addWidget(testa);

@@ -152,10 +152,16 @@ void VistaAntivirus::sostituisci(QWidget*& attuale, QWidget* nuovo, QBoxLayout* 
 
 void VistaAntivirus::aggiornaSinistra() {
     const StatoAntivirus& m = s_.motore();
-    if (!letteSinistra_.cambiate({m.versioneFase(), m.risultato().versione(), m.quarantena().versioneElenco(),
-                                  m.regole().versioneFatti(), sentinella_.motore().versioneStato()}))
-        return;
+    // Only the count of the arrivals matters here: a new arrival that needs no look leaves the column as it is.
+    const bool cambiate = letteSinistra_.cambiate({m.versioneFase(), m.risultato().versione(), m.quarantena().versioneElenco(),
+                                                   m.regole().versioneFatti(), sentinella_.motore().versioneStato()});
+    if (!cambiate && arriviDaGuardare() == arriviNellaCifra_) return;
     sostituisci(sinistra_, costruisciSinistra(), colonnaSinistra_);
+}
+
+std::size_t VistaAntivirus::arriviDaGuardare() const {
+    Sentinella& w = sentinella_.motore();
+    return arriviDellaPagina(w.arrivi(), w.daGuardare(arrivo_.chiesto())).daGuardare.size();
 }
 
 QWidget* VistaAntivirus::costruisciSinistra() {
@@ -167,9 +173,14 @@ QWidget* VistaAntivirus::costruisciSinistra() {
     auto* testa = new QWidget;
     auto* lt = colonna(testa, 8);
     lt->addWidget(testo("Antivirus", "Bold", 24, tintaInchiostro));
+    // The number counts what the page beside it lists, never another list.
     const bool conEsito = m.risultato().esito() && m.fase() != FaseAntivirus::scansione;
+    arriviNellaCifra_ = arriviDaGuardare();
+    const std::size_t arrivi = arriviNellaCifra_;
     const auto [numero, unita] =
-        cifraAntivirus(conEsito ? std::optional<std::size_t>(m.risultato().esito()->trovati.size()) : std::nullopt, m.numeroRegole());
+        cifraDellaPagina(contenutoDi(m.fase()),
+                         conEsito ? std::optional<std::size_t>(m.risultato().esito()->trovati.size()) : std::nullopt, arrivi,
+                         m.numeroRegole());
     auto* cifra = new Cifra(q(numero), q(unita), 26);
     cifra->setObjectName("cifra");
     lt->addWidget(cifra, 0, Qt::AlignLeft);
@@ -195,8 +206,9 @@ QWidget* VistaAntivirus::costruisciSinistra() {
 
     auto* ultimo = scheda("Ultimo controllo", 7);
     if (const auto& u = m.risultato().ultimo()) {
-        ultimo->layout()->addWidget(new RigaEsito(rigaUltimo(u->modo, u->trovati, dataAbbreviataEOra(u->data))));
-        ultimo->layout()->addWidget(didascaliaColonna(didascaliaUltimo(u->file, u->durata, u->trovati), 2));
+        ultimo->layout()->addWidget(new RigaEsito(rigaUltimo(*u, dataAbbreviataEOra(u->data))));
+        // What the scan lacked may take a third line.
+        ultimo->layout()->addWidget(didascaliaColonna(didascaliaUltimo(*u), 3));
     } else {
         ultimo->layout()->addWidget(didascaliaColonna("Mai fatto con Velto.", 1));
     }

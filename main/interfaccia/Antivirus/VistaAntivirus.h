@@ -71,6 +71,9 @@ private:
     QWidget* sinistra_ = nullptr;
     QWidget* destra_ = nullptr;
     VersioniLette letteSinistra_, letteDestra_;
+    // The arrivals to look at that the left column's number counts, as last built.
+    std::size_t arriviNellaCifra_ = 0;
+    std::size_t arriviDaGuardare() const;
     std::string nomeDestra_;
     AvanzamentoScansione* avanzamento_ = nullptr;
     // The entry whose put-back runs; the place of the file the list just put

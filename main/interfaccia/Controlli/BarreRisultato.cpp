@@ -136,7 +136,7 @@ void BarraSicurezza::aggiorna() {
     const int scelti = av ? av->trovatiScelti() : 0;
     const auto esito = av ? av->esito() : std::nullopt;
     // Without an antivirus nothing was searched: the bar says only that nothing is chosen.
-    const VoceBarra v = av ? voceBarraSicurezza(fase, av->spostati(), av->nonSpostati(), scelti, esito && esito->trovati > 0)
+    const VoceBarra v = av ? voceBarraSicurezza(fase, av->spostati(), av->nonSpostati(), scelti, esito ? esito->trovati : 0)
                            : VoceBarra{"Hai scelto", "Niente", false};
     impostaVoce(testoQt(v.etichetta), testoQt(v.valore), v.verde);
     // Without an antivirus there is nothing to move: no button that could never work.

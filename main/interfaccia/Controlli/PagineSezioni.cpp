@@ -59,8 +59,7 @@ PaginaRisultati::Titolo titoloDi(Sezione s, const MotoreControlli& m) {
                     passi.push_back({static_cast<AzioneVoce>(p.voce.azione.caso), p.voce.byte, p.salto.has_value()});
                 d.prova = std::move(passi);
             }
-            if (m.spazio().disco()) d.liberoOra = m.spazio().disco()->libero;
-            d.liberoPrima = m.spazio().liberoPrimaSpazio();
+            d.rimossiFinora = m.spazio().rimossiDurante();
             if (const auto& e = m.spazio().esitoSpazio()) {
                 d.esitoLiberati = byteLiberati(*e);
                 d.esitoNelCestino = e->nelCestino;
@@ -80,10 +79,11 @@ PaginaRisultati::Titolo titoloDi(Sezione s, const MotoreControlli& m) {
             }
             const auto esito = av->esito();
             const int trovati = esito ? esito->trovati : 0;
-            // "Nessuna minaccia" only after a scan that ran, with all of Velto's rules.
+            // "Nessuna minaccia" only after a scan that ran whole: all of Velto's rules, every file read.
             const ScansioneSicurezza scansione = !esito                      ? ScansioneSicurezza::nonPartita
                                                  : esito->fermata            ? ScansioneSicurezza::fermata
                                                  : esito->senzaTutteLeRegole ? ScansioneSicurezza::senzaTutteLeRegole
+                                                 : esito->nonLetti > 0       ? ScansioneSicurezza::nonTuttiLetti
                                                                              : ScansioneSicurezza::fatta;
             return {QString::fromStdString(titoloSicurezza(livelli(righe), trovati, scansione)),
                     trovati > 0 || scansione != ScansioneSicurezza::fatta, {}};

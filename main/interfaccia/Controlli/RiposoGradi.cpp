@@ -158,6 +158,13 @@ RiposoGradi::RiposoGradi(Controlli& c, QWidget* genitore) : QWidget(genitore), c
     l->addSpacing(8);
     l->addWidget(new TestoTinto("Scegli quanto a fondo, poi «Controlla». Non tocca niente senza il tuo sì.",
                                 carattere("Medium", 15.5), tintaGrigio, true, this));
+    // A whole check stopped with «Ferma» comes back here: the page says so, and what it had done.
+    if (const auto& fermato = c_.motore().giro().fermato()) {
+        l->addSpacing(8);
+        auto* detto = new TestoTinto(q(*fermato), carattere("Semi", 15.5), tintaSegnale, true, this);
+        detto->setObjectName("fermato");
+        l->addWidget(detto);
+    }
     l->addStretch(1);
     auto* schede = new QHBoxLayout;
     schede->setSpacing(14);

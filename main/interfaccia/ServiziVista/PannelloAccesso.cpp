@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "motore/Servizi/Servizi.h"
+#include "motore/Servizi/TestiServizi.h"
 #include "piattaforma/Impostazioni.h"
 
 namespace velto {
@@ -46,10 +47,12 @@ void PannelloAccesso::leggi() {
         d_.leggi,
         [this](ElementiLogin::Lettura l) {
             if (const auto* e = std::get_if<ElementiLogin::Errore>(&l)) {
+                daRileggere_.reset();   // nothing read back: nothing said of the put-back
                 cambia(errore_, std::optional<ElementiLogin::Errore>(*e));
                 return;
             }
             cambia(elementi_, std::get<std::vector<ElementoLogin>>(std::move(l)));
+            diciRimesso();
             cambia(letti_, true);
             std::set<std::string> restano;
             for (const auto& e : elementi_)
@@ -96,14 +99,25 @@ void PannelloAccesso::rimetti(const ElementoLogin& e) {
     if (!e.spento || rimettendo_ || passo() != Passo::scelta || !d_.rimetti) return;
     cambia(rimettendo_, std::optional<std::string>(e.voce));
     cambia(erroreRimetti_, std::optional<std::string>{});
+    cambia(fattoRimetti_, std::optional<std::string>{});
     auto rimetti = d_.rimetti;
     lavora<std::optional<std::string>>(
         0, [rimetti, voce = e.voce] { return rimetti(voce); },
-        [this, nome = e.nome](std::optional<std::string> motivo) {
+        [this, nome = e.nome, voce = e.voce](std::optional<std::string> motivo) {
             cambia(rimettendo_, std::optional<std::string>{});
             if (motivo) cambia(erroreRimetti_, std::optional<std::string>(nome + ": " + *motivo));
+            else daRileggere_ = std::pair{voce, nome};
             leggi();
         });
+}
+
+// A put-back is told done only when the list read from the disk after it shows the item on.
+void PannelloAccesso::diciRimesso() {
+    if (!daRileggere_) return;
+    const auto [voce, nome] = *std::exchange(daRileggere_, std::nullopt);
+    const auto e = std::find_if(elementi_.begin(), elementi_.end(), [&](const ElementoLogin& x) { return x.voce == voce; });
+    if (e != elementi_.end() && !e->spento) return cambia(fattoRimetti_, std::optional<std::string>(nome + siApreDiNuovoAllAccesso));
+    cambia(erroreRimetti_, std::optional<std::string>(nome + (e == elementi_.end() ? nonPiuNellElenco : risultaAncoraSpenta)));
 }
 
 void PannelloAccesso::imposta(std::vector<ElementoLogin> elementi, std::set<std::string> scelte, Passo passo,

@@ -46,6 +46,8 @@ public:
     // The entry being put back, and why the last put-back failed.
     const std::optional<std::string>& rimettendo() const { return rimettendo_; }
     const std::optional<std::string>& erroreRimetti() const { return erroreRimetti_; }
+    // The done text of the last put-back, from the list read again after it.
+    const std::optional<std::string>& fattoRimetti() const { return fattoRimetti_; }
 
     void alComparire();
     void leggi();
@@ -73,6 +75,10 @@ private:
     std::vector<std::string> saltati_;
     std::optional<std::string> rimettendo_;
     std::optional<std::string> erroreRimetti_;
+    std::optional<std::string> fattoRimetti_;
+    // The put-back that answered done, waiting for the list read after it: its entry and name.
+    std::optional<std::pair<std::string, std::string>> daRileggere_;
+    void diciRimesso();
 };
 
 }  // namespace velto

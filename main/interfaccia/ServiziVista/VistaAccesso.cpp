@@ -120,6 +120,8 @@ void VistaAccesso::ricostruisci() {
                 l->addWidget(testoPagina(q("Saltata: " + s), QStringLiteral("Medium"), 13.5, t.segnale));
             break;
     }
+    if (p_.passo() == Passo::scelta && p_.fattoRimetti())
+        l->addWidget(testoPagina(q("Fatto: " + *p_.fattoRimetti()), QStringLiteral("Medium"), 13.5, t.inchiostro));
     if (p_.passo() == Passo::scelta && p_.erroreRimetti())
         l->addWidget(testoPagina(q("Non si riaccende: " + *p_.erroreRimetti()), QStringLiteral("Medium"), 13.5,
                                  t.segnale));

@@ -9,7 +9,6 @@
 #include "motore/AlleggerisciClaude/LetturaClaude.h"
 #include "motore/AlleggerisciClaude/RigheClaude.h"
 #include "motore/AlleggerisciClaude/TestiAlleggerisci.h"
-#include "motore/Analisi/PesoPercorso.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Monitor/ProcessiFiniti.h"
 #include "motore/Pulizia/Registro.h"
@@ -86,10 +85,11 @@ void togliStorico(const std::vector<std::string>& percorsi, Esito& esito) {
         if (!p.starts_with(base)) continue;
         const std::string nome = p.substr(base.size());
         if (nome.empty() || nome.find('/') != std::string::npos || nome == "." || nome == "..") continue;
-        const auto peso = pesaPercorso(p);
-        const std::int64_t byte = peso ? peso->liberabile : 0;
-        if (rimuoviAlbero(p)) esito.storicoTolto += byte;
-        else esito.problemi.push_back(storicoNome + nomeSenzaEquivoci(nome) + storicoNonToltoDelTutto);
+        // Counted as it goes: what went of a folder that stayed in part is gone all the same.
+        std::int64_t tolti = 0;
+        const bool intero = rimuoviAlbero(p, tolti);
+        esito.storicoTolto += tolti;
+        if (!intero) esito.problemi.push_back(storicoNome + nomeSenzaEquivoci(nome) + storicoNonToltoDelTutto);
     }
 }
 

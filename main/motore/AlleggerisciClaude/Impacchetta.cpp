@@ -293,17 +293,19 @@ void impacchetta(const std::vector<std::string>& trascrizioni, Esito& esito) {
             esito.problemi.push_back(sessione + archivioGiaEsiste);
             continue;
         }
-        std::int64_t prima = 0;
-        for (const auto& v : voci) prima += liberabile(cartella + "/" + v);
         if (const auto problema = archivioAlPosto(archivio, cartella, voci)) {
             esito.problemi.push_back(sessione + ": " + *problema);
             continue;
         }
         // The removal opens no link on its way: it goes through the real folder.
         const fs::path reale = fs::canonical(cartella, ec);
-        for (const auto& v : voci) rimuoviAlbero(((ec ? fs::path(cartella) : reale) / v).string());
+        // What is saved is what the removal counted as it went, less the
+        // archive that now holds it: never a weighing made before, which the
+        // chat's own writes may have moved since.
+        std::int64_t tolti = 0;
+        for (const auto& v : voci) rimuoviAlbero(((ec ? fs::path(cartella) : reale) / v).string(), tolti);
         ++esito.impacchettate;
-        esito.byteRisparmiati += std::max<std::int64_t>(0, prima - liberabile(archivio));
+        esito.byteRisparmiati += std::max<std::int64_t>(0, tolti - liberabile(archivio));
     }
 }
 

@@ -103,6 +103,12 @@ void QuarantenaAntivirus::rimettiElemento(ElementoQuarantena elemento,
     auto risposta = [this, id = elemento.id](std::optional<MotivoQuarantena> motivo) {
         auto chi = std::move(rimettendo_[id]);
         rimettendo_.erase(id);
+        // Put back, it is no longer one of the files the last move put in
+        // quarantine: no count or row keeps it there until the next scan.
+        if (!motivo && std::erase_if(spostati_, [&](const ElementoQuarantena& e) { return e.id == id; }) > 0) {
+            versioneSpostamento_.avanza();
+            if (nucleo_.servizi().aggiornaRigheAntivirus) nucleo_.servizi().aggiornaRigheAntivirus();
+        }
         ricarica();
         for (auto& f : chi)
             if (f) f(motivo ? std::optional(motivo->testo) : std::nullopt);

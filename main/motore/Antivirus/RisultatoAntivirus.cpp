@@ -13,7 +13,8 @@ namespace velto {
 
 namespace {
 UltimoAntivirus riassunto(const EsitoAntivirus& e) {
-    return {e.data, std::string(testoModo(e.modo)), e.file, e.durata, static_cast<std::int64_t>(e.trovati.size())};
+    return {e.data, std::string(testoModo(e.modo)), e.file, e.durata, static_cast<std::int64_t>(e.trovati.size()),
+            completezzaDi(e)};
 }
 
 std::string conGruppi(std::int64_t n) { return testoNumero(static_cast<double>(n), 0, false); }
@@ -98,6 +99,8 @@ std::string RisultatoAntivirus::frase() const {
     if (t > 0 || c > 0) return fraseRisultato(t, c, std::nullopt);
     // Nothing found with fewer rules than Velto's own is not "no threat".
     if (!esito_->senzaRegole.empty()) return fraseSenzaTutteLeRegole;
+    // Nor is nothing found in files some of which were not read whole.
+    if (const auto intera = completezzaDi(*esito_); !intera.piena()) return fraseNonTuttiLetti(intera.nonLetti);
     const auto& servizi = nucleo_.servizi();
     const auto nome = servizi.nomeUtente ? servizi.nomeUtente() : std::nullopt;
     return fraseRisultato(t, c, nome);

@@ -8,6 +8,7 @@
 #include "motore/Antivirus/NomiRegole.h"
 #include "motore/Antivirus/TestiControlli.h"
 #include "motore/Antivirus/TestiRegole.h"
+#include "motore/Antivirus/TestiScansione.h"
 #include "motore/Analisi/GradoControllo.h"
 #include "motore/Formato/Conteggio.h"
 #include "motore/Formato/FormatoByte.h"
@@ -103,6 +104,13 @@ std::pair<std::string, std::string> cifraAntivirus(std::optional<std::size_t> tr
     return {std::to_string(numeroRegole), secondoNumero(numeroRegole, "regola", "regole") + diChiSonoLeRegole};
 }
 
+std::pair<std::string, std::string> cifraDellaPagina(const std::string& contenuto, std::optional<std::size_t> trovati,
+                                                     std::size_t arriviDaGuardare, std::int64_t numeroRegole) {
+    if (contenuto == "risultati" || contenuto == "sposto") return cifraAntivirus(trovati, numeroRegole);
+    if (contenuto == "scelta" && arriviDaGuardare > 0) return {std::to_string(arriviDaGuardare), "file da guardare"};
+    return cifraAntivirus(std::nullopt, numeroRegole);
+}
+
 std::vector<RigaRisultato> righeRegole(const FattiRegole& f) {
     using L = LivelloRiga;
     std::vector<RigaRisultato> r;
@@ -119,10 +127,14 @@ std::vector<RigaRisultato> righeRegole(const FattiRegole& f) {
     return r;
 }
 
-RigaRisultato rigaUltimo(const std::string& modo, std::int64_t trovati, const std::string& dataTesto) {
-    const auto grado = gradoDelModoScansione(modo);
-    return RigaRisultato::nuova(dataTesto, grado ? nomeGradoMinuscolo(*grado) : std::string("veloce"),
-                                trovati != 0 ? LivelloRiga::attenzione : LivelloRiga::bene);
+RigaRisultato rigaUltimo(const UltimoAntivirus& u, const std::string& dataTesto) {
+    const auto grado = gradoDelModoScansione(u.modo);
+    // A summary that does not know how whole its scan was is neither good nor bad.
+    const LivelloRiga livello = u.trovati != 0                        ? LivelloRiga::attenzione
+                                : !u.completezza                      ? LivelloRiga::info
+                                : u.completezza->piena()              ? LivelloRiga::bene
+                                                                      : LivelloRiga::attenzione;
+    return RigaRisultato::nuova(dataTesto, grado ? nomeGradoMinuscolo(*grado) : std::string("veloce"), livello);
 }
 
 std::string introControllaSicurezza(GradoControllo grado) {
@@ -142,9 +154,12 @@ std::string introControllaSicurezza(GradoControllo grado) {
            ". Il risultato lo trovi nella pagina Sicurezza.";
 }
 
-std::string didascaliaUltimo(std::int64_t file, double durata, std::int64_t trovati) {
-    return numeroRaggruppato(file) + " file in " + testoDurata(durata) + " · " +
-           (trovati != 0 ? conteggio(trovati, "sospetto", "sospetti") : std::string("nessuna minaccia"));
+std::string didascaliaUltimo(const UltimoAntivirus& u) {
+    std::string t = numeroRaggruppato(u.file) + " file in " + testoDurata(u.durata) + " · ";
+    const std::string manca = u.completezza ? cosaMancava(*u.completezza) : std::string();
+    if (u.trovati != 0) return t + conteggio(u.trovati, "sospetto", "sospetti") + (manca.empty() ? "" : " · " + manca);
+    if (!u.completezza) return t + nienteTrovato;
+    return t + (manca.empty() ? std::string("nessuna minaccia") : nienteTrovatoMa + manca);
 }
 
 RigaRisultato rigaQuarantena(std::size_t elementi) {
@@ -175,8 +190,10 @@ bool barraDeiFile(PassoScansione passo, std::int64_t totale) { return passo == P
 
 std::string rigaAdesso(const std::string& attuale) { return attuale.empty() ? " " : "Adesso: " + attuale; }
 
-std::string titoloEsito(std::size_t trovati, bool senzaTutteLeRegole) {
-    if (trovati == 0) return senzaTutteLeRegole ? "Mancavano alcune regole di Velto" : "Nessuna minaccia";
+std::string titoloEsito(std::size_t trovati, const CompletezzaScansione& completezza) {
+    if (trovati == 0 && completezza.senzaTutteLeRegole) return "Mancavano alcune regole di Velto";
+    if (trovati == 0 && !completezza.piena()) return "Niente trovato nei file letti";
+    if (trovati == 0) return "Nessuna minaccia";
     if (trovati == 1) return "Un file sospetto";
     return std::to_string(trovati) + " file sospetti";
 }
@@ -325,7 +342,9 @@ std::string lineaDaTogliere(const std::vector<TrovatoAntivirus>& trovati) {
     return r;
 }
 
-std::string etichettaInPagina(std::size_t scelti) {
+std::string etichettaInPagina(std::size_t scelti, std::size_t trovati) {
+    if (scelti == 0 && trovati == 1) return "Niente scelto: il file trovato resta dov'è";
+    if (scelti == 0 && trovati > 1) return "Niente scelto: i " + std::to_string(trovati) + " file trovati restano dove sono";
     if (scelti == 0) return "Niente da mettere in quarantena";
     return scelti == 1 ? "Un file da mettere in quarantena" : std::to_string(scelti) + " file da mettere in quarantena";
 }

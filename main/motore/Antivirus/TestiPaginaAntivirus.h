@@ -13,7 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "motore/Antivirus/CompletezzaScansione.h"
 #include "motore/Antivirus/EsitoAntivirus.h"
+#include "motore/Antivirus/UltimoAntivirus.h"
 #include "motore/Antivirus/PuntiniAntivirus.h"
 #include "motore/Finestra/ModelloControllo.h"
 #include "motore/Finestra/PassoScansione.h"
@@ -72,6 +74,12 @@ std::string numeroRaggruppato(std::int64_t n);
 // The large number under "Antivirus": the findings of the result (when there
 // is one and no scan runs), else the rule count.
 std::pair<std::string, std::string> cifraAntivirus(std::optional<std::size_t> trovati, std::int64_t numeroRegole);
+// The same number for the page beside it (`contenuto` as the right column is
+// named), counting what that page lists: the findings on the result pages
+// ("risultati", "sposto"), the arrivals to look at on the start page
+// ("scelta"); where the page lists neither, the rule count.
+std::pair<std::string, std::string> cifraDellaPagina(const std::string& contenuto, std::optional<std::size_t> trovati,
+                                                     std::size_t arriviDaGuardare, std::int64_t numeroRegole);
 
 struct FattiRegole {
     std::string versione;
@@ -86,8 +94,12 @@ std::vector<RigaRisultato> righeRegole(const FattiRegole& f);
 // and the caption under it. The row names the scan by the grade of the check
 // that ran it ("leggero", "intermedio", "profondissimo"), as the security
 // page does; a mode no grade runs keeps its own word ("veloce").
-RigaRisultato rigaUltimo(const std::string& modo, std::int64_t trovati, const std::string& dataTesto);
-std::string didascaliaUltimo(std::int64_t file, double durata, std::int64_t trovati);
+// The row is good only for a scan that found nothing and was whole (all of
+// Velto's rules, every file read); the caption says "nessuna minaccia" only
+// then, else what was missing, and of a summary that does not know, only
+// that nothing was found.
+RigaRisultato rigaUltimo(const UltimoAntivirus& u, const std::string& dataTesto);
+std::string didascaliaUltimo(const UltimoAntivirus& u);
 
 RigaRisultato rigaQuarantena(std::size_t elementi);
 
@@ -103,9 +115,8 @@ std::string rigaAdesso(const std::string& attuale);
 
 // ---- The result ----
 
-// `senzaTutteLeRegole`: the scan had fewer rules than Velto's own, so finding
-// nothing is not "no threat".
-std::string titoloEsito(std::size_t trovati, bool senzaTutteLeRegole = false);
+// Finding nothing is "no threat" only for a whole scan; else the title says what was missing.
+std::string titoloEsito(std::size_t trovati, const CompletezzaScansione& completezza = {});
 std::string contoEsito(const EsitoAntivirus& e);
 // Empty when nothing was skipped.
 std::string testoSaltati(std::int64_t saltati);
@@ -176,8 +187,10 @@ std::optional<PuntiNelGiro> puntiNelGiro(bool sicurezzaAttiva, FaseAntivirus fas
 std::string titoloNelGiro(bool scansione, std::int64_t n, std::int64_t numeroRegole);
 // "Da togliere: a" or "3 da togliere: a, b, c…"; empty without findings.
 std::string lineaDaTogliere(const std::vector<TrovatoAntivirus>& trovati);
-// The headline over the findings, from the ones ticked for quarantine (none ticked says so).
-std::string etichettaInPagina(std::size_t scelti);
+// The headline over the findings, from the ones ticked for quarantine; none
+// ticked says the `trovati` listed below stay where they are, never that
+// there is nothing to move while they are there.
+std::string etichettaInPagina(std::size_t scelti, std::size_t trovati);
 std::string titoloQuarantena(std::size_t scelti);
 // How a move run ended on the security page; only a run that moved every
 // chosen file is done, and only that one is told in green (`tutti`).

@@ -73,9 +73,9 @@ std::string domandaPrimaDellaPassword(const std::string& originale) {
 
 std::string rigaInQuarantena(const std::string& percorso, const std::string& dentro, const std::string& regole,
                              const std::string& sha256) {
-    // A digest that could not be read is left out, not written as an empty field.
-    return "in quarantena: " + nomeSenzaEquivoci(percorso) + " → " + nomeSenzaEquivoci(dentro) + " · " + regole +
-           (sha256.empty() ? std::string() : " · sha256 " + sha256);
+    // No digest is said so, never left as a bare label.
+    return "in quarantena: " + nomeSenzaEquivoci(percorso) + " → " + nomeSenzaEquivoci(dentro) + " · " + regole + " · sha256 " +
+           (sha256.empty() ? std::string(sha256Sconosciuto) : sha256);
 }
 
 std::string rigaRimessoDallAiutante(const std::string& originale) {

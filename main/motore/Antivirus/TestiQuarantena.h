@@ -81,6 +81,8 @@ std::string motivoSchedaNonScrittaFileDentro(const std::string& dentro, const st
 std::string domandaPrimaDellaPassword(const std::string& originale);
 
 // ---- The quarantine's lines in the antivirus log ----
+// A file that could not be read, or an entry that is no plain file, has no digest.
+inline constexpr const char* sha256Sconosciuto = "sconosciuto";
 std::string rigaInQuarantena(const std::string& percorso, const std::string& dentro, const std::string& regole,
                              const std::string& sha256);
 std::string rigaRimessoDallAiutante(const std::string& originale);

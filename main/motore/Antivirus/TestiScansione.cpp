@@ -53,6 +53,12 @@ std::string titoloMalwarePerLinux(const std::string& cosa) { return "Malware per
 std::string titoloMalwarePerMac(const std::string& cosa) { return "Malware per Mac: " + cosa; }
 std::string titoloMalwareGenerico(const std::string& cosa) { return "Malware: " + cosa; }
 
+std::string fraseNonTuttiLetti(std::int64_t nonLetti) {
+    return "Niente trovato nei file letti, ma " + conteggio(nonLetti, "file", "file") +
+           (nonLetti == 1 ? fileNonLettoPerIntero : fileNonLettiPerIntero) +
+           ": non è la prova che non ci sono minacce.";
+}
+
 std::string fraseFermato(const std::string& file) { return "Fermato: controllati " + file + " file."; }
 
 std::string fraseRisultato(std::size_t trovati, std::size_t daGuardare, const std::optional<std::string>& nome) {

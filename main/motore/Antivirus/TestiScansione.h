@@ -59,6 +59,15 @@ inline constexpr const char* notaFileECartelleNonLetti =
 // A folder among the names of what could not be read.
 inline std::string dettaglioCartellaChiusa(const std::string& nome) { return nome + " (cartella chiusa)"; }
 
+// What a scan that was not whole lacked ("mancavano alcune regole di Velto e 3 file non letti per intero").
+inline constexpr const char* mancavanoRegoleDiVelto = "mancavano alcune regole di Velto";
+inline constexpr const char* fileNonLettoPerIntero = " non letto per intero";
+inline constexpr const char* fileNonLettiPerIntero = " non letti per intero";
+// The last-check card's caption of a scan that found nothing: whole ("nessuna
+// minaccia"), not whole ("niente trovato, ma " + what was missing), or not known.
+inline constexpr const char* nienteTrovato = "niente trovato";
+inline constexpr const char* nienteTrovatoMa = "niente trovato, ma ";
+
 // ---- Hashes asked on the network ----
 inline constexpr const char* titoloConfrontoConosciuti = "Confronto con i malware conosciuti";
 inline constexpr const char* notaImpronteSpente = "Si accende dalla schermata Antivirus, «Impronte in rete».";
@@ -102,6 +111,8 @@ inline constexpr const char* fraseNessunRisultato = "Nessun risultato.";
 // Nothing found by a scan that had fewer rules than Velto's own.
 inline constexpr const char* fraseSenzaTutteLeRegole =
     "Niente trovato, ma mancavano alcune regole di Velto: non è la prova che non ci sono minacce.";
+// Nothing found, yet `nonLetti` files were not read whole: not "no threat".
+std::string fraseNonTuttiLetti(std::int64_t nonLetti);
 // `file`: the files checked, already written with the locale's grouping.
 std::string fraseFermato(const std::string& file);
 // The findings first, then the rows to look at, else no threat (with the user's name when known).

@@ -11,11 +11,15 @@ constexpr double secondiFra1970E2001 = 978307200.0;
 }  // namespace
 
 std::optional<std::string> codificaUltimo(const UltimoAntivirus& u) {
-    const nlohmann::json j{{"data", secondiDal1970(u.data) - secondiFra1970E2001},
+    nlohmann::json j{{"data", secondiDal1970(u.data) - secondiFra1970E2001},
                            {"modo", u.modo},
                            {"file", u.file},
                            {"durata", u.durata},
                            {"trovati", u.trovati}};
+    if (u.completezza) {
+        j["senzaTutteLeRegole"] = u.completezza->senzaTutteLeRegole;
+        j["nonLetti"] = u.completezza->nonLetti;
+    }
     try {
         return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
     } catch (const nlohmann::json::exception&) {
@@ -39,6 +43,10 @@ std::optional<UltimoAntivirus> decodificaUltimo(std::string_view json) {
     u.file = j["file"].get<std::int64_t>();
     u.durata = durata.get<double>();
     u.trovati = j["trovati"].get<std::int64_t>();
+    const auto regole = j.find("senzaTutteLeRegole");
+    const auto nonLetti = j.find("nonLetti");
+    if (regole != j.end() && nonLetti != j.end() && regole->is_boolean() && nonLetti->is_number_integer())
+        u.completezza = CompletezzaScansione{regole->get<bool>(), nonLetti->get<std::int64_t>()};
     return u;
 }
 

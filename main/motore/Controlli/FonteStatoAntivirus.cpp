@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "motore/Antivirus/CompletezzaScansione.h"
+
 namespace velto {
 
 namespace {
@@ -9,8 +11,9 @@ int intero(std::int64_t n) { return static_cast<int>(std::min<std::int64_t>(n, s
 }  // namespace
 
 EsitoScansioneControllo esitoPerIlControllo(const EsitoAntivirus& e) {
+    const CompletezzaScansione completezza = completezzaDi(e);
     EsitoScansioneControllo c{intero(e.file), intero(static_cast<std::int64_t>(e.trovati.size())), e.fermata, {},
-                              !e.senzaRegole.empty(), std::nullopt};
+                              completezza.senzaTutteLeRegole, completezza.nonLetti};
     if (e.numeroRegole > 0) c.regole = intero(e.numeroRegole);
     for (const auto& k : e.controlli)
         c.controlli.push_back({k.gruppo, k.titolo, static_cast<ControlloMacEsito::Livello>(k.livello), k.valore});

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "motore/Controlli/RigheControllo.h"
+#include "motore/Controlli/TestiGenerale.h"
 #include "motore/Finestra/TitoliPagine.h"
 
 namespace velto {
@@ -90,6 +91,8 @@ void GiroControllo::controllaTutto() {
     const GradoControllo g = gradoScelto();
     n_.imposta(gradoInCorso_, g);
     n_.impostaTutto(true);
+    finiteNelGiro_.clear();
+    fermato_.reset();
     if (sv.segnaAvanzamento) eseguiSulPrincipale([f = sv.segnaAvanzamento] { f(std::nullopt, 0.0); });
     n_.suona(SuonoControllo::inizioControllo);
     if (sv.anello) eseguiSulPrincipale([f = sv.anello] { f(true); });
@@ -112,8 +115,11 @@ void GiroControllo::giro(std::shared_ptr<CompitoControllo> c, GradoControllo g, 
     segnalaAvanzamento();
     n_.attendi(c, pausaPrimaSezione, [this, c, g, s, indice] {
         if (c->annullato) return fineGiro(c);
-        eseguiSezione(c, s, g, minimoSezione, [this, c, g, indice] {
-            if (!c->annullato) n_.suona(SuonoControllo::sezioneFatta, static_cast<int>(indice));
+        eseguiSezione(c, s, g, minimoSezione, [this, c, g, s, indice] {
+            if (!c->annullato) {
+                finiteNelGiro_.push_back(s);
+                n_.suona(SuonoControllo::sezioneFatta, static_cast<int>(indice));
+            }
             n_.attendi(c, pausaTraSezioni, [this, c, g, indice] { giro(c, g, indice + 1); });
         });
     });
@@ -135,6 +141,8 @@ void GiroControllo::fineGiro(const std::shared_ptr<CompitoControllo>& c) {
 }
 
 void GiroControllo::ferma() {
+    // A whole check that is stopped says so, with what it had done.
+    if (compito_ && n_.tutto()) fermato_ = fraseControlloFermato(finiteNelGiro_);
     if (auto c = std::move(compito_)) {
         compito_.reset();
         c->annulla();
@@ -154,6 +162,7 @@ void GiroControllo::ferma() {
 
 void GiroControllo::controllaSezione(Sezione s) {
     if (n_.occupato()) return;
+    fermato_.reset();
     n_.suona(SuonoControllo::strumentoLavora, indiceSezione(s));
     // A check of one section runs at its own grade and is not stopped by `ferma`.
     auto c = std::make_shared<CompitoControllo>();

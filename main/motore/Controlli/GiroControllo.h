@@ -52,6 +52,9 @@ public:
     bool tutto() const { return n_.tutto(); }
     const Fase& fase() const { return n_.fase(); }
     const Fase& ritornoAntivirus() const { return ritornoAntivirus_; }
+    // What the last whole check's «Ferma» left, said on the start page until
+    // the next check starts; nothing when no check was stopped.
+    const std::optional<std::string>& fermato() const { return fermato_; }
 
     StatoControllo statoSezione(Sezione s) const;
     GradoControllo gradoScelto() const;
@@ -122,6 +125,8 @@ private:
     Fase ritornoAntivirus_;
     std::shared_ptr<CompitoControllo> compito_;
     std::shared_ptr<ScansioneAnticipata> scansioneAnticipata_;
+    std::vector<Sezione> finiteNelGiro_;   // the sections the running whole check finished
+    std::optional<std::string> fermato_;
 };
 
 template <typename T>

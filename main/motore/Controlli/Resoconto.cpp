@@ -171,6 +171,7 @@ SommarioRiga sommarioSicurezza(const std::optional<PropostaAntivirus>& proposta,
     std::string frase = !esito ? protezioniControllate
                         : esito->fermata ? scansioneFermataAMeta
                         : esito->senzaTutteLeRegole ? scansioneSenzaTutteLeRegole
+                        : esito->nonLetti > 0 ? scansioneNonTuttiLetti
                                          : nessunFilePericoloso;
     const bool firewallSpento = std::any_of(righe.begin(), righe.end(), [](const RigaRisultato& r) {
         return r.tipo == RigaRisultato::Tipo::firewall && r.livello != LivelloRiga::bene;
@@ -202,10 +203,11 @@ std::optional<std::string> titoloResocontoSenzaScansione(bool qualcosaScelto, bo
 }
 
 std::optional<std::string> scansioneIncompiuta(bool conAntivirus, const std::optional<EsitoScansioneControllo>& esito) {
-    if (!conAntivirus || (esito && !esito->senzaTutteLeRegole && !esito->fermata)) return std::nullopt;
-    std::string t = !esito          ? titoloAntivirusNonPartito
-                    : esito->fermata ? titoloAntivirusFermato
-                                     : titoloAntivirusSenzaTutteLeRegole;
+    if (!conAntivirus || (esito && esito->piena() && !esito->fermata)) return std::nullopt;
+    std::string t = !esito                      ? titoloAntivirusNonPartito
+                    : esito->fermata             ? titoloAntivirusFermato
+                    : esito->senzaTutteLeRegole ? titoloAntivirusSenzaTutteLeRegole
+                                                 : titoloAntivirusNonTuttiLetti;
     return t;
 }
 

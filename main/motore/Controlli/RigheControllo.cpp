@@ -6,6 +6,7 @@
 #include "motore/Controlli/TestiControllo.h"
 #include "motore/Formato/Conteggio.h"
 #include "motore/Formato/FormatoByte.h"
+#include "motore/Formato/FormatoNumero.h"
 #include "piattaforma/Minuscolo.h"
 #include "piattaforma/Testo.h"
 
@@ -109,9 +110,14 @@ RigaRisultato rigaRegoleDopoLaScansione(RigaRisultato riga, const std::optional<
 }
 
 std::string testoFile(int file) {
+    // Below ten thousand a figure in thousands strays too far from the count
+    // (1,999 is not "mille", 2,999 not "2 mila"): the count is written whole,
+    // grouped as the locale groups it. From there, the nearest thousand.
+    constexpr int finoACifreIntere = 10'000;
     if (file < 1000) return std::to_string(file) + " file";
-    if (file < 2000) return "mille file";
-    return std::to_string(file / 1000) + " mila file";
+    if (file < finoACifreIntere) return testoNumero(file, 0, false) + " file";
+    const long long migliaia = (static_cast<long long>(file) + 500) / 1000;
+    return std::to_string(migliaia) + " mila file";
 }
 
 std::vector<RigaRisultato> righeAntivirus(const std::optional<EsitoScansioneControllo>& esito, int spostati,
@@ -122,10 +128,10 @@ std::vector<RigaRisultato> righeAntivirus(const std::optional<EsitoScansioneCont
     if (e.trovati == 1) valore = unoDaTogliere;
     else if (e.trovati > 1) valore = std::to_string(e.trovati) + daTogliere;
     else if (spostati > 0) valore = std::to_string(spostati) + inQuarantena;
-    else valore = e.fermata ? "a metà" : e.senzaTutteLeRegole ? senzaTutteLeRegole : "nessuno";
+    else valore = e.fermata ? "a metà" : e.senzaTutteLeRegole ? senzaTutteLeRegole : e.nonLetti > 0 ? nonTuttiLetti : "nessuno";
     std::vector<RigaRisultato> righe;
     righe.push_back(RigaRisultato::nuova((e.fermata ? "Fermato · " : "Virus e malware · ") + testoFile(e.file), valore,
-                                         e.fermata || e.trovati > 0 || e.senzaTutteLeRegole ? Livello::attenzione
+                                         e.fermata || e.trovati > 0 || !e.piena() ? Livello::attenzione
                                                                                             : Livello::bene));
     const auto daGuardareDallUtente = [&righe](RigaRisultato r) {
         r.tipo = RigaRisultato::Tipo::daGuardare;

@@ -2,6 +2,7 @@
 // The result rows of the space and security sections, built from what the
 // analysis, the protection readings and the antivirus scan returned. Pure
 // functions: the sections call them, the sample states reuse them.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,7 +47,9 @@ struct EsitoScansioneControllo {
     bool fermata = false;
     std::vector<ControlloMacEsito> controlli;
     bool senzaTutteLeRegole = false;   // fewer rules than Velto's own: nothing found proves nothing
+    std::int64_t nonLetti = 0;         // files not read whole: nothing found in them proves nothing either
     std::optional<int> regole = std::nullopt;   // the rules the scan's engine loaded, when it told them
+    bool piena() const { return !senzaTutteLeRegole && nonLetti < 1; }
 };
 
 // The rules row once the antivirus has answered: a count read from the
@@ -60,7 +63,7 @@ RigaRisultato rigaRegoleDopoLaScansione(RigaRisultato riga, const std::optional<
 // into quarantine, `daGuardare` the arrivals that still need the user.
 std::vector<RigaRisultato> righeAntivirus(const std::optional<EsitoScansioneControllo>& esito, int spostati,
                                           int daGuardare);
-// "999 file", "mille file", "12 mila file".
+// "999 file", "1.999 file", "12 mila file" (12,345), "13 mila file" (12,500).
 std::string testoFile(int file);
 
 }  // namespace velto

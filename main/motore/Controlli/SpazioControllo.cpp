@@ -121,6 +121,7 @@ void SpazioControllo::confermaPuliziaSpazio() {
     inizioSpazio_ = orologio().adesso();
     n_.imposta(ricontrollatoAlle_, std::optional<Orologio::Istante>{});
     liberoPrimaSpazio_ = disco_ ? disco_->libero : 0;
+    rimossiDurante_ = 0;
 
     const auto passi = *provaSpazio_;
     const auto inizio = orologio().monotono();
@@ -134,7 +135,10 @@ void SpazioControllo::confermaPuliziaSpazio() {
     const std::string origine(titoloPuliziaDelGrado(analisi ? std::string_view(analisi->grado) : ""));
     auto lavoro = [this, passi, ritmo, inizio, origine] {
         EventoPulizia evento = [this](const EsecuzioneSpazio::Evento& e) {
-            eseguiSulPrincipale([this, e] { n_.passiVelto().applicaEvento(e); });
+            eseguiSulPrincipale([this, e] {
+                rimossiDurante_ = std::max(rimossiDurante_, e.rimossiFinora);
+                n_.passiVelto().applicaEvento(e);
+            });
         };
         const auto& esegui = n_.servizi().eseguiPulizia;
         EsitoSpazio esito = esegui ? esegui(passi, origine, evento, ritmo) : EsitoSpazio{};

@@ -44,6 +44,8 @@ public:
     const std::optional<Orologio::Istante>& ricontrollatoAlle() const { return ricontrollatoAlle_; }
     Orologio::Istante inizioSpazio() const { return inizioSpazio_; }
     std::int64_t liberoPrimaSpazio() const { return liberoPrimaSpazio_; }
+    // What the running removal has deleted so far, as its steps report it.
+    std::int64_t rimossiDurante() const { return rimossiDurante_; }
     const std::optional<SpazioDisco>& disco() const { return disco_; }
 
     std::vector<VoceSpazio> vociScelteSpazio() const { return n_.vociScelteSpazio(); }
@@ -88,6 +90,7 @@ private:
     std::optional<Orologio::Istante> ricontrollatoAlle_;
     Orologio::Istante inizioSpazio_{};
     std::int64_t liberoPrimaSpazio_ = 0;
+    std::int64_t rimossiDurante_ = 0;
     std::optional<SpazioDisco> disco_;
     int giroDisco_ = 0;
     bool provaInCorso_ = false;

@@ -109,7 +109,7 @@ std::string fraseDoveVanno(std::int64_t perSempre, std::int64_t cestino, bool co
     return (quota < 0.4 ? maggiorPartePerSempre : circaMetaPerSempre) + testoByte(cestino) + vannoNelCestino;
 }
 
-VoceBarra voceBarraSicurezza(FaseAntivirus fase, int spostati, int nonSpostati, int scelti, bool risultatoConTrovati) {
+VoceBarra voceBarraSicurezza(FaseAntivirus fase, int spostati, int nonSpostati, int scelti, int trovati) {
     // A run with a file that stayed is not done, and never green.
     if (fase == FaseAntivirus::fatta && nonSpostati > 0) {
         const std::string rimasti = std::to_string(nonSpostati) + (nonSpostati == 1 ? " file è rimasto dov'era"
@@ -128,9 +128,10 @@ VoceBarra voceBarraSicurezza(FaseAntivirus fase, int spostati, int nonSpostati, 
                 scelti == 1 ? "Sposto un file in quarantena: non lo cancello"
                             : "Sposto " + std::to_string(scelti) + " file in quarantena: non li cancello",
                 false};
-    if (scelti == 0)
-        return {"Hai scelto", risultatoConTrovati ? "Niente da mettere in quarantena" : "Nessuna minaccia da spostare",
-                false};
+    if (scelti == 0 && trovati == 1) return {"Hai scelto", "Niente: il file trovato resta dov'è", false};
+    if (scelti == 0 && trovati > 1)
+        return {"Hai scelto", "Niente: i " + std::to_string(trovati) + " file trovati restano dove sono", false};
+    if (scelti == 0) return {"Hai scelto", "Nessuna minaccia da spostare", false};
     return {"Hai scelto",
             scelti == 1 ? "Un file da mettere in quarantena" : std::to_string(scelti) + " file da mettere in quarantena",
             false};

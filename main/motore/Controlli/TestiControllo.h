@@ -102,11 +102,13 @@ inline constexpr const char* minacceDaGuardare =
 inline constexpr const char* scansioneFermataAMeta = "Scansione fermata a metà.";
 inline constexpr const char* nessunFilePericoloso = "Nessun file pericoloso trovato.";
 inline constexpr const char* scansioneSenzaTutteLeRegole = "Controllo fatto senza tutte le regole di Velto.";
+inline constexpr const char* scansioneNonTuttiLetti = "Controllo fatto, ma alcuni file non li ho letti per intero.";
 // The report's headline, when nothing is chosen, over a scan that did not run
 // or ran with fewer rules than Velto's own: it claims nothing about threats.
 inline constexpr const char* titoloAntivirusNonPartito = "L'antivirus non è partito";
 inline constexpr const char* titoloAntivirusFermato = "L'antivirus si è fermato prima della fine";
 inline constexpr const char* titoloAntivirusSenzaTutteLeRegole = "L'antivirus non aveva tutte le regole";
+inline constexpr const char* titoloAntivirusNonTuttiLetti = "L'antivirus non ha letto tutti i file";
 inline constexpr const char* fraseFirewallSpento = " Il firewall è spento: lo accendi tu, se vuoi.";
 inline constexpr const char* eccoCosaPossoFare = "Ecco cosa posso fare";
 inline constexpr const char* vediTuttoAltre = "Vedi tutto: altre ";
@@ -125,6 +127,7 @@ inline constexpr const char* analisiNonRiuscita = "non riuscita";
 inline constexpr const char* nonCaricate = "non caricate";
 inline constexpr const char* nonEPartito = "non è partito";
 inline constexpr const char* senzaTutteLeRegole = "senza tutte le regole";
+inline constexpr const char* nonTuttiLetti = "non tutti letti";
 inline constexpr const char* unoDaTogliere = "1 da togliere";
 inline constexpr const char* daTogliere = " da togliere";
 inline constexpr const char* inQuarantena = " in quarantena";
@@ -234,8 +237,10 @@ struct VoceBarra {
     std::string etichetta, valore;
     bool verde = false;
 };
-// `nonSpostati`: the files of the last move run that stayed where they were.
-VoceBarra voceBarraSicurezza(FaseAntivirus fase, int spostati, int nonSpostati, int scelti, bool risultatoConTrovati);
+// `nonSpostati`: the files of the last move run that stayed where they were;
+// `trovati`: the findings the result still lists. With none ticked, the bar
+// says the findings stay where they are, never that there is nothing to move.
+VoceBarra voceBarraSicurezza(FaseAntivirus fase, int spostati, int nonSpostati, int scelti, int trovati);
 
 // The space row's sentence of where the chosen bytes go, by their shares: all
 // for ever, most for ever, about half each way, most to the Trash, all to the

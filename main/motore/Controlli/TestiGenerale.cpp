@@ -5,6 +5,7 @@
 
 #include "motore/Controlli/TestiControllo.h"
 #include "motore/Finestra/VoceIndice.h"
+#include "motore/Formato/ElencaConE.h"
 
 namespace velto {
 
@@ -57,6 +58,17 @@ std::string_view fraseGiro(Sezione s) {
         case Sezione::prestazioni: break;
     }
     return "Ascolto il processore e la memoria.";
+}
+
+std::string fraseControlloFermato(const std::vector<Sezione>& finite) {
+    std::vector<std::string> fatte, nonFatte;
+    for (Sezione s : tutteLeSezioni)
+        (std::find(finite.begin(), finite.end(), s) != finite.end() ? fatte : nonFatte).emplace_back(nomeSezione(s));
+    std::string t = controlloFermato;
+    if (fatte.empty()) return t + nessunaParteFinita;
+    t += ". Fatto: " + elencaConE(fatte) + ".";
+    if (!nonFatte.empty()) t += " Non fatto: " + elencaConE(nonFatte) + ".";
+    return t;
 }
 
 }  // namespace velto

@@ -37,5 +37,11 @@ std::string etichettaGiro(GradoControllo grado, Sezione s);
 // section counts its progress, a section with no state or done counts as whole.
 double quotaGiro(Sezione s, const StatoControllo& stato);
 std::string_view fraseGiro(Sezione s);
+// The start page's words after «Ferma» stopped a whole check, from the
+// sections it finished (in their order): "Controllo fermato prima della fine.
+// Fatto: spazio. Non fatto: sicurezza e prestazioni."
+std::string fraseControlloFermato(const std::vector<Sezione>& finite);
+inline constexpr const char* controlloFermato = "Controllo fermato prima della fine";
+inline constexpr const char* nessunaParteFinita = ": nessuna parte finita.";
 
 }  // namespace velto

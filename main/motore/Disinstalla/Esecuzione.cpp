@@ -78,11 +78,12 @@ std::string motivoSullaVia(const std::string& p, const std::string& altrimenti) 
 // through a link and never onto another mount, so a folder of the way swapped
 // for a link after the plan cannot lead the removal into another tree.
 // Nothing when the path is gone (already before, as a removal that found
-// nothing to do), else why it stayed.
-std::optional<std::string> togliSenzaCollegamenti(const std::string& p) {
+// nothing to do), else why it stayed. What went is added to `tolti`, also
+// of a tree that stayed in part.
+std::optional<std::string> togliSenzaCollegamenti(const std::string& p, std::int64_t& tolti) {
     // Checked first: through the link the name may seem gone, or be another tree's.
     if (collegamentoSullaVia(p)) return passaPerUnCollegamento;
-    if (!esiste(p) || rimuoviAlbero(p) || !esiste(p)) return std::nullopt;
+    if (!esiste(p) || rimuoviAlbero(p, tolti) || !esiste(p)) return std::nullopt;
     return motivoSullaVia(p, nonToltoDelTutto);
 }
 
@@ -100,6 +101,10 @@ struct InAttesa {
     std::string percorso;                      // for a package, its desktop entry
     std::optional<std::string> pacchettoDebian;
     std::int64_t byteNelCestino = 0;           // the person's data: counts once its source is gone
+    // What a package's removal frees when its manager is done: the root
+    // program does not count what apt removes, the app's measured size stands.
+    std::int64_t byteDelPacchetto = 0;
+    bool nelCestino = false;                   // moved, not removed: it frees nothing yet
 };
 
 class Esecuzione {
@@ -201,11 +206,14 @@ private:
             e_.cestinati.push_back(arrivo);
             return;
         }
-        if (const auto motivo = togliSenzaCollegamenti(r.percorso)) {
+        std::int64_t tolti = 0;
+        const auto motivo = togliSenzaCollegamenti(r.percorso, tolti);
+        e_.tolti += tolti;
+        if (motivo) {
             e_.saltate.push_back(app + " · " + corto(r.percorso) + ": " + *motivo);
             return;
         }
-        e_.fatte.push_back(app + " · " + r.categoria + ": " + corto(r.percorso) + " (" + testoByte(r.byte) + ")");
+        e_.fatte.push_back(app + " · " + r.categoria + ": " + corto(r.percorso) + " (" + testoByte(tolti) + ")");
     }
 
     void togliConAiutante(const std::string& app, const Resto& r) {
@@ -218,13 +226,15 @@ private:
             e_.saltate.push_back(app + ": " + corto(r.percorso) + ": " + *risposta.errore);
             return;
         }
-        const std::int64_t byte = risposta.byte > 0 ? risposta.byte : r.byte;
-        const std::string fine = " (" + testoByte(byte) + conLAiutanteChiusa;
         if (r.personale) {
-            e_.fatte.push_back(app + " · " + r.categoria + nelCestinoDuePunti + corto(r.percorso) + fine);
+            // A move frees nothing: the helper counts no bytes for it, the plan's size stands.
+            const std::int64_t byte = risposta.byte > 0 ? risposta.byte : r.byte;
+            e_.fatte.push_back(app + " · " + r.categoria + nelCestinoDuePunti + corto(r.percorso) + " (" + testoByte(byte) +
+                               conLAiutanteChiusa);
             e_.nelCestino += byte;
         } else {
-            e_.fatte.push_back(app + ": " + corto(r.percorso) + fine);
+            e_.fatte.push_back(app + ": " + corto(r.percorso) + " (" + testoByte(risposta.byte) + conLAiutanteChiusa);
+            e_.tolti += std::max<std::int64_t>(0, risposta.byte);
         }
     }
 
@@ -243,7 +253,7 @@ private:
         }
         // Root walks to it again by descriptor and admits it by the helper's own lists.
         argomenti_.insert(argomenti_.end(), {personale ? "cestina" : "togli", percorsoPerLaRadice(percorso)});
-        inAttesa_.push_back({riga, percorso, std::nullopt, personale ? byte : 0});
+        inAttesa_.push_back({riga, percorso, std::nullopt, personale ? byte : 0, 0, personale});
     }
 
     void togliApp(const AppDaTogliere& a) {
@@ -262,13 +272,15 @@ private:
             if (!aiutantePronto_) return e_.saltate.push_back(nomeSenzaEquivoci(a.nome) + ": " + corto(a.percorso) + serveAiutante());
             const auto risposta = c_.togliResto(a.percorso);
             if (risposta.errore) return e_.saltate.push_back(nomeSenzaEquivoci(a.nome) + ": " + corto(a.percorso) + ": " + *risposta.errore);
-            const std::int64_t byte = risposta.byte > 0 ? risposta.byte : a.byte;
-            return e_.fatte.push_back(nomeSenzaEquivoci(a.nome) + ": " + corto(a.percorso) + " (" + testoByte(byte) +
-                                      conLAiutanteChiusa);
+            e_.tolti += std::max<std::int64_t>(0, risposta.byte);
+            return e_.fatte.push_back(nomeSenzaEquivoci(a.nome) + ": " + corto(a.percorso) + " (" +
+                                      testoByte(risposta.byte) + conLAiutanteChiusa);
         }
-        if (const auto motivo = togliSenzaCollegamenti(a.percorso))
-            return e_.saltate.push_back(nomeSenzaEquivoci(a.nome) + " · l'app: " + *motivo);
-        e_.fatte.push_back(nomeSenzaEquivoci(a.nome) + " · l'app: " + corto(a.percorso) + " (" + testoByte(a.byte) + ")");
+        std::int64_t tolti = 0;
+        const auto motivo = togliSenzaCollegamenti(a.percorso, tolti);
+        e_.tolti += tolti;
+        if (motivo) return e_.saltate.push_back(nomeSenzaEquivoci(a.nome) + " · l'app: " + *motivo);
+        e_.fatte.push_back(nomeSenzaEquivoci(a.nome) + " · l'app: " + corto(a.percorso) + " (" + testoByte(tolti) + ")");
     }
 
     void togliFlatpak(const AppDaTogliere& a) {
@@ -276,7 +288,11 @@ private:
         const bool utente = a.tipo() == TipoApp::flatpakUtente;
         const auto esito = c_.comando(luoghi().diSistema(strumentiDiSistema::flatpak).string(),
                                       {"uninstall", "--noninteractive", utente ? "--user" : "--system", "--", a.bid});
-        if (esito.stato == 0) return e_.fatte.push_back(nomeSenzaEquivoci(a.nome) + " · l'app: " + a.bid + " (" + testoByte(a.byte) + ")");
+        if (esito.stato == 0) {
+            // flatpak counts nothing it removes: the app's measured size is what went.
+            e_.tolti += std::max<std::int64_t>(0, a.byte);
+            return e_.fatte.push_back(nomeSenzaEquivoci(a.nome) + " · l'app: " + a.bid + " (" + testoByte(a.byte) + ")");
+        }
         e_.saltate.push_back(nomeSenzaEquivoci(a.nome) + " · l'app: " + (esito.stato == -1 ? flatpakNonCe : ultimaRiga(esito.uscita, flatpakNonLHaTolta)));
     }
 
@@ -314,7 +330,8 @@ private:
             return e_.saltate.push_back(nomeSenzaEquivoci(a.nome) + aptToglierebbeAnche + elenco);
         }
         argomenti_.insert(argomenti_.end(), {"apt", pacchetto});
-        inAttesa_.push_back({nomeSenzaEquivoci(a.nome) + ": pacchetto " + pacchetto, a.percorso, pacchetto, 0});
+        inAttesa_.push_back({nomeSenzaEquivoci(a.nome) + ": pacchetto " + pacchetto, a.percorso, pacchetto, 0,
+                             std::max<std::int64_t>(0, a.byte), false});
     }
 
     // A program the person put there leaves with its desktop entry, to the Trash.
@@ -355,8 +372,11 @@ private:
         std::string uscita;
         const EsitoAmministratore come = c_.amministratore(std::string(ProgrammaRadice::disinstalla), argomenti_, &uscita);
         std::map<std::int64_t, std::string> rifiuti;
-        for (const auto& r : leggiRigheRadice(uscita))
+        std::map<std::int64_t, std::int64_t> contati;   // what root removed, by its own count
+        for (const auto& r : leggiRigheRadice(uscita)) {
             if (!r.fatto) rifiuti[r.indice] = r.testo;
+            else contati[r.indice] = r.byte;
+        }
         // Why nothing ran, when nothing did: a dismissed dialog, or nobody to ask.
         const std::string negato = come == EsitoAmministratore::passwordNonData ? std::string(testoPasswordAnnullata)
                                    : motivoSenzaPassword(come).empty()       ? std::string()
@@ -368,6 +388,11 @@ private:
             if (!rimasto) {
                 e_.fatte.push_back(a.riga + conLaPassword);
                 e_.nelCestino += a.byteNelCestino;
+                if (!a.nelCestino) {
+                    const auto contato = contati.find(static_cast<std::int64_t>(i));
+                    const std::int64_t byte = contato != contati.end() ? contato->second : 0;
+                    e_.tolti += std::max(byte, a.byteDelPacchetto);
+                }
             } else if (negato.empty() && rifiuto != rifiuti.end()) {
                 e_.saltate.push_back(a.riga + ": " + rifiuto->second);
             } else {
@@ -418,10 +443,7 @@ private:
         if (!toccate.empty()) nomi = std::move(toccate);
         std::string titolo = "Disinstallate: ";
         for (std::size_t i = 0; i < nomi.size(); ++i) titolo += (i ? ", " : "") + nomeSenzaEquivoci(nomi[i]);
-        const std::int64_t guadagno = std::max<std::int64_t>(0, e_.dopo - e_.prima);
-        // A gain of nothing is not written as a figure.
-        const std::string piu = guadagno > 0 ? " (+" + testoByte(guadagno) + ")" : "";
-        std::vector<std::string> righe{testoLiberiDaA(e_.prima, e_.dopo) + piu + "." +
+        std::vector<std::string> righe{rigaLiberatiEDisco(e_.tolti, e_.prima, e_.dopo) + "." +
                                        (e_.nelCestino > 0 ? registroIlRestoPerSempre : registroCancellatoPerSempre)};
         if (e_.nelCestino > 0)
             righe.push_back(registroNelCestino + testoByte(e_.nelCestino) + siRecuperanoDaLi);

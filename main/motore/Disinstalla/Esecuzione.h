@@ -25,6 +25,10 @@ struct Esito {
     std::vector<std::string> fatte;      // one line per operation done, in order
     std::vector<std::string> saltate;    // one line per operation skipped or failed, with its reason
     bool serveGestioneApp = false;       // the system refused an app for lack of a permission
+    // Bytes removed for good, counted as they went (the walk's blocks, the
+    // helper's and the root program's counts, the size of a package its
+    // manager removed): the freed figure, whatever the disk did meanwhile.
+    std::int64_t tolti = 0;
     std::int64_t nelCestino = 0;         // bytes of the person's data moved to the Trash
     std::vector<std::string> cestinati;  // paths in the Trash of what the person's own moves put there
     bool operator==(const Esito&) const = default;

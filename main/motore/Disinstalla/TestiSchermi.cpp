@@ -247,10 +247,7 @@ std::vector<Frase> frasiConferma(const std::vector<Disinstallazione>& trovate, c
     return f;
 }
 
-std::int64_t byteLiberati(const Esito& esito) {
-    const std::int64_t d = esito.dopo - esito.prima;
-    return d < 1 ? 0 : d;
-}
+std::int64_t byteLiberati(const Esito& esito) { return esito.tolti < 1 ? 0 : esito.tolti; }
 
 std::string didascaliaFatto(const Esito& esito) {
     std::string t = testoLiberiPrimaEDopo(esito.prima, esito.dopo) + " Scritto nel Registro.";

@@ -108,7 +108,9 @@ std::string titoloConferma(const Prova& prova);
 inline constexpr const char* testoGestioneMancante =
     "Per togliere le app degli altri sviluppatori serve un permesso che Velto non ha; senza, tolgo solo i resti.";
 
-// The done screen: the bytes freed (never below zero) and the caption.
+// The done screen: the bytes the run removed for good, counted as they went
+// (never the change of the free space, which other programs move too, nor
+// what went to the Trash), and the caption with the disk's own figures.
 std::int64_t byteLiberati(const Esito& esito);
 std::string didascaliaFatto(const Esito& esito);
 // How the run went: "Fatto" closes it only when nothing was skipped and something was done.

@@ -59,6 +59,7 @@ inline constexpr const char* nessunaMinaccia = "nessuna minaccia.";
 inline constexpr const char* antivirusNonPartito = "l'antivirus non è partito.";
 inline constexpr const char* antivirusFermato = "l'antivirus si è fermato prima della fine.";
 inline constexpr const char* antivirusSenzaTutteLeRegole = "l'antivirus è partito senza tutte le regole.";
+inline constexpr const char* antivirusNonTuttiLetti = "l'antivirus non ha letto tutti i file.";
 inline constexpr const char* unFileDaGuardare = "un file da guardare.";
 inline constexpr const char* fileDaGuardare = " file da guardare.";
 inline constexpr const char* tuttoInOrdine = "Tutto in ordine";

@@ -38,10 +38,10 @@ std::string fraseConferma(const DatiSpazio& d, const ScriviByte& scrivi) {
 std::string fraseLavoro(const DatiSpazio& d, const ScriviByte& scrivi) {
     constexpr std::int64_t unGibibyte = std::int64_t{1} << 30;
     const std::int64_t daTogliere = d.prova ? byteDaCancellare(*d.prova) : 0;
-    const std::int64_t guadagno = d.liberoOra.value_or(0) - d.liberoPrima;
-    if (guadagno < 1 || daTogliere < unGibibyte) return tolgoQuelloScelto;
-    return tolgoQuelloSceltoLiberati + scrivi(std::min(daTogliere, guadagno)) + " di " +
-           scrivi(daTogliere);
+    // What the removal has deleted so far, never the disk's change, which others move too.
+    const std::int64_t tolti = d.rimossiFinora;
+    if (tolti < 1 || daTogliere < unGibibyte) return tolgoQuelloScelto;
+    return tolgoQuelloSceltoLiberati + scrivi(std::min(daTogliere, tolti)) + " di " + scrivi(daTogliere);
 }
 
 // What went for good and what went to the Trash, each on its own: the Trash
@@ -115,7 +115,8 @@ std::string titoloSicurezza(const std::vector<LivelloRiga>& righe, int trovati, 
     if (scansione == ScansioneSicurezza::nonPartita) return t + antivirusNonPartito;
     if (trovati <= 0) {
         if (scansione == ScansioneSicurezza::fermata) return t + antivirusFermato;
-        return t + (scansione == ScansioneSicurezza::senzaTutteLeRegole ? antivirusSenzaTutteLeRegole : nessunaMinaccia);
+        if (scansione == ScansioneSicurezza::senzaTutteLeRegole) return t + antivirusSenzaTutteLeRegole;
+        return t + (scansione == ScansioneSicurezza::nonTuttiLetti ? antivirusNonTuttiLetti : nessunaMinaccia);
     }
     if (trovati == 1) return t + unFileDaGuardare;
     return t + std::to_string(trovati) + fileDaGuardare;

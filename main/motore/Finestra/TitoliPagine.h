@@ -33,8 +33,7 @@ struct DatiSpazio {
     bool analisiNonRiuscita = false;                    // the last run measured nothing
     std::int64_t byteConsigliati = 0;
     std::optional<std::vector<PassoDaSommare>> prova;   // the prepared removal
-    std::optional<std::int64_t> liberoOra;              // the monitor's free bytes
-    std::int64_t liberoPrima = 0;                       // free bytes when the removal started
+    std::int64_t rimossiFinora = 0;                     // what the running removal has deleted so far
     std::optional<std::int64_t> esitoLiberati;          // what the removal deleted, once done
     std::int64_t esitoNelCestino = 0;                   // what it moved to the Trash
     Verdetto esitoVerdetto = Verdetto::fatto;           // how it went
@@ -63,9 +62,9 @@ ContoProtezioni contaProtezioni(const std::vector<LivelloRiga>& righe);
 std::string testoProtezioni(const ContoProtezioni& c);
 
 // How the scan under the security rows went: it ran with Velto's rules, it did
-// not run (no result came), it was stopped before its end, or it ran with
-// fewer rules than Velto's own.
-enum class ScansioneSicurezza { fatta, nonPartita, fermata, senzaTutteLeRegole };
+// not run (no result came), it was stopped before its end, it ran with
+// fewer rules than Velto's own, or it left files not read whole.
+enum class ScansioneSicurezza { fatta, nonPartita, fermata, senzaTutteLeRegole, nonTuttiLetti };
 // "<k> protezioni su <n>, …" from the security rows and the scan's findings;
 // "nessuna minaccia" only after a scan that ran with all of Velto's rules.
 std::string titoloSicurezza(const std::vector<LivelloRiga>& righe, int trovati,

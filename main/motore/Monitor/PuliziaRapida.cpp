@@ -24,27 +24,46 @@
 namespace velto {
 namespace {
 
-enum class Rimozione { passata, fatta, fallita };
-
 // The free bytes of the volume that holds the home; 0 when unreadable.
 std::int64_t liberiNelVolume() {
     const auto spazio = spazioVolume(luoghi().casa);
     return spazio ? spazio->disponibile : 0;
 }
 
-Rimozione rimuovi(const std::string& percorso, std::int64_t& byteTolti) {
-    if (vietatoAllaPulizia(percorso)) return Rimozione::passata;
+enum class Rimozione { passata, saltata, fatta, fallita };
+
+// What happened to one path: gone already (nothing to say), passed over with
+// why (it is still there), deleted, or refused by the system.
+struct EsitoRimozione {
+    Rimozione come = Rimozione::passata;
+    const char* motivo = "";   // only for `saltata`
+};
+
+EsitoRimozione rimuovi(const std::string& percorso, std::int64_t& byteTolti) {
+    if (vietatoAllaPulizia(percorso)) return {Rimozione::saltata, percorsoProtettoRapido};
     const std::filesystem::path p = std::filesystem::path(percorso).lexically_normal();
     const std::string nome = p.filename().string();
     const int genitore = apriCartellaSenzaCollegamenti(p.parent_path().string());
-    if (genitore < 0) return errno == ENOENT || errno == ELOOP || errno == ENOTDIR ? Rimozione::passata : Rimozione::fallita;
+    if (genitore < 0) {
+        const int errore = errno;
+        // A folder of the way that became a link: the path may still be there, through it.
+        if (collegamentoSullaVia(p.string())) return {Rimozione::saltata, viaPerUnCollegamentoRapido};
+        return {errore == ENOENT || errore == ENOTDIR ? Rimozione::passata : Rimozione::fallita};
+    }
     struct stat st{};
-    Rimozione esito = Rimozione::passata;
-    if (::fstatat(genitore, nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(st.st_mode)) {
-        esito = rimuoviVoceIn(genitore, nome, byteTolti) ? Rimozione::fatta : Rimozione::fallita;
+    EsitoRimozione esito;
+    if (::fstatat(genitore, nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(st.st_mode)) esito = {Rimozione::saltata, unCollegamentoRapido};
+        else esito = {rimuoviVoceIn(genitore, nome, byteTolti) ? Rimozione::fatta : Rimozione::fallita};
     }
     ::close(genitore);
     return esito;
+}
+
+std::string unite(const std::vector<std::string>& parti, const char* tra) {
+    std::string tutto;
+    for (const auto& p : parti) tutto += (tutto.empty() ? "" : tra) + p;
+    return tutto;
 }
 
 }  // namespace
@@ -56,13 +75,19 @@ EsitoPulizia eseguiPuliziaRapida(const std::vector<VocePulizia>& voci) {
     for (const auto& voce : voci) {
         VocePulita pulita{voce, 0, {}, 0};
         for (const auto& percorso : voce.percorsi) {
-            switch (rimuovi(percorso, pulita.byte)) {
+            // Kept as shown: the panel's line and the log name what stayed alike.
+            const auto nome = [&] { return nomeSenzaEquivoci(std::filesystem::path(percorso).filename().string()); };
+            const auto [come, motivo] = rimuovi(percorso, pulita.byte);
+            switch (come) {
                 case Rimozione::fatta: ++pulita.cancellati; break;
-                case Rimozione::fallita: {
-                    // Kept as shown: the panel's line and the log name what stayed alike.
-                    const std::string nome = nomeSenzaEquivoci(std::filesystem::path(percorso).filename().string());
-                    esito.saltate.push_back(voce.titolo + ": " + nome + nonSiECancellato);
-                    pulita.rimasti.push_back(nome);
+                case Rimozione::fallita:
+                    esito.saltate.push_back(voce.titolo + ": " + nome() + nonSiECancellato);
+                    pulita.rimasti.push_back(nome());
+                    break;
+                case Rimozione::saltata: {
+                    const std::string saltato = nome() + ": " + motivo;
+                    esito.saltate.push_back(voce.titolo + ": " + saltato);
+                    pulita.saltati.push_back(saltato);
                     break;
                 }
                 case Rimozione::passata: break;
@@ -84,22 +109,28 @@ Verdetto scriviRegistroPuliziaRapida(const std::vector<VocePulita>& voci, std::i
     sezione.dopo = dopo;
     sezione.rimossi = rimossi;
     for (const auto& v : voci) {
-        if (v.rimasti.empty() && v.cancellati > 0) {
+        const bool restaQualcosa = !v.rimasti.empty() || !v.saltati.empty();
+        if (!restaQualcosa && v.cancellati > 0) {
             // What its deletions freed, never the size the search had found.
             sezione.fatte.push_back(v.voce.titolo + " · " + testoByte(v.byte) + " · eliminato (" +
                                     conteggio(v.cancellati, "elemento", "elementi") + ")");
-        } else if (v.rimasti.empty()) {
+        } else if (!restaQualcosa) {
             sezione.saltate.push_back(v.voce.titolo + ": " + motivoNonCePiu);
         } else if (v.cancellati > 0) {
-            std::string nomi;
-            for (const auto& n : v.rimasti) nomi += (nomi.empty() ? "" : ", ") + n;
-            sezione.inParte.push_back(v.voce.titolo + " · " + testoByte(v.byte) + eliminatoInParte +
-                                    conteggio(v.cancellati, "elemento", "elementi") + viaVirgolaRapida +
-                                    conteggio(static_cast<std::int64_t>(v.rimasti.size()), elementoNonCancellatoRapido,
-                                              elementiNonCancellatiRapidi) +
-                                    ": " + nomi);
+            std::string riga = v.voce.titolo + " · " + testoByte(v.byte) + eliminatoInParte +
+                               conteggio(v.cancellati, "elemento", "elementi") + viaVirgolaRapida;
+            std::string parti;
+            if (!v.rimasti.empty())
+                parti = conteggio(static_cast<std::int64_t>(v.rimasti.size()), elementoNonCancellatoRapido,
+                                  elementiNonCancellatiRapidi) + ": " + unite(v.rimasti, ", ");
+            if (!v.saltati.empty())
+                parti += (parti.empty() ? "" : "; ") +
+                         conteggio(static_cast<std::int64_t>(v.saltati.size()), elementoSaltatoRapido,
+                                   elementiSaltatiRapidi) + ": " + unite(v.saltati, "; ");
+            sezione.inParte.push_back(riga + parti);
         } else {
             for (const auto& n : v.rimasti) sezione.saltate.push_back(v.voce.titolo + ": " + n + nonSiECancellato);
+            for (const auto& n : v.saltati) sezione.saltate.push_back(v.voce.titolo + ": " + n);
         }
     }
     scriviRegistroPulizia(sezione, titoloRegistroPuliziaRapida);

@@ -19,7 +19,7 @@ struct EsitoPulizia {
     std::int64_t liberati = 0;   // the blocks of what went, whatever the free space did meanwhile
     std::int64_t prima = 0;      // free bytes of the home's volume before the first deletion
     std::int64_t dopo = 0;       // and after the last one
-    std::vector<std::string> saltate;   // one line per path that could not be deleted
+    std::vector<std::string> saltate;   // one line per path that stayed: not deleted, or skipped with why
     // How the run reads, by its items as the log writes them: each deleted
     // whole, some in part or not at all, nothing deleted.
     Verdetto verdetto = Verdetto::niente;
@@ -27,8 +27,9 @@ struct EsitoPulizia {
 };
 
 // Every path is checked again right before its removal, on its real parent
-// opened without following links: a path refused by the off-limits test,
-// turned into a link or gone meanwhile is passed over without a word.
+// opened without following links: a path gone meanwhile is passed over
+// without a word; one refused by the off-limits test or turned into a link
+// (or reached through one) stays, and is told as skipped with why.
 EsitoPulizia eseguiPuliziaRapida(const std::vector<VocePulizia>& voci);
 
 // What the quick clean did with one item.
@@ -37,6 +38,8 @@ struct VocePulita {
     int cancellati = 0;                  // its paths that went
     std::vector<std::string> rimasti;    // the names of its paths that stayed, as shown (nomeSenzaEquivoci)
     std::int64_t byte = 0;               // what the paths that went freed
+    // Its paths passed over while still there, as shown with why ("pip: è un collegamento, non lo seguo").
+    std::vector<std::string> saltati = {};
 };
 
 // Appends the quick clean's section, one line per item: deleted (with what

@@ -158,6 +158,13 @@ inline constexpr const char* eliminatoInParte = " · eliminato in parte: ";
 inline constexpr const char* viaVirgolaRapida = " via, ";
 inline constexpr const char* elementoNonCancellatoRapido = "elemento non si è cancellato";
 inline constexpr const char* elementiNonCancellatiRapidi = "elementi non si sono cancellati";
+// A path the quick clean passed over while it is still there, and why:
+// "1 elemento saltato: pip: è un collegamento, non lo seguo".
+inline constexpr const char* elementoSaltatoRapido = "elemento saltato";
+inline constexpr const char* elementiSaltatiRapidi = "elementi saltati";
+inline constexpr const char* percorsoProtettoRapido = "percorso protetto";
+inline constexpr const char* unCollegamentoRapido = "è un collegamento, non lo seguo";
+inline constexpr const char* viaPerUnCollegamentoRapido = "il percorso passa per un collegamento";
 // The quick clean looks at a few places only: its end names them, never the whole disk.
 inline constexpr const char* nienteNeiLuoghiRapidi = "Niente da togliere nei log e nelle cache che pulisco da qui";
 inline constexpr const char* scrittoNelRegistro = " · scritto nel Registro di Velto";

@@ -173,9 +173,15 @@ EsitoSpazio eseguiPulizia(const std::vector<PassoPulizia>& passi, const std::str
     std::vector<std::string> titoli;
     for (const auto& p : passi) titoli.push_back(p.voce.titolo);
     const DiarioPulizia diario(contesto.registro, origine, titoli);
-    const EventoPulizia evento = conDiario(passi, diario, eventoChiesto);
     const auto libero = contesto.spazioLibero ? contesto.spazioLibero : spazioLiberoDati;
     EsitoSpazio esito;
+    // Every event carries what the run has removed so far: the steps add to `esito` on this thread.
+    const EventoPulizia evento = conDiario(passi, diario, [&esito, eventoChiesto](const EsecuzioneSpazio::Evento& e) {
+        if (!eventoChiesto) return;
+        EsecuzioneSpazio::Evento conRimossi = e;
+        conRimossi.rimossiFinora = esito.rimossi;
+        eventoChiesto(conRimossi);
+    });
     esito.prima = libero();
 
     for (const auto& p : soloPassiSaltati(passi)) {

@@ -27,6 +27,9 @@ struct Evento {
     Tipo tipo = Tipo::comincia;
     std::string id;
     std::string motivo;   // only for `saltata`
+    // What the run has removed for good so far, counted as it went: the
+    // progress of the freed figure, never the change of the free space.
+    std::int64_t rimossiFinora = 0;
     bool operator==(const Evento&) const = default;
 };
 

@@ -94,6 +94,14 @@ bool aggiungiAlRegistro(const std::string& sezione, ConIntestazione intestazione
     return ::close(fd) == 0 && scritta;
 }
 
+std::string rigaLiberatiEDisco(std::int64_t rimossi, std::int64_t prima, std::int64_t dopo) {
+    // Nothing removed is said in words, never as "Zero KB".
+    const std::string liberati =
+        rimossi > 0 ? registroLiberati + testoByte(rimossi) : std::string(registroNienteLiberato);
+    return liberati + ". " + testoLiberiDaA(prima, dopo) +
+           registroVariazioneDelDisco + variazioneDisco(prima, dopo) + ")";
+}
+
 bool scriviNelRegistro(const std::string& titolo, const std::vector<std::string>& righe) {
     if (righe.empty()) return true;
     std::string sezione = intestazioneSezione(dataNumerica(orologio().adesso()), titolo);
@@ -108,9 +116,7 @@ bool scriviNelRegistroAntivirus(const std::string& testo) {
 
 bool scriviRegistroPulizia(const EsitoSpazio& esito, const std::string& origine, const std::filesystem::path& registro) {
     std::string sezione = intestazioneSezione(dataACampi(orologio().adesso()), origine);
-    sezione += registroLiberati + testoByte(std::max<std::int64_t>(esito.rimossi, 0)) + ". " +
-               testoLiberiDaA(esito.prima, esito.dopo) + registroVariazioneDelDisco +
-               variazioneDisco(esito.prima, esito.dopo) + ").";
+    sezione += rigaLiberatiEDisco(esito.rimossi, esito.prima, esito.dopo) + ".";
     if (esito.nelCestino > 0) {
         sezione += registroPuliziaNelCestino + testoByte(esito.nelCestino) + tornanoLiberiQuandoLoSvuoti;
     }

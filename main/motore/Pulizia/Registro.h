@@ -12,6 +12,12 @@
 
 namespace velto {
 
+// The one sentence every removal's section opens with: what Velto removed
+// (counted as it went), then the disk's own figures, named as the disk's
+// since other programs move them too: "Liberati 2 GB. Da 10 GB a 12 GB
+// liberi (variazione del disco: +2 GB)." Without the final full stop.
+std::string rigaLiberatiEDisco(std::int64_t rimossi, std::int64_t prima, std::int64_t dopo);
+
 // A titled section with one "- " line per text; an empty list writes nothing.
 bool scriviNelRegistro(const std::string& titolo, const std::vector<std::string>& righe);
 // A section titled "antivirus" with that one line.

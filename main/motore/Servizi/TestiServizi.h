@@ -26,6 +26,11 @@ inline constexpr const char* didascaliaAccesso =
 // "Non si apriranno più da sole" for more.
 std::string confermaTogliDallAccesso(const std::vector<std::string>& nomi);
 std::string fattoTolteDallAccesso(const std::vector<std::string>& nomi);
+// After «Riaccendi», as the list read again shows the item: on at login, still
+// off, or gone from the list.
+inline constexpr const char* siApreDiNuovoAllAccesso = " si apre di nuovo all'accesso.";
+inline constexpr const char* risultaAncoraSpenta = ": l'elenco riletto la dà ancora spenta";
+inline constexpr const char* nonPiuNellElenco = ": non c'è più nell'elenco riletto";
 // The working title while they are taken off: "La tolgo…", "Le tolgo…".
 std::string titoloLeTolgo(std::size_t quante);
 // The unit beside the count of services switched on, with how many of them

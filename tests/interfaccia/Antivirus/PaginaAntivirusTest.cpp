@@ -683,8 +683,8 @@ TEST_F(PaginaAntivirusProva, IlBloccoDellaPaginaDiSicurezza) {
     EXPECT_NE(blocco.findChild<QAbstractButton*>("Metti in quarantena (6)"), nullptr);
     // The headline counts the ticked files, as the button does, and follows each untick.
     const auto titolo = [&] {
-        for (const Etichetta* t : blocco.findChildren<Etichetta*>())
-            if (t->isVisibleTo(&blocco) && t->testoMostrato().contains("QUARANTENA")) return t->testoMostrato();
+        for (const Etichetta* t : blocco.findChildren<Etichetta*>("conto"))
+            if (t->isVisibleTo(&blocco)) return t->testoMostrato();
         return QString();
     };
     EXPECT_EQ(titolo(), "6 FILE DA METTERE IN QUARANTENA");
@@ -693,7 +693,9 @@ TEST_F(PaginaAntivirusProva, IlBloccoDellaPaginaDiSicurezza) {
     EXPECT_NE(blocco.findChild<QAbstractButton*>("Metti in quarantena (5)"), nullptr);
     stato().risultato().cambiaScelta(sei[0].percorso);
     for (const auto& t : sei) stato().risultato().cambiaScelta(t.percorso);
-    EXPECT_TRUE(aspettaFinche([&] { return titolo() == "NIENTE DA METTERE IN QUARANTENA"; })) << titolo().toStdString();
+    // None ticked, the six still listed: they stay where they are, which the headline says.
+    EXPECT_TRUE(aspettaFinche([&] { return titolo() == "NIENTE SCELTO: I 6 FILE TROVATI RESTANO DOVE SONO"; }))
+        << titolo().toStdString();
     EXPECT_TRUE(aspettaFinche([&] { return blocco.findChild<QAbstractButton*>("Metti in quarantena") != nullptr; }));
     auto* metti = blocco.findChild<QAbstractButton*>("Metti in quarantena");
     ASSERT_NE(metti, nullptr);

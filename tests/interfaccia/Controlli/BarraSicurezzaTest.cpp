@@ -196,7 +196,8 @@ TEST_F(BarraSicurezzaProva, IlContoDeiSceltiSegueLeSpunte) {
     o.barra->annulla()->click();
     ASSERT_TRUE(prova::aspettaFinche([&] { return stato().fase() == FaseAntivirus::risultati; }));
     stato().risultato().cambiaScelta("/home/u/Downloads/eicar.com");
-    EXPECT_TRUE(prova::aspettaFinche([&] { return o.barra->valore() == "Niente da mettere in quarantena"; }))
+    // Nothing ticked, the findings still there: the bar says they stay, not that nothing is to move.
+    EXPECT_TRUE(prova::aspettaFinche([&] { return o.barra->valore() == "Niente: i 2 file trovati restano dove sono"; }))
         << o.barra->valore().toStdString();
     EXPECT_FALSE(o.barra->quarantenaAbilitata());
 }

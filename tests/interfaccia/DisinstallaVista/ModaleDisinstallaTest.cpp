@@ -176,8 +176,10 @@ protected:
         s.esegui = [this](const std::vector<Disinstalla::ElementoProva>& e, const std::vector<AppDaTogliere>& a) {
             ++rimozioni;
             Disinstalla::Esito esito;
+            // The disk gained more than the run removed: others freed space meanwhile.
             esito.prima = 50'000'000'000;
             esito.dopo = 51'200'000'000;
+            esito.tolti = 8'192;
             for (const auto& x : a) esito.fatte.push_back("App: " + x.nome);
             for (const auto& x : e) esito.fatte.push_back(x.app + " · " + x.resto.categoria + ": " + x.resto.percorso);
             esito.saltate.push_back("Lettore · Preferenze: ~/.config/condiviso: permesso negato");
@@ -310,6 +312,8 @@ TEST_F(ModaleDisinstallaProva, DallElencoAlFattoComeUnNuovoUtente) {
     ASSERT_TRUE(prova::aspettaFinche([&] { return p().passi().passo() == Passo::fatta; }));
     EXPECT_EQ(rimozioni, 1);
     EXPECT_TRUE(prova::aspettaFinche([&] { return contieneTesto(w, QStringLiteral(" liberi. Scritto nel Registro.")); }));
+    EXPECT_TRUE(contieneTesto(w, QStringLiteral("8 KB liberati"))) << "what the run removed, not the disk's 1,2 GB";
+    EXPECT_FALSE(contieneTesto(w, QStringLiteral("1,2 GB liberati")));
     fotografa(w, "7-fatto");
     clicca(tasto(w, QStringLiteral("Fatto")));
     EXPECT_FALSE(p().aperto());

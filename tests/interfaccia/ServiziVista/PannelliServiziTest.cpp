@@ -227,11 +227,19 @@ TEST(PannelloAccesso, UnaVoceToltaSiRiaccendeONeDiceIlPerche) {
     EXPECT_EQ(rimesse, (std::vector<std::string>{"b.desktop"}));
     EXPECT_EQ(p.erroreRimetti(), "B: " + *rifiuto);
     EXPECT_EQ(p.elementi().size(), 2u) << "nothing is lost from the list";
+    EXPECT_EQ(p.fattoRimetti(), std::nullopt);
+    // Answered done, yet the list read again still has it off: that is what is said.
     rifiuto.reset();
+    p.rimetti(p.elementi()[1]);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p.rimettendo() && !p.leggendo() && p.erroreRimetti(); }));
+    EXPECT_EQ(p.erroreRimetti(), "B: l'elenco riletto la dà ancora spenta");
+    EXPECT_EQ(p.fattoRimetti(), std::nullopt);
+    // Done, as the disk read again shows it.
     disco[1].spento = false;
     p.rimetti(p.elementi()[1]);
     ASSERT_TRUE(prova::aspettaFinche([&] { return !p.rimettendo() && !p.leggendo() && p.accesi() == 2; }));
     EXPECT_EQ(p.erroreRimetti(), std::nullopt);
+    EXPECT_EQ(p.fattoRimetti(), "B si apre di nuovo all'accesso.");
 }
 
 }  // namespace

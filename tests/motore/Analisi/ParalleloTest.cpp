@@ -102,12 +102,17 @@ bool ogniIndiceUnaVolta(unsigned fili) {
     return giri == static_cast<int>(fatti.size());
 }
 
+// The address sanitizer reserves terabytes of shadow memory, so no limit on
+// the address space can be set just above what the process uses: the check
+// that needs this figure is left out of that build, and so is the figure.
+#if !defined(__SANITIZE_ADDRESS__)
 std::uint64_t spazioIndirizziByte() {
     std::ifstream stato("/proc/self/status");
     for (std::string riga; std::getline(stato, riga);)
         if (riga.starts_with("VmSize:")) return std::stoull(riga.substr(7)) * 1024;
     return 0;
 }
+#endif
 
 // Run in a process of its own, so the crew is new: the system gives two
 // threads and refuses the rest, then (under an address-space limit that
@@ -143,8 +148,8 @@ TEST(Parallelo, DISABLED_SenzaFiliNelProcessoNuovo) {
     // The system's own refusal: no room for one more stack.
     prova::CartellaTemporanea cartella;
     GruppoLavori gruppo;
-    std::atomic<bool> fatto{false};
 #if !defined(__SANITIZE_ADDRESS__)
+    std::atomic<bool> fatto{false};
     const rlimit limite{spazioIndirizziByte() + (6u << 20), RLIM_INFINITY};
     ASSERT_EQ(::setrlimit(RLIMIT_AS, &limite), 0);
     EXPECT_FALSE(avviaFiloStaccato([] {}));

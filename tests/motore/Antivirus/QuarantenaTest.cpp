@@ -115,6 +115,8 @@ TEST_F(Quarantena, SpostaElencaERimette) {
     EXPECT_NE(registro().find("in quarantena: " + casa("Downloads/a.sh").string() + " → " + dentro.string() +
                               " · Segno (un segno), Altro () · sha256 " + primo.sha256),
               std::string::npos);
+    // A file with no digest (it did not let itself be read) is said so, never a bare label.
+    EXPECT_EQ(rigaInQuarantena("/a", "/q/a", "R", ""), "in quarantena: /a → /q/a · R · sha256 sconosciuto");
 
     orologio_->avanza(std::chrono::seconds(5));
     scriviFile(casa("c"), "c");

@@ -131,6 +131,24 @@ TEST_F(Mosse, RimettiRicaricaLElenco) {
     EXPECT_EQ(stato().fase(), Fase::scelta);
 }
 
+// A file the last move put in quarantine and then put back is no longer
+// counted as in quarantine: the check's rows are made again at once.
+TEST_F(Mosse, UnoRimessoNonContaPiuFraISpostati) {
+    conTrovati({trovato("/a/uno")});
+    stato().risultato().impostaScelti({"/a/uno"});
+    stato().chiediConferma();
+    stato().confermaESposta();
+    attendi([&] { return stato().fase() == Fase::fatta; });
+    ASSERT_EQ(stato().quarantena().spostati().size(), 1u);
+    const int rifatte = righeRifatte;
+    std::optional<std::optional<std::string>> esito;
+    stato().quarantena().rimettiElemento(stato().quarantena().spostati()[0], [&](std::optional<std::string> m) { esito = m; });
+    attendi([&] { return esito.has_value(); });
+    EXPECT_FALSE(*esito);
+    EXPECT_TRUE(stato().quarantena().spostati().empty());
+    EXPECT_EQ(righeRifatte, rifatte + 1);
+}
+
 // "Sì, rimetti" pressed twice: one put-back, both presses get its outcome.
 TEST_F(Mosse, DoppiaPressioneDiRimetti) {
     ElementoQuarantena e;

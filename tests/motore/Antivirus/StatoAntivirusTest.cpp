@@ -44,14 +44,20 @@ TEST_F(Stato, PrimaPartenza) {
 
 TEST_F(Stato, UltimoSalvatoSiRilegge) {
     const std::string buono = R"({"data":787084062.5,"modo":"profonda","file":7,"durata":3.5,"trovati":2,"altro":1})";
+    const std::string intero = buono.substr(0, buono.size() - 1) + R"(,"senzaTutteLeRegole":true,"nonLetti":3})";
     struct Caso {
         const char* nome;
         std::optional<ValoreImpostazione> valore;
         bool letto;
+        std::optional<CompletezzaScansione> completezza = std::nullopt;
     };
     const auto dati = [](const std::string& s) { return ValoreImpostazione{DatiImpostazione(s.begin(), s.end())}; };
     const std::vector<Caso> casi = {
+        // Written before the summary kept how whole its scan was: read, knowing nothing of that.
         {"buono", dati(buono), true},
+        {"con la completezza", dati(intero), true, CompletezzaScansione{true, 3}},
+        {"completezza di un altro tipo", dati(buono.substr(0, buono.size() - 1) + R"(,"senzaTutteLeRegole":1,"nonLetti":3})"),
+         true},
         {"data ISO", dati(R"({"data":"2025-12-10T03:17:42Z","modo":"veloce","file":1,"durata":1,"trovati":0})"), false},
         {"senza trovati", dati(R"({"data":1,"modo":"veloce","file":1,"durata":1})"), false},
         {"non JSON", dati("{rotto"), false},
@@ -68,6 +74,11 @@ TEST_F(Stato, UltimoSalvatoSiRilegge) {
             EXPECT_EQ(s.risultato().ultimo()->modo, "profonda");
             EXPECT_EQ(s.risultato().ultimo()->trovati, 2);
             EXPECT_DOUBLE_EQ(secondiDal1970(s.risultato().ultimo()->data), 787084062.5 + 978307200.0);
+            EXPECT_EQ(s.risultato().ultimo()->completezza, c.completezza);
+            // What is stored reads back as it was.
+            const auto scritto = codificaUltimo(*s.risultato().ultimo());
+            ASSERT_TRUE(scritto);
+            EXPECT_EQ(decodificaUltimo(*scritto), s.risultato().ultimo());
         }
         // A value that does not read is left as it was.
         EXPECT_EQ(impostazioni_.leggi(chiaveUltimoAntivirus), c.valore);

@@ -90,6 +90,14 @@ TEST_F(TestiPaginaAntivirus, LeRigheDelleSchede) {
     EXPECT_EQ(cifraAntivirus(std::nullopt, 412), (std::pair<std::string, std::string>{"412", "regole di Velto ed Elastic"}));
     EXPECT_EQ(cifraAntivirus(1, 412).second, "file sospetto");
     EXPECT_EQ(cifraAntivirus(0, 412).second, "file sospetti");
+    // The page's number counts the list the page shows beside it: a scan's
+    // one finding is not the count of a start page that lists three arrivals.
+    using Cifra = std::pair<std::string, std::string>;
+    EXPECT_EQ(cifraDellaPagina("risultati", 1, 3, 412), (Cifra{"1", "file sospetto"}));
+    EXPECT_EQ(cifraDellaPagina("sposto", 2, 3, 412), (Cifra{"2", "file sospetti"}));
+    EXPECT_EQ(cifraDellaPagina("scelta", 1, 3, 412), (Cifra{"3", "file da guardare"}));
+    EXPECT_EQ(cifraDellaPagina("scelta", 1, 0, 412), (Cifra{"412", "regole di Velto ed Elastic"}));
+    EXPECT_EQ(cifraDellaPagina("quarantena", 1, 3, 412), (Cifra{"412", "regole di Velto ed Elastic"}));
 
     FattiRegole r{"5297", std::nullopt, std::nullopt, std::nullopt, {}};
     auto righe = righeRegole(r);
@@ -121,13 +129,35 @@ TEST_F(TestiPaginaAntivirus, LeRigheDelleSchede) {
     EXPECT_EQ(righe[3].livello, LivelloRiga::attenzione);
 
     // The last scan is named by the grade of the check that ran it, as the security page names it.
+    const auto ultimo = [](std::string modo, std::int64_t file, double durata, std::int64_t trovati,
+                           std::optional<CompletezzaScansione> completezza = CompletezzaScansione{}) {
+        return UltimoAntivirus{{}, std::move(modo), file, durata, trovati, completezza};
+    };
     for (const auto& [modo, nome] : std::vector<std::pair<std::string, std::string>>{
              {"arrivi", "leggero"}, {"profonda", "intermedio"}, {"totale", "profondissimo"}, {"veloce", "veloce"}})
-        EXPECT_EQ(rigaUltimo(modo, 0, "d").valore, nome) << modo;
-    EXPECT_EQ(rigaUltimo("profonda", 1, "d").livello, LivelloRiga::attenzione);
-    EXPECT_EQ(didascaliaUltimo(12345, 125.9, 1), "12.345 file in 2 min 5 s · 1 sospetto");
-    EXPECT_EQ(didascaliaUltimo(3, 2, 0), "3 file in 2 secondi · nessuna minaccia");
-    EXPECT_EQ(didascaliaUltimo(338, 1, 0), "338 file in 1 secondo · nessuna minaccia");
+        EXPECT_EQ(rigaUltimo(ultimo(modo, 1, 1, 0), "d").valore, nome) << modo;
+    // Green, and "nessuna minaccia", only for a whole scan that found nothing;
+    // a scan that lacked rules or files says what it lacked; a summary stored
+    // before wholeness was kept claims neither.
+    const CompletezzaScansione senzaRegole{true, 0}, treNonLetti{false, 3}, tutto{true, 1};
+    const std::vector<std::tuple<UltimoAntivirus, LivelloRiga, std::string>> casi{
+        {ultimo("profonda", 12345, 125.9, 1), LivelloRiga::attenzione, "12.345 file in 2 min 5 s · 1 sospetto"},
+        {ultimo("profonda", 3, 2, 0), LivelloRiga::bene, "3 file in 2 secondi · nessuna minaccia"},
+        {ultimo("profonda", 338, 1, 0), LivelloRiga::bene, "338 file in 1 secondo · nessuna minaccia"},
+        {ultimo("profonda", 1234, 12, 0, senzaRegole), LivelloRiga::attenzione,
+         "1.234 file in 12 secondi · niente trovato, ma mancavano alcune regole di Velto"},
+        {ultimo("profonda", 1234, 12, 0, treNonLetti), LivelloRiga::attenzione,
+         "1.234 file in 12 secondi · niente trovato, ma 3 file non letti per intero"},
+        {ultimo("profonda", 1234, 12, 0, tutto), LivelloRiga::attenzione,
+         "1.234 file in 12 secondi · niente trovato, ma mancavano alcune regole di Velto e 1 file non letto per intero"},
+        {ultimo("profonda", 1234, 12, 2, treNonLetti), LivelloRiga::attenzione,
+         "1.234 file in 12 secondi · 2 sospetti · 3 file non letti per intero"},
+        {ultimo("profonda", 1234, 12, 0, std::nullopt), LivelloRiga::info, "1.234 file in 12 secondi · niente trovato"},
+    };
+    for (const auto& [u, livello, didascalia] : casi) {
+        EXPECT_EQ(rigaUltimo(u, "d").livello, livello) << didascalia;
+        EXPECT_EQ(didascaliaUltimo(u), didascalia);
+    }
 
     EXPECT_EQ(rigaQuarantena(0).testo, "Vuota");
     EXPECT_EQ(rigaQuarantena(0).valore, "niente");
@@ -251,9 +281,12 @@ TEST_F(TestiPaginaAntivirus, IBlocchiDellePagineDelControllo) {
     t.push_back({"/a/c", {}, 1});
     t.push_back({"/a/d", {}, 1});
     EXPECT_EQ(lineaDaTogliere(t), "5 da togliere: Foo.app, x.sh, b…");
-    EXPECT_EQ(etichettaInPagina(1), "Un file da mettere in quarantena");
-    EXPECT_EQ(etichettaInPagina(6), "6 file da mettere in quarantena");
-    EXPECT_EQ(etichettaInPagina(0), "Niente da mettere in quarantena");
+    EXPECT_EQ(etichettaInPagina(1, 2), "Un file da mettere in quarantena");
+    EXPECT_EQ(etichettaInPagina(6, 6), "6 file da mettere in quarantena");
+    // Left unticked, or left behind by a refused move, the findings are still there.
+    EXPECT_EQ(etichettaInPagina(0, 1), "Niente scelto: il file trovato resta dov'è");
+    EXPECT_EQ(etichettaInPagina(0, 3), "Niente scelto: i 3 file trovati restano dove sono");
+    EXPECT_EQ(etichettaInPagina(0, 0), "Niente da mettere in quarantena");
 }
 
 // Only a run that moved every chosen file is done and green; one where

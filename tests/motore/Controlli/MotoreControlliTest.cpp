@@ -212,9 +212,16 @@ TEST_F(Controllo, FermaInOgniAttesaTornaAlleSezioniSenzaSuonoFinale) {
         m_.giro().tornaAlleSezioni();
         m_.giro().controllaTutto();
         ASSERT_TRUE(m_.giro().tutto());
+        EXPECT_FALSE(m_.giro().fermato()) << "a new check forgets the last stop's words";
         pianificatore_->scorri(t);
         m_.giro().ferma();
         EXPECT_EQ(m_.giro().fase(), Fase{});
+        // The start page it comes back to says it stopped, and what it had done.
+        ASSERT_TRUE(m_.giro().fermato());
+        EXPECT_TRUE(m_.giro().fermato()->starts_with("Controllo fermato prima della fine")) << *m_.giro().fermato();
+        if (t == 0ms) {
+            EXPECT_EQ(m_.giro().fermato(), "Controllo fermato prima della fine: nessuna parte finita.");
+        }
         EXPECT_FALSE(m_.giro().tutto());
         EXPECT_FALSE(m_.giro().attiva());
         for (Sezione s : tutteLeSezioni) EXPECT_NE(m_.giro().statoSezione(s).caso, Caso::inCorso);
@@ -240,6 +247,8 @@ TEST_F(Controllo, FermaNellaSicurezzaFermaLaScansioneEDopoNonScriveNiente) {
         ASSERT_EQ(m_.giro().fase(), Fase::giro(Sezione::sicurezza));
         ASSERT_EQ(m_.giro().statoSezione(Sezione::sicurezza).caso, Caso::inCorso);
         m_.giro().ferma();
+        EXPECT_EQ(m_.giro().fermato(),
+                  "Controllo fermato prima della fine. Fatto: spazio. Non fatto: sicurezza e prestazioni.");
         EXPECT_EQ(antivirus_->fermate, 1) << "the scan the section took is stopped with the run";
         antivirus_->concludi(EsitoScansioneControllo{10, 3, false, {}});
         pianificatore_->scorri(30s);
@@ -309,13 +318,13 @@ TEST_F(Controllo, LaSicurezzaDaSolaLeggeQuattroProtezioniEPoiLAntivirus) {
     EXPECT_EQ(antivirus_->modi, std::vector<std::string>{"profonda"});
     antivirus_->avanzamento("Cerco nei file scaricati");
     EXPECT_EQ(m_.giro().statoSezione(Sezione::sicurezza), StatoControllo::inCorso("Cerco nei file scaricati", 1.0));
-    antivirus_->concludi(EsitoScansioneControllo{1234, 1, false, {}});
+    antivirus_->concludi(EsitoScansioneControllo{12345, 1, false, {}});
     const auto& righe = m_.giro().risultati().at(Sezione::sicurezza);
     ASSERT_EQ(righe.size(), 5u);
     const std::vector<std::pair<std::string, std::string>> attese{
         {"Protezione di sistema (AppArmor)", "attiva"},
         {"Cifratura del disco", "spenta"},             {"Firewall (nftables)", "attivo"},
-        {"Regole contro i malware", "42 regole"},        {"Virus e malware · mille file", "1 da togliere"}};
+        {"Regole contro i malware", "42 regole"},        {"Virus e malware · 12 mila file", "1 da togliere"}};
     for (std::size_t i = 0; i < attese.size(); ++i) {
         EXPECT_EQ(righe[i].testo, attese[i].first);
         EXPECT_EQ(righe[i].valore, attese[i].second);
@@ -496,6 +505,7 @@ TEST_F(Prestazioni, FermaNellaTerzaSezioneNonLasciaUnaBarraFerma) {
         pianificatore_->scorri(2000ms);   // into the section's second step
         ASSERT_EQ(m_.giro().statoSezione(Sezione::prestazioni).caso, Caso::inCorso);
         m_.giro().ferma();
+        EXPECT_EQ(m_.giro().fermato(), "Controllo fermato prima della fine. Fatto: spazio e sicurezza. Non fatto: prestazioni.");
         const auto passiAlloStop = passi.size();
         pianificatore_->scorri(3min);
         EXPECT_EQ(m_.giro().statoSezione(Sezione::prestazioni), StatoControllo::pronto());

@@ -135,6 +135,11 @@ TEST(Resoconto, SommarioDellaSicurezza) {
     EsitoScansioneControllo senzaRegole;
     senzaRegole.senzaTutteLeRegole = true;
     EXPECT_EQ(sommarioSicurezza(std::nullopt, senzaRegole, {}).frasi[0], "Controllo fatto senza tutte le regole di Velto.");
+    EsitoScansioneControllo nonLetti;
+    nonLetti.nonLetti = 2;
+    EXPECT_EQ(sommarioSicurezza(std::nullopt, nonLetti, {}).frasi[0],
+              "Controllo fatto, ma alcuni file non li ho letti per intero.");
+    EXPECT_EQ(scansioneIncompiuta(true, nonLetti), "L'antivirus non ha letto tutti i file");
     EsitoScansioneControllo una;
     una.trovati = 1;
     EXPECT_EQ(sommarioSicurezza(std::nullopt, una, {}),

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "motore/Formato/Lingua.h"
+
 #include <cmath>
 
 #include "motore/Controlli/RegoleMalware.h"
@@ -115,15 +117,23 @@ TEST(RigheSicurezza, LeRegoleDopoLaScansione) {
 
 TEST(RigheSicurezza, RigheDellAntivirus) {
     using L = ControlloMacEsito::Livello;
-    EXPECT_EQ(testoFile(999), "999 file");
-    EXPECT_EQ(testoFile(1000), "mille file");
-    EXPECT_EQ(testoFile(1999), "mille file");
-    EXPECT_EQ(testoFile(2000), "2 mila file");
-    EXPECT_EQ(testoFile(12345), "12 mila file");
+    // A count in thousands never strays far from the count: whole below ten
+    // thousand, then the nearest thousand.
+    impostaLingua(Lingua{"it_IT", "Europe/Rome"});
+    const std::vector<std::pair<int, std::string>> file{
+        {999, "999 file"},         {1000, "1.000 file"},      {1999, "1.999 file"},     {2999, "2.999 file"},
+        {9999, "9.999 file"},      {10'000, "10 mila file"},  {12'345, "12 mila file"}, {12'500, "13 mila file"},
+        {999'499, "999 mila file"}};
+    for (const auto& [n, testo] : file) EXPECT_EQ(testoFile(n), testo) << n;
+    impostaLingua(std::nullopt);
     const auto nessuna = righeAntivirus(std::nullopt, 0, 0);
     ASSERT_EQ(nessuna.size(), 1u);
     EXPECT_EQ(nessuna[0].valore, "non è partito");
     EXPECT_EQ(righeAntivirus(EsitoScansioneControllo{10, 0, false, {}}, 2, 0)[0].valore, "2 in quarantena");
+    // Nothing found in files not all read whole is not "nessuno", and not good.
+    const auto nonLetti = righeAntivirus(EsitoScansioneControllo{10, 0, false, {}, false, 3}, 0, 0);
+    EXPECT_EQ(nonLetti[0].valore, "non tutti letti");
+    EXPECT_EQ(nonLetti[0].livello, Livello::attenzione);
     const auto ferma = righeAntivirus(EsitoScansioneControllo{10, 0, true, {}}, 0, 0);
     EXPECT_EQ(ferma[0].testo, "Fermato · 10 file");
     EXPECT_EQ(ferma[0].valore, "a metà");

@@ -70,16 +70,18 @@ TEST(TestiControllo, BarreDiSpazioESicurezza) {
     EXPECT_EQ(pianoSpazio(0, 0, 3000000), "3 MB restano in iCloud");
     EXPECT_EQ(pianoSpazio(0, 0, 0), "Niente");
     using F = FaseAntivirus;
-    EXPECT_EQ(voceBarraSicurezza(F::risultati, 0, 0, 1, true).valore, "Un file da mettere in quarantena");
-    EXPECT_EQ(voceBarraSicurezza(F::conferma, 0, 0, 1, true).valore, "Sposto un file in quarantena: non lo cancello");
-    EXPECT_EQ(voceBarraSicurezza(F::fatta, 1, 0, 0, true).valore, "Un file in quarantena, non cancellato");
-    EXPECT_EQ(voceBarraSicurezza(F::risultati, 0, 0, 3, true).valore, "3 file da mettere in quarantena");
-    EXPECT_EQ(voceBarraSicurezza(F::conferma, 0, 0, 3, true).valore, "Sposto 3 file in quarantena: non li cancello");
-    EXPECT_EQ(voceBarraSicurezza(F::fatta, 3, 0, 0, true).valore, "3 file in quarantena, non cancellati");
-    EXPECT_EQ(voceBarraSicurezza(F::risultati, 0, 0, 0, true).valore, "Niente da mettere in quarantena");
-    EXPECT_EQ(voceBarraSicurezza(F::scelta, 0, 0, 0, false).valore, "Nessuna minaccia da spostare");
-    EXPECT_TRUE(voceBarraSicurezza(F::sposto, 2, 0, 2, true).verde);
-    EXPECT_TRUE(voceBarraSicurezza(F::fatta, 3, 0, 0, true).verde);
+    EXPECT_EQ(voceBarraSicurezza(F::risultati, 0, 0, 1, 1).valore, "Un file da mettere in quarantena");
+    EXPECT_EQ(voceBarraSicurezza(F::conferma, 0, 0, 1, 1).valore, "Sposto un file in quarantena: non lo cancello");
+    EXPECT_EQ(voceBarraSicurezza(F::fatta, 1, 0, 0, 1).valore, "Un file in quarantena, non cancellato");
+    EXPECT_EQ(voceBarraSicurezza(F::risultati, 0, 0, 3, 1).valore, "3 file da mettere in quarantena");
+    EXPECT_EQ(voceBarraSicurezza(F::conferma, 0, 0, 3, 1).valore, "Sposto 3 file in quarantena: non li cancello");
+    EXPECT_EQ(voceBarraSicurezza(F::fatta, 3, 0, 0, 1).valore, "3 file in quarantena, non cancellati");
+    // A finding left unticked, or left behind by a refused move, is still there: the bar says so.
+    EXPECT_EQ(voceBarraSicurezza(F::risultati, 0, 0, 0, 1).valore, "Niente: il file trovato resta dov'è");
+    EXPECT_EQ(voceBarraSicurezza(F::risultati, 0, 0, 0, 3).valore, "Niente: i 3 file trovati restano dove sono");
+    EXPECT_EQ(voceBarraSicurezza(F::scelta, 0, 0, 0, 0).valore, "Nessuna minaccia da spostare");
+    EXPECT_TRUE(voceBarraSicurezza(F::sposto, 2, 0, 2, 1).verde);
+    EXPECT_TRUE(voceBarraSicurezza(F::fatta, 3, 0, 0, 1).verde);
     // A run where a file stayed is neither done nor green.
     struct Caso {
         int spostati, rimasti;
@@ -88,7 +90,7 @@ TEST(TestiControllo, BarreDiSpazioESicurezza) {
     for (const Caso& c : std::vector<Caso>{{0, 1, "Non spostato", "Il file è rimasto dov'era"},
                                            {0, 13, "Non spostato", "13 file sono rimasti dov'erano"},
                                            {2, 1, "Spostati in parte", "2 in quarantena, 1 file è rimasto dov'era"}}) {
-        const auto v = voceBarraSicurezza(F::fatta, c.spostati, c.rimasti, 0, true);
+        const auto v = voceBarraSicurezza(F::fatta, c.spostati, c.rimasti, 0, 1);
         EXPECT_EQ(v.etichetta, c.etichetta);
         EXPECT_EQ(v.valore, c.valore);
         EXPECT_FALSE(v.verde) << c.valore;

@@ -1,4 +1,5 @@
 #include "motore/Disinstalla/Esecuzione.h"
+#include "motore/Disinstalla/TestiSchermi.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +103,7 @@ protected:
 TEST_F(EsecuzioneDisinstalla, RestiDellUtenteSenzaAiutanteNePasswordEConSezioneNelRegistro) {
     const fs::path dati = l.casa() / ".config/Foto", cache = l.casa() / ".cache/foto";
     scriviFile(dati / "impostazioni.ini", "x");
-    scriviFile(cache / "a", "y");
+    fileAllocato(cache / "a", 1'000'000);
     fs::create_directories(trash());
     scriviFile(trash() / "Foto", "già nel Cestino");
     const auto e = esegui({resto("Foto", dati, true, false, 2048), resto("Foto", cache, false, false, 10, "Cache")});
@@ -112,17 +113,26 @@ TEST_F(EsecuzioneDisinstalla, RestiDellUtenteSenzaAiutanteNePasswordEConSezioneN
     EXPECT_FALSE(fs::exists(cache));
     EXPECT_TRUE(fs::exists(trash() / "Foto.2/impostazioni.ini"));
     EXPECT_EQ(e.fatte, (std::vector<std::string>{"Foto · Dati dell'app, nel Cestino: ~/.config/Foto (2 KB)",
-                                                 "Foto · Cache: ~/.cache/foto (10 byte)"}));
+                                                 "Foto · Cache: ~/.cache/foto (1 MB)"}));
     EXPECT_TRUE(e.saltate.empty());
     EXPECT_EQ(e.nelCestino, 2048);
     EXPECT_EQ(e.cestinati, std::vector<std::string>{(trash() / "Foto.2").string()}) << "where the Trash keeps it, under its free name";
+    // The disk's free space moves by itself between the readings (others
+    // write too): the freed figure is what the removal counted as it went,
+    // neither that change, nor the plan's 10 bytes, nor what went to the Trash.
     EXPECT_EQ(e.prima, 1500);
     EXPECT_EQ(e.dopo, 2000);
+    EXPECT_GE(e.tolti, 1'000'000);
+    EXPECT_LT(e.tolti, 1'100'000);
+    EXPECT_EQ(Disinstalla::byteLiberati(e), e.tolti);
     const std::string registro = leggiFile(l.luoghi().registroPulizie());
     EXPECT_NE(registro.find(" · Disinstallate: Foto\n"), std::string::npos) << registro;
-    EXPECT_NE(registro.find("- Da 1,5 KB a 2,0 KB liberi (+500 byte). Il resto è cancellato per sempre."), std::string::npos);
+    EXPECT_NE(registro.find("- Liberati 1 MB. Da 1,5 KB a 2,0 KB liberi (variazione del disco: +500 byte). Il resto è "
+                            "cancellato per sempre."),
+              std::string::npos)
+        << registro;
     EXPECT_NE(registro.find("- Nel Cestino: 2 KB."), std::string::npos);
-    EXPECT_NE(registro.find("- Foto · Cache: ~/.cache/foto (10 byte)"), std::string::npos);
+    EXPECT_NE(registro.find("- Foto · Cache: ~/.cache/foto (1 MB)"), std::string::npos);
 }
 
 TEST_F(EsecuzioneDisinstalla, ServiziFermatiPrimaDeiResti) {

@@ -243,10 +243,15 @@ TEST(TestiSchermi, IlSiDiceSeVaNelCestinoOPerSempre) {
     EXPECT_NE(std::string(introDisinstalla).find("essenziali del sistema"), std::string::npos);
 }
 
-TEST(TestiSchermi, FattoMaiSottoZero) {
+// The figure is what the run removed; the disk's own figures stand apart, in the caption.
+TEST(TestiSchermi, FattoDaQuelloCheÈAndatoVia) {
     Esito e;
     e.prima = 5000;
     e.dopo = 3000;
+    EXPECT_EQ(byteLiberati(e), 0);
+    e.tolti = 8192;
+    EXPECT_EQ(byteLiberati(e), 8192) << "the disk lost space meanwhile; the run still freed what it removed";
+    e.tolti = -1;
     EXPECT_EQ(byteLiberati(e), 0);
     EXPECT_EQ(didascaliaFatto(e), "Da 5 KB a 3 KB liberi. Scritto nel Registro.");
     e.nelCestino = 2048;

@@ -109,10 +109,11 @@ TEST(TitoliSpazio, SceltaConfermaLavoroFatta) {
     d.rifSpazio = Rifinitura::lavoro;
     const std::int64_t g = std::int64_t{1} << 30;
     d.prova = std::vector<PassoDaSommare>{{AzioneVoce::comando, 2 * g, false}};
-    d.liberoPrima = 100;
-    d.liberoOra = 100;
     EXPECT_EQ(fraseSpazio(d, byte), "Tolgo quello che hai scelto…");
-    d.liberoOra = 100 + 3 * g;
+    // What the steps removed so far, whatever the disk did meanwhile.
+    d.rimossiFinora = g / 2;
+    EXPECT_EQ(fraseSpazio(d, byte), "Tolgo quello che hai scelto · liberati " + byte(g / 2) + " di " + byte(2 * g));
+    d.rimossiFinora = 3 * g;
     EXPECT_EQ(fraseSpazio(d, byte), "Tolgo quello che hai scelto · liberati " + byte(2 * g) + " di " + byte(2 * g));
     d.prova = std::vector<PassoDaSommare>{{AzioneVoce::comando, g - 1, false}};
     EXPECT_EQ(fraseSpazio(d, byte), "Tolgo quello che hai scelto…");
@@ -185,6 +186,8 @@ TEST(TitoliSezioni, SicurezzaEPrestazioni) {
         {3, S::nonPartita, "4 protezioni su 4, l'antivirus non è partito."},
         {0, S::senzaTutteLeRegole, "4 protezioni su 4, l'antivirus è partito senza tutte le regole."},
         {2, S::senzaTutteLeRegole, "4 protezioni su 4, 2 file da guardare."},
+        {0, S::nonTuttiLetti, "4 protezioni su 4, l'antivirus non ha letto tutti i file."},
+        {1, S::nonTuttiLetti, "4 protezioni su 4, un file da guardare."},
         {0, S::fermata, "4 protezioni su 4, l'antivirus si è fermato prima della fine."},
         {1, S::fermata, "4 protezioni su 4, un file da guardare."},
         {0, S::fatta, "4 protezioni su 4, nessuna minaccia."},

@@ -77,12 +77,21 @@ TEST_F(PuliziaRapida, CancellaSoloCioCheESicuroNelFrattempo) {
                           {(casa() / "Library/Logs/vecchio.log").string(), (casa() / "Library/Logs/sparito.log").string(),
                            (casa() / "Library/Logs/Claude/x.log").string(), (casa() / "Documents/tesi.pdf").string()},
                           5};
-    const EsitoPulizia esito = eseguiPuliziaRapida({cache2, log});
-    EXPECT_TRUE(esito.saltate.empty());
-    EXPECT_EQ(esito.verdetto, Verdetto::fatto);
+    // A link put where a cache was, and a path reached through one, alone in
+    // their item: skipped, and told so while they are there.
+    fs::create_directory_symlink(casa() / "Documents", cache / "yarn");
+    const VocePulizia yarn{"dev-yarn", "Cache di Yarn", "", {(cache / "yarn").string(), (cache / "pip/tesi.pdf").string()}, 5};
+    const EsitoPulizia esito = eseguiPuliziaRapida({cache2, log, yarn});
+    // What stays is said with why, never as gone.
+    EXPECT_EQ(esito.saltate, (std::vector<std::string>{"Cache: pip: è un collegamento, non lo seguo",
+                                                       "Log: x.log: percorso protetto", "Log: tesi.pdf: percorso protetto",
+                                                       "Cache di Yarn: yarn: è un collegamento, non lo seguo",
+                                                       "Cache di Yarn: tesi.pdf: il percorso passa per un collegamento"}));
+    EXPECT_EQ(esito.verdetto, Verdetto::inParte);
     EXPECT_FALSE(fs::exists(cache / "Homebrew"));
     EXPECT_FALSE(fs::exists(casa() / "Library/Logs/vecchio.log"));
     EXPECT_TRUE(fs::is_symlink(cache / "pip"));
+    EXPECT_TRUE(fs::is_symlink(cache / "yarn"));
     EXPECT_TRUE(fs::exists(casa() / "Documents/tesi.pdf"));
     EXPECT_TRUE(fs::exists(casa() / "Library/Logs/Claude/x.log"));
     EXPECT_GT(esito.prima, 0);   // the home's volume is read
@@ -92,9 +101,13 @@ TEST_F(PuliziaRapida, CancellaSoloCioCheESicuroNelFrattempo) {
     EXPECT_LT(esito.liberati, 2'100'000);
     // Each row gives what its deletions freed, never the 5 bytes the search had found.
     const std::string r = registro();
-    EXPECT_NE(r.find("- Cache · 1 MB · eliminato (1 elemento)\n- Log · 1 MB · eliminato (1 elemento)\n"),
+    EXPECT_NE(r.find("- Cache · 1 MB · eliminato in parte: 1 elemento via, 1 elemento saltato: pip: è un collegamento, "
+                     "non lo seguo\n- Log · 1 MB · eliminato in parte: 1 elemento via, 2 elementi saltati: x.log: "
+                     "percorso protetto; tesi.pdf: percorso protetto\n"),
               std::string::npos)
         << r;
+    EXPECT_NE(r.find("- SALTATA: Cache di Yarn: yarn: è un collegamento, non lo seguo\n"), std::string::npos) << r;
+    EXPECT_EQ(r.find("non c'è più"), std::string::npos) << r;
 }
 
 // Everything found had gone before the clean: nothing is told as deleted,

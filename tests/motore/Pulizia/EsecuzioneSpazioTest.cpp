@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,7 +88,9 @@ protected:
         std::thread([&] {
             esito = eseguiPulizia(passi, "analisi profonda dello spazio", [this](const Evento& e) {
                 std::lock_guard g(blocco_);
-                eventi_.push_back(e);
+                // What was removed so far is watched on its own.
+                eventi_.push_back({e.tipo, e.id, e.motivo});
+                rimossiFinora_.push_back(e.rimossiFinora);
                 quando_.push_back(std::chrono::steady_clock::now());
             }, minimo, contesto);
         }).join();
@@ -104,6 +108,7 @@ protected:
     std::int64_t liberoDopo_ = 12'500'000'000;
     std::mutex blocco_;
     std::vector<Evento> eventi_;
+    std::vector<std::int64_t> rimossiFinora_;
     std::vector<std::chrono::steady_clock::time_point> quando_;
 };
 
@@ -147,6 +152,12 @@ TEST_F(Esecuzione, UnaCorsaIntera) {
                            saltata("protetta", "percorso protetto"),
                            comincia("sistema"), inParte("sistema"),
                        }));
+    // Each event tells what the run has removed so far, as its steps counted
+    // it: it only grows, and ends at the run's own figure, not the disk's.
+    EXPECT_TRUE(std::is_sorted(rimossiFinora_.begin(), rimossiFinora_.end()));
+    ASSERT_FALSE(rimossiFinora_.empty());
+    EXPECT_GT(rimossiFinora_[3], 0) << "the first deletion is counted as soon as it is done";
+    EXPECT_EQ(rimossiFinora_.back(), esito.rimossi);
     EXPECT_FALSE(fs::exists(c("app")));
     EXPECT_TRUE(fs::is_empty(c("log")));
     EXPECT_TRUE(fs::exists(luoghi_.luoghi().cestino() / "files/Installa.dmg"));
