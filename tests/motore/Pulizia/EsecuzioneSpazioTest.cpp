@@ -291,7 +291,7 @@ TEST_F(Esecuzione, NienteDaFareScriveComunqueIlRegistro) {
     EXPECT_TRUE(eventi_.empty());
     EXPECT_EQ(esito.prima, 10'000'000'000);
     EXPECT_EQ(esito.dopo, 12'500'000'000);
-    EXPECT_NE(registro().find("Liberati Zero KB. Da 10 GB a 13 GB liberi (variazione del disco: +2,5 GB).\n"),
+    EXPECT_NE(registro().find("Niente liberato. Da 10 GB a 13 GB liberi (variazione del disco: +2,5 GB).\n"),
               std::string::npos);
 }
 
@@ -338,7 +338,7 @@ TEST_F(Esecuzione, LiberatiÈCiòCheSeNèAndatoNonLaVariazioneDelDisco) {
     const EsitoSpazio soloCestino = esegui({passo("giu2", Azione::cestino(), {altro}, 24'000'000)});
     EXPECT_EQ(byteLiberati(soloCestino), 0);
     EXPECT_EQ(soloCestino.nelCestino, 24'000'000);
-    EXPECT_NE(registro().find("\n\nLiberati " + testoByte(0) + ". Da "), std::string::npos) << registro();
+    EXPECT_NE(registro().find("\n\nNiente liberato. Da "), std::string::npos) << registro();
     EXPECT_NE(registro().find("\n\nLiberati " + testoByte(attesi) +
                               ". Da 10,0 GB a 9,9 GB liberi (variazione del disco: −100 MB). "
                               "Nel Cestino: 3 MB, tornano liberi quando lo svuoti.\n"),
@@ -392,7 +392,7 @@ TEST_F(Esecuzione, AiutanteCheNonLiberaNienteNonContaLaStima) {
     const auto esito = esegui({root(passo("sistema", Azione::svuota(), {s(ListeAiutante::cacheDiSistema[0])}, 181'300'000))});
     EXPECT_EQ(esito.rimossi, 0);
     EXPECT_EQ(esito.fatte, std::vector<std::string>{"Voce sistema · " + testoByte(0) + " · svuotato dall'aiutante"});
-    EXPECT_NE(registro().find("\n\nLiberati " + testoByte(0) + ". "), std::string::npos) << registro();
+    EXPECT_NE(registro().find("\n\nNiente liberato. "), std::string::npos) << registro();
 }
 
 class ConLaPassword : public Esecuzione {
