@@ -15,6 +15,15 @@
 namespace velto {
 namespace {
 
+// A fake pkexec whose dialog stays up (its pid in "dialogo") and then hands the
+// request on, and a root program that marks "eseguito" when it runs.
+void dialogoCheAspettaEUnaRadiceCheLoSegna(const std::filesystem::path& radice) {
+    prova::scriviStrumentoFinto(radice / "usr/bin/pkexec",
+                                "d=$(dirname \"$0\"); sleep 30 & echo $! > \"$d/dialogo\"; wait; exec \"$@\"");
+    prova::scriviStrumentoFinto(radice / "opt/velto/libexec/velto/velto-aiutante",
+                                "touch \"$(dirname \"$0\")/eseguito\"; echo 'FATTO 0 0'");
+}
+
 // pkexec is asked to run Velto's root program with the verb and the paths as
 // its own arguments: no shell, and the hostile name arrives as it is.
 TEST(Amministratore, RiceveIPercorsiComeArgomenti) {
@@ -38,10 +47,7 @@ TEST(Amministratore, RiceveIPercorsiComeArgomenti) {
 TEST(Amministratore, UnaRichiestaAnnullataNonArrivaMai) {
     prova::LuoghiDiProva luoghi;
     const auto radice = luoghi.radice();
-    prova::scriviStrumentoFinto(radice / "usr/bin/pkexec",
-                                "d=$(dirname \"$0\"); sleep 30 & echo $! > \"$d/dialogo\"; wait; exec \"$@\"");
-    prova::scriviStrumentoFinto(radice / "opt/velto/libexec/velto/velto-aiutante",
-                                "touch \"$(dirname \"$0\")/eseguito\"; echo 'FATTO 0 0'");
+    dialogoCheAspettaEUnaRadiceCheLoSegna(radice);
     std::atomic<bool> fermati = false;
     std::thread annulla([&] {
         prova::aspettaChe([&] { return std::filesystem::exists(radice / "usr/bin/dialogo"); }, std::chrono::seconds(20));
@@ -117,10 +123,7 @@ TEST(Amministratore, UnaRichiestaAllaVolta) {
 TEST(Amministratore, UscireFinisceLaRichiestaCheAspetta) {
     prova::LuoghiDiProva luoghi;
     const auto radice = luoghi.radice();
-    prova::scriviStrumentoFinto(radice / "usr/bin/pkexec",
-                                "d=$(dirname \"$0\"); sleep 30 & echo $! > \"$d/dialogo\"; wait; exec \"$@\"");
-    prova::scriviStrumentoFinto(radice / "opt/velto/libexec/velto/velto-aiutante",
-                                "touch \"$(dirname \"$0\")/eseguito\"; echo 'FATTO 0 0'");
+    dialogoCheAspettaEUnaRadiceCheLoSegna(radice);
     const int stato = prova::inFiglio([&] {
         EsitoAmministratore esito = EsitoAmministratore::fatto;
         std::thread richiesta([&] { esito = eseguiComeAmministratoreConEsito("quarantena", {"/opt/x", "-"}); });

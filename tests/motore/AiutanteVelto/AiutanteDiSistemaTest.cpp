@@ -37,6 +37,17 @@ protected:
         impostaOrologio(nullptr);
         impostaLingua(std::nullopt);
     }
+    // The service's background work waits in `sfondo_` until `svuota` runs it, in order.
+    void sfondoInCoda() {
+        a_.impostaSfondo([this](std::function<void()> f) { sfondo_.push_back(std::move(f)); });
+    }
+    void svuota() {
+        while (!sfondo_.empty()) {
+            auto f = std::move(sfondo_.front());
+            sfondo_.erase(sfondo_.begin());
+            f();
+        }
+    }
     // Starts a request and returns where its answer lands.
     std::shared_ptr<std::optional<bool>> chiedi() {
         auto esito = std::make_shared<std::optional<bool>>();
@@ -45,6 +56,7 @@ protected:
     }
 
     prova::LuoghiDiProva luoghi_;
+    std::vector<std::function<void()>> sfondo_;
     std::shared_ptr<OrologioFinto> orologio_ = std::make_shared<OrologioFinto>(istanteDaSecondi(1797391062));
     std::shared_ptr<PianificatoreFinto> pianificatore_ = std::make_shared<PianificatoreFinto>(orologio_);
     std::shared_ptr<prova::ServizioFinto> servizio_ = std::make_shared<prova::ServizioFinto>();
@@ -121,15 +133,7 @@ TEST_F(Approvazione, AccesoDopoVentiSecondi) {
 // With a background runner nothing of the service runs where the card's
 // buttons are pressed; where registering is the approval, it is asked once.
 TEST_F(Approvazione, IlServizioLavoraFuoriDalFiloPrincipaleEChiedeUnaVolta) {
-    std::vector<std::function<void()>> sfondo;
-    a_.impostaSfondo([&](std::function<void()> f) { sfondo.push_back(std::move(f)); });
-    auto svuota = [&] {
-        while (!sfondo.empty()) {
-            auto f = std::move(sfondo.front());
-            sfondo.erase(sfondo.begin());
-            f();
-        }
-    };
+    sfondoInCoda();
     servizio_->registrandoApprova = true;
     a_.finestraAperta();
     auto esito = chiedi();
@@ -309,15 +313,7 @@ TEST_F(Approvazione, AnnullaDopoLaPasswordDiceCiòCheHaFattoRoot) {
 // «Richiedi la password» while the flow's request is still out (its dialog
 // up) asks nothing more: one dialog, one request; once it ended, a new press asks again.
 TEST_F(Approvazione, RichiediLaPasswordMentreUnaAspettaNonNeApreUnAltra) {
-    std::vector<std::function<void()>> sfondo;
-    a_.impostaSfondo([&](std::function<void()> f) { sfondo.push_back(std::move(f)); });
-    auto svuota = [&] {
-        while (!sfondo.empty()) {
-            auto f = std::move(sfondo.front());
-            sfondo.erase(sfondo.begin());
-            f();
-        }
-    };
+    sfondoInCoda();
     servizio_->registrandoApprova = true;
     servizio_->erroreRegistra = std::string("password non data");
     a_.finestraAperta();
@@ -327,7 +323,7 @@ TEST_F(Approvazione, RichiediLaPasswordMentreUnaAspettaNonNeApreUnAltra) {
     EXPECT_TRUE(a_.richiestaInCorso());
     a_.richiediDiNuovo();
     a_.richiediDiNuovo();
-    EXPECT_EQ(sfondo.size(), 1u) << "no second dialog while one is up";
+    EXPECT_EQ(sfondo_.size(), 1u) << "no second dialog while one is up";
     svuota();
     EXPECT_EQ(servizio_->registrazioni.load(), 1);
     EXPECT_FALSE(a_.richiestaInCorso());
