@@ -167,10 +167,10 @@ void AntivirusInPagina::aggiorna() {
             l->addWidget(motivo);
         }
     }
-    // What stayed after a move (left unticked, or not moved) is still there to choose until a new scan.
-    const bool conTrovati = f == FaseAntivirus::risultati || f == FaseAntivirus::conferma ||
-                            f == FaseAntivirus::sposto || f == FaseAntivirus::fatta;
-    if (trovati && conTrovati) {
+    // What stayed after a move (left unticked, or not moved) is still there to
+    // choose until a new scan, whatever phase the antivirus window went back
+    // to: the page's headline and the check's row count these same findings.
+    if (trovati) {
         // The count follows the ticks, as the button and the confirmation do.
         auto* conto = new Etichetta(q(etichettaInPagina(m.risultato().trovatiScelti().size(), m.risultato().trovati().size())));
         conto->setObjectName("conto");
@@ -184,7 +184,7 @@ void AntivirusInPagina::aggiorna() {
             auto* r = new RigaPallino(m.risultato().scelti().contains(t.percorso), nomeQt(titoli[i]),
                                       q(fraseDelLuogo(t.percorso)), [sm, p = t.percorso] { sm->risultato().cambiaScelta(p); });
             r->setObjectName(q(t.percorso));
-            r->setEnabled(f == FaseAntivirus::risultati || f == FaseAntivirus::fatta);
+            r->setEnabled(f != FaseAntivirus::conferma && f != FaseAntivirus::sposto);
             lr->addWidget(r);
         }
         l->addWidget(righe, 0, Qt::AlignLeft);

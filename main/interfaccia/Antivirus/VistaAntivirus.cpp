@@ -301,7 +301,18 @@ QWidget* VistaAntivirus::costruisciDestra(const std::string& nome) {
         QWidget* arrivi =
             sezioneArrivi(sw.arrivi(), daGuardare, arrivo_, az, ancoraEseguibili(m.quarantena().inQuarantena()),
                           arriviSpariti(daGuardare));
-        if (arrivi && !daGuardare.empty()) l->addWidget(arrivi);
+        // An arrival just moved into quarantine that the list no longer shows is said under it.
+        QWidget* uscito = nullptr;
+        if (const auto frase = arrivoUscitoInQuarantena(sw.arrivi(), daGuardare, arrivo_.spostato())) {
+            auto* detto = testo(nomeQt(*frase), "Semi", 13.5, tintaVerde, true);
+            detto->setObjectName("arrivoInQuarantena");
+            uscito = bloccoSpazio(detto);
+        }
+        const auto aggiungiArrivi = [&] {
+            if (arrivi) l->addWidget(arrivi);
+            if (uscito) l->addWidget(uscito);
+        };
+        if (!daGuardare.empty()) aggiungiArrivi();
         auto* intro = new QWidget;
         auto* li = colonna(intro, 6);
         li->addWidget(testo("Protezioni e antivirus, insieme", "Bold", 18, tintaInchiostro));
@@ -313,7 +324,7 @@ QWidget* VistaAntivirus::costruisciDestra(const std::string& nome) {
                             },
                             true));
         l->addWidget(bloccoSpazio(intro));
-        if (arrivi && daGuardare.empty()) l->addWidget(arrivi);
+        if (daGuardare.empty()) aggiungiArrivi();
         l->addWidget(new Didascalia("Velto controlla soltanto: non sposta niente senza chiedertelo, e non cancella mai.", 2));
     } else if (nome == "risultati") {
         if (!m.risultato().esito()) return w;

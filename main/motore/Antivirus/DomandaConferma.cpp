@@ -12,6 +12,7 @@ void DomandaConferma::poni(std::optional<std::string> id, std::optional<std::str
 
 void DomandaConferma::chiedi(const std::string& id) {
     if (lavora_) return;
+    spostato_.reset();
     poni(id, std::nullopt, lavora_);
 }
 
@@ -27,6 +28,7 @@ bool DomandaConferma::inizia(const std::string& id) {
 }
 
 void DomandaConferma::concludi(std::optional<std::string> errore) {
+    if (!errore && lavora_) spostato_ = id_;
     std::optional<std::string> id = errore ? id_ : std::nullopt;
     poni(std::move(id), std::move(errore), false);
 }

@@ -24,6 +24,9 @@ public:
     void concludi(std::optional<std::string> errore);
 
     const std::optional<std::string>& chiesto() const { return id_; }
+    // The row the last answer moved into quarantine, until another is asked
+    // about: the page says where it went once it leaves the list.
+    const std::optional<std::string>& spostato() const { return spostato_; }
     const std::optional<std::string>& errore() const { return errore_; }
     bool lavora() const { return lavora_; }
     // The row shows the question ("Annulla" and the confirming button).
@@ -40,6 +43,7 @@ private:
     std::optional<std::string> id_;
     std::optional<std::string> errore_;
     bool lavora_ = false;
+    std::optional<std::string> spostato_;
     VersioneModello versione_;
 };
 

@@ -8,18 +8,24 @@
 #include "motore/Controlli/LimitiControllo.h"
 #include "motore/Controlli/RigheControllo.h"
 #include "motore/Controlli/TestiControllo.h"
+#include "motore/Controlli/VistaSpazio.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
 
 namespace velto {
 
 using namespace limiti_controllo;
 
+// Read from the groups the page lists, so the heading never counts an item
+// the person cannot see there to choose: one kept out (in use, shown apart)
+// or of a grade with no section of its own.
 std::int64_t SpazioControllo::byteConsigliati() const {
     const auto& analisi = n_.analisi();
     if (!analisi) return 0;
     std::vector<VoceSpazio> consigliate;
-    for (const VoceSpazio& v : analisi->voci)
-        if (v.consigliato) consigliate.push_back(v);
+    for (const SezioneSpazio& s : sezioniSpazio())
+        for (const GruppoSpazio& g : gruppiDelGrado(analisi->voci, s.grado))
+            for (const VoceSpazio& v : g.voci)
+                if (v.consigliato) consigliate.push_back(v);
     return sommaByteVoci(consigliate);
 }
 

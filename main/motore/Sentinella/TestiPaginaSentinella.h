@@ -2,6 +2,7 @@
 // The words of the antivirus page that show the arrival watchdog: its card's
 // rows and caption, and the arrivals list, as plain functions of the state
 // they show.
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,6 +48,7 @@ std::string titoloArrivoBreve(const EsitoArrivo& a);
 // The card of an arrival asked about whose file went meanwhile.
 inline constexpr const char* arrivoNonCePiu =
     "Non c'è più: qualcuno l'ha spostato o cancellato, non c'è niente da mettere in quarantena.";
+inline constexpr const char* arrivoEInQuarantena = " è in quarantena: si rimette a posto da Sicurezza › Quarantena.";
 // What a screen reader says of an arrival's row beside its title: the
 // verdict's level in words, then the verdict's own words.
 std::string descrizioneArrivo(const EsitoArrivo& a);
@@ -55,6 +57,12 @@ std::string lineaArrivo(const EsitoArrivo& a, const std::string& dataTesto);
 // A short row's state; `ancoraEseguibile`: its item in the quarantine kept a
 // permission to run, which the row says as the quarantine's list does.
 std::string statoArrivoBreve(const EsitoArrivo& a, bool ancoraEseguibile = false);
+// The line that follows an arrival moved into quarantine (`spostato`, its
+// identifier) once the list's rows no longer show it: its file's name,
+// through the one escaping, and where it is put back. None while a row does.
+std::optional<std::string> arrivoUscitoInQuarantena(const std::vector<EsitoArrivo>& arrivi,
+                                                    const std::vector<EsitoArrivo>& daGuardare,
+                                                    const std::optional<std::string>& spostato);
 // Marks the first arrival with the identifier as let be; false when none has it.
 bool lasciaArrivo(std::vector<EsitoArrivo>& arrivi, const std::string& id);
 

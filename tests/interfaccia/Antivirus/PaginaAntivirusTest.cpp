@@ -703,6 +703,29 @@ TEST_F(PaginaAntivirusProva, IlBloccoDellaPaginaDiSicurezza) {
     EXPECT_NE(blocco.findChild<QAbstractButton*>("Dettagli ›"), nullptr);
 }
 
+// The antivirus window back at its start (opened from a notice, or shown
+// again after a move) keeps the last result: the security page still lists
+// its finding with the way to move it, as its headline still counts it.
+TEST_F(PaginaAntivirusProva, IlTrovatoRestaNellaPaginaQuandoLaFinestraTornaAllInizio) {
+    AntivirusInPagina blocco(controlli_, *osservato_, false);
+    blocco.resize(760, 400);
+    blocco.show();
+    const std::string x = "/home/utente/Scaricati/eicar.com";
+    EsitoAntivirus e;
+    e.trovati = {trovato(x)};
+    avviaScansione(e);
+    finisciScansione();
+    stato().apriDaAvviso();
+    ASSERT_EQ(stato().fase(), F::scelta);
+    ASSERT_TRUE(aspettaFinche([&] { return blocco.findChild<RigaPallino*>(QString::fromStdString(x)) != nullptr; }));
+    EXPECT_TRUE(blocco.findChild<RigaPallino*>(QString::fromStdString(x))->isEnabled());
+    auto* metti = blocco.findChild<QAbstractButton*>("Metti in quarantena (1)");
+    ASSERT_NE(metti, nullptr);
+    EXPECT_TRUE(metti->isEnabled());
+    metti->click();
+    EXPECT_EQ(stato().fase(), F::conferma);
+}
+
 // Three findings of one rule, two in the same folder: each row, and what a
 // screen reader says of it, names its own file; the fifth finding is the one
 // more in the details.

@@ -40,5 +40,23 @@ TEST(DomandaConferma, IlDoppioClicAvviaUnaVoltaSola) {
     EXPECT_FALSE(d.lavora());
 }
 
+// The row a move took away is remembered until another row is asked about; a
+// failed move remembers none.
+TEST(DomandaConferma, RicordaLaRigaSpostata) {
+    DomandaConferma d;
+    d.chiedi("a");
+    ASSERT_TRUE(d.inizia("a"));
+    d.concludi("non si sposta");
+    EXPECT_FALSE(d.spostato());
+    d.chiedi("b");
+    ASSERT_TRUE(d.inizia("b"));
+    d.concludi(std::nullopt);
+    EXPECT_EQ(d.spostato(), "b");
+    d.concludi(std::nullopt);   // a stray second answer changes nothing
+    EXPECT_EQ(d.spostato(), "b");
+    d.chiedi("c");
+    EXPECT_FALSE(d.spostato());
+}
+
 }  // namespace
 }  // namespace velto

@@ -153,6 +153,25 @@ TEST_F(StradaSpazio, DallaSceltaAlRisultatoUnaVoltaSola) {
     EXPECT_FALSE(m_.spazio().provaSpazio());
 }
 
+// After a cleaning the heading's safe figure is what the page still lists to
+// choose: an item found again in use, even one a stored record marks as
+// recommended, is kept out and shown apart, so it does not count.
+TEST_F(StradaSpazio, DopoLaPuliziaIlTitoloContaLeVociElencate) {
+    m_.spazio().avviaPuliziaSpazio();
+    m_.spazio().confermaPuliziaSpazio();
+    pianificatore_->scorri(3s);
+    ASSERT_EQ(m_.spazio().rifSpazio(), Rifinitura::fatta);
+    ASSERT_TRUE(m_.spazio().ricontrollo());
+    AnalisiSpazio dopo;
+    auto inUso = voce("b", 88'200'000);
+    inUso.esclusa = true;
+    dopo.voci = {voce("a", 6'000'000), inUso};
+    fineAnalisi(dopo);
+    m_.spazio().chiudiEsitoSpazio();
+    EXPECT_EQ(m_.spazio().byteConsigliati(), 6'000'000);
+    EXPECT_EQ(sommaByteVoci(m_.spazio().vociScelteSpazio()), 6'000'000) << "the heading stands beside the same choice";
+}
+
 TEST_F(StradaSpazio, NienteDaFareNienteParte) {
     m_.spazio().scegliVoci({"a", "b", "c"}, false);
     m_.spazio().avviaPuliziaSpazio();
