@@ -15,7 +15,8 @@ FuochiUditi::FuochiUditi() {
     cambi_ = QObject::connect(qApp, &QApplication::focusChanged, [this](QWidget*, QWidget* ora) {
         if (!ora || !fuocoDaDire(ora)) return;
         QAccessibleInterface* i = QAccessible::queryAccessibleInterface(ora);
-        uditi_.push_back({ora, -1, i ? i->text(QAccessible::Name) : ora->accessibleName()});
+        uditi_.push_back({ora, -1, i ? i->text(QAccessible::Name) : ora->accessibleName(),
+                          ora->property("velto.avanzamento").toBool()});
     });
     primaElementi_ = fuocoElementoAnnunciato;
     fuocoElementoAnnunciato = [this](QWidget* vista, int indice, const QString& nome) {

@@ -21,6 +21,7 @@ struct FuocoUdito {
     QPointer<QWidget> vista;   // the widget the word came from
     int elemento = -1;         // its drawn control, or -1 for the widget itself
     QString nome;              // what the screen reader reads
+    bool avanzamento = false;  // it told a running task's progress, when heard
 };
 
 // Hears from its making to its end; one at a time.

@@ -1,5 +1,7 @@
 #include "interfaccia/Puntini/CaselleConservate.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QHash>
 #include <QLayout>
@@ -17,6 +19,7 @@ const char* const proprietaFuoco = "velto.chiaveFuoco";
 const char* const proprietaFormaFuoco = "velto.formaFuoco";
 const char* const proprietaViaFuoco = "velto.viaFuoco";
 const char* const proprietaDaAvanzamento = "velto.fuocoSullAvanzamento";
+const char* const proprietaParoleFuoco = "velto.paroleFuoco";
 const char* const proprietaAvanzamento = "velto.avanzamento";
 const char* const proprietaAvevaFuoco = "velto.avevaFuoco";
 
@@ -152,12 +155,19 @@ QWidget* paroleDellaFineVicine(QWidget* nuovo, const QStringList& via) {
     return meglio;
 }
 
+// What a screen reader reads of `w` (a label's text, a button's name).
+QString paroleLette(QWidget* w) {
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+    return i ? i->text(QAccessible::Name) : w->accessibleName();
+}
+
 // Where the keyboard was in the old content.
 struct Fuoco {
     QString chiave;
     QString forma;
     QStringList via;
     bool daAvanzamento = false;
+    QString parole;   // what a screen reader read of it
 };
 
 void ridaiFuoco(QWidget* nuovo, const Fuoco& fuoco) {
@@ -166,11 +176,14 @@ void ridaiFuoco(QWidget* nuovo, const Fuoco& fuoco) {
     // The same control, else the one control standing where it stood, named
     // anew by what it shows now (the sort named by the order just chosen).
     QWidget* stesso = unicoCon(nuovo, fuoco.chiave, chiave);
+    const bool stesseParole = stesso && fuoco.parole == paroleLette(stesso);
     if (!stesso && !fuoco.forma.endsWith(u'|')) stesso = unicoCon(nuovo, fuoco.forma, forma);
     if (stesso) {
-        // The very control that had it (a tick kept through the rebuild): the
-        // screen reader still follows it, and hears no focus change.
-        if (stesso->property(proprietaAvevaFuoco).toBool()) taciIlProssimoFuocoDi(stesso);
+        // The very control that had it (a tick kept through the rebuild), or
+        // one built anew in its place with its words (a task's progress, its
+        // outcome, while the page is read again): the screen reader still
+        // follows the same words, and hears no focus change.
+        if (stesseParole || stesso->property(proprietaAvevaFuoco).toBool()) taciIlProssimoFuocoDi(stesso);
         stesso->setProperty(proprietaAvevaFuoco, QVariant());
         stesso->setFocus(Qt::OtherFocusReason);
         return;
@@ -228,6 +241,7 @@ void ricordaFuoco(QWidget* vecchio) {
     vecchio->setProperty(proprietaFormaFuoco, dentro ? forma(f, vecchio) : QString());
     vecchio->setProperty(proprietaViaFuoco, dentro ? viaDi(f, vecchio) : QStringList());
     vecchio->setProperty(proprietaDaAvanzamento, dentro && f->property(proprietaAvanzamento).toBool());
+    vecchio->setProperty(proprietaParoleFuoco, dentro ? paroleLette(f) : QString());
     // Hidden or taken out with the keyboard inside, the old content would send
     // it on along the Tab chain (the next button, the sidebar) before the
     // rebuild gives it back: a screen reader would hear each. It waits on
@@ -252,7 +266,8 @@ void conservaCaselle(QWidget* vecchio, QWidget* nuovo) {
     if (!vecchio) return;
     const Fuoco fuoco{vecchio->property(proprietaFuoco).toString(), vecchio->property(proprietaFormaFuoco).toString(),
                       vecchio->property(proprietaViaFuoco).toStringList(),
-                      vecchio->property(proprietaDaAvanzamento).toBool()};
+                      vecchio->property(proprietaDaAvanzamento).toBool(),
+                      vecchio->property(proprietaParoleFuoco).toString()};
     if (fuoco.chiave.isEmpty()) return;
     vecchio->setProperty(proprietaFuoco, QString());
     // The new content shows now, as its layout would show it a moment later, and

@@ -48,11 +48,16 @@ void PannelloAccesso::leggi() {
         [this](ElementiLogin::Lettura l) {
             if (const auto* e = std::get_if<ElementiLogin::Errore>(&l)) {
                 daRileggere_.reset();   // nothing read back: nothing said of the put-back
+                cambia(rimettendo_, std::optional<std::string>{});
                 cambia(errore_, std::optional<ElementiLogin::Errore>(*e));
                 return;
             }
-            cambia(elementi_, std::get<std::vector<ElementoLogin>>(std::move(l)));
-            diciRimesso();
+            // The put-back's outcome is there before its row changes: the
+            // keyboard on its button goes to those words, not to the row.
+            auto letti = std::get<std::vector<ElementoLogin>>(std::move(l));
+            diciRimesso(letti);
+            cambia(elementi_, std::move(letti));
+            cambia(rimettendo_, std::optional<std::string>{});
             cambia(letti_, true);
             std::set<std::string> restano;
             for (const auto& e : elementi_)
@@ -104,7 +109,7 @@ void PannelloAccesso::rimetti(const ElementoLogin& e) {
     lavora<std::optional<std::string>>(
         0, [rimetti, voce = e.voce] { return rimetti(voce); },
         [this, nome = e.nome, voce = e.voce](std::optional<std::string> motivo) {
-            cambia(rimettendo_, std::optional<std::string>{});
+            // Still at work until the list is read again: its outcome is told only then.
             if (motivo) cambia(erroreRimetti_, std::optional<std::string>(nome + ": " + *motivo));
             else daRileggere_ = std::pair{voce, nome};
             leggi();
@@ -112,12 +117,12 @@ void PannelloAccesso::rimetti(const ElementoLogin& e) {
 }
 
 // A put-back is told done only when the list read from the disk after it shows the item on.
-void PannelloAccesso::diciRimesso() {
+void PannelloAccesso::diciRimesso(const std::vector<ElementoLogin>& letti) {
     if (!daRileggere_) return;
     const auto [voce, nome] = *std::exchange(daRileggere_, std::nullopt);
-    const auto e = std::find_if(elementi_.begin(), elementi_.end(), [&](const ElementoLogin& x) { return x.voce == voce; });
-    if (e != elementi_.end() && !e->spento) return cambia(fattoRimetti_, std::optional<std::string>(nome + siApreDiNuovoAllAccesso));
-    cambia(erroreRimetti_, std::optional<std::string>(nome + (e == elementi_.end() ? nonPiuNellElenco : risultaAncoraSpenta)));
+    const auto e = std::find_if(letti.begin(), letti.end(), [&](const ElementoLogin& x) { return x.voce == voce; });
+    if (e != letti.end() && !e->spento) return cambia(fattoRimetti_, std::optional<std::string>(nome + siApreDiNuovoAllAccesso));
+    cambia(erroreRimetti_, std::optional<std::string>(nome + (e == letti.end() ? nonPiuNellElenco : risultaAncoraSpenta)));
 }
 
 void PannelloAccesso::imposta(std::vector<ElementoLogin> elementi, std::set<std::string> scelte, Passo passo,

@@ -43,7 +43,7 @@ public:
     std::vector<ElementoLogin> scelti() const;
     // The items that open at login (the header's count).
     std::size_t accesi() const;
-    // The entry being put back, and why the last put-back failed.
+    // The entry being put back, until the list read after it; why the last put-back failed.
     const std::optional<std::string>& rimettendo() const { return rimettendo_; }
     const std::optional<std::string>& erroreRimetti() const { return erroreRimetti_; }
     // The done text of the last put-back, from the list read again after it.
@@ -78,7 +78,7 @@ private:
     std::optional<std::string> fattoRimetti_;
     // The put-back that answered done, waiting for the list read after it: its entry and name.
     std::optional<std::pair<std::string, std::string>> daRileggere_;
-    void diciRimesso();
+    void diciRimesso(const std::vector<ElementoLogin>& letti);
 };
 
 }  // namespace velto

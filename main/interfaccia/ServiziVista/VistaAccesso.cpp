@@ -15,6 +15,7 @@
 #include "interfaccia/Puntini/IconaPercorso.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
@@ -57,6 +58,15 @@ private:
     QImage immagine_;
     QColor tinta_;
 };
+
+// A sentence that tells how an action ended: the keyboard that waited on the
+// action goes there first, so a screen reader reads the outcome before the
+// next control, which is one Tab away.
+QWidget* paroleDellaFine(const QString& testo, TestoTinto::Tinta tinta) {
+    auto* t = new TestoTinto(testo, carattere(QStringLiteral("Medium"), 13.5), std::move(tinta), true);
+    t->rendiParoleDellaFine();
+    return t;
+}
 
 QLabel* testoUnaRiga(const QString& t, const QString& peso, double punti, const QColor& c) {
     auto* l = testoPagina(t, peso, punti, c, false);
@@ -110,21 +120,21 @@ void VistaAccesso::ricostruisci() {
             l->addWidget(testoPagina(q(confermaTogliDallAccesso(nomi)),
                                      QStringLiteral("Medium"), 13.5, t.inchiostro));
             break;
-        case Passo::lavoro: l->addWidget(intestazioneAlLavoro(q(titoloLeTolgo(p_.scelti().size())))); break;
+        case Passo::lavoro: {
+            // The choice is emptied as the work ends: the count stays the one the work began with.
+            const std::size_t n = p_.scelti().empty() ? p_.tolti().size() + p_.saltati().size() : p_.scelti().size();
+            l->addWidget(intestazioneAlLavoro(q(titoloLeTolgo(n))));
+            break;
+        }
         case Passo::fatta:
-            if (!p_.tolti().empty())
-                l->addWidget(testoPagina(
-                    q(fattoTolteDallAccesso(p_.tolti())),
-                    QStringLiteral("Medium"), 13.5, t.inchiostro));
-            for (const auto& s : p_.saltati())
-                l->addWidget(testoPagina(q("Saltata: " + s), QStringLiteral("Medium"), 13.5, t.segnale));
+            if (!p_.tolti().empty()) l->addWidget(paroleDellaFine(q(fattoTolteDallAccesso(p_.tolti())), tintaInchiostro));
+            for (const auto& s : p_.saltati()) l->addWidget(paroleDellaFine(q("Saltata: " + s), tintaSegnale));
             break;
     }
     if (p_.passo() == Passo::scelta && p_.fattoRimetti())
-        l->addWidget(testoPagina(q("Fatto: " + *p_.fattoRimetti()), QStringLiteral("Medium"), 13.5, t.inchiostro));
+        l->addWidget(paroleDellaFine(q("Fatto: " + *p_.fattoRimetti()), tintaInchiostro));
     if (p_.passo() == Passo::scelta && p_.erroreRimetti())
-        l->addWidget(testoPagina(q("Non si riaccende: " + *p_.erroreRimetti()), QStringLiteral("Medium"), 13.5,
-                                 t.segnale));
+        l->addWidget(paroleDellaFine(q("Non si riaccende: " + *p_.erroreRimetti()), tintaSegnale));
     l->addSpacing(4);
     l->addWidget(tasti());
     if (!(p_.passo() == Passo::scelta && inPagina_)) l->addStretch(1);
@@ -193,7 +203,10 @@ QWidget* VistaAccesso::riga(const ElementoLogin& e) {
         riaccendi->setObjectName(q("riaccendi:" + e.voce));
         // Two items taken off show two such buttons: each says which item it turns back on.
         riaccendi->setAccessibleName(nomeDiAzioneSu(riaccendi->text(), nomeDistintoQt(e.nome)));
-        riaccendi->setEnabled(!p_.rimettendo() && !p_.leggendo() && p_.passo() == Passo::scelta);
+        // The button at work keeps the keyboard that pressed it until the list is read again (a
+        // press meanwhile does nothing), then hands it to the outcome's words, never to another row.
+        if (questa) riaccendi->setProperty("velto.avanzamento", true);
+        riaccendi->setEnabled(questa || (!p_.rimettendo() && !p_.leggendo() && p_.passo() == Passo::scelta));
     }
     return w;
 }

@@ -284,7 +284,7 @@ protected:
             case Udito::paroleDellaFine: {
                 // The task's progress may be heard first, once, while it runs; the end starts after it.
                 std::size_t dopo = 0;
-                while (dopo < u.size() && u[dopo].vista && u[dopo].vista->property("velto.avanzamento").toBool()) ++dopo;
+                while (dopo < u.size() && u[dopo].avanzamento) ++dopo;
                 if (dopo > 1)
                     ADD_FAILURE() << s.pagina << ", " << s.stato << ": the task's progress took the keyboard " << dopo
                                   << " times: " << uditi.elenco();

@@ -16,6 +16,8 @@
 #include "interfaccia/Puntini/AspettoApp.h"
 #include "interfaccia/AccessibiliDiProva.h"
 #include "interfaccia/AppDiProva.h"
+#include "interfaccia/FuochiUditi.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/PagineDiProva.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Modale.h"
@@ -190,6 +192,25 @@ TEST_F(PaginaServizi, SistemaSenzaAiutanteSiSaltaConIlMotivo) {
     ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }));
 }
 
+// What a screen reader heard from an action's key to its end: the action's
+// own control while it worked, at most once, then the end's words (`parole`)
+// with the keyboard on them, one word for the end.
+void sentitaLaFine(const prova::FuochiUditi& uditi, const QString& parole) {
+    const auto sulleParole = [&] {
+        const auto* f = qobject_cast<QLabel*>(QApplication::focusWidget());
+        return f && sonoParoleDellaFine(f) && f->text() == parole;
+    };
+    EXPECT_TRUE(prova::aspettaFinche(sulleParole)) << uditi.elenco();
+    prova::smaltisciEventi();
+    const auto& u = uditi.uditi();
+    std::size_t dopo = 0;
+    while (dopo < u.size() && u[dopo].avanzamento) ++dopo;
+    EXPECT_LE(dopo, 1u) << uditi.elenco();
+    ASSERT_EQ(u.size(), dopo + 1) << "one end, one word: " << uditi.elenco();
+    // Read again in place (the list read after the work), the same words take the keyboard unheard.
+    EXPECT_EQ(u.back().nome, parole) << uditi.elenco();
+}
+
 TEST_F(PaginaServizi, AllAccessoSpegneUnaVoceESiRiaccende) {
     PannelloServizi p;
     PannelloAccesso accesso;
@@ -218,13 +239,15 @@ TEST_F(PaginaServizi, AllAccessoSpegneUnaVoceESiRiaccende) {
     pagina.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&pagina, 30000));
     tasto(pagina, QStringLiteral("Sì, togli"))->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(tasto(pagina, QStringLiteral("Sì, togli")), Qt::Key_Return);
-    ASSERT_TRUE(prova::aspettaFinche([&] { return accesso.passo() == PannelloAccesso::Passo::fatta; }));
-    ASSERT_TRUE(prova::aspettaFinche([&] { return !accesso.leggendo(); }));
-    EXPECT_TRUE(haTesto(pagina, QStringLiteral("Fatto: Orologio non si apre più da sola. Scritto nel Registro.")));
-    EXPECT_TRUE(prova::aspettaFinche([&] { return QApplication::focusWidget() == tasto(pagina, QStringLiteral("Fatto")); }))
-        << "the keyboard is on "
-        << (QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName().toStdString() : "nothing");
+    const QString tolta = QStringLiteral("Fatto: Orologio non si apre più da sola. Scritto nel Registro.");
+    {
+        prova::FuochiUditi uditi;
+        QTest::keyClick(tasto(pagina, QStringLiteral("Sì, togli")), Qt::Key_Return);
+        ASSERT_TRUE(prova::aspettaFinche([&] { return accesso.passo() == PannelloAccesso::Passo::fatta; }));
+        ASSERT_TRUE(prova::aspettaFinche([&] { return !accesso.leggendo(); }));
+        EXPECT_TRUE(haTesto(pagina, tolta));
+        sentitaLaFine(uditi, tolta);
+    }
     EXPECT_EQ(accesso.accesi(), 1u);
     EXPECT_TRUE(fs::exists(m.l.casa() / ".config/autostart/orologio.desktop"));
     fotografa(pagina, "accesso-fatta");
@@ -237,8 +260,15 @@ TEST_F(PaginaServizi, AllAccessoSpegneUnaVoceESiRiaccende) {
     auto* riaccendi = pagina.findChild<QAbstractButton*>(QStringLiteral("riaccendi:orologio.desktop"));
     ASSERT_NE(riaccendi, nullptr);
     EXPECT_EQ(riaccendi->accessibleName(), QStringLiteral("Riaccendi: Orologio")) << "it says which item it turns back on";
-    riaccendi->click();
-    ASSERT_TRUE(prova::aspettaFinche([&] { return !accesso.rimettendo() && !accesso.leggendo() && accesso.accesi() == 2; }));
+    // Pressed from the keyboard: it keeps the keyboard while it works, then
+    // the outcome is heard, never another item's row.
+    riaccendi->setFocus(Qt::TabFocusReason);
+    {
+        prova::FuochiUditi uditi;
+        QTest::keyClick(riaccendi, Qt::Key_Space);
+        ASSERT_TRUE(prova::aspettaFinche([&] { return !accesso.rimettendo() && !accesso.leggendo() && accesso.accesi() == 2; }));
+        sentitaLaFine(uditi, QStringLiteral("Fatto: Orologio si apre di nuovo all'accesso."));
+    }
     EXPECT_EQ(accesso.erroreRimetti(), std::nullopt);
     EXPECT_EQ(accesso.elementi().size(), 2u);
     ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }));
