@@ -311,7 +311,9 @@ TEST_F(PaginaRimedi, DopoSvuotaLaTastieraVaAlleParoleDellaFine) {
         prova::smaltisciEventi();
         return b != nullptr && QApplication::focusWidget() == b;
     };
-    ASSERT_TRUE(fuocoSu(QStringLiteral("Svuota")));
+    // The page settles its own first focus after it shows: the keyboard is
+    // put on «Svuota» once that is done, not raced against it.
+    ASSERT_TRUE(prova::aspettaFinche([&] { return carta() && fuocoSu(QStringLiteral("Svuota")); }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     // The question in place of the button, with the keyboard on it.
     ASSERT_TRUE(prova::aspettaFinche([&] {
