@@ -14,7 +14,8 @@
 
 #include "motore/AlleggerisciClaude/Alleggerisci.h"
 #include "motore/AlleggerisciClaude/LetturaClaude.h"
-#include "motore/Controlli/Riordino.h"
+#include "motore/AiutanteVelto/Pianificatore.h"
+#include "motore/Controlli/MotoreControlli.h"
 #include "motore/Controlli/TestiFine.h"
 #include "motore/Disinstalla/Esecuzione.h"
 #include "motore/Disinstalla/TestiSchermi.h"
@@ -24,12 +25,14 @@
 #include "motore/Monitor/TestiPannello.h"
 #include "motore/Privacy/Privacy.h"
 #include "motore/Pulizia/EsecuzioneSpazio.h"
+#include "motore/Pulizia/PreparaPassi.h"
 #include "motore/Pulizia/Registro.h"
 #include "motore/Puntini/TestiKit.h"
 #include "motore/SpazzaturaAI/PaginaAI.h"
 #include "supporto/DiscoCheSiMuove.h"
 #include "piattaforma/Processo.h"
 #include "supporto/Fixture.h"
+#include "supporto/PianificatoreFinto.h"
 
 namespace velto {
 namespace {
@@ -140,19 +143,71 @@ Fine spazzaturaAI() {
             true};
 }
 
+VoceSpazio voceConsigliata(const std::string& id, const fs::path& percorso, VoceSpazio::Azione azione) {
+    VoceSpazio v = passo(id, std::move(azione), percorso).voce;
+    v.grado = 1;
+    v.gruppo = "Cache delle app";
+    v.contato = v.byte;
+    v.consigliato = true;
+    return v;
+}
+
+// The whole check as a person runs it, "Controlla" then "Sì, rendi velto",
+// with the product's own dry run and cleaning; its two measures read the
+// same moving disk as the cleaning does.
 Fine controlloGenerale() {
-    const PuliziaSpazio p = pulisciSpazio("analisi intermedia dello spazio");
-    const std::int64_t tolti = p.albero + p.svuotati;
-    CorsaRiordino corsa;
-    corsa.spazio = p.esito;
-    const auto righe = riassuntoRiordino(corsa).at(Sezione::spazio);
-    // The end screen's figure: what the tidy-up reported, whatever the two measures say.
-    MisuraMac prima, dopo;
-    prima.libero = 1'000'000'000;
-    dopo.libero = prima.libero + 3 * derivaDisco;
-    const auto figura = byteLiberati(prima, dopo, byteLiberati(p.esito));
-    Fine f{figura.value_or(-1), tolti, {}, true};
-    for (const auto& r : righe) f.detti.push_back({r.testo, r.testo.starts_with("Nel Cestino") ? p.cestino : tolti});
+    using namespace std::chrono_literals;
+    const fs::path cache = luoghi().casa / "Library/Caches";
+    prova::fileAllocato(cache / "app/dentro/a.bin", 300'000);
+    prova::fileAllocato(cache / "log/vecchio.log", 100'000);
+    const std::int64_t app = du(cache / "app"), log = du(cache / "log/vecchio.log");
+    AnalisiSpazio analisi;
+    analisi.voci = {voceConsigliata("app", cache / "app", VoceSpazio::Azione::elimina()),
+                    voceConsigliata("log", cache / "log/vecchio.log", VoceSpazio::Azione::elimina())};
+
+    auto orologio = std::make_shared<OrologioFinto>(Orologio::Istante{} + 1000h);
+    auto pianificatore = std::make_shared<prova::PianificatoreFinto>(orologio);
+    impostaOrologio(orologio);
+    impostaPianificatore(pianificatore);
+    std::optional<std::int64_t> liberato;
+    PassiVelto passi;
+    MotoreControlli m{ServiziControlli{}};
+    ServiziControlli s;
+    s.sfondo = [](std::function<void()> lavoro) { lavoro(); };
+    s.analizzaSpazio = [&](GradoControllo, Avanzamento, ServiziControlli::FineAnalisi fine) {
+        fine(analisi);
+        return std::function<void()>([] {});
+    };
+    s.prestazioni = [](GradoControllo, ServiziControlli::FineSezione fine) { fine({}); };
+    s.preparaPassi = [](const std::vector<VoceSpazio>& v, const std::set<std::string>& n) { return preparaPassiPulizia(v, n); };
+    s.nomiAppAperte = [] { return std::set<std::string>{}; };
+    s.appAncoraAperte = [](const std::vector<VoceSpazio>&) { return std::vector<std::string>{}; };
+    s.eseguiPulizia = [](const std::vector<PassoPulizia>& p, const std::string& o, const EventoPulizia& e, double) {
+        return eseguiPulizia(p, o, e, 0);
+    };
+    s.libero = [] { return std::optional<std::int64_t>(spazioVolume(luoghi().casa)->disponibile); };
+    s.memoria = [] { return std::pair<std::uint64_t, std::uint64_t>{8'000'000'000, 4'000'000'000}; };
+    s.monitor.liberatoAdesso = [&](std::optional<std::int64_t> b) { liberato = b; };
+    s.passiVelto = &passi;
+    m.impostaServizi(std::move(s));
+
+    m.giro().controllaTutto();
+    pianificatore->scorri(60s);
+    m.riordino().chiediConferma();
+    m.riordino().confermaScelte();
+    pianificatore->scorri(3600ms);
+    pianificatore->scorri(4s);
+    // The end screen's large figure, as it reads the run's own count beside the two measures.
+    const auto figura = byteLiberati(m.misure().misuraPrima(), m.misure().misuraDopo(), liberato);
+    Fine f{figura.value_or(-1), app + log, {}, true};
+    const auto fine = m.riordino().esitoFinale();
+    if (fine.contains(Sezione::spazio))
+        for (const auto& r : fine.at(Sezione::spazio)) f.detti.push_back({r.testo, app + log});
+    else f.detti.push_back({"(nessuna riga di spazio alla fine)", app + log});
+    f.detti.push_back({rigaDelRegistro("Voce app · "), app});
+    f.detti.push_back({rigaDelRegistro("Voce log · "), log});
+    impostaPianificatore(nullptr);
+    impostaOrologio(nullptr);
     return f;
 }
 
@@ -255,10 +310,14 @@ TEST(Liberati, OgniFiguraÈCiòCheVeltoHaToltoMentreIlDiscoSiMuove) {
             EXPECT_TRUE(letture.empty()) << "a removal that says nothing of the disk need not read it";
             continue;
         }
-        // The disk's change stands only where it is named as the disk's.
-        ASSERT_EQ(letture.size(), 2u);
-        EXPECT_NE(registro().find(rigaLiberatiEDisco(f.tolti, letture.front(), letture.back())), std::string::npos)
-            << registro();
+        // The disk's change stands only where it is named as the disk's: in
+        // the log's sentence, between two of the readings the run took.
+        bool detto = false;
+        for (std::size_t i = 0; i < letture.size(); ++i)
+            for (std::size_t j = i + 1; j < letture.size(); ++j)
+                detto = detto || registro().find(rigaLiberatiEDisco(f.tolti, letture[i], letture[j])) != std::string::npos;
+        EXPECT_GE(letture.size(), 2u);
+        EXPECT_TRUE(detto) << registro();
     }
 }
 
