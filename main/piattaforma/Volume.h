@@ -2,6 +2,7 @@
 // The size of the volume that holds a path, as the file system reports it.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace velto {
@@ -15,6 +16,15 @@ struct SpazioVolume {
 };
 
 std::optional<SpazioVolume> spazioVolume(const std::filesystem::path& percorso);
+
+// Where `spazioVolume` reads: the system's statvfs unless another reader is in
+// place. Tests put one whose free space moves while Velto works, as other
+// programs move it on a shared disk, so no figure can lean on that space.
+using LettoreVolume = std::function<std::optional<SpazioVolume>(const std::filesystem::path&)>;
+// Empty brings the system's reader back.
+void impostaLettoreVolume(LettoreVolume lettore);
+// The system's own reading, whichever reader is in place.
+std::optional<SpazioVolume> spazioVolumeDelSistema(const std::filesystem::path& percorso);
 
 // The used space, the one reading every figure of Velto shows: what df's
 // "Used" column counts, the total less every free block (those kept for root

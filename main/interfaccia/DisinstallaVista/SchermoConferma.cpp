@@ -29,9 +29,9 @@ constexpr int larghezzaTastoGestione = 180;
 
 QString q(const std::string& s) { return testoQt(s); }
 
-// Nothing is said as a person says it, "Niente liberato", never "Zero KB".
+// Nothing is said as a person says it, "Niente da togliere", never "Zero KB".
 Cifra* cifra(std::int64_t byte, const std::string& dopo) {
-    if (byte <= 0) return new Cifra(QStringLiteral("Niente"), q(dopo == " liberati" ? std::string("liberato") : dopo.substr(1)), 26);
+    if (byte <= 0) return new Cifra(QStringLiteral("Niente"), q(dopo.substr(1)), 26);
     const auto [numero, unita] = separaNumeroEUnita(testoByte(byte));
     return new Cifra(q(numero), q(unita + dopo), 26);
 }
@@ -99,7 +99,8 @@ QWidget* ModaleDisinstalla::schermoFatto() {
     QWidget* w = colonna(14, &l);
     const auto& esito = p_.passi().esito();
     if (!esito) return w;
-    l->addWidget(cifra(byteLiberati(*esito), " liberati"));
+    const auto [numero, unita] = cifraLiberati(byteLiberati(*esito));
+    l->addWidget(new Cifra(q(numero), q(unita), 26));
     // Wrapped: with the Trash sentence the caption does not fit in one line.
     l->addWidget(testoPagina(q(didascaliaFatto(*esito)), QStringLiteral("Medium"), 12, t.grigio));
     QVBoxLayout* lr = nullptr;

@@ -178,8 +178,8 @@ QWidget* vistaEsito(SpazioPieno& pagina) {
 
     auto* somma = new QWidget;
     auto* sl = colonna(somma);
-    const auto [numero, unita] = separaNumeroEUnita(testoByte(byteLiberati(*e)));
-    auto* cifra = new Cifra(q(numero), q(unita + " liberati"), 34, somma);
+    const auto [numero, unita] = cifraLiberati(byteLiberati(*e));
+    auto* cifra = new Cifra(q(numero), q(unita), 34, somma);
     cifra->setObjectName("liberati");
     sl->addWidget(cifra, 0, Qt::AlignLeft);
     sl->addSpacing(4);
@@ -192,8 +192,7 @@ QWidget* vistaEsito(SpazioPieno& pagina) {
     }
     if (e->nelCestino >= 1) {
         sl->addSpacing(2);
-        sl->addWidget(testo(q("Nel Cestino " + testoByte(e->nelCestino) + ": tornano liberi quando lo svuoti."), "Medium",
-                            13, tintaInchiostro, true, somma));
+        sl->addWidget(testo(q(fraseNelCestino(e->nelCestino)), "Medium", 13, tintaInchiostro, true, somma));
     }
     l->addWidget(bloccoSpazio(somma));
 

@@ -105,10 +105,12 @@ QWidget* corpoLavoro(const Tinte& t) {
 QWidget* corpoEsito(const std::optional<EsitoSpazio>& esito, const Tinte& t) {
     QVBoxLayout* l = nullptr;
     QWidget* w = colonna(10, &l);
-    l->addWidget(cifraByte(byteLiberati(esito), " liberati"));
+    const auto [numero, unita] = cifraLiberati(byteLiberati(esito));
+    auto* liberati = new Cifra(q(numero), q(unita), 26);
+    liberati->setObjectName(q(numero + " " + unita));
+    l->addWidget(liberati);
     if (esito && esito->nelCestino >= 1)
-        l->addWidget(testo("Nel Cestino " + testoByte(esito->nelCestino) + ": tornano liberi quando lo svuoti.", "Medium",
-                           13.5, t.inchiostro, true));
+        l->addWidget(testo(fraseNelCestino(esito->nelCestino), "Medium", 13.5, t.inchiostro, true));
     // An item left half done is told apart, in the warning colour.
     if (esito && !esito->inParte.empty()) {
         std::string righe;

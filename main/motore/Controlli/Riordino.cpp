@@ -7,6 +7,7 @@
 #include "motore/Controlli/LimitiControllo.h"
 #include "motore/Controlli/TestiFine.h"
 #include "motore/Formato/FormatoByte.h"
+#include "motore/Puntini/TestiKit.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Orologio.h"
@@ -48,10 +49,10 @@ EsitoRiordino riassuntoRiordino(const CorsaRiordino& corsa) {
         // Trash frees its bytes only when emptied. A run that deleted nothing
         // has a "Liberati" line only when some item was done whole without
         // moving anything, so nothing failed or moved reads as freed.
-        if (byteLiberati(e) > 0 || (e.nelCestino < 1 && !e.fatte.empty()))
-            righe.push_back({fineLiberati + testoByte(byteLiberati(e)) + fineDiDiscoNelRegistro, T::fatto});
-        if (e.nelCestino >= 1)
-            righe.push_back({fineNelCestino + testoByte(e.nelCestino) + fineTornanoLiberi, T::fatto});
+        if (const std::int64_t liberati = byteLiberati(e); liberati > 0 || (e.nelCestino < 1 && !e.fatte.empty()))
+            righe.push_back({conMaiuscola(fraseLiberati(liberati)) + (liberati > 0 ? fineDiDisco : "") + fineScrittoNelRegistro,
+                             T::fatto});
+        if (e.nelCestino >= 1) righe.push_back({fraseNelCestino(e.nelCestino), T::fatto});
         if (e.inParte.size() == 1) righe.push_back({fineUnaVoceInParte + e.inParte.front() + ".", T::inParte});
         else if (e.inParte.size() > 1)
             righe.push_back({std::to_string(e.inParte.size()) + fineVociInParte, T::inParte});

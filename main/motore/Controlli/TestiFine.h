@@ -53,11 +53,9 @@ std::string titoloFine(const EsitoRiordino& esito, bool daGuardare,
 std::string testoSicurezzaAlLavoro(bool sposto, bool sceltiOEsito);
 
 // The end's lines of what the tidy-up did, and the notes of what it could not do.
-// "Liberati 2 GB di disco. Scritto nel Registro di Velto."
-inline constexpr const char* fineLiberati = "Liberati ";
-inline constexpr const char* fineDiDiscoNelRegistro = " di disco. Scritto nel Registro di Velto.";
-inline constexpr const char* fineNelCestino = "Nel Cestino ";
-inline constexpr const char* fineTornanoLiberi = ": tornano liberi quando lo svuoti.";
+// "Liberati 2 GB di disco. Scritto nel Registro di Velto.", "Niente liberato. Scritto …"
+inline constexpr const char* fineDiDisco = " di disco";
+inline constexpr const char* fineScrittoNelRegistro = ". Scritto nel Registro di Velto.";
 inline constexpr const char* fineUnaVoceInParte = "Una voce tolta in parte: ";
 inline constexpr const char* fineVociInParte = " voci tolte in parte: le trovi nel Registro.";
 inline constexpr const char* fineUnaVoceSaltata = "Una voce saltata: ";

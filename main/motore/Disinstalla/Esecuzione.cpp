@@ -194,6 +194,7 @@ private:
     void togliComeUtente(const std::string& app, const Resto& r) {
         if (r.personale) {
             std::string arrivo;
+            const std::int64_t peso = pesoPerIlCestino(r.percorso);
             if (const auto errore = spostaNelCestino(r.percorso, arrivo)) {
                 const bool contenitore = r.percorso.find("/Library/Containers/") != std::string::npos ||
                                          r.percorso.find("/Library/Group Containers/") != std::string::npos;
@@ -201,8 +202,8 @@ private:
                                      motivoSullaVia(r.percorso, contenitore ? consiglioContenitori : *errore));
                 return;
             }
-            e_.fatte.push_back(app + " · " + r.categoria + nelCestinoDuePunti + corto(r.percorso) + " (" + testoByte(r.byte) + ")");
-            e_.nelCestino += r.byte;
+            e_.fatte.push_back(app + " · " + r.categoria + nelCestinoDuePunti + corto(r.percorso) + " (" + testoByte(peso) + ")");
+            e_.nelCestino += peso;
             e_.cestinati.push_back(arrivo);
             return;
         }
@@ -336,10 +337,11 @@ private:
 
     // A program the person put there leaves with its desktop entry, to the Trash.
     void cestinaProgramma(const AppDaTogliere& a) {
+        const std::int64_t peso = pesoPerIlCestino(a.percorso);
         if (const auto errore = spostaNelCestino(a.percorso))
             return e_.saltate.push_back(nomeSenzaEquivoci(a.nome) + " · l'app: " + motivoSullaVia(a.percorso, *errore));
-        e_.fatte.push_back(nomeSenzaEquivoci(a.nome) + appNelCestinoDuePunti + corto(a.percorso) + " (" + testoByte(a.byte) + ")");
-        e_.nelCestino += a.byte;
+        e_.fatte.push_back(nomeSenzaEquivoci(a.nome) + appNelCestinoDuePunti + corto(a.percorso) + " (" + testoByte(peso) + ")");
+        e_.nelCestino += peso;
         if (a.desktop && !a.desktop->fileDesktop.empty() && esiste(a.desktop->fileDesktop))
             if (const auto errore = spostaNelCestino(a.desktop->fileDesktop))
                 e_.saltate.push_back(nomeSenzaEquivoci(a.nome) + " · " + corto(a.desktop->fileDesktop) + ": " +

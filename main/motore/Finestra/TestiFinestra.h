@@ -44,9 +44,9 @@ inline constexpr const char* confermaRestanoInICloud = " che restano in iCloud";
 inline constexpr const char* nienteDaTogliere = "Non c'è niente da togliere.";
 inline constexpr const char* confermaVaBene = ": va bene?";
 inline constexpr const char* tolgoQuelloScelto = "Tolgo quello che hai scelto…";
-inline constexpr const char* tolgoQuelloSceltoLiberati = "Tolgo quello che hai scelto · liberati ";
+inline constexpr const char* tolgoQuelloSceltoTra = "Tolgo quello che hai scelto · ";
 // The space page's sentence once a removal is over, by how it went (the
-// words of every cleaning's end are the kit's, `fattaLiberati`):
+// words of every cleaning's end are the kit's, `fraseLiberati`):
 // "Fatto in parte: liberati 2 GB, 1 GB nel Cestino.", "Non fatto: niente è andato via."
 inline constexpr const char* fattaNelCestino = " nel Cestino";
 inline constexpr const char* titoloDiscoGiaVelto = "Il disco è già velto";

@@ -41,7 +41,7 @@ std::string fraseLavoro(const DatiSpazio& d, const ScriviByte& scrivi) {
     // What the removal has deleted so far, never the disk's change, which others move too.
     const std::int64_t tolti = d.rimossiFinora;
     if (tolti < 1 || daTogliere < unGibibyte) return tolgoQuelloScelto;
-    return tolgoQuelloSceltoLiberati + scrivi(std::min(daTogliere, tolti)) + " di " + scrivi(daTogliere);
+    return tolgoQuelloSceltoTra + fraseLiberati(std::min(daTogliere, tolti), scrivi) + " di " + scrivi(daTogliere);
 }
 
 // What went for good and what went to the Trash, each on its own: the Trash
@@ -53,7 +53,7 @@ std::string fraseFatta(const DatiSpazio& d, const ScriviByte& scrivi) {
     std::string cosa;
     const bool qualcosaFatto = d.esitoVerdetto == Verdetto::fatto || d.esitoVerdetto == Verdetto::inParte;
     if (liberati > 0 || (cestino == 0 && qualcosaFatto))
-        cosa = fattaLiberati + scrivi(liberati);
+        cosa = fraseLiberati(liberati, scrivi);
     if (cestino > 0) cosa += (cosa.empty() ? "" : ", ") + scrivi(cestino) + fattaNelCestino;
     if (cosa.empty()) cosa = fattaNienteVia;
     return std::string(parolaVerdetto(d.esitoVerdetto)) + ": " + cosa + ".";

@@ -244,7 +244,7 @@ std::string tastoEliminaPulizia(const std::vector<VocePulizia>& voci) { return "
 std::string rigaFinePuliziaRapida(const EsitoPulizia& esito) {
     const bool qualcosaVia = esito.verdetto == Verdetto::fatto || esito.verdetto == Verdetto::inParte;
     std::string riga = std::string(parolaVerdetto(esito.verdetto)) + ": " +
-                       (qualcosaVia ? fattaLiberati + testoByte(esito.liberati) : std::string(fattaNienteVia));
+                       (qualcosaVia ? fraseLiberati(esito.liberati) : std::string(fattaNienteVia));
     const auto rimasti = static_cast<std::int64_t>(esito.saltate.size());
     if (rimasti == 1) riga += " · " + esito.saltate.front();
     else if (rimasti > 1) riga += " · " + conteggio(rimasti, elementoNonCancellatoRapido, elementiNonCancellatiRapidi);

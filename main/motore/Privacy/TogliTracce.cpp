@@ -10,7 +10,6 @@
 #include <cerrno>
 
 #include "motore/Analisi/PercorsoIntoccabile.h"
-#include "motore/Analisi/PesoPercorso.h"
 #include "motore/Formato/Conteggio.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Privacy/Privacy.h"
@@ -80,11 +79,6 @@ Esame raggiungi(const std::string& casa, const std::vector<std::string>& parti, 
     return S_ISLNK(st.st_mode) ? Esame::rifiutato : Esame::daTogliere;
 }
 
-std::int64_t liberabile(const std::string& percorso) {
-    const auto peso = pesaPercorso(percorso);
-    return peso ? peso->liberabile : 0;
-}
-
 struct Conto {
     int tolti = 0;
     int rifiutati = 0;
@@ -103,17 +97,10 @@ void togliPercorso(const std::string& p, const std::string& casa, const std::vec
         case Esame::rifiutato: ++c.rifiutati; return;
         case Esame::daTogliere: break;
     }
-    const std::int64_t prima = liberabile(p);
-    if (rimuoviVoceIn(genitore.fd, parti->back())) {
-        ++c.tolti;
-        c.byte += prima;
-        return;
-    }
-    // Half removed: only what actually went counts as freed.
-    ++c.rifiutati;
-    struct stat st{};
-    const bool resta = ::fstatat(genitore.fd, parti->back().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-    c.byte += std::max<std::int64_t>(0, prima - (resta ? liberabile(p) : 0));
+    // Counted by the removal as each entry goes, so a trace half removed, or
+    // one that grew since it was read, frees what actually went.
+    if (rimuoviVoceIn(genitore.fd, parti->back(), c.byte)) ++c.tolti;
+    else ++c.rifiutati;
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ namespace {
 using Caso = VoceSpazio::Azione::Caso;
 
 std::string testa(const VoceSpazio& v) { return v.titolo + " · " + testoByte(v.byte) + " · "; }
+// An item's line with what its step took away, never the size the analysis had found.
+std::string testa(const VoceSpazio& v, std::int64_t byteVia) { return v.titolo + " · " + testoByte(byteVia) + " · "; }
 
 std::string nonRiusciti(const VoceSpazio& v, std::int64_t n, std::string_view uno, std::string_view tanti) {
     return v.titolo + ": " + conteggio(n, uno, tanti);
@@ -79,7 +81,7 @@ std::string rigaInParte(const VoceSpazio& v, std::string_view fatto, const Conte
 // beside a skipped one), or nothing gone (skipped, with what stayed and why).
 void righeRimozione(const VoceSpazio& v, std::string_view fatto, const ConteggioVoci& c, EsitoSpazio& esito) {
     if (c.rimasti.rimasti == 0) {
-        esito.fatte.push_back(testa(v) + std::string(fatto) + " (" + testoConteggio(c.interi) + ")");
+        esito.fatte.push_back(testa(v, c.byteVia) + std::string(fatto) + " (" + testoConteggio(c.interi) + ")");
     } else if (c.qualcosaVia()) {
         esito.inParte.push_back(rigaInParte(v, fatto, c));
     } else {
@@ -132,13 +134,22 @@ std::optional<std::string> svuota(const PassoPulizia& passo, EsitoSpazio& esito)
 }
 
 std::optional<std::string> cestino(const PassoPulizia& passo, EsitoSpazio& esito) {
-    std::int64_t spostati = 0, falliti = 0;
-    for (const auto& p : passo.esistenti) (spostaNelCestino(p) ? falliti : spostati) += 1;
+    std::int64_t spostati = 0, falliti = 0, byteSpostati = 0;
+    for (const auto& p : passo.esistenti) {
+        const std::int64_t peso = pesoPerIlCestino(p);
+        if (spostaNelCestino(p)) {
+            ++falliti;
+            continue;
+        }
+        ++spostati;
+        byteSpostati += peso;
+    }
     if (spostati > 0) {
-        // Still on the disk: freed when the Trash is emptied, so never among the deleted bytes.
-        esito.nelCestino += passo.voce.byte;
+        // Still on the disk: freed when the Trash is emptied, so never among the
+        // deleted bytes. What moved, not the item's size: a part may have stayed.
+        esito.nelCestino += byteSpostati;
         // Moved in part: one line with what went and what stayed.
-        std::string riga = testa(passo.voce) + (falliti > 0 ? nelCestinoInParteParentesi : nelCestinoParentesi) +
+        std::string riga = testa(passo.voce, byteSpostati) + (falliti > 0 ? nelCestinoInParteParentesi : nelCestinoParentesi) +
                            testoConteggio(spostati) + ")";
         if (falliti > 0) riga += ", " + conteggio(falliti, elementoNonNelCestino, elementiNonNelCestino);
         (falliti > 0 ? esito.inParte : esito.fatte).push_back(riga);
@@ -172,7 +183,8 @@ std::optional<std::string> comando(const PassoPulizia& passo, EsitoSpazio& esito
     const std::string& testo = passo.voce.azione.comando;
     const auto [riuscito, uscita] = eseguiComandoPermesso(testo);
     if (riuscito) {
-        esito.fatte.push_back(testa(passo.voce) + "eseguito «" + testo + "»");
+        // What a command frees only the tool knows: no figure stands for it.
+        esito.fatte.push_back(passo.voce.titolo + " · eseguito «" + testo + "»");
         return std::nullopt;
     }
     esito.saltate.push_back(passo.voce.titolo + ": «" + testo + comandoNonRiuscitoParentesi +

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <string_view>
 
+#include "motore/Analisi/PesoPercorso.h"
 #include "motore/Pulizia/LimitiPulizia.h"
 #include "motore/Pulizia/TestiPulizia.h"
 #include "motore/Sistema/Uscita.h"
@@ -132,6 +133,11 @@ bool recordAncoraServe(const std::string& percorso) {
     const auto elemento = elementoDelRecord(percorso);
     struct stat st{};
     return elemento && ::lstat(elemento->c_str(), &st) == 0;
+}
+
+std::int64_t pesoPerIlCestino(const std::string& percorso) {
+    const auto peso = pesaPercorso(percorso);
+    return peso ? peso->liberabile : 0;
 }
 
 }  // namespace velto

@@ -1,6 +1,7 @@
 #pragma once
 // The user's Trash as the desktop keeps it (files/ and info/<name>.trashinfo),
 // so the file manager can put back what Velto moved there.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,9 @@ std::optional<std::string> spostaNelCestino(const std::string& percorso);
 // The same; on success `arrivo` is where the Trash now keeps it (for a later
 // look, or to take back out what a self-test put there).
 std::optional<std::string> spostaNelCestino(const std::string& percorso, std::string& arrivo);
+// What emptying the Trash will free of `percorso`, weighed just before it
+// moves there: a move's figure is what moved, never the size a plan had found.
+std::int64_t pesoPerIlCestino(const std::string& percorso);
 
 // The item a Trash record stands for: "<T>/files/<n>" for "<T>/info/<n>.trashinfo";
 // nothing for any other path. A record is removed only once its item is gone:

@@ -15,6 +15,8 @@
 #include "motore/Formato/FormatoData.h"
 #include "motore/Formato/TestoMarkdown.h"
 #include "motore/Pulizia/TestiPulizia.h"
+#include "motore/Puntini/TestiKit.h"
+#include "motore/Sistema/Utilita.h"
 #include "motore/Sistema/Uscita.h"
 #include "piattaforma/LetturaFile.h"
 #include "piattaforma/Luoghi.h"
@@ -95,10 +97,7 @@ bool aggiungiAlRegistro(const std::string& sezione, ConIntestazione intestazione
 }
 
 std::string rigaLiberatiEDisco(std::int64_t rimossi, std::int64_t prima, std::int64_t dopo) {
-    // Nothing removed is said in words, never as "Zero KB".
-    const std::string liberati =
-        rimossi > 0 ? registroLiberati + testoByte(rimossi) : std::string(registroNienteLiberato);
-    return liberati + ". " + testoLiberiDaA(prima, dopo) +
+    return conMaiuscola(fraseLiberati(rimossi)) + ". " + testoLiberiDaA(prima, dopo) +
            registroVariazioneDelDisco + variazioneDisco(prima, dopo) + ")";
 }
 

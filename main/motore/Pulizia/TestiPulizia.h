@@ -72,8 +72,6 @@ inline constexpr const char* staLavorandoAdesso = " sta lavorando adesso: la tol
 inline constexpr const char* valoreDaPesare = "da pesare";
 inline constexpr const char* piuDi = "più di ";
 // "Liberati 2 GB. Da 10 GB a 12 GB liberi (variazione del disco: +2 GB)."
-inline constexpr const char* registroLiberati = "Liberati ";
-inline constexpr const char* registroNienteLiberato = "Niente liberato";
 inline constexpr const char* registroVariazioneDelDisco = " (variazione del disco: ";
 inline constexpr const char* registroPuliziaNelCestino = " Nel Cestino: ";
 inline constexpr const char* tornanoLiberiQuandoLoSvuoti = ", tornano liberi quando lo svuoti.";

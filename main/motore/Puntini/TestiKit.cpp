@@ -9,6 +9,21 @@
 
 namespace velto {
 
+std::string fraseLiberati(std::int64_t rimossi, const std::function<std::string(std::int64_t)>& scrivi) {
+    if (rimossi < 1) return fattaNienteLiberato;
+    return fattaLiberati + (scrivi ? scrivi(rimossi) : testoByte(rimossi));
+}
+
+std::pair<std::string, std::string> cifraLiberati(std::int64_t rimossi) {
+    if (rimossi < 1) return {"Niente", "liberato"};
+    auto [numero, unita] = separaNumeroEUnita(testoByte(rimossi));
+    return {numero, unita + " liberati"};
+}
+
+std::string fraseNelCestino(std::int64_t byte) {
+    return "Nel Cestino " + testoByte(byte) + ": tornano liberi quando lo svuoti.";
+}
+
 std::pair<std::string, std::string> separaNumeroEUnita(std::string_view testo) {
     const auto inizio = testo.find_first_not_of(' ');
     if (inizio == std::string_view::npos) return {std::string(testo), {}};

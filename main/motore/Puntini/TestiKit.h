@@ -4,6 +4,7 @@
 // how a row of dots snaps a share, which key a button's title answers and
 // which colour and fill a button face takes.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,6 +61,18 @@ inline constexpr const char* tastoFineChiudi = "Chiudi";
 // What a cleaning's end says after its verdict, on every page and panel:
 // "Fatto: liberati 2 GB", "Non fatto: niente è andato via".
 inline constexpr const char* fattaLiberati = "liberati ";
+inline constexpr const char* fattaNienteLiberato = "niente liberato";
 inline constexpr const char* fattaNienteVia = "niente è andato via";
+
+// Every freed figure of every removal is said here, from the bytes it took
+// away as it went (never the free space's change, which others move too):
+// "liberati 2 GB", and nothing removed in words, "niente liberato", never
+// "liberati Zero KB". `scrivi` writes the bytes; the file-style size when empty.
+std::string fraseLiberati(std::int64_t rimossi, const std::function<std::string(std::int64_t)>& scrivi = {});
+// The same as a large figure and its caption: ("2", "GB liberati"), ("Niente", "liberato").
+std::pair<std::string, std::string> cifraLiberati(std::int64_t rimossi);
+// What went to the Trash, told apart since it still takes its room until
+// the Trash is emptied: "Nel Cestino 3 MB: tornano liberi quando lo svuoti."
+std::string fraseNelCestino(std::int64_t byte);
 
 }  // namespace velto

@@ -3,10 +3,29 @@
 #include <sys/statvfs.h>
 
 #include <algorithm>
+#include <memory>
+
+#include "piattaforma/Sostituibile.h"
 
 namespace velto {
+namespace {
 
-std::optional<SpazioVolume> spazioVolume(const std::filesystem::path& percorso) {
+// Readers on other threads take the current one through an atomic pointer.
+Sostituibile<const LettoreVolume>& lettori() {
+    static Sostituibile<const LettoreVolume> s(
+        []() -> std::shared_ptr<const LettoreVolume> { return std::make_shared<const LettoreVolume>(spazioVolumeDelSistema); });
+    return s;
+}
+
+}  // namespace
+
+std::optional<SpazioVolume> spazioVolume(const std::filesystem::path& percorso) { return lettori().attuale()(percorso); }
+
+void impostaLettoreVolume(LettoreVolume lettore) {
+    lettori().imposta(lettore ? std::make_shared<const LettoreVolume>(std::move(lettore)) : nullptr);
+}
+
+std::optional<SpazioVolume> spazioVolumeDelSistema(const std::filesystem::path& percorso) {
     struct statvfs v;
     if (statvfs(percorso.c_str(), &v) != 0) return std::nullopt;
     const auto blocco = static_cast<std::int64_t>(v.f_frsize ? v.f_frsize : v.f_bsize);

@@ -34,6 +34,7 @@
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Pulizia/EsecuzioneSpazio.h"
 #include "motore/Pulizia/PreparaPassi.h"
+#include "motore/Puntini/TestiKit.h"
 #include "supporto/Fixture.h"
 #include "supporto/PianificatoreFinto.h"
 
@@ -288,7 +289,8 @@ TEST_F(PaginaSpazio, LaFineSeparaLiberatiECestinoEColoraCiòCheÈFattoInParte) {
         }));
         ASSERT_TRUE(prova::aspettaFinche([&] { return trova<Cifra>(pagina, "liberati") != nullptr; }));
         const Cifra* cifra = trova<Cifra>(pagina, "liberati");
-        EXPECT_EQ((cifra->numero() + " " + cifra->unita()).toStdString(), testoByte(c.esito.rimossi) + " liberati");
+        const auto [numero, unita] = cifraLiberati(c.esito.rimossi);
+        EXPECT_EQ((cifra->numero() + " " + cifra->unita()).toStdString(), numero + " " + unita);
         bool cestino = false;
         for (const QLabel* l : pagina.findChildren<QLabel*>())
             cestino |= l->text().toStdString() ==

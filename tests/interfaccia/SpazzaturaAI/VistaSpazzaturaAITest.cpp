@@ -364,11 +364,10 @@ TEST(VistaSpazzaturaAI, SoloNelCestinoNonLiberaNienteENienteFattoNonEFatto) {
         stato.motore().togli();
         ASSERT_TRUE(prova::aspettaFinche([&] { return stato.motore().passo() == Passo::fatta; }));
         ASSERT_TRUE(prova::aspettaFinche([&] { return tasto(pagina, c.chiudi) != nullptr; })) << c.chiudi;
-        const std::string zero = testoByte(0) + " liberati";
+        // Nothing removed is said in words, never "Zero KB liberati".
+        const std::string zero = "Niente liberato";
         for (const Cifra* cifra : pagina.findChildren<Cifra*>()) {
-            if (cifra->unita().endsWith(QStringLiteral(" liberati"))) {
-                EXPECT_EQ((cifra->numero() + " " + cifra->unita()).toStdString(), zero);
-            }
+            EXPECT_FALSE(cifra->unita().endsWith(QStringLiteral(" liberati"))) << cifra->numero().toStdString();
         }
         EXPECT_NE(pagina.findChild<QWidget*>(QString::fromStdString(zero)), nullptr);
         EXPECT_EQ(haTesto(pagina, "Nel Cestino " + testoByte(24'000'000) + ": tornano liberi quando lo svuoti."),

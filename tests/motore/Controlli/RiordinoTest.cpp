@@ -472,9 +472,9 @@ TEST(RiassuntoRiordino, RigheDiOgniSezione) {
         {{}, {}},
         // Nothing to do and nothing done: no line, and no "Liberati" of nothing.
         {{EsitoSpazio{500, 400, 0, {}, {}}, {}, {}, {}}, {}},
-        // An item done whole that freed nothing (an empty folder emptied): "Liberati" says zero.
+        // An item done whole that freed nothing (an empty folder emptied): said in words, never "Zero KB".
         {{EsitoSpazio{500, 400, 0, {"Voce · svuotato (0 elementi)"}, {}}, {}, {}, {}},
-         {{Sezione::spazio, {{"Liberati " + testoByte(0) + " di disco. Scritto nel Registro di Velto."}}}}},
+         {{Sezione::spazio, {{"Niente liberato. Scritto nel Registro di Velto."}}}}},
         // Only moved to the Trash: nothing freed yet, so no "Liberati" line; the Trash has its own.
         {{soloCestino, {}, {}, {}},
          {{Sezione::spazio, {{"Nel Cestino " + testoByte(24'000'000) + ": tornano liberi quando lo svuoti."}}}}},

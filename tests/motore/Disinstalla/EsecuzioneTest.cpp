@@ -5,8 +5,10 @@
 
 #include "supporto/RadiceInProcesso.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "motore/Formato/FormatoByte.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Processo.h"
 #include "piattaforma/Testo.h"
@@ -17,6 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using Disinstalla::ElementoProva;
+
+// The blocks one entry holds, as du counts them.
+std::int64_t blocchi(const fs::path& p) {
+    struct stat st{};
+    return ::lstat(p.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_blocks) * 512 : -1;
+}
 
 // Carries out the request as the root program would on the fixture root, and
 // records its arguments.
@@ -106,16 +114,18 @@ TEST_F(EsecuzioneDisinstalla, RestiDellUtenteSenzaAiutanteNePasswordEConSezioneN
     fileAllocato(cache / "a", 1'000'000);
     fs::create_directories(trash());
     scriviFile(trash() / "Foto", "già nel Cestino");
+    // What goes to the Trash is weighed as it moves, never the plan's 2 KB.
+    const std::int64_t peso = blocchi(dati) + blocchi(dati / "impostazioni.ini");
     const auto e = esegui({resto("Foto", dati, true, false, 2048), resto("Foto", cache, false, false, 10, "Cache")});
     EXPECT_FALSE(chiestoAllAiutante);
     EXPECT_TRUE(amministratore.chiamate.empty());
     EXPECT_FALSE(fs::exists(dati));
     EXPECT_FALSE(fs::exists(cache));
     EXPECT_TRUE(fs::exists(trash() / "Foto.2/impostazioni.ini"));
-    EXPECT_EQ(e.fatte, (std::vector<std::string>{"Foto · Dati dell'app, nel Cestino: ~/.config/Foto (2 KB)",
+    EXPECT_EQ(e.fatte, (std::vector<std::string>{"Foto · Dati dell'app, nel Cestino: ~/.config/Foto (" + testoByte(peso) + ")",
                                                  "Foto · Cache: ~/.cache/foto (1 MB)"}));
     EXPECT_TRUE(e.saltate.empty());
-    EXPECT_EQ(e.nelCestino, 2048);
+    EXPECT_EQ(e.nelCestino, peso);
     EXPECT_EQ(e.cestinati, std::vector<std::string>{(trash() / "Foto.2").string()}) << "where the Trash keeps it, under its free name";
     // The disk's free space moves by itself between the readings (others
     // write too): the freed figure is what the removal counted as it went,
@@ -131,7 +141,7 @@ TEST_F(EsecuzioneDisinstalla, RestiDellUtenteSenzaAiutanteNePasswordEConSezioneN
                             "cancellato per sempre."),
               std::string::npos)
         << registro;
-    EXPECT_NE(registro.find("- Nel Cestino: 2 KB."), std::string::npos);
+    EXPECT_NE(registro.find("- Nel Cestino: " + testoByte(peso) + "."), std::string::npos);
     EXPECT_NE(registro.find("- Foto · Cache: ~/.cache/foto (1 MB)"), std::string::npos);
 }
 

@@ -119,7 +119,7 @@ TEST(TitoliSpazio, SceltaConfermaLavoroFatta) {
     EXPECT_EQ(fraseSpazio(d, byte), "Tolgo quello che hai scelto…");
 
     d.rifSpazio = Rifinitura::fatta;
-    EXPECT_EQ(fraseSpazio(d, byte), "Fatto: liberati 0 B.");
+    EXPECT_EQ(fraseSpazio(d, byte), "Fatto: niente liberato.") << "nothing removed is said in words";
     d.esitoLiberati = 500;
     EXPECT_EQ(fraseSpazio(d, byte), "Fatto: liberati 500 B.");
     // What went to the Trash is never among the bytes freed, and how the run went leads the sentence.

@@ -126,7 +126,7 @@ TEST(FinePuliziaRapida, DiceComeÈAndata) {
     const std::string registro = " · scritto nel Registro di Velto";
     const std::vector<std::pair<EsitoPulizia, std::string>> casi{
         {{1'500'000, 0, 0, {}, Verdetto::fatto}, "Fatto: liberati 1,5 MB" + registro},
-        {{0, 0, 0, {}, Verdetto::fatto}, "Fatto: liberati Zero KB" + registro},
+        {{0, 0, 0, {}, Verdetto::fatto}, "Fatto: niente liberato" + registro},
         {{1'000'000, 0, 0, {"Cache di Yarn: yarn non si è cancellato"}, Verdetto::inParte},
          "Fatto in parte: liberati 1 MB · Cache di Yarn: yarn non si è cancellato" + registro},
         {{1'000'000, 0, 0, {"a", "b", "c"}, Verdetto::inParte},

@@ -32,6 +32,12 @@ using Azione = VoceSpazio::Azione;
 const std::vector<std::string> nomiOstili{"-rf", "a'b\"c", "$(touch PRESO)", "`touch PRESO`", "riga\nnuova", " spazio ",
                                           "\\barra"};
 
+// The blocks a file holds, as du counts them.
+std::int64_t blocchi(const fs::path& p) {
+    struct stat st{};
+    return ::lstat(p.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_blocks) * 512 : -1;
+}
+
 class Azioni : public ::testing::Test {
 protected:
     void SetUp() override { impostaLingua(Lingua{"it_IT", "Europe/Rome"}); }
@@ -140,8 +146,10 @@ TEST_F(Azioni, EliminaContaPerPercorso) {
     EXPECT_TRUE(esito_.saltate.empty());
     EsitoSpazio interi;
     prova::scriviFile(c("due"), "x");
+    const std::int64_t due = blocchi(c("due"));
     EXPECT_EQ(eseguiAzione(passo(Azione::elimina(), {c("due")}), interi), std::nullopt);
-    EXPECT_EQ(interi.fatte, std::vector<std::string>{"Cache di prova · 2 MB · eliminato (1 elemento)"});
+    // What went, never the 2 MB the analysis had found.
+    EXPECT_EQ(interi.fatte, std::vector<std::string>{"Cache di prova · " + testoByte(due) + " · eliminato (1 elemento)"});
     EXPECT_TRUE(interi.saltate.empty());
 
     EsitoSpazio vuoto;
@@ -162,13 +170,14 @@ TEST_F(Azioni, SvuotaTieneLaCartella) {
     EXPECT_EQ(eseguiAzione(passo(Azione::svuota(), {c("piena"), c("vuota"), c("riservata"), c("collegamento")}), esito_),
               std::nullopt);
     EXPECT_TRUE(fs::exists(luoghi_.casa() / "altrove/resta"));
-    EXPECT_EQ(esito_.fatte, std::vector<std::string>{"Cache di prova · 2 MB · svuotato (8 elementi)"});
+    EXPECT_GT(esito_.rimossi, 0);
+    EXPECT_EQ(esito_.fatte, std::vector<std::string>{"Cache di prova · " + testoByte(esito_.rimossi) + " · svuotato (8 elementi)"});
     EXPECT_TRUE(fs::is_empty(c("piena")));
     EXPECT_TRUE(fs::exists(c("riservata/segreto")));
 
     EsitoSpazio vuoto;
     EXPECT_EQ(eseguiAzione(passo(Azione::svuota(), {c("vuota")}), vuoto), std::nullopt);
-    EXPECT_EQ(vuoto.fatte, std::vector<std::string>{"Cache di prova · 2 MB · svuotato (0 elementi)"});
+    EXPECT_EQ(vuoto.fatte, std::vector<std::string>{"Cache di prova · " + testoByte(0) + " · svuotato (0 elementi)"});
 }
 
 // Every entry fails for a user who may not remove them: run as uid 65534.
@@ -236,12 +245,15 @@ TEST_F(Azioni, CestinoDellaScrivania) {
     prova::scriviFile(x, "1");
     prova::scriviFile(y, "2");
     prova::scriviFile(z, "3");
+    const std::int64_t spostati = blocchi(x) + blocchi(y) + blocchi(z);
     EXPECT_EQ(eseguiAzione(passo(Azione::cestino(), {x, y, z, c("sparito")}, 1'500'000'000), esito_), std::nullopt);
-    EXPECT_EQ(esito_.nelCestino, 1'500'000'000);
+    // What moved, weighed as it went; never the 1,5 GB of the plan, of which a part stayed.
+    EXPECT_EQ(esito_.nelCestino, spostati);
     EXPECT_EQ(esito_.rimossi, 0);   // still on the disk until the Trash is emptied
     // Moved in part: one line with what went and what stayed.
     EXPECT_TRUE(esito_.fatte.empty());
-    EXPECT_EQ(esito_.inParte, std::vector<std::string>{"Cache di prova · 1,5 GB · nel Cestino in parte (3 elementi), "
+    EXPECT_EQ(esito_.inParte, std::vector<std::string>{"Cache di prova · " + testoByte(spostati) +
+                                                       " · nel Cestino in parte (3 elementi), "
                                                        "1 elemento non è andato nel Cestino"});
     EXPECT_TRUE(esito_.saltate.empty());
 
@@ -310,7 +322,8 @@ TEST_F(Azioni, ComandoEseguitoSenzaShell) {
 
     EXPECT_EQ(eseguiAzione(passo(Azione::comandoDi("brew cleanup  -s --prune=all"), {}), esito_), std::nullopt);
     EXPECT_EQ(prova::leggiFile(radice / "opt/homebrew/bin/visto"), "cleanup|-s|--prune=all|");
-    EXPECT_EQ(esito_.fatte, std::vector<std::string>{"Cache di prova · 2 MB · eseguito «brew cleanup  -s --prune=all»"});
+    // What a command frees only the tool knows: the line gives no figure for it.
+    EXPECT_EQ(esito_.fatte, std::vector<std::string>{"Cache di prova · eseguito «brew cleanup  -s --prune=all»"});
 
     const std::string comando = "xcrun simctl erase 5C2B1E4A-9F3D-4E1B-8A7C-0D6E2F1A3B4C";
     EXPECT_EQ(eseguiAzione(passo(Azione::comandoDi(comando), {}), esito_), "il comando non è riuscito");

@@ -50,6 +50,18 @@ PassoPulizia passo(const std::string& id, Azione azione, std::vector<std::string
     return p;
 }
 
+// The blocks of every entry as `du` counts them, the tree's top included.
+std::int64_t blocchi(const fs::path& cima) {
+    const auto di = [](const fs::path& p) {
+        struct stat st{};
+        return ::lstat(p.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_blocks) * 512 : 0;
+    };
+    std::int64_t n = di(cima);
+    if (fs::is_directory(fs::symlink_status(cima)))
+        for (const auto& v : fs::recursive_directory_iterator(cima)) n += di(v.path());
+    return n;
+}
+
 PassoPulizia root(PassoPulizia p) {
     p.voce.password = true;
     return p;
@@ -118,6 +130,9 @@ TEST_F(Esecuzione, UnaCorsaIntera) {
     prova::scriviFile(c("log/vecchi/2.log"), "x");
     const std::string scaricato = (luoghi_.casa() / "Downloads/Installa.dmg").string();
     prova::scriviFile(scaricato, "x");
+    // What each item holds now: its line says what went, not the 1 MB the analysis had found.
+    const std::int64_t app = blocchi(c("app")), log = blocchi(c("log/1.log")) + blocchi(c("log/vecchi")),
+                       giu = blocchi(scaricato);
 
     PassoPulizia aperta = passo("aperta", Azione::elimina(), {});
     aperta.salto = "Safari è ancora aperta";
@@ -170,11 +185,11 @@ TEST_F(Esecuzione, UnaCorsaIntera) {
 
     EXPECT_EQ(esito.prima, 10'000'000'000);
     EXPECT_EQ(esito.dopo, 12'500'000'000);
-    EXPECT_EQ(esito.nelCestino, 3'000'000'000);
+    EXPECT_EQ(esito.nelCestino, giu);
     EXPECT_EQ(esito.fatte, (std::vector<std::string>{
-                               "Voce app · 1 MB · eliminato (1 elemento)",
-                               "Voce log · 1 MB · svuotato (2 elementi)",
-                               "Voce scaricato · 3 GB · nel Cestino (1 elemento)",
+                               "Voce app · " + testoByte(app) + " · eliminato (1 elemento)",
+                               "Voce log · " + testoByte(log) + " · svuotato (2 elementi)",
+                               "Voce scaricato · " + testoByte(giu) + " · nel Cestino (1 elemento)",
                            }));
     // The helper's item left a path it may not take: done in part, on a line of its own kind.
     EXPECT_EQ(esito.inParte, (std::vector<std::string>{
@@ -194,7 +209,8 @@ TEST_F(Esecuzione, UnaCorsaIntera) {
     EXPECT_LT(esito.rimossi, 3'000'000'000);
     EXPECT_NE(r.find(" · analisi profonda dello spazio\n\nLiberati " + testoByte(esito.rimossi) +
                      ". Da 10 GB a 13 GB liberi (variazione del disco: +2,5 GB). "
-                     "Nel Cestino: 3 GB, tornano liberi quando lo svuoti.\n\n- Voce app · 1 MB · eliminato (1 elemento)\n"),
+                     "Nel Cestino: " + testoByte(giu) + ", tornano liberi quando lo svuoti.\n\n- Voce app · " +
+                     testoByte(app) + " · eliminato (1 elemento)\n"),
               std::string::npos)
         << r;
     EXPECT_NE(r.find("\n## "), std::string::npos);
@@ -295,18 +311,6 @@ TEST_F(Esecuzione, NienteDaFareScriveComunqueIlRegistro) {
               std::string::npos);
 }
 
-// The blocks of every entry as `du` counts them, the tree's top included.
-std::int64_t blocchi(const fs::path& cima) {
-    const auto di = [](const fs::path& p) {
-        struct stat st{};
-        return ::lstat(p.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_blocks) * 512 : 0;
-    };
-    std::int64_t n = di(cima);
-    if (fs::is_directory(fs::symlink_status(cima)))
-        for (const auto& v : fs::recursive_directory_iterator(cima)) n += di(v.path());
-    return n;
-}
-
 // "Liberati" is what the run deleted, even while other programs fill the disk
 // faster: the deleted blocks (a file that keeps another name frees nothing).
 // What went to the Trash is still on the disk: its own figure, never in "Liberati".
@@ -318,8 +322,8 @@ TEST_F(Esecuzione, LiberatiÈCiòCheSeNèAndatoNonLaVariazioneDelDisco) {
     prova::fileAllocato(tenuto, 1'000'000);
     fs::create_hard_link(tenuto, c("b/tenuto.bin"));
     const std::string scaricato = (luoghi_.casa() / "Downloads/Installa.dmg").string();
-    prova::scriviFile(scaricato, "x");
-    const std::int64_t attesi = blocchi(c("a")) + blocchi(c("b/w.bin"));
+    prova::fileAllocato(scaricato, 200'000);
+    const std::int64_t attesi = blocchi(c("a")) + blocchi(c("b/w.bin")), giu = blocchi(scaricato);
     liberoDopo_ = 9'900'000'000;   // 100 MB written meanwhile by others
 
     const EsitoSpazio esito = esegui({passo("a", Azione::elimina(), {c("a")}), passo("b", Azione::svuota(), {c("b")}),
@@ -330,18 +334,19 @@ TEST_F(Esecuzione, LiberatiÈCiòCheSeNèAndatoNonLaVariazioneDelDisco) {
     EXPECT_GT(attesi, 3'500'000);
     EXPECT_EQ(esito.rimossi, attesi);
     EXPECT_EQ(byteLiberati(esito), attesi);
-    EXPECT_EQ(esito.nelCestino, 3'000'000);
+    EXPECT_EQ(esito.nelCestino, giu) << "what moved, not the 3 MB of the plan";
 
     // A run that only moved to the Trash freed nothing yet.
     const std::string altro = (luoghi_.casa() / "Downloads/Altro.dmg").string();
     prova::scriviFile(altro, "x");
+    const std::int64_t giu2 = blocchi(altro);
     const EsitoSpazio soloCestino = esegui({passo("giu2", Azione::cestino(), {altro}, 24'000'000)});
     EXPECT_EQ(byteLiberati(soloCestino), 0);
-    EXPECT_EQ(soloCestino.nelCestino, 24'000'000);
+    EXPECT_EQ(soloCestino.nelCestino, giu2);
     EXPECT_NE(registro().find("\n\nNiente liberato. Da "), std::string::npos) << registro();
     EXPECT_NE(registro().find("\n\nLiberati " + testoByte(attesi) +
                               ". Da 10,0 GB a 9,9 GB liberi (variazione del disco: −100 MB). "
-                              "Nel Cestino: 3 MB, tornano liberi quando lo svuoti.\n"),
+                              "Nel Cestino: " + testoByte(giu) + ", tornano liberi quando lo svuoti.\n"),
               std::string::npos)
         << registro();
 }

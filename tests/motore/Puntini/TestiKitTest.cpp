@@ -20,6 +20,28 @@ TEST(SeparaNumeroEUnita, TagliaAlPrimoSpazio) {
     for (const auto& [testo, atteso] : casi) EXPECT_EQ(separaNumeroEUnita(testo), atteso) << testo;
 }
 
+// Every page, panel and log says a freed figure alike; nothing removed (or a
+// count gone below zero) is said in words, never "Zero KB liberati".
+TEST(FraseLiberati, UnaSolaFormaPerOgniFigura) {
+    using P = std::pair<std::string, std::string>;
+    const struct {
+        std::int64_t byte;
+        const char* frase;
+        P cifra;
+    } casi[] = {
+        {1'500'000, "liberati 1,5 MB", {"1,5", "MB liberati"}},
+        {999, "liberati 999 byte", {"999", "byte liberati"}},
+        {0, "niente liberato", {"Niente", "liberato"}},
+        {-4096, "niente liberato", {"Niente", "liberato"}},
+    };
+    for (const auto& c : casi) {
+        EXPECT_EQ(fraseLiberati(c.byte), c.frase) << c.byte;
+        EXPECT_EQ(cifraLiberati(c.byte), c.cifra) << c.byte;
+    }
+    EXPECT_EQ(fraseLiberati(500, [](std::int64_t b) { return std::to_string(b) + " B"; }), "liberati 500 B");
+    EXPECT_EQ(fraseNelCestino(3'000'000), "Nel Cestino 3 MB: tornano liberi quando lo svuoti.");
+}
+
 TEST(ScriviGigabyte, TabellaDellaDidascalia) {
     const std::pair<double, const char*> casi[] = {{1, "un gigabyte"},   {0.5, "0 GB"},    {12.7, "12 GB"},
                                                    {999.9, "999 GB"},    {1000, "1 TB"},   {1500, "1,5 TB"},
