@@ -121,6 +121,7 @@ inline constexpr const char* rigaProtezioneDiSistema = "Protezione di sistema";
 inline constexpr const char* rigaCifraturaDelDisco = "Cifratura del disco";
 inline constexpr const char* rigaRegoleContro = "Regole contro i malware";
 inline constexpr const char* nonTrovate = "non trovate";
+inline constexpr const char* nessunaRegola = "nessuna regola";
 // The space analysis gave no answer at all (its children were killed).
 inline constexpr const char* analisiNonRiuscita = "non riuscita";
 // The rules are there but no engine loaded them (the antivirus did not start).

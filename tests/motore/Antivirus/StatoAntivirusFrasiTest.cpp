@@ -250,7 +250,7 @@ TEST_F(Mosse, FattiDellaPagina) {
     pompa();
     EXPECT_EQ(stato().regole().versione(), "–");
     EXPECT_FALSE(stato().regole().aggiornate());
-    EXPECT_EQ(stato().numeroRegole(), 0);
+    EXPECT_EQ(stato().contoRegole(), ContoRegole{});
     EXPECT_EQ(stato().quarantena().inQuarantena().size(), 1u);
 
     regole = 13;
@@ -261,8 +261,8 @@ TEST_F(Mosse, FattiDellaPagina) {
                "<string>5321</string></dict></plist>");
     xprotect = "XProtect automatic checks: Disabled\n";
     stato().aggiorna();
-    // One count: the rules a scan would use, not a guess added to a part of them.
-    EXPECT_EQ(stato().numeroRegole(), 13);
+    // One count: the installed rules as counted, nothing loaded yet.
+    EXPECT_EQ(stato().contoRegole(), (ContoRegole{std::nullopt, 13}));
     EXPECT_EQ(stato().regole().versione(), "5321");
     // The bundle's own file is no update: without one that succeeded there is no date.
     EXPECT_FALSE(stato().regole().aggiornate());

@@ -36,7 +36,7 @@ TEST_F(Stato, PrimaPartenza) {
     EXPECT_EQ(stato().regole().versione(), "–");
     EXPECT_FALSE(stato().regole().automatici());
     EXPECT_FALSE(stato().risultato().ultimo());
-    EXPECT_EQ(stato().numeroRegole(), 0);   // no rules counted: no number made up
+    EXPECT_EQ(stato().contoRegole(), ContoRegole{});   // no rules counted: no number made up
     // Chosen paths without a result choose nothing.
     stato().risultato().impostaScelti({"/a"});
     EXPECT_TRUE(stato().risultato().trovatiScelti().empty());
@@ -83,6 +83,19 @@ TEST_F(Stato, UltimoSalvatoSiRilegge) {
         // A value that does not read is left as it was.
         EXPECT_EQ(impostazioni_.leggi(chiaveUltimoAntivirus), c.valore);
     }
+}
+
+// The count told as the rules in use is the one an engine of this run
+// loaded; it stays when a later run gives no result, and before any scan
+// there is none.
+TEST_F(Stato, LeRegoleInUsoSonoQuelleCheUnMotoreHaCaricato) {
+    EXPECT_FALSE(stato().contoRegole().caricate);
+    scansiona(esitoCon({}));
+    EXPECT_EQ(stato().contoRegole().caricate, 640);
+    EXPECT_FALSE(scansiona(std::nullopt));
+    EXPECT_EQ(stato().contoRegole().caricate, 640);
+    // A new model (a new run) has loaded nothing, whatever the stored summary says.
+    EXPECT_FALSE(StatoAntivirus(servizi()).contoRegole().caricate);
 }
 
 TEST_F(Stato, AvvisaSoloQuandoCambia) {
