@@ -18,7 +18,7 @@ namespace velto {
 
 class RisultatoAntivirus {
 public:
-    // Reads "antivirus.ultimo".
+    // Reads "antivirus.ultimo", trusting it only where it says less.
     explicit RisultatoAntivirus(NucleoAntivirus& nucleo);
 
     const std::optional<EsitoAntivirus>& esito() const { return esito_; }

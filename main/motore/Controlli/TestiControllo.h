@@ -101,6 +101,7 @@ inline constexpr const char* minacceDaGuardare =
     "da guardare: non le sposto da sola, le scegli tu nei Dettagli o nell'Antivirus.";
 inline constexpr const char* scansioneFermataAMeta = "Scansione fermata a metà.";
 inline constexpr const char* nessunFilePericoloso = "Nessun file pericoloso trovato.";
+inline constexpr const char* nessunoDaMettereDaParte = "Nessun file pericoloso da mettere da parte.";
 inline constexpr const char* scansioneSenzaTutteLeRegole = "Controllo fatto senza tutte le regole di Velto.";
 inline constexpr const char* scansioneNonTuttiLetti = "Controllo fatto, ma alcuni file non li ho letti per intero.";
 // The report's headline, when nothing is chosen, over a scan that did not run

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "StatoAntivirusDiProva.h"
+#include "motore/Antivirus/TestiScansione.h"
 #include "motore/Formato/FormatoData.h"
 
 namespace velto {
@@ -361,6 +362,9 @@ TEST_F(Mosse, FraseDelRisultatoEDellaPagina) {
          "Nessun virus. Una cosa da guardare."},
         {"tre da guardare", {}, {controllo(L::attenzione), controllo(L::attenzione), controllo(L::problema)}, false,
          "Ada", "Nessun virus. 3 cose da guardare."},
+        // Files the rules could not read are a row to look at, and no proof of no virus.
+        {"file non letti", {}, {ControlloMac{GruppoControllo::file, titoloFileNonLetti, L::attenzione, "2", "", {}}}, false,
+         "Ada", "Niente trovato, ma 2 file non letti per intero. Una cosa da guardare."},
         {"niente", {}, {controllo(L::info)}, false, "Ada", "Nessuna minaccia, Ada."},
         {"niente, senza nome", {}, {}, false, std::nullopt, "Nessuna minaccia."},
     };
