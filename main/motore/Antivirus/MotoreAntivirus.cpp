@@ -316,8 +316,8 @@ std::unique_ptr<MotoreAntivirus> MotoreAntivirus::crea(bool pulisci) {
     const RegoleCompilate::Resoconto resoconto = unisci(c.resoconto, scaricate, scaricataRotta);
     m->regole_ = std::move(c.regole);
     m->scaricate_ = std::move(scaricate.regole);
-    // Saved once per change of the files: the record tells the pages the
-    // figures, and the set is the download's when there is one.
+    // Saved once per change of the files: the record tells the pages which
+    // files do not compile, and the set is the download's when there is one.
     if (!registrato || *registrato != resoconto || scaricate.compilate) {
         RegoleCompilate::salva(chiave, impronta, m->scaricate_ ? *m->scaricate_ : *m->regole_, resoconto);
         if (!resoconto.rotte.empty()) scriviNelRegistroAntivirus(rigaRegoleRotte(resoconto.rotte));
