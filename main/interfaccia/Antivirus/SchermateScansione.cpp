@@ -241,7 +241,7 @@ void AvanzamentoScansione::imposta(const DatiAvanzamento& d) {
     const bool nuovoInizio = d.inizio != d_.inizio;
     d_ = d;
     if (nuovoInizio) tempo_->impostaInizio(comeMonotono(d.inizio));
-    const auto testi = testiPassi(d.numeroRegole, d.fatti, d.totale, d.rete);
+    const auto testi = testiPassi(d.regole, d.fatti, d.totale, d.rete);
     for (int i = 0; i < passiScansione; ++i) {
         const StatoPasso s = statoDelPasso(i, d.passo);
         pallini_[i]->impostaStato(s);

@@ -27,7 +27,7 @@ struct DatiAvanzamento {
     std::int64_t fatti = 0, totale = 0;
     std::string attuale;
     Orologio::Istante inizio{};
-    std::int64_t numeroRegole = 0;
+    ContoRegole regole;
     bool rete = true;   // "sentinella.rete"
     bool operator==(const DatiAvanzamento&) const = default;
 };

@@ -2,13 +2,9 @@
 
 #include <QCoreApplication>
 
-#include <algorithm>
-#include <limits>
-
 #include "interfaccia/Condivisi/StatoCondiviso.h"
 #include "interfaccia/Sentinella/SentinellaOsservata.h"
 #include "motore/Controlli/FonteStatoAntivirus.h"
-#include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Controlli/MotoreControlli.h"
 
 namespace velto {
@@ -59,12 +55,6 @@ void installaStatoAntivirus() {
     MotoreControlli& controlli = MotoreControlli::condiviso();
     auto servizi = controlli.servizi();
     servizi.antivirus = std::make_shared<FonteStatoAntivirus>(o.motore());
-    // The check's rules row gives the antivirus's own count, the one its page shows.
-    servizi.regoleMalware = []() -> std::optional<int> {
-        const auto n = numeroRegoleInstallate();
-        if (!n) return std::nullopt;
-        return static_cast<int>(std::min<std::int64_t>(*n, std::numeric_limits<int>::max()));
-    };
     controlli.impostaServizi(std::move(servizi));
     const auto riporta = [&o] {
         StatoCondiviso& g = StatoCondiviso::condiviso();

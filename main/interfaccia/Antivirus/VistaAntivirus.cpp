@@ -180,7 +180,7 @@ QWidget* VistaAntivirus::costruisciSinistra() {
     const auto [numero, unita] =
         cifraDellaPagina(contenutoDi(m.fase()),
                          conEsito ? std::optional<std::size_t>(m.risultato().esito()->trovati.size()) : std::nullopt, arrivi,
-                         m.numeroRegole());
+                         m.contoRegole());
     auto* cifra = new Cifra(q(numero), q(unita), 26);
     cifra->setObjectName("cifra");
     lt->addWidget(cifra, 0, Qt::AlignLeft);
@@ -250,7 +250,7 @@ void VistaAntivirus::aggiornaDestra() {
             sostituisci(destra_, avanzamento_, colonnaDestra_);
             colonnaDestra_->setAlignment(avanzamento_, Qt::AlignTop);
         }
-        avanzamento_->imposta({m.corsa().passo(), m.corsa().fatti(), m.corsa().totale(), m.corsa().attuale(), m.corsa().inizio(), m.numeroRegole(),
+        avanzamento_->imposta({m.corsa().passo(), m.corsa().fatti(), m.corsa().totale(), m.corsa().attuale(), m.corsa().inizio(), m.contoRegole(),
                                Impostazioni::condivise().booleano("sentinella.rete").value_or(true)});
         return;
     }

@@ -391,7 +391,7 @@ QWidget* SchermataFine::colonnaSicurezza() {
     } else {
         l->addWidget(numeroEUnita("0", "minacce", w));
         l->addWidget(pallinoETesto([](const Inchiostri& k) { return k.vuoto; }, "", w));
-        l->addWidget(nota("Nessun file pericoloso da mettere da parte.", w));
+        l->addWidget(nota(q(notaSenzaMinacce(a != nullptr, a ? a->esito() : std::nullopt)), w));
     }
     return w;
 }

@@ -246,26 +246,42 @@ std::optional<fs::path> percorsoRegoleElastic() {
     return std::nullopt;
 }
 
+namespace {
+
+// The public rules written in the files Velto installed (the bundle's two and
+// its own Elastic copy), counted in their text. The downloaded Elastic file
+// and the record in the cache folder are the user's files: neither gives this
+// figure, which is only what is installed, not what a scan will load.
+std::int64_t regoleNeiFileInstallati(const fs::path& pacchetto) {
+    std::vector<fs::path> file;
+    for (const Sorgente& s : sorgentiApple(pacchetto)) file.push_back(s.file);
+    file.push_back(nostreElastic());
+    std::int64_t regole = 0;
+    for (const fs::path& f : file)
+        if (const auto testo = leggiTestoUtf8(f)) regole += static_cast<std::int64_t>(contaRegolePubbliche(*testo));
+    return regole;
+}
+
+}  // namespace
+
 std::optional<RegoleInstallate> regoleInstallate() {
     const auto pacchetto = pacchettoRegole();
     if (!pacchetto) return std::nullopt;
+    RegoleInstallate installate{regoleNeiFileInstallati(*pacchetto), {}, false};
     const auto fonti = fontiDelPacchetto(*pacchetto);
-    // What the last compile of these very files found, when one ran.
+    // Which files the last compile of these very files left out, when one ran.
     const std::string chiave = RegoleCompilate::chiave(fonti);
-    if (const auto r = RegoleCompilate::leggiResoconto(chiave, improntaAttuale(fonti, chiave)))
-        return RegoleInstallate{r->regole, r->rotte, true};
-    RegoleInstallate installate;
-    for (const auto& f : fonti) {
-        if (f.file.empty()) continue;
-        if (const auto testo = leggiTestoUtf8(f.file.front()))
-            installate.regole += static_cast<std::int64_t>(contaRegolePubbliche(*testo));
+    if (const auto r = RegoleCompilate::leggiResoconto(chiave, improntaAttuale(fonti, chiave))) {
+        installate.rotte = r->rotte;
+        installate.provate = true;
     }
     return installate;
 }
 
 std::optional<std::int64_t> numeroRegoleInstallate() {
-    const auto r = regoleInstallate();
-    return r ? std::optional<std::int64_t>(r->regole) : std::nullopt;
+    const auto pacchetto = pacchettoRegole();
+    if (!pacchetto) return std::nullopt;
+    return regoleNeiFileInstallati(*pacchetto);
 }
 
 std::unique_ptr<MotoreAntivirus> MotoreAntivirus::crea(bool pulisci) {
@@ -300,8 +316,8 @@ std::unique_ptr<MotoreAntivirus> MotoreAntivirus::crea(bool pulisci) {
     const RegoleCompilate::Resoconto resoconto = unisci(c.resoconto, scaricate, scaricataRotta);
     m->regole_ = std::move(c.regole);
     m->scaricate_ = std::move(scaricate.regole);
-    // Saved once per change of the files: the record tells the pages the
-    // figures, and the set is the download's when there is one.
+    // Saved once per change of the files: the record tells the pages which
+    // files do not compile, and the set is the download's when there is one.
     if (!registrato || *registrato != resoconto || scaricate.compilate) {
         RegoleCompilate::salva(chiave, impronta, m->scaricate_ ? *m->scaricate_ : *m->regole_, resoconto);
         if (!resoconto.rotte.empty()) scriviNelRegistroAntivirus(rigaRegoleRotte(resoconto.rotte));

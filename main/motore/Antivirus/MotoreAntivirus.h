@@ -77,15 +77,16 @@ std::optional<std::filesystem::path> percorsoRegoleScaricate();
 std::optional<std::filesystem::path> percorsoRegoleElastic();
 // A file's whole content when it is readable UTF-8 text.
 std::optional<std::string> leggiTestoUtf8(const std::filesystem::path& file);
-// The rules a scan uses, told without compiling them: what the last compile
-// of the same files recorded (its public rules, and the files that did not
-// compile), else the public rules counted in the bundle's two files and the
-// Elastic file in use, none known to be broken. The one count every screen
-// shows before a scan has told its own; absent without a bundle.
+// The installed rules, told without compiling them: the public rules
+// counted in the text of the files Velto installed (the bundle's two and its
+// own Elastic copy; absent without a bundle), and which files the last
+// compile of the files in use left out, when one ran. The count is never a
+// saved record's, which any program of the user can rewrite, and never what a
+// scan will load: only an engine tells that (`ContoRegole`).
 struct RegoleInstallate {
     std::int64_t regole = 0;
     std::vector<std::string> rotte;
-    bool provate = false;   // a compile of these files told the figures
+    bool provate = false;   // a compile of these files told which ones do not compile
 };
 std::optional<RegoleInstallate> regoleInstallate();
 std::optional<std::int64_t> numeroRegoleInstallate();

@@ -1,7 +1,7 @@
 #pragma once
 // The facts the antivirus page shows about the installed rules: the version
 // of the rules bundle, when the updater last brought new rules and whether
-// its last run failed, the number of rules a scan uses, and whether the
+// its last run failed, the number of rules its files hold, and whether the
 // platform's own automatic checks are on.
 #include <cstdint>
 #include <optional>
@@ -21,7 +21,8 @@ public:
     const std::optional<std::string>& aggiornate() const { return aggiornate_; }
     // Why the updater's last run failed; nothing when it went well (or never ran).
     const std::optional<std::string>& erroreAggiornamento() const { return erroreAggiornamento_; }
-    // The rules a scan would use, counted in their files; nothing without a bundle.
+    // The rules written in Velto's installed files, counted in their text;
+    // nothing without a bundle. Not what a scan loads: that is the scan's.
     std::optional<std::int64_t> numeroRegole() const { return numeroRegole_; }
     // The rule files left out because they do not compile.
     const std::vector<std::string>& rotte() const { return rotte_; }

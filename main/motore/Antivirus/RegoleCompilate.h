@@ -16,7 +16,8 @@
 // a file that does not read) is left, said in the system log, and the rules
 // are compiled in memory. Each saved file carries a small record of how many
 // rules the engine holds and which files did not compile, for the processes
-// that show the rules without loading them.
+// that show the rules without loading them; being the user's file, it tells
+// them which files to name as broken, never how many rules Velto has.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

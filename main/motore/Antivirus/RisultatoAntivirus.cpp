@@ -26,6 +26,11 @@ RisultatoAntivirus::RisultatoAntivirus(NucleoAntivirus& nucleo) : nucleo_(nucleo
     const auto valore = servizi.impostazioni().leggi(chiaveUltimoAntivirus);
     const auto* dati = valore ? std::get_if<DatiImpostazione>(&valore->valore) : nullptr;
     if (dati) ultimo_ = decodificaUltimo(std::string(dati->begin(), dati->end()));
+    // The settings are the user's file, which any program of theirs can
+    // rewrite: a summary read back may say what its scan lacked, never that
+    // it was whole. The green row and "nessuna minaccia" come only from a
+    // scan of this run.
+    if (ultimo_ && ultimo_->completezza && ultimo_->completezza->piena()) ultimo_->completezza.reset();
 }
 
 std::vector<TrovatoAntivirus> RisultatoAntivirus::trovati() const {
@@ -58,6 +63,8 @@ void RisultatoAntivirus::dimentica() {
 void RisultatoAntivirus::accogli(std::optional<EsitoAntivirus> esito) {
     const auto& servizi = nucleo_.servizi();
     esito_ = std::move(esito);
+    // A scan that answered had an engine, even one stopped half-way.
+    if (esito_ && esito_->numeroRegole > 0) regoleCaricate_ = esito_->numeroRegole;
     versione_.avanza();
     nucleo_.avvisa();
     std::set<std::string> scelti;
@@ -96,7 +103,7 @@ std::string RisultatoAntivirus::frase() const {
     std::size_t c = 0;
     for (const auto& k : esito_->controlli)
         if (k.livello == ControlloMac::Livello::attenzione || k.livello == ControlloMac::Livello::problema) ++c;
-    if (t > 0 || c > 0) return fraseRisultato(t, c, std::nullopt);
+    if (t > 0 || c > 0) return fraseRisultato(t, c, std::nullopt, completezzaDi(*esito_));
     // Nothing found with fewer rules than Velto's own is not "no threat".
     if (!esito_->senzaRegole.empty()) return fraseSenzaTutteLeRegole;
     // Nor is nothing found in files some of which were not read whole.

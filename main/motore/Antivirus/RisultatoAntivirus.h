@@ -2,6 +2,7 @@
 // The result of the last scan as the antivirus model keeps it: the findings,
 // the ones the user ticked for quarantine, and the summary of the last
 // finished scan kept in the user's settings.
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -17,12 +18,15 @@ namespace velto {
 
 class RisultatoAntivirus {
 public:
-    // Reads "antivirus.ultimo".
+    // Reads "antivirus.ultimo", trusting it only where it says less.
     explicit RisultatoAntivirus(NucleoAntivirus& nucleo);
 
     const std::optional<EsitoAntivirus>& esito() const { return esito_; }
     const std::set<std::string>& scelti() const { return scelti_; }
     const std::optional<UltimoAntivirus>& ultimo() const { return ultimo_; }
+    // The rules the engine of this run's last scan loaded, kept when the
+    // result is forgotten; nothing before a scan of this run has answered.
+    const std::optional<std::int64_t>& regoleCaricate() const { return regoleCaricate_; }
     std::vector<TrovatoAntivirus> trovati() const;
     std::vector<TrovatoAntivirus> trovatiScelti() const;
     // Moves on with every change of the result or the summary; the ticks
@@ -54,6 +58,7 @@ private:
     std::optional<EsitoAntivirus> esito_;
     std::set<std::string> scelti_;
     std::optional<UltimoAntivirus> ultimo_;
+    std::optional<std::int64_t> regoleCaricate_;
     VersioneModello versione_;
     VersioneModello versioneScelti_;
 };

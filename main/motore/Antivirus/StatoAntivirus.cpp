@@ -14,10 +14,7 @@ StatoAntivirus& StatoAntivirus::condiviso() {
 
 StatoAntivirus::StatoAntivirus(ServiziAntivirus servizi) : nucleo_(std::move(servizi)) {}
 
-std::int64_t StatoAntivirus::numeroRegole() const {
-    const auto& esito = risultato_.esito();
-    return esito ? esito->numeroRegole : regole_.numeroRegole().value_or(0);
-}
+ContoRegole StatoAntivirus::contoRegole() const { return {risultato_.regoleCaricate(), regole_.numeroRegole()}; }
 
 void StatoAntivirus::aggiorna() {
     const FaseAntivirus f = nucleo_.fase();

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "motore/Antivirus/ContoRegole.h"
 #include "motore/Antivirus/CorsaAntivirus.h"
 #include "motore/Antivirus/NucleoAntivirus.h"
 #include "motore/Antivirus/QuarantenaAntivirus.h"
@@ -63,9 +64,9 @@ public:
     const QuarantenaAntivirus& quarantena() const { return quarantena_; }
     const RegoleAntivirus& regole() const { return regole_; }
 
-    // The one count of rules every screen shows: the last scan's, else the
-    // installed ones counted in their files (0 without a bundle).
-    std::int64_t numeroRegole() const;
+    // The one count of rules every screen shows: what this run's last scan
+    // loaded, beside the installed ones counted in their files.
+    ContoRegole contoRegole() const;
 
     // The page's facts, each time it is shown.
     void aggiorna();

@@ -99,16 +99,17 @@ std::string percorsoConCasa(std::string_view percorso) {
 
 std::string numeroRaggruppato(std::int64_t n) { return testoNumero(static_cast<double>(n), 0, false); }
 
-std::pair<std::string, std::string> cifraAntivirus(std::optional<std::size_t> trovati, std::int64_t numeroRegole) {
+std::pair<std::string, std::string> cifraAntivirus(std::optional<std::size_t> trovati, const ContoRegole& regole) {
     if (trovati) return {std::to_string(*trovati), *trovati == 1 ? "file sospetto" : "file sospetti"};
-    return {std::to_string(numeroRegole), secondoNumero(numeroRegole, "regola", "regole") + diChiSonoLeRegole};
+    const RegoleMostrate r = regoleMostrate(regole);
+    return {std::to_string(r.numero), r.nome + (r.trovate ? diChiSonoLeRegole : "")};
 }
 
 std::pair<std::string, std::string> cifraDellaPagina(const std::string& contenuto, std::optional<std::size_t> trovati,
-                                                     std::size_t arriviDaGuardare, std::int64_t numeroRegole) {
-    if (contenuto == "risultati" || contenuto == "sposto") return cifraAntivirus(trovati, numeroRegole);
+                                                     std::size_t arriviDaGuardare, const ContoRegole& regole) {
+    if (contenuto == "risultati" || contenuto == "sposto") return cifraAntivirus(trovati, regole);
     if (contenuto == "scelta" && arriviDaGuardare > 0) return {std::to_string(arriviDaGuardare), "file da guardare"};
-    return cifraAntivirus(std::nullopt, numeroRegole);
+    return cifraAntivirus(std::nullopt, regole);
 }
 
 std::vector<RigaRisultato> righeRegole(const FattiRegole& f) {
@@ -167,11 +168,12 @@ RigaRisultato rigaQuarantena(std::size_t elementi) {
     return RigaRisultato::nuova("In quarantena", std::to_string(elementi) + " file", LivelloRiga::info);
 }
 
-std::array<std::string, passiScansione> testiPassi(std::int64_t numeroRegole, std::int64_t fatti, std::int64_t totale,
+std::array<std::string, passiScansione> testiPassi(const ContoRegole& regole, std::int64_t fatti, std::int64_t totale,
                                                    bool rete) {
-    return {numeroRegole < 1    ? std::string(passoLeggoLeRegoleEdElastic)
-            : numeroRegole == 1 ? "Leggo 1 regola" + std::string(diChiSonoLeRegole)
-                                : "Leggo le " + std::to_string(numeroRegole) + " " + regoleDelleScansioni,
+    const RegoleMostrate r = regoleMostrate(regole);
+    return {!r.caricate || r.numero < 1 ? std::string(passoLeggoLeRegoleEdElastic)
+            : r.numero == 1             ? "Leggo 1 regola" + std::string(diChiSonoLeRegole)
+                                        : "Leggo le " + std::to_string(r.numero) + " " + regoleDelleScansioni,
             "Cerco i file da controllare",
             totale < 1 ? std::string("Controllo i file")
                        : "Controllo i file · " + numeroRaggruppato(fatti) + " di " + numeroRaggruppato(totale),

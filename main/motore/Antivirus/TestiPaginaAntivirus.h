@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "motore/Antivirus/CompletezzaScansione.h"
+#include "motore/Antivirus/ContoRegole.h"
 #include "motore/Antivirus/EsitoAntivirus.h"
 #include "motore/Antivirus/UltimoAntivirus.h"
 #include "motore/Antivirus/PuntiniAntivirus.h"
@@ -72,14 +73,14 @@ std::string numeroRaggruppato(std::int64_t n);
 // ---- The page's left column ----
 
 // The large number under "Antivirus": the findings of the result (when there
-// is one and no scan runs), else the rule count.
-std::pair<std::string, std::string> cifraAntivirus(std::optional<std::size_t> trovati, std::int64_t numeroRegole);
+// is one and no scan runs), else the rules as `regoleMostrate` gives them.
+std::pair<std::string, std::string> cifraAntivirus(std::optional<std::size_t> trovati, const ContoRegole& regole);
 // The same number for the page beside it (`contenuto` as the right column is
 // named), counting what that page lists: the findings on the result pages
 // ("risultati", "sposto"), the arrivals to look at on the start page
 // ("scelta"); where the page lists neither, the rule count.
 std::pair<std::string, std::string> cifraDellaPagina(const std::string& contenuto, std::optional<std::size_t> trovati,
-                                                     std::size_t arriviDaGuardare, std::int64_t numeroRegole);
+                                                     std::size_t arriviDaGuardare, const ContoRegole& regole);
 
 struct FattiRegole {
     std::string versione;
@@ -106,7 +107,8 @@ RigaRisultato rigaQuarantena(std::size_t elementi);
 // ---- The scan's progress ----
 
 inline constexpr int passiScansione = 7;
-std::array<std::string, passiScansione> testiPassi(std::int64_t numeroRegole, std::int64_t fatti, std::int64_t totale,
+// The first step names a count only once an engine of this run loaded the rules.
+std::array<std::string, passiScansione> testiPassi(const ContoRegole& regole, std::int64_t fatti, std::int64_t totale,
                                                    bool rete);
 StatoPasso statoDelPasso(int indice, PassoScansione passo);
 // The dotted bar under the steps: only in the file step, once a total is known.

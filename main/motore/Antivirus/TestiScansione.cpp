@@ -1,6 +1,7 @@
 #include "motore/Antivirus/TestiScansione.h"
 
 #include "motore/Analisi/GradoControllo.h"
+#include "motore/Antivirus/CompletezzaScansione.h"
 #include "motore/Antivirus/ModoAntivirus.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Formato/Conteggio.h"
@@ -61,18 +62,25 @@ std::string fraseNonTuttiLetti(std::int64_t nonLetti) {
 
 std::string fraseFermato(const std::string& file) { return "Fermato: controllati " + file + " file."; }
 
-std::string fraseRisultato(std::size_t trovati, std::size_t daGuardare, const std::optional<std::string>& nome) {
+std::string fraseRisultato(std::size_t trovati, std::size_t daGuardare, const std::optional<std::string>& nome,
+                           const CompletezzaScansione& completezza) {
     if (trovati == 1) return "Ho trovato una cosa sospetta.";
     if (trovati > 1) return "Ho trovato " + std::to_string(trovati) + " cose sospette.";
-    if (daGuardare == 1) return "Nessun virus. Una cosa da guardare.";
-    if (daGuardare > 1) return "Nessun virus. " + std::to_string(daGuardare) + " cose da guardare.";
+    // "Nessun virus" only from a whole scan; otherwise what it lacked.
+    const std::string manca = cosaMancava(completezza);
+    const std::string prima = manca.empty() ? std::string("Nessun virus.") : "Niente trovato, ma " + manca + ".";
+    if (daGuardare == 1) return prima + " Una cosa da guardare.";
+    if (daGuardare > 1) return prima + " " + std::to_string(daGuardare) + " cose da guardare.";
+    if (!manca.empty()) return prima;
     return "Nessuna minaccia" + (nome ? ", " + *nome : std::string()) + ".";
 }
 
 std::string rigaRegistroScansione(const EsitoAntivirus& e) {
     // The duration as the page says it; each path as every line of the log writes a name.
+    // What the scan lacked goes before the count, so that "0 trovati" is never read as a whole scan's.
+    const std::string manca = cosaMancava(completezzaDi(e));
     std::string riga = nomeScansione(e.modo) + ": " + std::to_string(e.file) + " file in " + testoDurata(e.durata) +
-                       ", regole di Velto " + e.versioneRegole + ", " +
+                       ", regole di Velto " + e.versioneRegole + ", " + (manca.empty() ? "" : manca + ", ") +
                        conteggio(static_cast<std::int64_t>(e.trovati.size()), "trovato", "trovati");
     for (std::size_t i = 0; i < e.trovati.size(); ++i)
         riga += (i == 0 ? ": " : ", ") + nomeSenzaEquivoci(e.trovati[i].percorso);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "motore/Antivirus/CompletezzaScansione.h"
 #include "motore/Antivirus/EsitoAntivirus.h"
 
 namespace velto {
@@ -115,10 +116,12 @@ inline constexpr const char* fraseSenzaTutteLeRegole =
 std::string fraseNonTuttiLetti(std::int64_t nonLetti);
 // `file`: the files checked, already written with the locale's grouping.
 std::string fraseFermato(const std::string& file);
-// The findings first, then the rows to look at, else no threat (with the user's name when known).
-std::string fraseRisultato(std::size_t trovati, std::size_t daGuardare, const std::optional<std::string>& nome);
+// The findings first, then the rows to look at, else no threat (with the user's name when known);
+// no virus and no threat only after a whole scan, else what it lacked.
+std::string fraseRisultato(std::size_t trovati, std::size_t daGuardare, const std::optional<std::string>& nome,
+                           const CompletezzaScansione& completezza = {});
 // The scan's line in the log: its name, the files, how long it took (as the page says it), the
-// rules' version and the findings.
+// rules' version, what the scan lacked when it was not whole, and the findings.
 std::string rigaRegistroScansione(const EsitoAntivirus& e);
 // What the move of the chosen findings says: what they are, where, and how many are left to choose.
 std::string testoPropostaQuarantena(bool prova, bool servizi, std::size_t scelti, const std::string& luogo,

@@ -211,6 +211,11 @@ std::optional<std::string> scansioneIncompiuta(bool conAntivirus, const std::opt
     return t;
 }
 
+std::string notaSenzaMinacce(bool conAntivirus, const std::optional<EsitoScansioneControllo>& esito) {
+    const auto incompiuta = scansioneIncompiuta(conAntivirus, esito);
+    return incompiuta ? *incompiuta + "." : std::string(nessunoDaMettereDaParte);
+}
+
 std::string etichettaResoconto(GradoControllo grado) {
     return "Controllo generale · " + std::string(schedaGrado(grado).titolo) + " · fatto";
 }

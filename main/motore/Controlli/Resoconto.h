@@ -65,6 +65,9 @@ bool restaDaGuardare(const std::optional<EsitoScansioneControllo>& esito, const 
 // ("L'antivirus non è partito"). Nothing when it finished with all its rules,
 // or when the check has no antivirus. The computer is then not called velto.
 std::optional<std::string> scansioneIncompiuta(bool conAntivirus, const std::optional<EsitoScansioneControllo>& esito);
+// The note under the end's count of threats when none was found: nothing
+// dangerous to put aside only after a whole scan, else what it left undone.
+std::string notaSenzaMinacce(bool conAntivirus, const std::optional<EsitoScansioneControllo>& esito);
 // "Ecco cosa posso fare, Anna." when something is chosen; else "C'è qualcosa da
 // guardare, Anna." when the check left something to the user; else "Il computer è già velto, Anna.".
 std::string titoloResoconto(bool qualcosaScelto, bool daGuardare, const std::optional<std::string>& nome);

@@ -94,17 +94,19 @@ RigaRisultato rigaFirewall(const LetturaProtezione& l) {
     return r;
 }
 
-RigaRisultato rigaRegoleMalware(const std::optional<int>& regole) {
-    if (!regole) return RigaRisultato::nuova(rigaRegoleContro, nonTrovate, Livello::attenzione);
+RigaRisultato rigaRegoleMalware(const ContoRegole& regole) {
+    const RegoleMostrate r = regoleMostrate(regole);
+    if (!r.trovate) return RigaRisultato::nuova(rigaRegoleContro, nonTrovate, Livello::attenzione);
     // No rule searches nothing: that is never a good sign.
-    return RigaRisultato::nuova(rigaRegoleContro, conteggio(*regole, "regola", "regole", "nessuna regola"),
-                                *regole > 0 ? Livello::bene : Livello::attenzione);
+    if (r.numero < 1) return RigaRisultato::nuova(rigaRegoleContro, nessunaRegola, Livello::attenzione);
+    return RigaRisultato::nuova(rigaRegoleContro, std::to_string(r.numero) + " " + r.nome,
+                                r.caricate ? Livello::bene : Livello::info);
 }
 
 RigaRisultato rigaRegoleDopoLaScansione(RigaRisultato riga, const std::optional<EsitoScansioneControllo>& esito) {
     if (riga.testo != rigaRegoleContro) return riga;
     if (!esito) return RigaRisultato::nuova(rigaRegoleContro, nonCaricate, Livello::attenzione);
-    RigaRisultato r = esito->regole ? rigaRegoleMalware(*esito->regole) : std::move(riga);
+    RigaRisultato r = esito->regole ? rigaRegoleMalware(ContoRegole{*esito->regole, std::nullopt}) : std::move(riga);
     if (esito->senzaTutteLeRegole) r.livello = Livello::attenzione;
     return r;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "motore/Analisi/AnalisiSpazio.h"
+#include "motore/Antivirus/ContoRegole.h"
 #include "motore/Antivirus/GruppoControllo.h"
 #include "motore/Finestra/ModelloControllo.h"
 
@@ -30,8 +31,10 @@ struct LetturaProtezione {
 RigaRisultato rigaProtezioneSistema(const LetturaProtezione& l);
 RigaRisultato rigaCifraturaDisco(const LetturaProtezione& l);
 RigaRisultato rigaFirewall(const LetturaProtezione& l);
-// The malware rules: their count, or nothing when the rules bundle is unreadable.
-RigaRisultato rigaRegoleMalware(const std::optional<int>& regole);
+// The malware rules as `regoleMalware` counts them: good only for what an
+// engine loaded; rules only installed are neither good nor bad, and no rules
+// bundle is a warning.
+RigaRisultato rigaRegoleMalware(const ContoRegole& regole);
 
 // What the check reads of one antivirus scan.
 struct ControlloMacEsito {

@@ -44,7 +44,9 @@ struct ServiziControlli {
     std::function<std::function<void()>(GradoControllo, Avanzamento, FineAnalisi)> analizzaSpazio;
     // The readings of the security section (run off the main thread).
     std::function<LetturaProtezione()> protezioneSistema, cifraturaDisco, firewall;
-    std::function<std::optional<int>()> regoleMalware;
+    // The installed rules as the antivirus counts them (no engine loaded them
+    // yet: the check's own scan tells that); read off the main thread.
+    std::function<ContoRegole()> regoleMalware;
     // The antivirus of the check, once it exists.
     std::shared_ptr<FonteAntivirus> antivirus;
     // Arrivals the watchdog found that still need the user.

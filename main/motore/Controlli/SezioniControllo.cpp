@@ -3,13 +3,13 @@
 
 #include "motore/Analisi/CorsaAnalisi.h"
 #include "motore/Analisi/Parallelo.h"
+#include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Controlli/GiroControllo.h"
 #include "motore/Controlli/ProposteRiordino.h"
 #include "motore/Controlli/TestiControllo.h"
 #include "motore/Pulizia/EsecuzioneSpazio.h"
 #include "motore/Pulizia/PreparaPassi.h"
-#include "motore/Controlli/RegoleMalware.h"
 #include "motore/Controlli/SondePrestazioni.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Impostazioni.h"
@@ -62,7 +62,7 @@ void GiroControllo::sezioneSicurezza(const std::shared_ptr<CompitoControllo>& c,
         {rigaCifraturaDelDisco, [f = sv.cifraturaDisco, leggi] { return rigaCifraturaDisco(leggi(f)); }},
         {"Firewall", [f = sv.firewall, leggi] { return rigaFirewall(leggi(f)); }},
         {rigaRegoleContro,
-         [f = sv.regoleMalware] { return rigaRegoleMalware(f ? f() : std::nullopt); }},
+         [f = sv.regoleMalware] { return rigaRegoleMalware(f ? f() : ContoRegole{}); }},
     });
     auto righe = std::make_shared<std::vector<RigaRisultato>>();
     // Each reading's continuation holds the chain; the chain holds itself only weakly.
@@ -168,7 +168,7 @@ ServiziControlli ServiziControlli::predefiniti() {
         const auto l = filtroInIngresso();
         return LetturaProtezione{l.attiva, l.nome};
     };
-    s.regoleMalware = [] { return contaRegoleMalware(); };
+    s.regoleMalware = [] { return ContoRegole{std::nullopt, numeroRegoleInstallate()}; };
     s.gradoSalvato = [] { return Impostazioni::condivise().testo("controllo.grado"); };
     s.memoria = [] {
         const auto m = memoriaDiSistema();

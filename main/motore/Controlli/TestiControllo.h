@@ -101,6 +101,7 @@ inline constexpr const char* minacceDaGuardare =
     "da guardare: non le sposto da sola, le scegli tu nei Dettagli o nell'Antivirus.";
 inline constexpr const char* scansioneFermataAMeta = "Scansione fermata a metà.";
 inline constexpr const char* nessunFilePericoloso = "Nessun file pericoloso trovato.";
+inline constexpr const char* nessunoDaMettereDaParte = "Nessun file pericoloso da mettere da parte.";
 inline constexpr const char* scansioneSenzaTutteLeRegole = "Controllo fatto senza tutte le regole di Velto.";
 inline constexpr const char* scansioneNonTuttiLetti = "Controllo fatto, ma alcuni file non li ho letti per intero.";
 // The report's headline, when nothing is chosen, over a scan that did not run
@@ -121,6 +122,7 @@ inline constexpr const char* rigaProtezioneDiSistema = "Protezione di sistema";
 inline constexpr const char* rigaCifraturaDelDisco = "Cifratura del disco";
 inline constexpr const char* rigaRegoleContro = "Regole contro i malware";
 inline constexpr const char* nonTrovate = "non trovate";
+inline constexpr const char* nessunaRegola = "nessuna regola";
 // The space analysis gave no answer at all (its children were killed).
 inline constexpr const char* analisiNonRiuscita = "non riuscita";
 // The rules are there but no engine loaded them (the antivirus did not start).

@@ -86,7 +86,7 @@ protected:
         s.protezioneSistema = [] { return LetturaProtezione{true, "AppArmor"}; };
         s.firewall = [] { return LetturaProtezione{}; };
         s.cifraturaDisco = [] { return LetturaProtezione{true, "LUKS"}; };
-        s.regoleMalware = [] { return std::optional<int>(); };
+        s.regoleMalware = [] { return ContoRegole{}; };
         c_.motore().impostaServizi(std::move(s));
     }
     void TearDown() override {

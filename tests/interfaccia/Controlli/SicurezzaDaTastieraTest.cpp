@@ -100,7 +100,7 @@ protected:
         sc.protezioneSistema = [] { return LetturaProtezione{true, "AppArmor"}; };
         sc.firewall = [] { return LetturaProtezione{}; };
         sc.cifraturaDisco = [] { return LetturaProtezione{true, "LUKS"}; };
-        sc.regoleMalware = [] { return std::optional<int>(); };
+        sc.regoleMalware = [] { return ContoRegole{}; };
         sc.antivirus = std::make_shared<FonteStatoAntivirus>(stato());
         c_.motore().impostaServizi(std::move(sc));
         // The shell's copy of the antivirus phase, as the app keeps it.

@@ -87,7 +87,9 @@ TEST(MotoreAntivirus, LeRegoleDiElasticSoloSeIntegre) {
     auto m = MotoreAntivirus::crea();
     EXPECT_EQ(m->numeroElastic(), 2);
     EXPECT_EQ(m->numeroRegole(), 5);
-    EXPECT_EQ(numeroRegoleInstallate(), 5);
+    // Before a scan the pages count only the files Velto installed: the
+    // download is the user's file, its rules told once an engine loads them.
+    EXPECT_EQ(numeroRegoleInstallate(), 4);
     EXPECT_EQ(esamina(*m, "elastic-uno"), (std::vector<RegolaTrovata>{{"MacOS_Uno", "minaccia"}}));
 }
 
@@ -116,12 +118,13 @@ TEST(MotoreAntivirus, UnFileRottoCostaSoloLeSueRegole) {
         RisorseDiProva r;
         scriviPacchetto(r.risorse() / "XProtect.bundle", c.apple, regoleCopioni, "1");
         scriviFile(r.risorse() / "elastic-macos.yar", c.elastic);
+        const auto scritte = numeroRegoleInstallate();
         const auto m = MotoreAntivirus::crea();
         ASSERT_TRUE(m) << c.come;
         EXPECT_EQ(m->numeroRegole(), c.regole) << c.come;
         EXPECT_EQ(m->senzaRegole(), c.senzaRegole) << c.come;
-        // The pages count what compiled, once a compile has told it.
-        EXPECT_EQ(numeroRegoleInstallate(), c.regole) << c.come;
+        // The pages count the installed text, whatever the record a compile left says.
+        EXPECT_EQ(numeroRegoleInstallate(), scritte) << c.come;
         if (c.regole == 3) {
             EXPECT_EQ(m->numeroElastic(), 0) << c.come;
             EXPECT_EQ(nomi(esamina(*m, "mela-due")), std::vector<std::string>{"Mela_Due"}) << c.come;

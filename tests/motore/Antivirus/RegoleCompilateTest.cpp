@@ -220,7 +220,8 @@ TEST(RegoleCompilate, UnSetCheNonTornaNonSiUsa) {
 }
 
 // The figures of a set in use are the set's own: a record that claims more
-// rules than the set holds changes no count, and is written again as it is.
+// rules than the set holds changes no count, neither the engine's nor the one
+// the pages show before a scan, and is written again as it is.
 TEST(RegoleCompilate, LeRegoleSiContanoDalSetStesso) {
     const fs::path costruite = luoghi().risorse;
     RisorseDiProva r;
@@ -229,6 +230,8 @@ TEST(RegoleCompilate, LeRegoleSiContanoDalSetStesso) {
     const auto prima = MotoreAntivirus::crea(true);
     ASSERT_TRUE(prima);
     ASSERT_GT(prima->numeroRegole(), 1);
+    const auto installate = numeroRegoleInstallate();
+    ASSERT_TRUE(installate);
     const auto salvati = setSalvati();
     ASSERT_EQ(salvati.size(), 1u);
     std::string byte = prova::leggiFile(salvati.front());
@@ -237,12 +240,13 @@ TEST(RegoleCompilate, LeRegoleSiContanoDalSetStesso) {
     ASSERT_NE(dove, std::string::npos) << byte.substr(0, 400);
     byte.replace(dove, vero.size(), "\"regole\":99999");
     scriviFile(salvati.front(), byte);
-    EXPECT_EQ(numeroRegoleInstallate(), 99999) << "the pages read the record as it stands";
+    EXPECT_EQ(numeroRegoleInstallate(), installate) << "the pages never read the record's count";
+    EXPECT_EQ(regoleInstallate()->regole, *installate);
     const auto dopo = MotoreAntivirus::crea(true);
     ASSERT_TRUE(dopo);
     EXPECT_EQ(dopo->numeroRegole(), prima->numeroRegole());
     EXPECT_EQ(nomi(*dopo, prova::eicar()), std::vector<std::string>{"EICAR"});
-    EXPECT_EQ(numeroRegoleInstallate(), prima->numeroRegole());
+    EXPECT_EQ(numeroRegoleInstallate(), installate);
 }
 
 // What a program of the user writes in the cache cannot switch Velto's own

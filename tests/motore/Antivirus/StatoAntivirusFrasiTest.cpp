@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "StatoAntivirusDiProva.h"
+#include "motore/Antivirus/TestiScansione.h"
 #include "motore/Formato/FormatoData.h"
 
 namespace velto {
@@ -250,7 +251,7 @@ TEST_F(Mosse, FattiDellaPagina) {
     pompa();
     EXPECT_EQ(stato().regole().versione(), "–");
     EXPECT_FALSE(stato().regole().aggiornate());
-    EXPECT_EQ(stato().numeroRegole(), 0);
+    EXPECT_EQ(stato().contoRegole(), ContoRegole{});
     EXPECT_EQ(stato().quarantena().inQuarantena().size(), 1u);
 
     regole = 13;
@@ -261,8 +262,8 @@ TEST_F(Mosse, FattiDellaPagina) {
                "<string>5321</string></dict></plist>");
     xprotect = "XProtect automatic checks: Disabled\n";
     stato().aggiorna();
-    // One count: the rules a scan would use, not a guess added to a part of them.
-    EXPECT_EQ(stato().numeroRegole(), 13);
+    // One count: the installed rules as counted, nothing loaded yet.
+    EXPECT_EQ(stato().contoRegole(), (ContoRegole{std::nullopt, 13}));
     EXPECT_EQ(stato().regole().versione(), "5321");
     // The bundle's own file is no update: without one that succeeded there is no date.
     EXPECT_FALSE(stato().regole().aggiornate());
@@ -361,6 +362,9 @@ TEST_F(Mosse, FraseDelRisultatoEDellaPagina) {
          "Nessun virus. Una cosa da guardare."},
         {"tre da guardare", {}, {controllo(L::attenzione), controllo(L::attenzione), controllo(L::problema)}, false,
          "Ada", "Nessun virus. 3 cose da guardare."},
+        // Files the rules could not read are a row to look at, and no proof of no virus.
+        {"file non letti", {}, {ControlloMac{GruppoControllo::file, titoloFileNonLetti, L::attenzione, "2", "", {}}}, false,
+         "Ada", "Niente trovato, ma 2 file non letti per intero. Una cosa da guardare."},
         {"niente", {}, {controllo(L::info)}, false, "Ada", "Nessuna minaccia, Ada."},
         {"niente, senza nome", {}, {}, false, std::nullopt, "Nessuna minaccia."},
     };

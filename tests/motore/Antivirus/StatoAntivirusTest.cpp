@@ -36,7 +36,7 @@ TEST_F(Stato, PrimaPartenza) {
     EXPECT_EQ(stato().regole().versione(), "–");
     EXPECT_FALSE(stato().regole().automatici());
     EXPECT_FALSE(stato().risultato().ultimo());
-    EXPECT_EQ(stato().numeroRegole(), 0);   // no rules counted: no number made up
+    EXPECT_EQ(stato().contoRegole(), ContoRegole{});   // no rules counted: no number made up
     // Chosen paths without a result choose nothing.
     stato().risultato().impostaScelti({"/a"});
     EXPECT_TRUE(stato().risultato().trovatiScelti().empty());
@@ -56,6 +56,8 @@ TEST_F(Stato, UltimoSalvatoSiRilegge) {
         // Written before the summary kept how whole its scan was: read, knowing nothing of that.
         {"buono", dati(buono), true},
         {"con la completezza", dati(intero), true, CompletezzaScansione{true, 3}},
+        // Whole, as the file says: the file is the user's, so it is not known.
+        {"intera", dati(buono.substr(0, buono.size() - 1) + R"(,"senzaTutteLeRegole":false,"nonLetti":0})"), true},
         {"completezza di un altro tipo", dati(buono.substr(0, buono.size() - 1) + R"(,"senzaTutteLeRegole":1,"nonLetti":3})"),
          true},
         {"data ISO", dati(R"({"data":"2025-12-10T03:17:42Z","modo":"veloce","file":1,"durata":1,"trovati":0})"), false},
@@ -83,6 +85,19 @@ TEST_F(Stato, UltimoSalvatoSiRilegge) {
         // A value that does not read is left as it was.
         EXPECT_EQ(impostazioni_.leggi(chiaveUltimoAntivirus), c.valore);
     }
+}
+
+// The count told as the rules in use is the one an engine of this run
+// loaded; it stays when a later run gives no result, and before any scan
+// there is none.
+TEST_F(Stato, LeRegoleInUsoSonoQuelleCheUnMotoreHaCaricato) {
+    EXPECT_FALSE(stato().contoRegole().caricate);
+    scansiona(esitoCon({}));
+    EXPECT_EQ(stato().contoRegole().caricate, 640);
+    EXPECT_FALSE(scansiona(std::nullopt));
+    EXPECT_EQ(stato().contoRegole().caricate, 640);
+    // A new model (a new run) has loaded nothing, whatever the stored summary says.
+    EXPECT_FALSE(StatoAntivirus(servizi()).contoRegole().caricate);
 }
 
 TEST_F(Stato, AvvisaSoloQuandoCambia) {
@@ -117,11 +132,16 @@ TEST_F(Stato, ScansioneFinoAiRisultati) {
     EXPECT_EQ(stato().risultato().scelti(), (std::set<std::string>{casa + "/Downloads/a"}));
     EXPECT_EQ(registro, (std::vector<std::string>{"scansione veloce: 10 file in 13 secondi, regole di Velto 5321, 2 trovati: " +
                                                   casa + "/Downloads/a, /Applications/Tua.app/Contents/MacOS/Tua"}));
-    // The summary is stored and a new model reads it back.
+    // The summary is stored and a new model reads it back, all but its
+    // wholeness: the settings are the user's file, and only a scan of this
+    // run may say it was whole.
     ASSERT_TRUE(stato().risultato().ultimo());
+    EXPECT_EQ(stato().risultato().ultimo()->completezza, CompletezzaScansione{});
     StatoAntivirus dopo(servizi());
     ASSERT_TRUE(dopo.risultato().ultimo());
-    EXPECT_EQ(*dopo.risultato().ultimo(), *stato().risultato().ultimo());
+    auto riletto = *stato().risultato().ultimo();
+    riletto.completezza.reset();
+    EXPECT_EQ(*dopo.risultato().ultimo(), riletto);
     EXPECT_EQ(dopo.risultato().ultimo()->modo, "veloce");
     EXPECT_EQ(dopo.risultato().ultimo()->trovati, 2);
     EXPECT_DOUBLE_EQ(dopo.risultato().ultimo()->durata, 12.9);
@@ -139,7 +159,9 @@ TEST_F(Stato, ScansioneSenzaTrovatiFermataOSenzaEsito) {
     EXPECT_TRUE(stato().risultato().esito()->fermata);
     EXPECT_EQ(stato().risultato().scelti(), (std::set<std::string>{"/x/a"}));
     EXPECT_EQ(stato().risultato().ultimo(), primo);
-    EXPECT_EQ(StatoAntivirus(servizi()).risultato().ultimo(), primo);
+    auto riletto = primo;
+    riletto->completezza.reset();   // a whole scan's wholeness is not read back
+    EXPECT_EQ(StatoAntivirus(servizi()).risultato().ultimo(), riletto);
     EXPECT_EQ(registro.size(), 1u);
 
     // No result at all.

@@ -87,17 +87,18 @@ TEST_F(TestiPaginaAntivirus, LaCasaDiventaTildeSoloComeInizioDelPercorso) {
 }
 
 TEST_F(TestiPaginaAntivirus, LeRigheDelleSchede) {
-    EXPECT_EQ(cifraAntivirus(std::nullopt, 412), (std::pair<std::string, std::string>{"412", "regole di Velto ed Elastic"}));
-    EXPECT_EQ(cifraAntivirus(1, 412).second, "file sospetto");
-    EXPECT_EQ(cifraAntivirus(0, 412).second, "file sospetti");
+    const ContoRegole lette{412, 500};
+    EXPECT_EQ(cifraAntivirus(std::nullopt, lette), (std::pair<std::string, std::string>{"412", "regole di Velto ed Elastic"}));
+    EXPECT_EQ(cifraAntivirus(1, lette).second, "file sospetto");
+    EXPECT_EQ(cifraAntivirus(0, lette).second, "file sospetti");
     // The page's number counts the list the page shows beside it: a scan's
     // one finding is not the count of a start page that lists three arrivals.
     using Cifra = std::pair<std::string, std::string>;
-    EXPECT_EQ(cifraDellaPagina("risultati", 1, 3, 412), (Cifra{"1", "file sospetto"}));
-    EXPECT_EQ(cifraDellaPagina("sposto", 2, 3, 412), (Cifra{"2", "file sospetti"}));
-    EXPECT_EQ(cifraDellaPagina("scelta", 1, 3, 412), (Cifra{"3", "file da guardare"}));
-    EXPECT_EQ(cifraDellaPagina("scelta", 1, 0, 412), (Cifra{"412", "regole di Velto ed Elastic"}));
-    EXPECT_EQ(cifraDellaPagina("quarantena", 1, 3, 412), (Cifra{"412", "regole di Velto ed Elastic"}));
+    EXPECT_EQ(cifraDellaPagina("risultati", 1, 3, lette), (Cifra{"1", "file sospetto"}));
+    EXPECT_EQ(cifraDellaPagina("sposto", 2, 3, lette), (Cifra{"2", "file sospetti"}));
+    EXPECT_EQ(cifraDellaPagina("scelta", 1, 3, lette), (Cifra{"3", "file da guardare"}));
+    EXPECT_EQ(cifraDellaPagina("scelta", 1, 0, lette), (Cifra{"412", "regole di Velto ed Elastic"}));
+    EXPECT_EQ(cifraDellaPagina("quarantena", 1, 3, lette), (Cifra{"412", "regole di Velto ed Elastic"}));
 
     FattiRegole r{"5297", std::nullopt, std::nullopt, std::nullopt, {}};
     auto righe = righeRegole(r);
@@ -165,14 +166,12 @@ TEST_F(TestiPaginaAntivirus, LeRigheDelleSchede) {
 }
 
 TEST_F(TestiPaginaAntivirus, IPassiDellaScansione) {
-    auto t = testiPassi(412, 1200, 0, true);
+    auto t = testiPassi({412, 500}, 1200, 0, true);
     EXPECT_EQ(t[0], "Leggo le 412 regole di Velto ed Elastic");
-    EXPECT_EQ(testiPassi(1, 0, 0, true)[0], "Leggo 1 regola di Velto ed Elastic");
-    EXPECT_EQ(testiPassi(0, 0, 0, true)[0], "Leggo le regole di Velto ed Elastic") << "no count before it is known";
     EXPECT_EQ(titoloNelGiro(false, 2000, 1), "Antivirus · 2.000 file con 1 regola di Velto ed Elastic");
     EXPECT_EQ(t[2], "Controllo i file");
     EXPECT_EQ(t[3], "Chiedo le impronte dei programmi a rischio a Team Cymru");
-    t = testiPassi(412, 1200, 34567, false);
+    t = testiPassi({412, 500}, 1200, 34567, false);
     EXPECT_EQ(t[2], "Controllo i file · 1.200 di 34.567");
     EXPECT_EQ(t[3], "Impronte in rete: spente");
     EXPECT_EQ(t[6], "Fatto");

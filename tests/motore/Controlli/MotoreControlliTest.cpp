@@ -73,7 +73,7 @@ protected:
         s.protezioneSistema = [] { return LetturaProtezione{true, "AppArmor"}; };
         s.cifraturaDisco = [] { return LetturaProtezione{}; };
         s.firewall = [] { return LetturaProtezione{true, "nftables"}; };
-        s.regoleMalware = [] { return std::optional<int>(42); };
+        s.regoleMalware = [] { return ContoRegole{std::nullopt, 42}; };
         s.prestazioni = [](GradoControllo, ServiziControlli::FineSezione fine) {
             fine({RigaRisultato::nuova("Processore", "12%", RigaRisultato::Livello::bene)});
         };
@@ -324,7 +324,7 @@ TEST_F(Controllo, LaSicurezzaDaSolaLeggeQuattroProtezioniEPoiLAntivirus) {
     const std::vector<std::pair<std::string, std::string>> attese{
         {"Protezione di sistema (AppArmor)", "attiva"},
         {"Cifratura del disco", "spenta"},             {"Firewall (nftables)", "attivo"},
-        {"Regole contro i malware", "42 regole"},        {"Virus e malware · 12 mila file", "1 da togliere"}};
+        {"Regole contro i malware", "42 regole installate"}, {"Virus e malware · 12 mila file", "1 da togliere"}};
     for (std::size_t i = 0; i < attese.size(); ++i) {
         EXPECT_EQ(righe[i].testo, attese[i].first);
         EXPECT_EQ(righe[i].valore, attese[i].second);
@@ -343,7 +343,9 @@ TEST_F(Controllo, LeRegoleNonContanoSeLAntivirusNonParte) {
     m_.giro().controllaSezione(Sezione::sicurezza);
     pianificatore_->scorri(3600ms);
     ASSERT_EQ(m_.giro().risultati().at(Sezione::sicurezza).size(), 4u);
-    EXPECT_EQ(m_.giro().risultati().at(Sezione::sicurezza)[3].livello, RigaRisultato::Livello::bene);
+    // Before the scan the rules are only installed: neither good nor bad.
+    EXPECT_EQ(m_.giro().risultati().at(Sezione::sicurezza)[3].valore, "42 regole installate");
+    EXPECT_EQ(m_.giro().risultati().at(Sezione::sicurezza)[3].livello, RigaRisultato::Livello::info);
     antivirus_->concludi(std::nullopt);
     const auto& righe = m_.giro().risultati().at(Sezione::sicurezza);
     ASSERT_GE(righe.size(), 5u);

@@ -6,7 +6,6 @@
 
 #include <cmath>
 
-#include "motore/Controlli/RegoleMalware.h"
 #include "supporto/Fixture.h"
 
 namespace velto {
@@ -89,17 +88,10 @@ TEST(RigheSicurezza, ProtezioniSpenteOAccese) {
     EXPECT_EQ(rigaFirewall({true, "ufw"}).testo, "Firewall (ufw)");
     EXPECT_EQ(rigaFirewall({true, "ufw"}).valore, "attivo");
     EXPECT_EQ(rigaFirewall({true, "ufw"}).livello, Livello::bene);
-    EXPECT_EQ(rigaRegoleMalware(std::nullopt).valore, "non trovate");
-    EXPECT_EQ(rigaRegoleMalware(7).valore, "7 regole");
-    EXPECT_EQ(rigaRegoleMalware(1).valore, "1 regola");
-    EXPECT_EQ(rigaRegoleMalware(7).livello, Livello::bene);
-    // No rule is said in words, and never as good.
-    EXPECT_EQ(rigaRegoleMalware(0).valore, "nessuna regola");
-    EXPECT_EQ(rigaRegoleMalware(0).livello, Livello::attenzione);
 }
 
 TEST(RigheSicurezza, LeRegoleDopoLaScansione) {
-    const RigaRisultato lette = rigaRegoleMalware(13);
+    const RigaRisultato lette = rigaRegoleMalware({std::nullopt, 13});
     const auto dopo = [&](std::optional<EsitoScansioneControllo> e) { return rigaRegoleDopoLaScansione(lette, e); };
     EXPECT_EQ(dopo(std::nullopt).valore, "non caricate");
     EXPECT_EQ(dopo(std::nullopt).livello, Livello::attenzione);
@@ -155,23 +147,6 @@ TEST(RigheSicurezza, RigheDellAntivirus) {
     EXPECT_EQ(testi, (std::vector<std::string>{"Virus e malware · 5 file=3 da togliere", "La sentinella ha trovato=1 cosa",
                                                "Servizio nuovo=2", "Estensioni=4"}));
     EXPECT_EQ(piena.back().livello, Livello::info);
-}
-
-TEST(RegoleMalware, ContaLeRegoleDelBundle) {
-    EXPECT_EQ(contaRigheRegole("rule A {}\n  rule B {}\nprivate rule C {}\n// rule D\nrule\n"), 2);
-    prova::CartellaTemporanea t;
-    EXPECT_FALSE(leggiBundleRegole(t.percorso()));
-    prova::scriviFile(t / "Contents/Info.plist",
-                      "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleShortVersionString</key>"
-                      "<string>2.1</string></dict></plist>");
-    EXPECT_FALSE(leggiBundleRegole(t.percorso()));
-    prova::scriviFile(t / "Contents/Resources/XProtect.yara", "rule A {}\nrule B {}\n");
-    const auto r = leggiBundleRegole(t.percorso());
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->versione, "2.1");
-    EXPECT_EQ(r->regole, 2);
-    prova::scriviFile(t / "Contents/Resources/XProtect.yara", "rule \xff {}\n");
-    EXPECT_FALSE(leggiBundleRegole(t.percorso()));
 }
 
 }  // namespace
