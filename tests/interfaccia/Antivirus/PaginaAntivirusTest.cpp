@@ -18,11 +18,13 @@
 #include <cstdlib>
 #include <functional>
 #include <future>
+#include <optional>
 #include <set>
 
 #include "../../motore/Antivirus/StatoAntivirusDiProva.h"
 #include "../AccessibiliDiProva.h"
 #include "../AppDiProva.h"
+#include "../FuochiUditi.h"
 #include "../TestiDisegnati.h"
 #include "interfaccia/Antivirus/SchermateScansione.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
@@ -870,7 +872,14 @@ TEST_F(PaginaAntivirusProva, RimettereAPostoDaTastieraTieneIlFuocoSullaRiga) {
             esitoAnnunciato = nullptr;
         }
     } orecchie{ascolto};
-    premiDaTastiera(tastoDellaRiga(id[1], "Sì, rimetti"));
+    // From the press on, as a screen reader hears it.
+    QAbstractButton* si = tastoDellaRiga(id[1], "Sì, rimetti");
+    ASSERT_NE(si, nullptr);
+    si->setFocus(Qt::TabFocusReason);
+    smaltisciEventi();
+    std::optional<FuochiUditi> uditi;
+    uditi.emplace();
+    QTest::keyClick(si, Qt::Key_Return);
     ASSERT_TRUE(aspettaFinche([&] { return riga(id[1]) == nullptr; }));
     // The keyboard is on the words that tell the put-back, and only there: a
     // screen reader reads them on the focus; the row left is the next Tab.
@@ -878,6 +887,10 @@ TEST_F(PaginaAntivirusProva, RimettereAPostoDaTastieraTieneIlFuocoSullaRiga) {
     const auto esito = [&]() -> QWidget* { return pagina_->findChild<QWidget*>(QStringLiteral("esitoRimesso")); };
     EXPECT_TRUE(resta(esito)) << "the outcome, not " << nomeAFuoco();
     QObject::disconnect(ascolto);
+    // One key, one word: the outcome's, with nothing heard on the way there.
+    ASSERT_EQ(uditi->uditi().size(), 1u) << uditi->elenco();
+    EXPECT_EQ(uditi->uditi().front().nome.toStdString(), detto) << uditi->elenco();
+    uditi.reset();
     EXPECT_TRUE(mostra(vista(), QString::fromStdString(detto)));
     std::string tutti;
     for (const std::string& d : detti) tutti += d + " | ";
