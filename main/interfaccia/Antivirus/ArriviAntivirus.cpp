@@ -40,6 +40,15 @@ QWidget* tasto(QLayout* l, const char* titolo, bool pieno, int larghezza, std::f
     return t;
 }
 
+// Words that tell how the arrival's move ended: a stop of their own, which
+// the keyboard that pressed «Sì, sposta» comes to first.
+TestoTinto* esitoArrivo(const QString& parole, const char* peso, double punti, TestoTinto::Tinta tinta) {
+    auto* t = testo(parole, peso, punti, std::move(tinta), true);
+    t->setObjectName(nomeEsitoArrivo);
+    t->rendiParoleDellaFine();
+    return t;
+}
+
 // `oggetto`: the file its buttons act on, as the list tells it from its namesakes.
 QWidget* rigaPiena(const EsitoArrivo& a, const QString& oggetto, const DomandaConferma& domanda, const AzioniArrivi& az,
                    bool sparito) {
@@ -65,14 +74,14 @@ QWidget* rigaPiena(const EsitoArrivo& a, const QString& oggetto, const DomandaCo
                        true));
     c->addWidget(testoUnaRiga(q(lineaArrivo(a, dataAbbreviataEOra(a.data))), "Medium", 12, tintaGrigio, Qt::ElideMiddle));
     if (const auto errore = domanda.erroreDi(id); errore && !sparito)
-        c->addWidget(testo(q(*errore), "Semi", 12, tintaSegnale, true));
+        c->addWidget(esitoArrivo(q(*errore), "Semi", 12, tintaSegnale));
     // The buttons go on to a second line rather than lose their labels in a narrow column.
     auto* tasti = new QWidget;
     auto* lb = new RigaACapo(10, tasti);
     lb->setContentsMargins(0, 2, 0, 0);
     if (sparito) {
         // Gone while asked about: the card says so and closes at the person's word.
-        c->addWidget(testo(q(arrivoNonCePiu), "Medium", 12.5, tintaGrigio, true));
+        c->addWidget(esitoArrivo(q(arrivoNonCePiu), "Medium", 12.5, tintaGrigio));
         tasto(lb, "Chiudi", true, 100, az.annulla, oggetto);
     } else if (domanda.chiede(id)) {
         c->addWidget(testo(q(testoSpostoInQuarantena(tieneIlPermessoDiPartire(a.percorso))), "Medium", 12.5,
@@ -122,7 +131,8 @@ QWidget* rigaBreve(const EsitoArrivo& a, const std::set<std::string>& ancoraEseg
 
 QWidget* sezioneArrivi(const std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArrivo>& daGuardare,
                        const DomandaConferma& domanda, const AzioniArrivi& azioni,
-                       const std::set<std::string>& ancoraEseguibili, const std::set<std::string>& spariti) {
+                       const std::set<std::string>& ancoraEseguibili, const std::set<std::string>& spariti,
+                       const std::string& spostato) {
     if (arrivi.empty()) return nullptr;
     const ArriviDellaPagina p = arriviDellaPagina(arrivi, daGuardare);
     auto* w = new QWidget;
@@ -133,6 +143,10 @@ QWidget* sezioneArrivi(const std::vector<EsitoArrivo>& arrivi, const std::vector
     c->addSpacing(4);
     c->addWidget(testo(q(introArrivi()), "Medium", 12.5, tintaGrigio, true));
     c->addSpacing(8);
+    if (!spostato.empty()) {
+        c->addWidget(esitoArrivo(nomeQt(spostato), "Semi", 13.5, tintaVerde));
+        c->addSpacing(8);
+    }
     std::vector<std::string> percorsi;
     for (const EsitoArrivo& a : p.daGuardare) percorsi.push_back(a.percorso);
     const std::vector<std::string> oggetti = nomiDeiFile(percorsi);

@@ -22,11 +22,19 @@ struct AzioniArrivi {
     std::function<void(const std::string& id)> lascia;       // "Lascia"
 };
 
+// The words that tell how an arrival's move ended are the end's words and
+// carry this object name: the arrival's own line (moved, in `spostato`), or
+// the reason under its row (not moved, its file gone).
+inline constexpr const char* nomeEsitoArrivo = "esitoArrivo";
+
 // Nothing (a null widget) when there are no arrivals at all. `ancoraEseguibili`:
 // the quarantine's entries that kept a permission to run (`ancoraEseguibili`).
 // `spariti`: full rows whose file went meanwhile; each says so, with «Chiudi» alone.
+// `spostato`: the line of an arrival just moved into quarantine, under the
+// section's introduction, above the rows left.
 QWidget* sezioneArrivi(const std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArrivo>& daGuardare,
                        const DomandaConferma& domanda, const AzioniArrivi& azioni,
-                       const std::set<std::string>& ancoraEseguibili = {}, const std::set<std::string>& spariti = {});
+                       const std::set<std::string>& ancoraEseguibili = {}, const std::set<std::string>& spariti = {},
+                       const std::string& spostato = {});
 
 }  // namespace velto

@@ -298,21 +298,17 @@ QWidget* VistaAntivirus::costruisciDestra(const std::string& nome) {
                                                             : PannelloServizi::Scheda::background);
         };
         az.lascia = [this](const std::string& id) { sentinella_.motore().lascia(id); };
+        // The move's outcome as the history tells it: in quarantine as soon as
+        // the record says so, even before the move's own answer is in. Its
+        // words, or those under the row of an arrival that stayed, stand first
+        // where its row stood: the keyboard that pressed «Sì, sposta» goes
+        // there, never on to another arrival's row.
+        const std::optional<std::string> spostato = arrivo_.lavora() ? arrivo_.chiesto() : arrivo_.spostato();
+        const std::optional<std::string> frase = arrivoMessoInQuarantena(sw.arrivi(), spostato);
         QWidget* arrivi =
             sezioneArrivi(sw.arrivi(), daGuardare, arrivo_, az, ancoraEseguibili(m.quarantena().inQuarantena()),
-                          arriviSpariti(daGuardare));
-        // An arrival just moved into quarantine that the list no longer shows is said under it.
-        QWidget* uscito = nullptr;
-        if (const auto frase = arrivoUscitoInQuarantena(sw.arrivi(), daGuardare, arrivo_.spostato())) {
-            auto* detto = testo(nomeQt(*frase), "Semi", 13.5, tintaVerde, true);
-            detto->setObjectName("arrivoInQuarantena");
-            uscito = bloccoSpazio(detto);
-        }
-        const auto aggiungiArrivi = [&] {
-            if (arrivi) l->addWidget(arrivi);
-            if (uscito) l->addWidget(uscito);
-        };
-        if (!daGuardare.empty()) aggiungiArrivi();
+                          arriviSpariti(daGuardare), frase.value_or(std::string()));
+        if (arrivi && !daGuardare.empty()) l->addWidget(arrivi);
         auto* intro = new QWidget;
         auto* li = colonna(intro, 6);
         li->addWidget(testo("Protezioni e antivirus, insieme", "Bold", 18, tintaInchiostro));
@@ -324,7 +320,7 @@ QWidget* VistaAntivirus::costruisciDestra(const std::string& nome) {
                             },
                             true));
         l->addWidget(bloccoSpazio(intro));
-        if (daGuardare.empty()) aggiungiArrivi();
+        if (arrivi && daGuardare.empty()) l->addWidget(arrivi);
         l->addWidget(new Didascalia("Velto controlla soltanto: non sposta niente senza chiedertelo, e non cancella mai.", 2));
     } else if (nome == "risultati") {
         if (!m.risultato().esito()) return w;

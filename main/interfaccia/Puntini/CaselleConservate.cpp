@@ -178,6 +178,11 @@ void ridaiFuoco(QWidget* nuovo, const Fuoco& fuoco) {
     QWidget* stesso = unicoCon(nuovo, fuoco.chiave, chiave);
     const bool stesseParole = stesso && fuoco.parole == paroleLette(stesso);
     if (!stesso && !fuoco.forma.endsWith(u'|')) stesso = unicoCon(nuovo, fuoco.forma, forma);
+    // The progress the keyboard waited on stands again as the control it was
+    // before the task (a failed put-back's «Riaccendi»): the task has ended,
+    // and the words that tell how come first, as they do when the control went.
+    if (fuoco.daAvanzamento && stesso && !stesso->property(proprietaAvanzamento).toBool())
+        if (QWidget* parole = paroleDellaFineVicine(nuovo, fuoco.via)) return parole->setFocus(Qt::OtherFocusReason);
     if (stesso) {
         // The very control that had it (a tick kept through the rebuild), or
         // one built anew in its place with its words (a task's progress, its

@@ -229,6 +229,13 @@ protected:
                 // A control hidden under the keyboard: Qt moves the keyboard only after this event.
                 if (o->isWidgetType()) perdutoSeNascosto(static_cast<QWidget*>(o));
                 return false;
+            case QEvent::WindowActivate:
+                // A window that opens with the keyboard owed to its page: Qt would
+                // hand it first to the window's first stop (the sidebar's first
+                // button), a word of its own before the page's. The page's control
+                // takes it now, and Qt's own choice finds it already placed.
+                if (dovuto_ && regione_ && o == regione_->window() && !regione_->window()->focusWidget()) sistema();
+                return false;
             case QEvent::Show:
             case QEvent::EnabledChange:
                 if (dovuto_ && o->isWidgetType() && regione_ && static_cast<QWidget*>(o)->window() == regione_->window())

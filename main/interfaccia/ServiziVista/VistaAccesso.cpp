@@ -176,12 +176,18 @@ QWidget* VistaAccesso::riga(const ElementoLogin& e) {
     w->setObjectName(q("elemento:" + e.id()));
     auto* l = linea(w, 10);
     l->setContentsMargins(8, 5, 8, 5);
-    // An item taken off cannot be chosen again: its way back is its own button.
-    auto* punto = pallino(p_.scelte().count(e.id()) ? Pallino::Stato::pieno : Pallino::Stato::vuoto);
-    // Taken off, its dot is a bare mark: a press there would do nothing.
-    if (!e.spento) punto->sceglie(nomeDistintoQt(e.nome), [w] { w->premi(); });
-    else attenua(punto, 0.3);
-    l->addWidget(punto);
+    // An item taken off cannot be chosen again: its way back is its own
+    // button. Its dot is only drawn, faint: no check box a screen reader would
+    // read as «non scelto» and the arrows could never reach; the row's line
+    // says it is taken off, and «Riaccendi» is a stop of its own.
+    if (e.spento) {
+        l->addWidget(new Bollino(latoPallino, [](const Inchiostri& k) { return k.vuoto; }, opacitaPallinoSpento,
+                                 latoAreaPallino));
+    } else {
+        auto* punto = pallino(p_.scelte().count(e.id()) ? Pallino::Stato::pieno : Pallino::Stato::vuoto);
+        punto->sceglie(nomeDistintoQt(e.nome), [w] { w->premi(); });
+        l->addWidget(punto);
+    }
     l->addWidget(new IconaApp(e.percorso, conOpacita(t.grigio, 0.35)));
     QVBoxLayout* lt = nullptr;
     QWidget* testi = colonna(1, &lt);

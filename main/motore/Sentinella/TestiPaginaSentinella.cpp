@@ -113,18 +113,12 @@ std::string statoArrivoBreve(const EsitoArrivo& a, bool ancoraEseguibile) {
     return nomeDelLuogo(a.percorso);
 }
 
-std::optional<std::string> arrivoUscitoInQuarantena(const std::vector<EsitoArrivo>& arrivi,
-                                                    const std::vector<EsitoArrivo>& daGuardare,
-                                                    const std::optional<std::string>& spostato) {
+std::optional<std::string> arrivoMessoInQuarantena(const std::vector<EsitoArrivo>& arrivi,
+                                                   const std::optional<std::string>& spostato) {
     if (!spostato) return std::nullopt;
-    const auto stessa = [&](const EsitoArrivo& a) { return a.id() == *spostato; };
-    const auto a = std::find_if(arrivi.begin(), arrivi.end(), [&](const EsitoArrivo& x) { return stessa(x) && x.inQuarantena; });
+    const auto a = std::find_if(arrivi.begin(), arrivi.end(),
+                                [&](const EsitoArrivo& x) { return x.id() == *spostato && x.inQuarantena; });
     if (a == arrivi.end()) return std::nullopt;
-    // Newer arrivals push it off the few short rows the list keeps.
-    const ArriviDellaPagina righe = arriviDellaPagina(arrivi, daGuardare);
-    if (std::any_of(righe.daGuardare.begin(), righe.daGuardare.end(), stessa) ||
-        std::any_of(righe.altri.begin(), righe.altri.end(), stessa))
-        return std::nullopt;
     return nomeSenzaEquivoci(ultimoComponente(a->percorso)) + arrivoEInQuarantena;
 }
 

@@ -57,12 +57,12 @@ std::string lineaArrivo(const EsitoArrivo& a, const std::string& dataTesto);
 // A short row's state; `ancoraEseguibile`: its item in the quarantine kept a
 // permission to run, which the row says as the quarantine's list does.
 std::string statoArrivoBreve(const EsitoArrivo& a, bool ancoraEseguibile = false);
-// The line that follows an arrival moved into quarantine (`spostato`, its
-// identifier) once the list's rows no longer show it: its file's name,
-// through the one escaping, and where it is put back. None while a row does.
-std::optional<std::string> arrivoUscitoInQuarantena(const std::vector<EsitoArrivo>& arrivi,
-                                                    const std::vector<EsitoArrivo>& daGuardare,
-                                                    const std::optional<std::string>& spostato);
+// The outcome of the move of the arrival `spostato` (its identifier), read
+// back from the history: once its record says it is in quarantine, its file's
+// name, through the one escaping, and where it is put back, whether or not a
+// short row still shows it. None before, or when the record says otherwise.
+std::optional<std::string> arrivoMessoInQuarantena(const std::vector<EsitoArrivo>& arrivi,
+                                                   const std::optional<std::string>& spostato);
 // Marks the first arrival with the identifier as let be; false when none has it.
 bool lasciaArrivo(std::vector<EsitoArrivo>& arrivi, const std::string& id);
 

@@ -18,12 +18,17 @@
 #include <cstdlib>
 #include <functional>
 #include <future>
+#include <memory>
+#include <optional>
 #include <set>
 
 #include "../../motore/Antivirus/StatoAntivirusDiProva.h"
 #include "../AccessibiliDiProva.h"
 #include "../AppDiProva.h"
+#include "../FermateTab.h"
+#include "../FuochiUditi.h"
 #include "../TestiDisegnati.h"
+#include "interfaccia/Antivirus/ArriviAntivirus.h"
 #include "interfaccia/Antivirus/SchermateScansione.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/Antivirus/TastiAntivirus.h"
@@ -870,7 +875,14 @@ TEST_F(PaginaAntivirusProva, RimettereAPostoDaTastieraTieneIlFuocoSullaRiga) {
             esitoAnnunciato = nullptr;
         }
     } orecchie{ascolto};
-    premiDaTastiera(tastoDellaRiga(id[1], "Sì, rimetti"));
+    // From the press on, as a screen reader hears it.
+    QAbstractButton* si = tastoDellaRiga(id[1], "Sì, rimetti");
+    ASSERT_NE(si, nullptr);
+    si->setFocus(Qt::TabFocusReason);
+    smaltisciEventi();
+    std::optional<FuochiUditi> uditi;
+    uditi.emplace();
+    QTest::keyClick(si, Qt::Key_Return);
     ASSERT_TRUE(aspettaFinche([&] { return riga(id[1]) == nullptr; }));
     // The keyboard is on the words that tell the put-back, and only there: a
     // screen reader reads them on the focus; the row left is the next Tab.
@@ -878,6 +890,10 @@ TEST_F(PaginaAntivirusProva, RimettereAPostoDaTastieraTieneIlFuocoSullaRiga) {
     const auto esito = [&]() -> QWidget* { return pagina_->findChild<QWidget*>(QStringLiteral("esitoRimesso")); };
     EXPECT_TRUE(resta(esito)) << "the outcome, not " << nomeAFuoco();
     QObject::disconnect(ascolto);
+    // One key, one word: the outcome's, with nothing heard on the way there.
+    ASSERT_EQ(uditi->uditi().size(), 1u) << uditi->elenco();
+    EXPECT_EQ(uditi->uditi().front().nome.toStdString(), detto) << uditi->elenco();
+    uditi.reset();
     EXPECT_TRUE(mostra(vista(), QString::fromStdString(detto)));
     std::string tutti;
     for (const std::string& d : detti) tutti += d + " | ";
@@ -899,9 +915,11 @@ TEST_F(PaginaAntivirusProva, RimettereAPostoDaTastieraTieneIlFuocoSullaRiga) {
 }
 
 // The keyboard handed to the page (the alert's «Apri l'Antivirus» asks for it)
-// and the keyboard after «Sì, sposta» go to an arrival: the one the answer was
-// about while its row still has buttons, else the first arrival left; never
-// to the watchdog's switches, which a stray Space would turn off.
+// goes to an arrival, never to the watchdog's switches, which a stray Space
+// would turn off. After «Sì, sposta» a screen reader hears one word, on the
+// words that tell how that arrival's move ended: why it stayed, under its own
+// row, with its «Metti in quarantena» the next Tab; or its line in quarantine,
+// with the first arrival left the next Tab. Never another arrival's button.
 TEST_F(PaginaAntivirusProva, IlFuocoVaAllArrivoENonAgliInterruttori) {
     using Lv = EsitoArrivo::Livello;
     const fs::path scaricati = luoghi_.casa() / "Downloads";
@@ -920,32 +938,67 @@ TEST_F(PaginaAntivirusProva, IlFuocoVaAllArrivoENonAgliInterruttori) {
     fuocoDovutoA(pagina_.get());
     EXPECT_TRUE(resta([&] { return tastoDellaRiga(primo.id(), "Metti in quarantena"); })) << "the first arrival, not " << nomeAFuoco();
 
-    // A move that fails keeps the keyboard on its arrival, asked again.
+    // «Sì, sposta» on `a`'s row from the keyboard, heard from the press until the move has ended.
+    const auto sposta = [&](const EsitoArrivo& a, const std::function<bool()>& finito) {
+        premiDaTastiera(tastoDellaRiga(a.id(), "Metti in quarantena"));
+        EXPECT_TRUE(aspettaFinche([&] { return tastoDellaRiga(a.id(), "Sì, sposta"); }));
+        QAbstractButton* si = tastoDellaRiga(a.id(), "Sì, sposta");
+        auto uditi = std::make_unique<FuochiUditi>();
+        if (!si) return uditi;
+        si->setFocus(Qt::TabFocusReason);
+        smaltisciEventi();
+        uditi->dimentica();
+        QTest::keyClick(si, Qt::Key_Return);
+        EXPECT_TRUE(aspettaFinche(finito));
+        return uditi;
+    };
+    // The words that tell the end, with the keyboard on them and heard once.
+    const auto sentitaLaFine = [&](std::unique_ptr<FuochiUditi> uditi, const std::function<QWidget*()>& parole) {
+        EXPECT_TRUE(resta(parole)) << "the words that tell the end, not " << nomeAFuoco();
+        ASSERT_EQ(uditi->uditi().size(), 1u) << uditi->elenco();
+        ASSERT_NE(parole(), nullptr);
+        EXPECT_EQ(uditi->uditi().front().nome, QAccessible::queryAccessibleInterface(parole())->text(QAccessible::Name))
+            << uditi->elenco();
+        EXPECT_TRUE(sonoParoleDellaFine(parole()));
+    };
+    const auto esitoNellaRiga = [&](const EsitoArrivo& a) {
+        return [&, id = a.id()]() -> QWidget* {
+            QWidget* r = riga(id);
+            return r ? r->findChild<QWidget*>(nomeEsitoArrivo) : nullptr;
+        };
+    };
+    const auto lineaInQuarantena = [&](const char* nome) {
+        return [&, nome]() -> QWidget* {
+            QWidget* sezione = riga("arrivi");
+            for (QLabel* l : sezione ? sezione->findChildren<QLabel*>(nomeEsitoArrivo) : QList<QLabel*>{})
+                if (l->text().startsWith(QString::fromUtf8(nome) + " è in quarantena")) return l;
+            return nullptr;
+        };
+    };
+
+    // A move that fails: why, under its own arrival; that arrival is asked again one Tab on.
     const fs::path radice = luoghi_.luoghi().quarantenaUtente();
     scriviFile(radice, "non una cartella");
-    premiDaTastiera(tastoDellaRiga(secondo.id(), "Metti in quarantena"));
-    ASSERT_TRUE(aspettaFinche([&] { return tastoDellaRiga(secondo.id(), "Sì, sposta"); }));
-    premiDaTastiera(tastoDellaRiga(secondo.id(), "Sì, sposta"));
-    ASSERT_TRUE(aspettaFinche([&] { return vista().domandaArrivo().errore().has_value(); }));
+    sentitaLaFine(sposta(secondo, [&] { return vista().domandaArrivo().errore().has_value(); }), esitoNellaRiga(secondo));
+    QTest::keyClick(fuoco(), Qt::Key_Tab);
     EXPECT_TRUE(resta([&] { return tastoDellaRiga(secondo.id(), "Metti in quarantena"); })) << "its own arrival, not " << nomeAFuoco();
     fs::remove(radice);
 
-    // A move that worked: its row has no buttons left, the first arrival left takes the keyboard.
-    premiDaTastiera(tastoDellaRiga(secondo.id(), "Metti in quarantena"));
-    ASSERT_TRUE(aspettaFinche([&] { return tastoDellaRiga(secondo.id(), "Sì, sposta"); }));
-    premiDaTastiera(tastoDellaRiga(secondo.id(), "Sì, sposta"));
-    ASSERT_TRUE(aspettaFinche([&] { return !vista().domandaArrivo().chiesto() && !tastoDellaRiga(secondo.id(), "Sì, sposta"); }));
+    // A move that worked: its line in quarantine; the arrival left is one Tab on.
+    const auto spostato = [&](const EsitoArrivo& a) {
+        return [&, id = a.id()] { return !vista().domandaArrivo().chiesto() && !tastoDellaRiga(id, "Sì, sposta"); };
+    };
+    sentitaLaFine(sposta(secondo, spostato(secondo)), lineaInQuarantena("secondo.sh"));
+    QTest::keyClick(fuoco(), Qt::Key_Tab);
     EXPECT_TRUE(resta([&] { return tastoDellaRiga(primo.id(), "Metti in quarantena"); })) << "the arrival left, not " << nomeAFuoco();
+    // The start's column as it stands now, by the keyboard audit's rules.
+    ASSERT_NE(riga("scelta"), nullptr);
+    controllaFermate(*riga("scelta"), "sicurezza", "an arrival moved, another left");
 
-    // The last one moved: no arrival is left to go to, and still no switch takes it.
-    premiDaTastiera(tastoDellaRiga(primo.id(), "Metti in quarantena"));
-    ASSERT_TRUE(aspettaFinche([&] { return tastoDellaRiga(primo.id(), "Sì, sposta"); }));
-    premiDaTastiera(tastoDellaRiga(primo.id(), "Sì, sposta"));
-    ASSERT_TRUE(aspettaFinche([&] { return !vista().domandaArrivo().chiesto() && !tastoDellaRiga(primo.id(), "Sì, sposta"); }));
-    EXPECT_TRUE(aspettaFinche([&] { return fuoco() != nullptr; })) << "the keyboard is lost";
-    smaltisciEventi();
+    // The last one moved: its own line, and still no switch takes the keyboard.
+    sentitaLaFine(sposta(primo, spostato(primo)), lineaInQuarantena("primo.sh"));
     EXPECT_FALSE(suUnInterruttore()) << nomeAFuoco();
-    EXPECT_TRUE(fuoco() && pagina_->isAncestorOf(fuoco())) << nomeAFuoco();
+    EXPECT_FALSE(lineaInQuarantena("secondo.sh")()) << "only the last move's line is told";
 }
 
 // The watchdog's rows switch a setting each: a screen reader hears a check

@@ -6,11 +6,14 @@
 #include <QAccessible>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "AmbienteGuscio.h"
 #include "interfaccia/AppDiProva.h"
+#include "interfaccia/FermateTab.h"
+#include "interfaccia/FuochiUditi.h"
 #include "interfaccia/FinestraGrande/BarraIndice.h"
 #include "interfaccia/FinestraGrande/FinestraPuntini.h"
 #include "interfaccia/FinestraGrande/RicordiFinestra.h"
@@ -19,6 +22,7 @@
 #include "interfaccia/ImpostazioniVista/SceltaAspetto.h"
 #include "interfaccia/ImpostazioniVista/VolumePuntini.h"
 #include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/TastiTondi.h"
 #include "motore/Finestra/Misure.h"
 #include "motore/Finestra/VoceIndice.h"
 #include "piattaforma/Impostazioni.h"
@@ -192,6 +196,42 @@ TEST_F(Accessibilita, IlFuocoStaSempreSuUnControlloDellaPaginaCheSiVede) {
     ASSERT_TRUE(prova::aspettaFinche([&] { return prova::finestraFerma(f.sagoma, *f.contenuto); }));
     QWidget* w = QApplication::focusWidget();
     EXPECT_TRUE(!w || w->isVisible()) << w->accessibleName().toStdString();
+}
+
+// A screen reader hears the window open with one word, on its page's first
+// stop: not first on the sidebar's button of the tray panel, which stands
+// first in the Tab order and is still one of Tab's stops.
+TEST_F(Accessibilita, LaFinestraSiApreConUnaParolaSullaPrimaFermataDellaPagina) {
+    const VoceIndice ricordata = RicordiFinestra::condivisi().voceRicordata;
+    RicordiFinestra::condivisi().voceRicordata = VoceIndice::impostazioni;
+    prova::FuochiUditi uditi;
+    Finestra f;
+    RicordiFinestra::condivisi().voceRicordata = ricordata;
+    f.sagoma.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.sagoma, 30000));
+    QWidget* pagina = f.contenuto->contenuto();
+    ASSERT_NE(pagina, nullptr);
+    ASSERT_TRUE(prova::aspettaFinche([&] {
+        QWidget* w = QApplication::focusWidget();
+        return w && pagina->isAncestorOf(w) && prova::finestraFerma(f.sagoma, *f.contenuto);
+    })) << uditi.elenco();
+    ASSERT_EQ(uditi.uditi().size(), 1u) << uditi.elenco();
+    EXPECT_EQ(uditi.uditi().front().vista, QApplication::focusWidget()) << uditi.elenco();
+    const std::vector<prova::FermataTab> fermate = prova::fermateTab(*pagina);
+    ASSERT_FALSE(fermate.empty());
+    const auto prima = std::min_element(fermate.begin(), fermate.end(), [](const auto& a, const auto& b) {
+        return a.luogo.top() != b.luogo.top() ? a.luogo.top() < b.luogo.top() : a.luogo.left() < b.luogo.left();
+    });
+    EXPECT_EQ(prima->vista, QApplication::focusWidget()) << "the page's first stop is «" << prima->nome.toStdString() << "»";
+
+    QWidget* tastoPannello = f.contenuto->barra()->tastoPannello();
+    bool raggiunto = false;
+    for (int i = 0; i < 200 && !raggiunto && QApplication::focusWidget(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        prova::smaltisciEventi();
+        raggiunto = QApplication::focusWidget() == tastoPannello;
+    }
+    EXPECT_TRUE(raggiunto) << "Tab never reaches the button of the tray panel";
 }
 
 // Opened again from the tray panel, whose button had the keyboard: the new

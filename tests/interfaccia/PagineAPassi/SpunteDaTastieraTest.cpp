@@ -18,12 +18,15 @@
 
 #include "interfaccia/AccessibiliDiProva.h"
 #include "interfaccia/AppDiProva.h"
+#include "interfaccia/FuochiUditi.h"
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
 #include "interfaccia/PagineAPassi/ElencoDaScegliere.h"
 #include "interfaccia/Puntini/CaselleConservate.h"
 #include "interfaccia/Puntini/CasellaElenco.h"
 #include "interfaccia/Puntini/GuidaTastiera.h"
+#include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Tasti.h"
+#include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Puntini/SceltaSchede.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
 
@@ -437,6 +440,46 @@ TEST(FuocoNellaPagina, UnTastoNascostoNonPassaDallIndice) {
     EXPECT_TRUE(prova::aspettaFinche([&] { return fuoco() == arrivo; })) << nomeAFuoco().toStdString();
     QObject::disconnect(segui);
     EXPECT_EQ(passaggi, std::vector<QWidget*>{arrivo}) << "the keyboard passed through " << passaggi.size() << " controls";
+}
+
+// A task's button that showed its progress while it worked stands again as
+// it was once the task ends in failure (a put-back's «Riaccendi»): the
+// keyboard that waited on it goes to the words that tell the end, with one
+// word for a screen reader, not back to the button in its place.
+TEST(FuocoNellaPagina, AllaFineIlTastoRifattoAlSuoPostoCedeAlleParoleDellaFine) {
+    prova::appDiProva();
+    PaginaConIndice f;
+    QWidget* contenuto = nullptr;
+    const auto costruisci = [&](bool lavora) {
+        QWidget* vecchio = scartaContenuto(contenuto);
+        contenuto = new QWidget;
+        auto* l = new QVBoxLayout(contenuto);
+        auto* riga = new QWidget;
+        riga->setObjectName(QStringLiteral("riga"));
+        auto* tasto = new TastoPunti(lavora ? QStringLiteral("Riaccendo…") : QStringLiteral("Riaccendi"));
+        tasto->setObjectName(QStringLiteral("riaccendi"));
+        if (lavora) tasto->setProperty("velto.avanzamento", true);
+        (new QVBoxLayout(riga))->addWidget(tasto);
+        l->addWidget(riga);
+        if (!lavora) {
+            auto* parole = new TestoTinto(QStringLiteral("Non si riaccende: Meteo: il file non si scrive"),
+                                          carattere(QStringLiteral("Medium"), 13.5), tintaSegnale, true);
+            parole->rendiParoleDellaFine();
+            l->addWidget(parole);
+        }
+        f.lp->addWidget(contenuto);
+        conservaCaselle(vecchio, contenuto);
+        return tasto;
+    };
+    costruisci(true);
+    ASSERT_TRUE(f.mostra());
+    contenuto->findChild<QWidget*>(QStringLiteral("riaccendi"))->setFocus(Qt::TabFocusReason);
+    prova::smaltisciEventi();
+    prova::FuochiUditi uditi;
+    costruisci(false);
+    EXPECT_TRUE(prova::aspettaFinche([&] { return fuoco() && sonoParoleDellaFine(fuoco()); })) << nomeAFuoco().toStdString();
+    prova::smaltisciEventi();
+    EXPECT_EQ(uditi.uditi().size(), 1u) << uditi.elenco();
 }
 
 TEST(SchedeDaTastiera, TabArrivaAllaFilaELeFrecceScelgonoLaScheda) {

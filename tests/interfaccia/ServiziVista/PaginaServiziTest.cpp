@@ -12,10 +12,12 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <cstdlib>
+#include <set>
 
 #include "interfaccia/Puntini/AspettoApp.h"
 #include "interfaccia/AccessibiliDiProva.h"
 #include "interfaccia/AppDiProva.h"
+#include "interfaccia/FermateTab.h"
 #include "interfaccia/FuochiUditi.h"
 #include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/PagineDiProva.h"
@@ -272,6 +274,104 @@ TEST_F(PaginaServizi, AllAccessoSpegneUnaVoceESiRiaccende) {
     EXPECT_EQ(accesso.erroreRimetti(), std::nullopt);
     EXPECT_EQ(accesso.elementi().size(), 2u);
     ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }));
+}
+
+// The login items' page with a third item, taken off at login: «Riaccendi» is its way back.
+struct PaginaAllAccesso {
+    PannelloServizi p;
+    PannelloAccesso accesso;
+    ModaleServizi pagina{p, accesso, true};
+    explicit PaginaAllAccesso(PannelloAccesso::Dipendenze d = PannelloAccesso::diSistema()) : accesso(std::move(d)) {
+        p.impostaScheda(PannelloServizi::Scheda::accesso);
+        pagina.resize(720, 1000);
+        pagina.show();
+    }
+    bool letta() {
+        if (!prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); })) return false;
+        accesso.leggi();
+        return prova::aspettaFinche([&] { return accesso.letti() && !accesso.leggendo(); });
+    }
+    ~PaginaAllAccesso() { prova::aspettaFinche([&] { return !p.leggendo() && !accesso.leggendo(); }); }
+};
+
+void toltaAllAccesso(prova::MacchinaServizi& m) {
+    prova::scriviFile(m.l.casa() / ".config/autostart/meteo.desktop",
+                      "[Desktop Entry]\nType=Application\nName=Meteo\nExec=/usr/bin/true\nHidden=true\n");
+}
+
+// A put-back that fails, by the way's own answer or by the list read again
+// that still has the item off: the keyboard that pressed «Riaccendi» goes to
+// the words that say why, as a success goes to «Fatto: …», not back to the
+// row's button, and a screen reader hears one word for the end.
+TEST_F(PaginaServizi, UnaRiaccensioneFallitaSiSenteSulleParoleCheDiconoPerche) {
+    toltaAllAccesso(m);
+    const struct {
+        const char* come;
+        std::function<std::optional<std::string>(const std::string&)> rimetti;
+        QString parole;
+    } casi[] = {
+        {"the way back answers why", [](const std::string&) { return std::optional<std::string>("il file non si scrive"); },
+         QStringLiteral("Non si riaccende: Meteo: il file non si scrive")},
+        {"done, but the list read again has it off", [](const std::string&) { return std::optional<std::string>(); },
+         QStringLiteral("Non si riaccende: Meteo: l'elenco riletto la dà ancora spenta")},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.come);
+        PannelloAccesso::Dipendenze d = PannelloAccesso::diSistema();
+        d.rimetti = c.rimetti;
+        PaginaAllAccesso a(std::move(d));
+        ASSERT_TRUE(a.letta());
+        auto* riaccendi = a.pagina.findChild<QAbstractButton*>(QStringLiteral("riaccendi:meteo.desktop"));
+        ASSERT_NE(riaccendi, nullptr);
+        a.pagina.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&a.pagina, 30000));
+        riaccendi->setFocus(Qt::TabFocusReason);
+        prova::smaltisciEventi();
+        prova::FuochiUditi uditi;
+        QTest::keyClick(riaccendi, Qt::Key_Space);
+        ASSERT_TRUE(prova::aspettaFinche([&] {
+            return !a.accesso.rimettendo() && !a.accesso.leggendo() && a.accesso.erroreRimetti();
+        }));
+        sentitaLaFine(uditi, c.parole);
+    }
+}
+
+// A login item taken off is no choice: its dot is drawn only, and a screen
+// reader meets no check box there that the arrows skip. Each check box of the
+// list is a tick the arrows walk, and the item's way back is a stop of its own.
+TEST_F(PaginaServizi, UnaVoceToltaAllAccessoNonHaUnaSpuntaCheLeFrecceSaltano) {
+    toltaAllAccesso(m);
+    PaginaAllAccesso a;
+    ASSERT_TRUE(a.letta());
+    ASSERT_EQ(a.accesso.elementi().size(), 3u);
+    a.pagina.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&a.pagina, 30000));
+    std::vector<QWidget*> caselle;
+    prova::trovaAccessibile(QAccessible::queryAccessibleInterface(&a.pagina), [&](QAccessibleInterface* i) {
+        if (i->role() == QAccessible::CheckBox && i->object() && i->object()->isWidgetType())
+            caselle.push_back(static_cast<QWidget*>(i->object()));
+        return false;
+    });
+    // Down and Up from the tick Tab enters the list on, as far as they go.
+    QWidget* primo = nullptr;
+    for (const prova::FermataTab& f : prova::fermateTab(a.pagina))
+        if (!primo && f.vista && std::find(caselle.begin(), caselle.end(), f.vista.data()) != caselle.end()) primo = f.vista;
+    ASSERT_NE(primo, nullptr) << prova::nomiAccessibili(&a.pagina);
+    std::set<QWidget*> raggiunte{primo};
+    primo->setFocus(Qt::TabFocusReason);
+    for (const Qt::Key freccia : {Qt::Key_Down, Qt::Key_Up})
+        for (int i = 0; i < 20 && QApplication::focusWidget(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), freccia);
+            prova::smaltisciEventi();
+            if (!raggiunte.insert(QApplication::focusWidget()).second) break;
+        }
+    for (QWidget* c : caselle)
+        EXPECT_TRUE(raggiunte.contains(c)) << "a check box «" << c->accessibleName().toStdString()
+                                           << "» the arrows never reach, in: " << prova::nomiAccessibili(&a.pagina);
+    bool riaccendi = false;
+    for (const prova::FermataTab& f : prova::fermateTab(a.pagina))
+        riaccendi = riaccendi || f.nome == QStringLiteral("Riaccendi: Meteo");
+    EXPECT_TRUE(riaccendi) << "Tab reaches the item's way back";
 }
 
 // A screen reader chooses with each tick, a group's, a service's and a login

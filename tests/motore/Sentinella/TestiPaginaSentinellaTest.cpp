@@ -80,27 +80,28 @@ TEST_F(TestiPaginaSentinella, GliArriviDellaPagina) {
     EXPECT_EQ(arrivi, prima);
 }
 
-// A dangerous file the person let be and that still lies where it arrived
-// keeps the headline from saying all is well; one moved, gone, or only
-// suspicious does not.
-// An arrival moved into quarantine that the list no longer shows gets a line
-// with its file's name, escaped; one still on a short row needs none.
-TEST_F(TestiPaginaSentinella, LArrivoUscitoInQuarantenaHaLaSuaRiga) {
+// The move's outcome is read back from the history: an arrival whose record
+// says it is in quarantine gets its line, with its file's name escaped, on a
+// short row or pushed off the list by newer arrivals alike; no line before.
+TEST_F(TestiPaginaSentinella, LArrivoMessoInQuarantenaHaLaSuaRiga) {
     using L = EsitoArrivo::Livello;
     auto eicar = arrivo("/d/eicar\ncom", 50, L::pericoloso);
     eicar.inQuarantena = "scheda-1";
     auto altro = arrivo("/d/altro", 200, L::sospetto);
     std::vector<EsitoArrivo> arrivi{altro, eicar};
-    EXPECT_FALSE(arrivoUscitoInQuarantena(arrivi, {altro}, eicar.id())) << "its short row says it";
+    const std::string riga = nomeSenzaEquivoci("eicar\ncom") + " è in quarantena: si rimette a posto da Sicurezza › Quarantena.";
+    EXPECT_EQ(arrivoMessoInQuarantena(arrivi, eicar.id()), riga) << "beside its short row";
     for (int i = 0; i < 3; ++i) arrivi.insert(arrivi.begin() + 1, arrivo("/d/nuovo" + std::to_string(i), 100 + i));
-    EXPECT_EQ(arrivoUscitoInQuarantena(arrivi, {altro}, eicar.id()),
-              nomeSenzaEquivoci("eicar\ncom") + " è in quarantena: si rimette a posto da Sicurezza › Quarantena.")
-        << "pushed off the short rows by newer arrivals";
-    EXPECT_FALSE(arrivoUscitoInQuarantena(arrivi, {altro}, std::nullopt));
+    EXPECT_EQ(arrivoMessoInQuarantena(arrivi, eicar.id()), riga) << "pushed off the short rows by newer arrivals";
+    EXPECT_FALSE(arrivoMessoInQuarantena(arrivi, std::nullopt));
+    EXPECT_FALSE(arrivoMessoInQuarantena(arrivi, altro.id())) << "another arrival, not moved";
     for (auto& a : arrivi) a.inQuarantena.reset();
-    EXPECT_FALSE(arrivoUscitoInQuarantena(arrivi, {altro}, eicar.id())) << "not moved: no such line";
+    EXPECT_FALSE(arrivoMessoInQuarantena(arrivi, eicar.id())) << "the record does not say it moved: no such line";
 }
 
+// A dangerous file the person let be and that still lies where it arrived
+// keeps the headline from saying all is well; one moved, gone, or only
+// suspicious does not.
 TEST_F(TestiPaginaSentinella, IlTitoloNonDiceTuttoAPostoConUnPericolosoLasciato) {
     using L = EsitoArrivo::Livello;
     prova::CartellaTemporanea d;
