@@ -461,7 +461,13 @@ void guidaTastiera() { guida(); }
 bool fuocoAvantiNellaFinestra(QWidget* finestra, bool avanti) {
     QWidget* f = finestra->focusWidget();
     if (!f || f == finestra || !finestra->isVisible()) return false;
-    if (!f->isEnabled() || !f->isVisible()) return false;
+    if (!f->isEnabled() || !f->isVisible()) {
+        // Qt clears the focus next, and its clearing tells a screen reader the
+        // keyboard is on this very control once more, a word for nothing: the
+        // guide hands the keyboard on to the page, and that is the word heard.
+        taciIlProssimoFuocoDi(f);
+        return false;
+    }
     QWidget* dove = prossimaFermata(f, avanti);
     if (!dove) return true;
     // The page's keys stay on the page, and the sidebar's in the sidebar.
