@@ -427,6 +427,12 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                              prova::smaltisciEventi();
                              return pagina(v);
                          }, nullptr, "", "", Udito::nulla});
+        // Rows that come while it still runs (Sicurezza's protections before its scan) wait for the end: nothing moves.
+        stati.push_back({std::string(nomeVoce(v)), "when rows come while «Controlla» runs", [&, v, sez]() -> QWidget* {
+                             m.giro().impostaRisultati(sez, {RigaRisultato::nuova("Firewall", "spento", L::attenzione)});
+                             prova::smaltisciEventi();
+                             return pagina(v);
+                         }, nullptr, "", "", Udito::nulla});
         // Its end, with the rows it found: the results take the page, and the keyboard the sentence that sums them up.
         stati.push_back({std::string(nomeVoce(v)), "at the end of «Controlla»", [&, v, sez]() -> QWidget* {
                              m.nucleo().impostaAttiva(std::nullopt);
