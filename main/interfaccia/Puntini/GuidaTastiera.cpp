@@ -24,7 +24,7 @@ const char* const proprietaSoloDaScegliere = "velto.soloDaScegliere";
 const char* const proprietaViaDiRitorno = "velto.viaDiRitorno";
 const char* const proprietaBersaglio = "velto.bersaglio";
 const char* const proprietaParoleFine = "velto.paroleDellaFine";
-// The mark of a task's progress text (TestoTinto::rendiRaggiungibile): the keyboard waits on the task there.
+// The mark of what the keyboard waits on while a task runs (attesaDelCompito).
 const char* const proprietaAvanzamento = "velto.avanzamento";
 
 bool sottoFuori(const QWidget* w) {
@@ -501,6 +501,8 @@ bool eSoloDaScegliere(const QWidget* controllo) {
 void interruttore(QWidget* riga) { soloDaScegliere(riga); }
 
 void bersaglio(QWidget* controllo) { controllo->setProperty(proprietaBersaglio, true); }
+
+void attesaDelCompito(QWidget* controllo) { controllo->setProperty(proprietaAvanzamento, true); }
 
 void paroleDellaFine(QWidget* parole) {
     parole->setProperty(proprietaParoleFine, true);
