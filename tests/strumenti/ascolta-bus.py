@@ -10,7 +10,7 @@
 # A "parola" line is a word a screen reader speaks: the keyboard arrived on an
 # element (state-changed:focused 1), a tick changed, an alert or notification
 # showed. The other lines (the legacy focus: event, focused 0, a control
-# going off or on) are context.
+# going off or on, a new name) are context.
 import sys
 import time
 
@@ -63,6 +63,8 @@ def evento(e):
             scrivi("avviso", o, True)
     elif t == "object:state-changed:enabled":
         scrivi("attivo" if e.detail1 else "spento", o, False)
+    elif t == "object:property-change:accessible-name":
+        scrivi("nome", o, False)
     elif t == "window:create":
         try:
             if o.getRole() in AVVISI:
@@ -72,7 +74,9 @@ def evento(e):
 
 
 for tipo in ("focus:", "object:state-changed:focused", "object:state-changed:checked",
-             "object:state-changed:showing", "object:state-changed:enabled", "window:create"):
+             "object:state-changed:showing", "object:state-changed:enabled",
+             # Heard as a screen reader hears it, so the names read are the ones the app says now.
+             "object:property-change:accessible-name", "window:create"):
     pyatspi.Registry.registerEventListener(evento, tipo)
 uscita.write(f"{int(time.time() * 1000)} pronto\n")
 pyatspi.Registry.start()
