@@ -26,12 +26,17 @@ std::vector<DifettoTab> difettiDellAvvisoApparso(CorniceAvviso& finestra, const 
     }
     if (i->role() != QAccessible::AlertMessage)
         difetto("its window's role is " + std::to_string(i->role()) + ", not an alert");
-    const QString nome = i->text(QAccessible::Name);
-    for (const std::string& parole : {a.titolo, a.testo})
-        if (!nome.contains(nomeQt(parole).trimmed()))
-            difetto("its window's name \"" + nome.toStdString() + "\" leaves out \"" + parole + "\"");
+    const auto leParole = [&](QAccessibleInterface& dove, const std::string& chi) {
+        const QString nome = dove.text(QAccessible::Name);
+        for (const std::string& parole : {a.titolo, a.testo})
+            if (!nome.contains(nomeQt(parole).trimmed()))
+                difetto("its " + chi + "'s name \"" + nome.toStdString() + "\" leaves out \"" + parole + "\"");
+    };
+    leParole(*i, "window");
+    // A reader speaks the notification that shows by its name: a card without one is heard as nothing.
     QAccessibleInterface* carta = QAccessible::queryAccessibleInterface(finestra.pillola());
     if (!carta || carta->role() != QAccessible::Notification) difetto("its card is not a notification");
+    else leParole(*carta, "card");
     const auto volte = std::count(ascolto.annunciati().begin(), ascolto.annunciati().end(), &finestra);
     if (volte != 1) difetto("it was told " + std::to_string(volte) + " times as it appeared, not once");
     return difetti;

@@ -12,11 +12,15 @@ FuochiUditi::FuochiUditi() {
     smaltisciEventi();
     // Qt tells the bridge after the focus change, so a view that announced its
     // drawn control in its focusInEvent has held its own word back by then.
-    cambi_ = QObject::connect(qApp, &QApplication::focusChanged, [this](QWidget*, QWidget* ora) {
-        if (!ora || !fuocoDaDire(ora)) return;
-        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(ora);
-        uditi_.push_back({ora, -1, i ? i->text(QAccessible::Name) : ora->accessibleName(),
-                          ora->property("velto.avanzamento").toBool()});
+    cambi_ = QObject::connect(qApp, &QApplication::focusChanged, [this](QWidget* prima, QWidget* ora) {
+        // The keyboard cleared off a control of the active window (QWidget::clearFocus,
+        // also when Qt takes it off a control turned off): Qt tells the bridge
+        // the keyboard is on that very control, and a screen reader says it again.
+        QWidget* detto = ora ? ora : prima && prima->window() == QApplication::activeWindow() ? prima : nullptr;
+        if (!detto || !fuocoDaDire(detto)) return;
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(detto);
+        uditi_.push_back({detto, -1, i ? i->text(QAccessible::Name) : detto->accessibleName(),
+                          detto->property("velto.avanzamento").toBool()});
     });
     primaElementi_ = fuocoElementoAnnunciato;
     fuocoElementoAnnunciato = [this](QWidget* vista, int indice, const QString& nome) {

@@ -3,8 +3,9 @@
 // that the keyboard is now on an element, as the bridge would pass it on. The
 // offscreen platform has no bridge, and Qt then sends no accessibility events
 // at all; the words are heard where Qt would send them: each focus change to
-// a widget (unless Velto holds that word back, as its filter does for the
-// bridge) and each drawn control a view announces.
+// a widget, and each clearing of the focus off one in the active window, which
+// Qt tells as a word on the control it leaves (unless Velto holds that word
+// back, as its filter does for the bridge), and each drawn control a view announces.
 #include <QAccessible>
 #include <QMetaObject>
 #include <QPointer>

@@ -220,16 +220,23 @@ QWidget* ModaleClaude::fileDiClaude() {
     const auto& s = *p_.stato();
     QVBoxLayout* l = nullptr;
     QWidget* w = colonna(2, &l);
-    const auto rigaPallino = [&](bool scelto, const QString& titolo, std::int64_t byte, std::function<void()> azione) {
-        auto* r = new RigaPallino(scelto, titolo, q(testoByte(byte)), std::move(azione));
+    righeFile_.clear();
+    const auto rigaPallino = [&](std::function<bool()> scelto, const QString& titolo, std::int64_t byte,
+                                 std::function<void()> inverti) {
+        auto* r = new RigaPallino(scelto(), titolo, q(testoByte(byte)), [this, inverti = std::move(inverti)] {
+            sceltaSulPosto_ = true;
+            inverti();
+            sceltaSulPosto_ = false;
+        });
         r->setObjectName(titolo);
         l->addWidget(r);
+        righeFile_.emplace_back(r, std::move(scelto));
     };
     if (!s.storico.empty())
-        rigaPallino(p_.storico(), QStringLiteral("Storico dei file più vecchio di 7 giorni"), s.byteStorico,
-             [this] { p_.invertiStorico(); });
+        rigaPallino([this] { return p_.storico(); }, QStringLiteral("Storico dei file più vecchio di 7 giorni"),
+                    s.byteStorico, [this] { p_.invertiStorico(); });
     if (!s.daImpacchettare.empty())
-        rigaPallino(p_.impacchetta(),
+        rigaPallino([this] { return p_.impacchetta(); },
              q("Impacchetta " + conteggio(static_cast<std::int64_t>(s.daImpacchettare.size()), "chat ferma", "chat ferme") + " da più di 14 giorni"),
              s.byteDaImpacchettare, [this] { p_.invertiImpacchetta(); });
     if (s.storico.empty() && s.daImpacchettare.empty())
@@ -271,13 +278,21 @@ QWidget* ModaleClaude::esito() {
     return testoNienteDaFare(righe, QStringLiteral("SALTATA"));
 }
 
+bool ModaleClaude::seguiSulPosto() {
+    if (!sceltaSulPosto_ || p_.passo() != Passo::scelta) return false;
+    for (const auto& [riga, scelto] : righeFile_)
+        if (riga) riga->impostaScelto(scelto());
+    if (alleggerisci_) alleggerisci_->setEnabled(!p_.nienteDaFare() && !p_.leggendo());
+    return true;
+}
+
 QWidget* ModaleClaude::tasti() {
     auto* w = new QWidget;
     auto* l = linea(w, 8);
     switch (p_.passo()) {
         case Passo::scelta:
-            aggiungiTasto(l, QStringLiteral("Alleggerisci"), true, [this] { p_.chiediConferma(); })
-                ->setEnabled(!p_.nienteDaFare() && !p_.leggendo());
+            alleggerisci_ = aggiungiTasto(l, QStringLiteral("Alleggerisci"), true, [this] { p_.chiediConferma(); });
+            alleggerisci_->setEnabled(!p_.nienteDaFare() && !p_.leggendo());
             break;
         case Passo::conferma:
             viaDiRitorno(aggiungiTasto(l, QStringLiteral("Indietro"), false, [this] { p_.indietro(); }));

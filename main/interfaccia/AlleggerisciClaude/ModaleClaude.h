@@ -4,12 +4,17 @@
 // long-idle chats to pack, the packed chats to restore, the confirmation, the
 // working step and the outcome. It keeps nothing of its own: every choice goes
 // into the panel, and it redraws when the panel changes.
+#include <QAbstractButton>
+#include <QPointer>
 #include <QString>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "interfaccia/AlleggerisciClaude/PannelloClaude.h"
 #include "interfaccia/PagineAPassi/PaginaAPassi.h"
+#include "interfaccia/Puntini/VisteCondivise.h"
 #include "piattaforma/Orologio.h"
 
 namespace velto {
@@ -32,6 +37,7 @@ private:
     QWidget* intestazione() override;
     bool corpo(QVBoxLayout& l) override;
     QWidget* tasti() override;
+    bool seguiSulPosto() override;
     QWidget* scelta();
     QWidget* elencoChat();
     QWidget* rigaChat(const ChatAccesa& c);
@@ -40,6 +46,11 @@ private:
     QWidget* esito();
 
     PannelloClaude& p_;
+    // The file rows' ticks and what each shows, and the button they enable:
+    // a tick turned is shown in place, the rest of the page as it was.
+    std::vector<std::pair<QPointer<RigaPallino>, std::function<bool()>>> righeFile_;
+    QPointer<QAbstractButton> alleggerisci_;
+    bool sceltaSulPosto_ = false;   // the change now told is a file tick's
 };
 
 }  // namespace velto

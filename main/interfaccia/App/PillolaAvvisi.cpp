@@ -125,6 +125,8 @@ std::function<void(CorniceAvviso*)> avvisoAnnunciato;
 
 PillolaAvviso::PillolaAvviso(const AvvisoVisibile& a, Schema schema, QWidget* genitore)
     : QWidget(genitore), schema_(schema) {
+    // What a reader says as the notification shows: its window's words, not nothing.
+    setAccessibleName(paroleDellAvviso(a));
     const Tinte t = tintePer(schema);
     setFixedWidth(pt(misure::larghezzaPillolaPunti));
     auto* riga = new QHBoxLayout(this);

@@ -75,8 +75,11 @@ void BloccoEsiti::imposta(const VersioneModello& versione, const StatoControllo&
                           std::optional<int> larghezzaRiga) {
     using Caso = StatoControllo::Caso;
     if (larghezzaRiga != larghezzaRiga_) vista_.dimentica();
-    if (!vista_.cambiata(versione)) {
-        // A new step of a running section is its line's text alone.
+    // A new step of a running section is its line's text alone, and so are the
+    // rows that come while it still runs (Sicurezza's protections before its
+    // scan): they wait for the end, and the line the keyboard waits on stays.
+    const bool soloIlPasso = riga_ && lavora_ && stato.caso == Caso::inCorso;
+    if (!vista_.cambiata(versione) || soloIlPasso) {
         if (riga_ && stato.caso == Caso::inCorso) riga_->setText(q(stato.passo + "…"));
         return;
     }
@@ -89,11 +92,13 @@ void BloccoEsiti::imposta(const VersioneModello& versione, const StatoControllo&
     }
     griglia_ = nullptr;
     riga_ = nullptr;
+    lavora_ = false;
     dentro_ = new QWidget(this);
     if (stato.caso != Caso::fatto) {
         // A blank keeps the line's height at rest; the step runs in the signal colour.
         auto* l = colonna(dentro_, 0);
         const bool lavora = stato.caso == Caso::inCorso;
+        lavora_ = lavora;
         riga_ = new TestoTinto(lavora ? q(stato.passo + "…") : QStringLiteral(" "), carattere("Semi", 16),
                                lavora ? TestoTinto::Tinta(tintaSegnale) : TestoTinto::Tinta(tintaInchiostro), false, dentro_);
         // While the section runs its step is where the keyboard waits: «Controlla» is off until the end.

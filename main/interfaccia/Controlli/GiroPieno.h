@@ -56,6 +56,7 @@ private:
     QWidget* dentro_ = nullptr;
     QWidget* griglia_ = nullptr;
     TestoTinto* riga_ = nullptr;
+    bool lavora_ = false;   // riga_ tells a running section's step
 };
 
 class GiroPieno final : public QWidget {

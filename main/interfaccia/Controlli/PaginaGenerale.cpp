@@ -11,6 +11,7 @@
 #include "interfaccia/Controlli/SchermataResoconto.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/TestoQt.h"
@@ -109,6 +110,8 @@ QWidget* PaginaGenerale::giro() {
     testa->addSpacing(8);
     auto* ferma = new TastoDiscreto("Ferma", w);
     ferma->setObjectName("Ferma");
+    // The keyboard waits on it through the sections: when it goes, the check has ended.
+    attesaDelCompito(ferma);
     connect(ferma, &QAbstractButton::clicked, this, [this] { c_.motore().giro().ferma(); });
     testa->addWidget(ferma, 0, Qt::AlignVCenter);
     l->addLayout(testa);

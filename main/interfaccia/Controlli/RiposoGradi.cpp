@@ -106,7 +106,8 @@ public:
         durata_->impostaColore(scelta ? TestoTinto::Tinta(tintaInchiostro) : TestoTinto::Tinta(tintaGrigio));
         // The three cards are one Tab stop, the chosen one: the arrows move the choice among them.
         setFocusPolicy(scelta ? Qt::TabFocus : Qt::NoFocus);
-        if (cambiata) annunciaScelta(this);
+        // A card built anew off screen (the page rebuilt behind another) changed nothing a person sees.
+        if (cambiata && isVisible()) annunciaScelta(this);
         update();
     }
 

@@ -58,6 +58,8 @@ SchermataResoconto::SchermataResoconto(Controlli& c, std::optional<Sezione> aper
     l->addSpacing(12);
     titolo_ = new TestoTinto("", carattere("Bold", 36), tintaInchiostro, true, this);
     titolo_->setObjectName("titolo");
+    // What the general check found, in one sentence: the keyboard that waited on the check comes here first.
+    titolo_->rendiParoleDellaFine();
     l->addWidget(titolo_);
     l->addSpacing(18);
     auto* contenuto = new QWidget;

@@ -42,6 +42,7 @@ void PaginaAPassi::changeEvent(QEvent* e) {
 
 void PaginaAPassi::ricostruisciSeCambiata() {
     if (versione_ && !vista_.cambiata(*versione_)) return;
+    if (contenuto_ && seguiSulPosto()) return;
     ricostruisci();
 }
 

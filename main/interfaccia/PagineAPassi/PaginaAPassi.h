@@ -47,6 +47,10 @@ protected:
     virtual QWidget* tasti() = 0;
     virtual void primaDiRicostruire() {}
     virtual void dopoRicostruzione() {}
+    // A change the page shows in place (a tick it has just turned): true when
+    // done, and the page is not built anew, so a screen reader keeps the tick
+    // it follows and hears its new state.
+    virtual bool seguiSulPosto() { return false; }
     // A new light or dark look of the app; the page is rebuilt in its colours.
     virtual void alCambioDiAspetto() { ricostruisci(); }
 

@@ -24,7 +24,7 @@ const char* const proprietaSoloDaScegliere = "velto.soloDaScegliere";
 const char* const proprietaViaDiRitorno = "velto.viaDiRitorno";
 const char* const proprietaBersaglio = "velto.bersaglio";
 const char* const proprietaParoleFine = "velto.paroleDellaFine";
-// The mark of a task's progress text (TestoTinto::rendiRaggiungibile): the keyboard waits on the task there.
+// The mark of what the keyboard waits on while a task runs (attesaDelCompito).
 const char* const proprietaAvanzamento = "velto.avanzamento";
 
 bool sottoFuori(const QWidget* w) {
@@ -468,7 +468,13 @@ void guidaTastiera() { guida(); }
 bool fuocoAvantiNellaFinestra(QWidget* finestra, bool avanti) {
     QWidget* f = finestra->focusWidget();
     if (!f || f == finestra || !finestra->isVisible()) return false;
-    if (!f->isEnabled() || !f->isVisible()) return false;
+    if (!f->isEnabled() || !f->isVisible()) {
+        // Qt clears the focus next, and its clearing tells a screen reader the
+        // keyboard is on this very control once more, a word for nothing: the
+        // guide hands the keyboard on to the page, and that is the word heard.
+        taciIlProssimoFuocoDi(f);
+        return false;
+    }
     QWidget* dove = prossimaFermata(f, avanti);
     if (!dove) return true;
     // The page's keys stay on the page, and the sidebar's in the sidebar.
@@ -502,6 +508,8 @@ bool eSoloDaScegliere(const QWidget* controllo) {
 void interruttore(QWidget* riga) { soloDaScegliere(riga); }
 
 void bersaglio(QWidget* controllo) { controllo->setProperty(proprietaBersaglio, true); }
+
+void attesaDelCompito(QWidget* controllo) { controllo->setProperty(proprietaAvanzamento, true); }
 
 void paroleDellaFine(QWidget* parole) {
     parole->setProperty(proprietaParoleFine, true);

@@ -60,6 +60,11 @@ void interruttore(QWidget* riga);
 // whole (the arrival a page is about): taken before the page's first control.
 void bersaglio(QWidget* controllo);
 
+// A control the keyboard waits on while a task runs (its progress text, the
+// general check's «Ferma»): when it goes, the task has ended, and the end's
+// words take the keyboard first.
+void attesaDelCompito(QWidget* controllo);
+
 // The words that tell how a task ended (a check's title, the outcome of a
 // move): a stop of their own, and the keyboard that waited on the task (its
 // progress, its button) goes to them first when it ends, so a screen reader

@@ -44,7 +44,7 @@ void TestoTinto::rendiCopiabile() {
 
 void TestoTinto::rendiRaggiungibile() {
     setFocusPolicy(Qt::TabFocus);
-    setProperty("velto.avanzamento", true);
+    attesaDelCompito(this);
     setContentsMargins(rientroDallAnello, rientroDallAnello, rientroDallAnello, rientroDallAnello);
 }
 

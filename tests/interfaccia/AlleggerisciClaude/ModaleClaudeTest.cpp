@@ -113,6 +113,25 @@ TEST(ModaleClaudePagina, LeSpunteDaTastiera) {
     prova::controllaFermate(pagina, "claude", "two idle chats and the old history");
 }
 
+// The app closed, only its files to choose: Space on their ticks, as on the chats'.
+TEST(ModaleClaudePagina, LeSpunteDeiFileDaTastieraAdAppChiusa) {
+    prova::appDiProva();
+    prova::LuoghiDiProva luoghi;
+    PannelloClaude p({[] { return StatoClaude{}; }, {}, [](const std::string&) { return false; }, 0});
+    ModaleClaude pagina(p, true);
+    pagina.resize(720, 900);
+    pagina.show();
+    StatoClaude s;
+    s.storico = {"/home/u/.claude/file-history/vecchia"};
+    s.byteStorico = 5000;
+    s.daImpacchettare = {"/home/u/.claude/projects/p/ferma.jsonl"};
+    s.byteDaImpacchettare = 6000;
+    p.caricaStato(s);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.stato().has_value(); }));
+    ASSERT_TRUE(prova::vistaFerma(pagina));
+    prova::controllaFermate(pagina, "claude", "the app closed, its files to choose");
+}
+
 // Only the command-line files in ~/.claude, the app not running: the window
 // says so, shows no memory or chat count and no advice that needs the app,
 // and offers what works without it (the old file history).

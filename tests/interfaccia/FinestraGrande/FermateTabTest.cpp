@@ -39,6 +39,7 @@
 #include "interfaccia/Controlli/PagineSezioni.h"
 #include "interfaccia/Controlli/SchermataFine.h"
 #include "interfaccia/Controlli/SchermataLavoro.h"
+#include "interfaccia/Controlli/SchermataResoconto.h"
 #include "interfaccia/FermateTab.h"
 #include "interfaccia/FuochiUditi.h"
 #include "interfaccia/TestiDelloStato.h"
@@ -427,6 +428,12 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                              prova::smaltisciEventi();
                              return pagina(v);
                          }, nullptr, "", "", Udito::nulla});
+        // Rows that come while it still runs (Sicurezza's protections before its scan) wait for the end: nothing moves.
+        stati.push_back({std::string(nomeVoce(v)), "when rows come while «Controlla» runs", [&, v, sez]() -> QWidget* {
+                             m.giro().impostaRisultati(sez, {RigaRisultato::nuova("Firewall", "spento", L::attenzione)});
+                             prova::smaltisciEventi();
+                             return pagina(v);
+                         }, nullptr, "", "", Udito::nulla});
         // Its end, with the rows it found: the results take the page, and the keyboard the sentence that sums them up.
         stati.push_back({std::string(nomeVoce(v)), "at the end of «Controlla»", [&, v, sez]() -> QWidget* {
                              m.nucleo().impostaAttiva(std::nullopt);
@@ -478,11 +485,19 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                                                << (f ? "«" + f->accessibleName().toStdString() + "»" : std::string("nothing"));
                          }
                          return pagina(VoceIndice::generale);
-                     }, [&] {
-                         m.nucleo().impostaAttiva(std::nullopt);
-                         m.giro().impostaFase(Fase{});
-                         for (Sezione sez : {Sezione::spazio, Sezione::sicurezza}) m.giro().impostaStato(sez, StatoControllo::fatto());
-                     }});
+                     }, nullptr});
+    // Its end, the keyboard last on «Ferma»: the report takes the page, and the keyboard the sentence that sums it up.
+    stati.push_back({"generale", "at its check's end", [&]() -> QWidget* {
+                         QAbstractButton* ferma = tastoVisibile(finestra_, QStringLiteral("Ferma"));
+                         if (!ferma) return nullptr;
+                         ferma->setFocus(Qt::TabFocusReason);
+                         prova::smaltisciEventi();
+                         tastoPremuto();
+                         controlloFatto(m);
+                         m.riordino().impostaRifinitura(Rifinitura::scelta);
+                         m.giro().impostaFase(Fase::di(FaseControllo::resoconto));
+                         return mostrata<SchermataResoconto>() ? pagina(VoceIndice::generale) : nullptr;
+                     }, [&] { m.giro().impostaFase(Fase{}); }, "", "", Udito::paroleDellaFine});
     // Chosen in the sidebar with the keyboard: the keyboard goes with the person into the page.
     stati.push_back({"impostazioni", "reached from the sidebar by Return", [this]() -> QWidget* {
                          pagina(VoceIndice::generale);

@@ -1,0 +1,82 @@
+#!/usr/bin/python3
+# What a screen reader hears of Velto on the real accessibility bus: every word
+# that the keyboard moved (focus), a tick's state (checked), an alert or a
+# notification that appears, one line each with its time, role and name.
+# Runs in its own process on the session bus Velto runs in (the bridge must be
+# on: QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1). The lines go to the file given, which
+# premi-e-segna.sh also writes its key marks into, so each key's words follow
+# its mark.
+#   /usr/bin/python3 tests/strumenti/ascolta-bus.py FILE [PID]
+# A "parola" line is a word a screen reader speaks: the keyboard arrived on an
+# element (state-changed:focused 1), a tick changed, an alert or notification
+# showed. The other lines (the legacy focus: event, focused 0, a control
+# going off or on, a new name) are context.
+import sys
+import time
+
+import pyatspi
+
+uscita = open(sys.argv[1], "a", buffering=1)
+pid = int(sys.argv[2]) if len(sys.argv) > 2 else None
+AVVISI = (pyatspi.ROLE_ALERT, pyatspi.ROLE_NOTIFICATION)
+
+
+def descrivi(o):
+    try:
+        return f"[{o.getRoleName()}] {o.name or ''!r}"
+    except Exception as e:  # the element went away before it was read
+        return f"(sparito: {type(e).__name__})"
+
+
+def daVelto(o):
+    if pid is None:
+        return True
+    try:
+        return o.get_process_id() == pid
+    except Exception:
+        return True
+
+
+def scrivi(tipo, o, parola, altro=""):
+    ms = int(time.time() * 1000)
+    segno = "parola" if parola else "      "
+    uscita.write(f"{ms} {segno} {tipo:<9} {descrivi(o)}{altro}\n")
+
+
+def evento(e):
+    o = e.source
+    if o is None or not daVelto(o):
+        return
+    t = e.type
+    if t.startswith("focus"):
+        scrivi("focus:", o, False)
+    elif t == "object:state-changed:focused":
+        scrivi("fuoco" if e.detail1 else "fuoco-0", o, bool(e.detail1))
+    elif t == "object:state-changed:checked":
+        scrivi("spunta", o, True, f" = {'sì' if e.detail1 else 'no'}")
+    elif t == "object:state-changed:showing":
+        try:
+            ruolo = o.getRole()
+        except Exception:
+            return
+        if ruolo in AVVISI and e.detail1:
+            scrivi("avviso", o, True)
+    elif t == "object:state-changed:enabled":
+        scrivi("attivo" if e.detail1 else "spento", o, False)
+    elif t == "object:property-change:accessible-name":
+        scrivi("nome", o, False)
+    elif t == "window:create":
+        try:
+            if o.getRole() in AVVISI:
+                scrivi("avviso", o, True, " (finestra)")
+        except Exception:
+            pass
+
+
+for tipo in ("focus:", "object:state-changed:focused", "object:state-changed:checked",
+             "object:state-changed:showing", "object:state-changed:enabled",
+             # Heard as a screen reader hears it, so the names read are the ones the app says now.
+             "object:property-change:accessible-name", "window:create"):
+    pyatspi.Registry.registerEventListener(evento, tipo)
+uscita.write(f"{int(time.time() * 1000)} pronto\n")
+pyatspi.Registry.start()
