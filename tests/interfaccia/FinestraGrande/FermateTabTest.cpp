@@ -618,10 +618,29 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          d.impostaScheda(PannelloDisinstalla::Scheda::aggiornamenti);
                          QWidget* w = pagina(VoceIndice::disinstalla);
                          return prova::aspettaFinche([&] { return !d.leggendo(); }) ? w : nullptr;
+                     }, nullptr});
+    // «Ricontrolla» by the keyboard (its check held by hand, as a real one takes
+    // a while): the keyboard waits on the check's words, then goes to its outcome.
+    stati.push_back({"disinstalla", "while its check for updates runs", [&]() -> QWidget* {
+                         QAbstractButton* ricontrolla = tastoVisibile(finestra_, QStringLiteral("Ricontrolla"));
+                         if (!ricontrolla) return nullptr;
+                         ricontrolla->setFocus(Qt::TabFocusReason);
+                         prova::smaltisciEventi();
+                         tastoPremuto();
+                         PannelloAggiornamenti& a = PannelloAggiornamenti::condiviso();
+                         a.impostaRisultato(a.elenco(), a.quando(), true);
+                         return pagina(VoceIndice::disinstalla);
+                     }, nullptr, "Ricontrolla"});
+    stati.push_back({"disinstalla", "at the end of its check for updates", [&]() -> QWidget* {
+                         using A = Aggiornamenti::Aggiornamento;
+                         PannelloAggiornamenti::condiviso().impostaRisultato(
+                             {A{"/Applications/Pittore.app", "Pittore", "1.0", "1.2", A::Fonte::sparkle, std::nullopt}},
+                             QDateTime::currentDateTime(), false);
+                         return pagina(VoceIndice::disinstalla);
                      }, [] {
                          DisinstallaOsservato::condiviso().motore().impostaScheda(PannelloDisinstalla::Scheda::togli);
                          PannelloAggiornamenti::condiviso().impostaRisultato({}, std::nullopt, false);
-                     }});
+                     }, "Ricontrolla", "", Udito::paroleDellaFine});
 
     // The tool pages on machines of the tests' own, each a window of its own.
     std::unique_ptr<prova::LuoghiDiProva> casaAI;
@@ -765,7 +784,28 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          if (!prova::aspettaFinche([&] { return pannello->acceso() >= 1.0; })) return nullptr;
                          prova::smaltisciEventi();
                          return sospesa.get();
-                     }, [&] { sospesa.reset(); }, "Pannello di Velto"});
+                     }, nullptr, "Pannello di Velto"});
+    // Its quick clean by the keyboard: «Pulisci», then the offer's «Elimina»; its end's line is heard first.
+    stati.push_back({"pannello", "the offer of its quick clean", [&]() -> QWidget* {
+                         monitor_.spazzatura = {{"log", "Log vecchi", "", {}, 2'000'000}};
+                         monitor_.esitoPulizia = {2'000'000, 0, 0, {}, Verdetto::fatto};
+                         if (!premiConLaTastiera(*sospesa, QStringLiteral("Pulisci"))) return nullptr;
+                         if (!prova::aspettaFinche([&] {
+                                 prova::pianificatoreDiProva().passa();   // the search's shortest time on screen
+                                 return monitor_.m().pannello().lavoro == Lavoro::confermaPulizia;
+                             }))
+                             return nullptr;
+                         return sospesa.get();
+                     }, nullptr, "Pulisci"});
+    stati.push_back({"pannello", "at the end of its quick clean", [&]() -> QWidget* {
+                         if (!premiConLaTastiera(*sospesa, QStringLiteral("Elimina 2 MB"))) return nullptr;
+                         if (!prova::aspettaFinche([&] {
+                                 prova::pianificatoreDiProva().passa();   // the clean's shortest time on screen, gone by
+                                 return !monitor_.m().pannello().lavoro;
+                             }))
+                             return nullptr;
+                         return sospesa.get();
+                     }, [&] { sospesa.reset(); }, "Elimina 2 MB", "", Udito::paroleDellaFine});
     stati.push_back({"pillola", "shown, F6 pressed", [&]() -> QWidget* {
                          PillolaAvvisi::condivisa().mostra({"disco", "Disco quasi pieno", "Restano 400 MB.", "Apri lo Spazio", false},
                                                            false, [] {});
