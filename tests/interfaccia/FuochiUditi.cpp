@@ -5,6 +5,7 @@
 
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/Puntini/Accessibili.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 
 namespace velto::prova {
 
@@ -16,7 +17,7 @@ FuochiUditi::FuochiUditi() {
         if (!ora || !fuocoDaDire(ora)) return;
         QAccessibleInterface* i = QAccessible::queryAccessibleInterface(ora);
         uditi_.push_back({ora, -1, i ? i->text(QAccessible::Name) : ora->accessibleName(),
-                          ora->property("velto.avanzamento").toBool()});
+                          ora->property("velto.avanzamento").toBool(), sonoParoleDellaFine(ora)});
     });
     primaElementi_ = fuocoElementoAnnunciato;
     fuocoElementoAnnunciato = [this](QWidget* vista, int indice, const QString& nome) {

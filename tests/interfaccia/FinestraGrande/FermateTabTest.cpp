@@ -288,7 +288,7 @@ protected:
                 if (dopo > 1)
                     ADD_FAILURE() << s.pagina << ", " << s.stato << ": the task's progress took the keyboard " << dopo
                                   << " times: " << uditi.elenco();
-                if (dopo == u.size() || u[dopo].elemento >= 0 || !sonoParoleDellaFine(u[dopo].vista))
+                if (dopo == u.size() || u[dopo].elemento >= 0 || !u[dopo].fine)
                     ADD_FAILURE() << s.pagina << ", " << s.stato << ": the first focus after the end is "
                                   << (dopo == u.size() ? std::string("none") : prova::descrivi(u[dopo]))
                                   << ", not on the words that tell the end; heard: " << uditi.elenco();
@@ -429,9 +429,10 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          }, nullptr, "", "", Udito::nulla});
         // Its end, with the rows it found: the results take the page, and the keyboard the sentence that sums them up.
         stati.push_back({std::string(nomeVoce(v)), "at the end of «Controlla»", [&, v, sez]() -> QWidget* {
-                             m.nucleo().impostaAttiva(std::nullopt);
+                             // In the engine's order: the rows and the state first, the running section last.
                              m.giro().impostaRisultati(sez, {RigaRisultato::nuova("Firewall", "spento", L::attenzione)});
                              m.giro().impostaStato(sez, StatoControllo::fatto());
+                             m.nucleo().impostaAttiva(std::nullopt);
                              // Space has no results page of its own: its sentence tells the end on the same page.
                              if (!prova::aspettaFinche([&] {
                                      const auto* r = finestra_.findChild<PaginaRisultati*>();
@@ -757,10 +758,13 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          vai->click();
                          if (!prova::aspettaFinche([&] { return prova::haTesto(*paginaServizi, QStringLiteral("App all'accesso")); }))
                              return nullptr;
-                         if (auto* leggi = prova::tasto(*paginaServizi, QStringLiteral("Leggi"))) {
-                             leggi->click();
-                             if (!prova::aspettaFinche([&] { return accesso->letti() && !accesso->leggendo(); })) return nullptr;
-                         }
+                         prova::smaltisciEventi();
+                         return paginaServizi.get();
+                     }, nullptr});
+    // «Leggi» by the keyboard: the reading's button keeps it, then the count of what was read takes it.
+    stati.push_back({"servizi", "at login, read by «Leggi»", [&]() -> QWidget* {
+                         if (accesso->letti() || !premiConLaTastiera(*paginaServizi, QStringLiteral("Leggi"))) return nullptr;
+                         if (!prova::aspettaFinche([&] { return accesso->letti() && !accesso->leggendo(); })) return nullptr;
                          prova::smaltisciEventi();
                          return paginaServizi.get();
                      }, [&] {
@@ -768,7 +772,7 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          accesso.reset();
                          servizi.reset();
                          macchina.reset();
-                     }});
+                     }, "Leggi", "", Udito::paroleDellaFine});
 
     // The tray panel and an alert pill, windows of their own.
     // The panel in its floating window, as the window's key opens it: the keyboard is on its first control at once.
