@@ -5,6 +5,7 @@
 
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/Puntini/Accessibili.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 
 namespace velto::prova {
 
@@ -20,7 +21,7 @@ FuochiUditi::FuochiUditi() {
         if (!detto || !fuocoDaDire(detto)) return;
         QAccessibleInterface* i = QAccessible::queryAccessibleInterface(detto);
         uditi_.push_back({detto, -1, i ? i->text(QAccessible::Name) : detto->accessibleName(),
-                          detto->property("velto.avanzamento").toBool()});
+                          detto->property("velto.avanzamento").toBool(), sonoParoleDellaFine(detto)});
     });
     primaElementi_ = fuocoElementoAnnunciato;
     fuocoElementoAnnunciato = [this](QWidget* vista, int indice, const QString& nome) {

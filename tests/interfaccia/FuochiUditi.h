@@ -23,6 +23,7 @@ struct FuocoUdito {
     int elemento = -1;         // its drawn control, or -1 for the widget itself
     QString nome;              // what the screen reader reads
     bool avanzamento = false;  // it told a running task's progress, when heard
+    bool fine = false;         // it told how a task ended, when heard (its widget may be rebuilt since)
 };
 
 // Hears from its making to its end; one at a time.

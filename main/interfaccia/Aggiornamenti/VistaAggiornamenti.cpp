@@ -1,5 +1,6 @@
 #include "interfaccia/Aggiornamenti/VistaAggiornamenti.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -11,7 +12,9 @@
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/IconaPercorso.h"
+#include "interfaccia/Puntini/ParoleConAnello.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/TestoQt.h"
@@ -106,6 +109,10 @@ VistaAggiornamenti::VistaAggiornamenti(PannelloAggiornamenti& p, bool inPagina, 
 }
 
 void VistaAggiornamenti::ricostruisci() {
+    // The keyboard in the old content (the pressed button, the check's
+    // progress) goes on to the new one: the check's progress, then its outcome.
+    const QWidget* f = QApplication::focusWidget();
+    const bool conTastiera = contenuto_ && f && contenuto_->isAncestorOf(f);
     if (contenuto_) {
         // The pressed button may belong to the old content.
         contenuto_->hide();
@@ -116,20 +123,27 @@ void VistaAggiornamenti::ricostruisci() {
     auto* c = new QVBoxLayout(contenuto_);
     c->setContentsMargins(0, 0, 0, 0);
     c->setSpacing(14);
+    const auto nuove = p_.nuove().size();
     if (p_.quando()) {
-        const auto n = p_.nuove().size();
         // None is said as a person says it: "Nessuna app ha una versione nuova".
-        c->addWidget(new Cifra(n == 0 ? QStringLiteral("Nessuna") : QString::number(n),
-                               n <= 1 ? QStringLiteral("app ha una versione nuova")
-                                      : QStringLiteral("app hanno una versione nuova"),
-                               26, contenuto_));
+        auto* cifra = new Cifra(nuove == 0 ? QStringLiteral("Nessuna") : QString::number(nuove),
+                                nuove <= 1 ? QStringLiteral("app ha una versione nuova")
+                                           : QStringLiteral("app hanno una versione nuova"),
+                                26);
+        // With apps to update the figure tells the check's end; with none, the
+        // sentence under it does (what it could read, what it could not).
+        if (nuove > 0 && !p_.controllando()) c->addWidget(new ParoleConAnello(cifra, contenuto_));
+        else c->addWidget(cifra);
     }
     c->addWidget(new TestoTinto(QString::fromUtf8(Aggiornamenti::spiegazioneAggiornamenti), carattere("Medium", 13), tintaGrigio, true, contenuto_));
     if (p_.controllando()) {
         auto* lavoro = new QVBoxLayout;
         lavoro->setSpacing(10);
-        lavoro->addWidget(new TestoTinto(QStringLiteral("Guardo le versioni…"), carattere("Semi", 15), tintaVerde, false,
-                                         contenuto_));
+        auto* guardo = new TestoTinto(QStringLiteral("Guardo le versioni…"), carattere("Semi", 15), tintaVerde, false,
+                                      contenuto_);
+        // The keyboard waits on the check here while its button is off.
+        guardo->rendiRaggiungibile();
+        lavoro->addWidget(guardo);
         lavoro->addWidget(new PuntiniAlLavoro(14, contenuto_), 0, Qt::AlignLeft);
         c->addLayout(lavoro);
     } else if (p_.quando()) {
@@ -162,6 +176,7 @@ void VistaAggiornamenti::ricostruisci() {
     fila->addWidget(tasto_);
     c->addLayout(fila);
     colonna_->addWidget(contenuto_);
+    if (conTastiera) fuocoAllEsito(contenuto_);
 }
 
 QWidget* VistaAggiornamenti::intestazione(const QString& titolo) {
@@ -184,7 +199,8 @@ QWidget* VistaAggiornamenti::elenco() {
     if (nuove.empty()) {
         const std::string messaggio = fonti ? Aggiornamenti::messaggioNienteDiNuovo(*fonti) : Aggiornamenti::tutteAggiornate;
         auto* t = new TestoTinto(u8(messaggio), carattere("Medium", 13.5), tintaInchiostro, true, w);
-        t->setContentsMargins(8, 0, 8, 0);
+        t->rendiParoleDellaFine();
+        t->setContentsMargins(8, rientroDallAnello, 8, rientroDallAnello);
         v->addWidget(t);
     }
     if (fonti) {

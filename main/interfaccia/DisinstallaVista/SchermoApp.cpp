@@ -2,7 +2,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,6 +16,7 @@
 #include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
+#include "interfaccia/Puntini/MenuConAnello.h"
 #include "interfaccia/Puntini/StileTasto.h"
 
 namespace velto {
@@ -142,7 +142,7 @@ QWidget* ModaleDisinstalla::menuOrdine() {
     const Tinte t = tintePer(schemaDi(this));
     auto* etichetta = new Capsula(true, [this] {
         QWidget* da = findChild<QWidget*>(QStringLiteral("menuOrdine"));
-        QMenu menu(this);
+        MenuConAnello menu(schemaDi(this), this);
         menu.setTitle(QStringLiteral("Ordina"));
         // A menu is a window of its own: it takes the page's scheme, not the desktop's.
         const Tinte k = tintePer(schemaDi(this));
@@ -158,7 +158,7 @@ QWidget* ModaleDisinstalla::menuOrdine() {
             a->setCheckable(true);
             a->setChecked(o == p_.elenco().ordine());
             connect(a, &QAction::triggered, this, [this, o] { p_.elenco().impostaOrdine(o); });
-            if (a->isChecked()) menu.setActiveAction(a);   // the keyboard starts on the order in use
+            if (a->isChecked()) menu.partiDa(a);   // the keyboard starts on the order in use
         }
         menu.exec(da ? da->mapToGlobal(QPoint(0, da->height())) : QCursor::pos());
     });

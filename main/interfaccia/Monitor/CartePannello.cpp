@@ -1,5 +1,6 @@
 #include "interfaccia/Monitor/CartePannello.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -15,6 +16,8 @@
 #include "interfaccia/Puntini/CampoPuntini.h"
 #include "interfaccia/Puntini/ConTempo.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
+#include "interfaccia/Puntini/ParoleConAnello.h"
 #include "interfaccia/Puntini/ScorreConSfumatura.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
@@ -95,9 +98,11 @@ DiscoPuntini::DiscoPuntini(Monitor& m, OpzioniDisco opzioni, QWidget* genitore)
     s->setContentsMargins(0, 0, 0, 0);
     s->setSpacing(8);
     riga_ = nuovaDidascalia(QString(), 2, sotto_);
+    fine_ = new ParoleConAnello(riga_, sotto_);
+    fine_->impostaFine(false);
     pulisci_ = new TastoAzione(QStringLiteral("Pulisci"), QStringLiteral("Pulendo"), std::nullopt, QColor(),
                                larghezzaTasto, sotto_);
-    s->addWidget(riga_, 1, Qt::AlignVCenter);
+    s->addWidget(fine_, 1, Qt::AlignVCenter);
     s->addWidget(pulisci_, 0, Qt::AlignVCenter);
     colonna->addWidget(sotto_);
     connect(pulisci_, &QAbstractButton::clicked, this, [this] { m_.cercaSpazzatura(); });
@@ -152,6 +157,7 @@ void DiscoPuntini::aggiorna() {
         elimina_->impostaTitolo(q(tastoEliminaPulizia(voci)));
         return;
     }
+    const bool fine = !m.pannello().lavoro && m.pulizia().stato().esitoDisco.has_value();
     if (m.pannello().lavoro == Lavoro::cercoSpazzatura)
         riga_->imposta(QStringLiteral("Cerco la spazzatura sicura…"), qColore(k.segnale));
     else if (m.pannello().lavoro == Lavoro::pulisco)
@@ -166,6 +172,16 @@ void DiscoPuntini::aggiorna() {
     pulisci_->impostaColore(qColore(k.segnale));
     pulisci_->impostaLavoro(lavora);
     pulisci_->setEnabled(lavora || !m.pannello().lavoro);
+    // At work the button keeps the keyboard that pressed it, as the clean's progress.
+    pulisci_->setProperty("velto.avanzamento", lavora);
+    fine_->impostaFine(fine);
+    const bool finita = pulivaPrima_ && fine;
+    // The job is given back before its outcome is written: the clean still counts as running until then.
+    pulivaPrima_ = lavora || offerta || (pulivaPrima_ && !m.pannello().lavoro && !fine);
+    // The clean just ended with the keyboard on its button or in this card (or
+    // lost from the offer's buttons, and not given back yet): its words are read first.
+    const QWidget* f = QApplication::focusWidget();
+    if (finita && ((f && isAncestorOf(f)) || fuocoAncoraDovutoA(this))) fine_->setFocus(Qt::OtherFocusReason);
 }
 
 // ---------------------------------------------------------------- processor and memory

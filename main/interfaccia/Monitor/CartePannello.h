@@ -19,6 +19,7 @@ class CampoElastico;
 class CoreInFila;
 class Cifra;
 class Didascalia;
+class ParoleConAnello;
 class TastoAzione;
 class TastoPunti;
 class ContenutoInternet;
@@ -42,6 +43,9 @@ public:
     CampoPuntini* campo() const { return campo_; }
     ConTempo* tempo() const { return tempo_; }
     Didascalia* riga() const { return riga_; }
+    // The line as a stop: while it tells how a quick clean ended, the keyboard
+    // that waited on the clean comes here first, «Pulisci» one Tab away.
+    ParoleConAnello* fine() const { return fine_; }
     TastoAzione* pulisci() const { return pulisci_; }
     TastoPunti* elimina() const { return elimina_; }
     TastoPunti* annulla() const { return annulla_; }
@@ -61,7 +65,9 @@ private:
     TastoPunti* elimina_;
     QWidget* sotto_;
     Didascalia* riga_;
+    ParoleConAnello* fine_;
     TastoAzione* pulisci_;
+    bool pulivaPrima_ = false;   // the quick clean ran at the last update
 };
 
 // The processor's card or the memory's, side by side in the panel: the title

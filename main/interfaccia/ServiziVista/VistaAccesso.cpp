@@ -13,6 +13,7 @@
 #include "interfaccia/Puntini/CaselleConservate.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/IconaPercorso.h"
+#include "interfaccia/Puntini/ParoleConAnello.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/TestoTinto.h"
@@ -110,7 +111,12 @@ void VistaAccesso::ricostruisci() {
                                      : QStringLiteral("app si aprono da sole all'accesso");
         auto* cifra = new Cifra(QString::number(n), unita, 26);
         cifra->setObjectName(unita);
-        l->addWidget(cifra);
+        // The count tells how «Leggi» ended: the keyboard that waited on the
+        // reading comes here first. Another outcome's words (a put-back's, an
+        // error's) say more then, and the count is no stop.
+        auto* conto = new ParoleConAnello(cifra);
+        conto->impostaFine(p_.passo() == Passo::scelta && !p_.fattoRimetti() && !p_.erroreRimetti() && !p_.errore());
+        l->addWidget(conto);
     }
     std::vector<std::string> nomi;
     switch (p_.passo()) {
@@ -148,10 +154,11 @@ QWidget* VistaAccesso::scelta() {
     QWidget* w = colonna(10, &l);
     l->addWidget(testoPagina(QString::fromUtf8(introAccesso), QStringLiteral("Medium"), 13, t.grigio));
     const auto& errore = p_.errore();
+    // A reading that failed ends on the words that say why.
     if (errore && errore->tipo == ElementiLogin::Errore::Tipo::permesso) {
-        l->addWidget(testoPagina(QString::fromUtf8(accessoSenzaPermesso), QStringLiteral("Medium"), 13.5, t.inchiostro));
+        l->addWidget(paroleDellaFine(QString::fromUtf8(accessoSenzaPermesso), tintaInchiostro));
     } else if (errore) {
-        l->addWidget(testoPagina(q("Non riesco a leggerle: " + errore->testo), QStringLiteral("Medium"), 13.5, t.inchiostro));
+        l->addWidget(paroleDellaFine(q("Non riesco a leggerle: " + errore->testo), tintaInchiostro));
     } else if (!p_.letti()) {
         l->addWidget(testoPagina(QStringLiteral("Per leggerle Velto guarda le voci di avvio automatico del desktop: le "
                                                 "legge soltanto, non cambia niente finché non lo chiedi."),
@@ -228,8 +235,12 @@ QWidget* VistaAccesso::tasti() {
     switch (p_.passo()) {
         case Passo::scelta:
             if (!p_.letti()) {
-                tasto(p_.leggendo() ? QStringLiteral("Leggo…") : QStringLiteral("Leggi"), true, [this] { p_.leggi(); })
-                    ->setEnabled(!p_.leggendo());
+                auto* leggi = tasto(p_.leggendo() ? QStringLiteral("Leggo…") : QStringLiteral("Leggi"), true, [this] { p_.leggi(); });
+                // One button through the reading: at work it keeps the keyboard
+                // that pressed it (a press meanwhile does nothing), then hands it
+                // to the words that tell what was read.
+                leggi->setObjectName(QStringLiteral("Leggi"));
+                leggi->setProperty("velto.avanzamento", p_.leggendo());
             } else {
                 const auto n = p_.scelti().size();
                 const QString titolo = n <= 1 ? QStringLiteral("Togli dall'accesso")

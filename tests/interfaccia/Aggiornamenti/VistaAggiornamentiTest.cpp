@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QApplication>
 #include <QLabel>
+#include <QTest>
 
 #include <atomic>
 
@@ -17,6 +19,8 @@
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/AppDiProva.h"
+#include "interfaccia/FuochiUditi.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/PagineDiProva.h"
 
 namespace velto {
@@ -179,6 +183,50 @@ TEST(VistaAggiornamenti, SenzaReteNonDiceCheETuttoAggiornato) {
     EXPECT_TRUE(prova::haTesto(vista, QString::fromStdString(Aggiornamenti::messaggioNienteDiNuovo(senzaRete))));
     EXPECT_TRUE(prova::haTesto(vista, QString::fromStdString(Aggiornamenti::testoFontiLette(senzaRete))));
     prova::fotografa(vista, "aggiornamenti-senza-rete", 600);
+}
+
+// «Controlla» pressed by the keyboard: a screen reader hears the check's words
+// once while it runs, then how it ended, whatever the end (apps to update,
+// none, nothing could be read), never the tab or the button again.
+TEST(VistaAggiornamenti, LaFineDelControlloSiSenteSulleSueParole) {
+    prova::appDiProva();
+    struct Caso {
+        const char* nome;
+        Aggiornamenti::EsitoAggiornamenti esito;
+        QString parole;
+    };
+    const std::vector<Caso> casi{
+        {"found", {esempio(), {true, std::nullopt, false, std::nullopt, {2, 2}}},
+         QStringLiteral("2 app hanno una versione nuova")},
+        {"none", {{esempio()[2]}, {true, std::nullopt, false, std::nullopt, {0, 0}}},
+         QString::fromUtf8(Aggiornamenti::tutteAggiornate)},
+        {"failed", {{}, {false, std::nullopt, false, std::nullopt, {2, 0}}},
+         QStringLiteral("Non ho potuto controllare niente.")},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        PannelloAggiornamenti pannello([&] { return c.esito; });
+        QWidget finestra;
+        auto* vista = new VistaAggiornamenti(pannello, false, &finestra);
+        finestra.resize(600, 700);
+        vista->resize(600, 700);
+        finestra.show();
+        finestra.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra, 30000));
+        vista->tastoControlla()->setFocus(Qt::TabFocusReason);
+        prova::FuochiUditi uditi;
+        QTest::keyClick(vista->tastoControlla(), Qt::Key_Return);
+        ASSERT_TRUE(prova::aspettaFinche([&] { return pannello.quando() && !pannello.controllando(); }));
+        ASSERT_TRUE(prova::aspettaFinche([&] {
+            const QWidget* f = QApplication::focusWidget();
+            return f && sonoParoleDellaFine(f);
+        })) << uditi.elenco();
+        prova::smaltisciEventi();
+        const auto& u = uditi.uditi();
+        ASSERT_EQ(u.size(), 2u) << uditi.elenco();
+        EXPECT_TRUE(u[0].avanzamento && u[0].nome == QStringLiteral("Guardo le versioni…")) << uditi.elenco();
+        EXPECT_EQ(u[1].nome, c.parole) << uditi.elenco();
+    }
 }
 
 }  // namespace

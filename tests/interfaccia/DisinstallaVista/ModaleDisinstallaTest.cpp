@@ -27,6 +27,7 @@
 #include "../AccessibiliDiProva.h"
 #include "interfaccia/Puntini/Tinte.h"
 #include "../AppDiProva.h"
+#include "../FuochiUditi.h"
 #include "../FermateTab.h"
 #include "../TestiDisegnati.h"
 #include "../PagineDiProva.h"
@@ -693,5 +694,80 @@ TEST(PaginaDisinstalla, LaVoceDellIndiceApreLaFinestraDelDisinstallatore) {
     StatoCondiviso::condiviso().impostaAzioni(azioniPrima);
 }
 
+// The sort's menu from the keyboard: it opens on the order in use, drawn with
+// the ring and told as the focus; each arrow moves the ring and is heard once;
+// Return chooses, Escape closes back to the sort's control and chooses nothing.
+TEST_F(ModaleDisinstallaProva, IlMenuDellOrdineMostraEDiceLaVoceDellaTastiera) {
+    ModaleDisinstalla w(*o, false);
+    w.resize(720, 860);
+    w.show();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p().leggendo(); }));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 30000));
+    const auto etichetta = [](Disinstalla::Ordine o) { return QString::fromUtf8(Disinstalla::etichetta(o)); };
+    const auto inUso = p().elenco().ordine();
+    const QString seconda = etichetta(Disinstalla::tuttiGliOrdini[1]);
+    ASSERT_EQ(inUso, Disinstalla::tuttiGliOrdini[0]);
+    // What the open menu showed and said, read inside its own event loop.
+    struct Visto {
+        QString voce, aFuoco, ring;
+        std::vector<QString> uditi;
+    };
+    const auto apri = [&](Qt::Key chiude) {
+        Visto v;
+        QWidget* ordine = w.findChild<QWidget*>(QStringLiteral("menuOrdine"));
+        ordine->setFocus(Qt::TabFocusReason);
+        prova::FuochiUditi uditi;
+        // A timer, not a posted call: the menu's own posted work runs while this one waits inside the menu's loop.
+        QTimer::singleShot(1, &w, [&] {
+            QMenu* menu = nullptr;
+            if (!prova::aspettaFinche([&] {
+                    menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                    return menu && menu->activeAction();
+                }))
+                return;
+            prova::smaltisciEventi();
+            const auto leggi = [&] {
+                v.voce = menu->activeAction()->text();
+                QAccessibleInterface* i = QAccessible::queryAccessibleInterface(menu);
+                for (int k = 0; i && k < i->childCount(); ++k)
+                    if (i->child(k)->state().focused) v.aFuoco = i->child(k)->text(QAccessible::Name);
+                dimenticaAnello(menu);
+                menu->grab();
+                const auto anello = anelloDisegnato(menu);
+                v.ring = anello && anello->bordo.intersects(QRectF(menu->actionGeometry(menu->activeAction())))
+                             ? menu->activeAction()->text()
+                             : QString();
+            };
+            leggi();
+            const Visto allApertura = v;
+            QTest::keyClick(menu, Qt::Key_Down);
+            prova::smaltisciEventi();
+            leggi();
+            EXPECT_EQ(allApertura.voce, etichetta(inUso)) << "it opens on the order in use";
+            EXPECT_EQ(allApertura.aFuoco, etichetta(inUso)) << "and says it as the focus";
+            EXPECT_EQ(allApertura.ring, etichetta(inUso)) << "and draws the ring round it";
+            for (const auto& u : uditi.uditi())
+                if (u.elemento >= 0) v.uditi.push_back(u.nome);
+            QTest::keyClick(menu, chiude);
+        });
+        QTest::keyClick(ordine, Qt::Key_Space);
+        return v;
+    };
+    const Visto chiuso = apri(Qt::Key_Escape);
+    EXPECT_EQ(chiuso.voce, seconda) << "Down moves the keyboard to the next order";
+    EXPECT_EQ(chiuso.aFuoco, seconda);
+    EXPECT_EQ(chiuso.ring, seconda);
+    EXPECT_EQ(chiuso.uditi, (std::vector<QString>{etichetta(inUso), seconda})) << "one word on opening, one for the arrow";
+    EXPECT_EQ(p().elenco().ordine(), inUso) << "Escape chooses nothing";
+    const auto fuocoSullOrdine = [&] {
+        const QWidget* f = QApplication::focusWidget();
+        return f && f->objectName() == QStringLiteral("menuOrdine");
+    };
+    EXPECT_TRUE(prova::aspettaFinche(fuocoSullOrdine)) << "Escape gives the keyboard back to the sort's control";
+    apri(Qt::Key_Return);
+    EXPECT_EQ(p().elenco().ordine(), Disinstalla::tuttiGliOrdini[1]) << "Return chooses the order the keyboard is on";
+    EXPECT_TRUE(prova::aspettaFinche(fuocoSullOrdine));
+}
 }  // namespace
 }  // namespace velto

@@ -289,7 +289,7 @@ protected:
                 if (dopo > 1)
                     ADD_FAILURE() << s.pagina << ", " << s.stato << ": the task's progress took the keyboard " << dopo
                                   << " times: " << uditi.elenco();
-                if (dopo == u.size() || u[dopo].elemento >= 0 || !sonoParoleDellaFine(u[dopo].vista))
+                if (dopo == u.size() || u[dopo].elemento >= 0 || !u[dopo].fine)
                     ADD_FAILURE() << s.pagina << ", " << s.stato << ": the first focus after the end is "
                                   << (dopo == u.size() ? std::string("none") : prova::descrivi(u[dopo]))
                                   << ", not on the words that tell the end; heard: " << uditi.elenco();
@@ -436,9 +436,10 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          }, nullptr, "", "", Udito::nulla});
         // Its end, with the rows it found: the results take the page, and the keyboard the sentence that sums them up.
         stati.push_back({std::string(nomeVoce(v)), "at the end of «Controlla»", [&, v, sez]() -> QWidget* {
-                             m.nucleo().impostaAttiva(std::nullopt);
+                             // In the engine's order: the rows and the state first, the running section last.
                              m.giro().impostaRisultati(sez, {RigaRisultato::nuova("Firewall", "spento", L::attenzione)});
                              m.giro().impostaStato(sez, StatoControllo::fatto());
+                             m.nucleo().impostaAttiva(std::nullopt);
                              // Space has no results page of its own: its sentence tells the end on the same page.
                              if (!prova::aspettaFinche([&] {
                                      const auto* r = finestra_.findChild<PaginaRisultati*>();
@@ -633,10 +634,29 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          d.impostaScheda(PannelloDisinstalla::Scheda::aggiornamenti);
                          QWidget* w = pagina(VoceIndice::disinstalla);
                          return prova::aspettaFinche([&] { return !d.leggendo(); }) ? w : nullptr;
+                     }, nullptr});
+    // «Ricontrolla» by the keyboard (its check held by hand, as a real one takes
+    // a while): the keyboard waits on the check's words, then goes to its outcome.
+    stati.push_back({"disinstalla", "while its check for updates runs", [&]() -> QWidget* {
+                         QAbstractButton* ricontrolla = tastoVisibile(finestra_, QStringLiteral("Ricontrolla"));
+                         if (!ricontrolla) return nullptr;
+                         ricontrolla->setFocus(Qt::TabFocusReason);
+                         prova::smaltisciEventi();
+                         tastoPremuto();
+                         PannelloAggiornamenti& a = PannelloAggiornamenti::condiviso();
+                         a.impostaRisultato(a.elenco(), a.quando(), true);
+                         return pagina(VoceIndice::disinstalla);
+                     }, nullptr, "Ricontrolla"});
+    stati.push_back({"disinstalla", "at the end of its check for updates", [&]() -> QWidget* {
+                         using A = Aggiornamenti::Aggiornamento;
+                         PannelloAggiornamenti::condiviso().impostaRisultato(
+                             {A{"/Applications/Pittore.app", "Pittore", "1.0", "1.2", A::Fonte::sparkle, std::nullopt}},
+                             QDateTime::currentDateTime(), false);
+                         return pagina(VoceIndice::disinstalla);
                      }, [] {
                          DisinstallaOsservato::condiviso().motore().impostaScheda(PannelloDisinstalla::Scheda::togli);
                          PannelloAggiornamenti::condiviso().impostaRisultato({}, std::nullopt, false);
-                     }});
+                     }, "Ricontrolla", "", Udito::paroleDellaFine});
 
     // The tool pages on machines of the tests' own, each a window of its own.
     std::unique_ptr<prova::LuoghiDiProva> casaAI;
@@ -753,10 +773,13 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          vai->click();
                          if (!prova::aspettaFinche([&] { return prova::haTesto(*paginaServizi, QStringLiteral("App all'accesso")); }))
                              return nullptr;
-                         if (auto* leggi = prova::tasto(*paginaServizi, QStringLiteral("Leggi"))) {
-                             leggi->click();
-                             if (!prova::aspettaFinche([&] { return accesso->letti() && !accesso->leggendo(); })) return nullptr;
-                         }
+                         prova::smaltisciEventi();
+                         return paginaServizi.get();
+                     }, nullptr});
+    // «Leggi» by the keyboard: the reading's button keeps it, then the count of what was read takes it.
+    stati.push_back({"servizi", "at login, read by «Leggi»", [&]() -> QWidget* {
+                         if (accesso->letti() || !premiConLaTastiera(*paginaServizi, QStringLiteral("Leggi"))) return nullptr;
+                         if (!prova::aspettaFinche([&] { return accesso->letti() && !accesso->leggendo(); })) return nullptr;
                          prova::smaltisciEventi();
                          return paginaServizi.get();
                      }, [&] {
@@ -764,7 +787,7 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          accesso.reset();
                          servizi.reset();
                          macchina.reset();
-                     }});
+                     }, "Leggi", "", Udito::paroleDellaFine});
 
     // The tray panel and an alert pill, windows of their own.
     // The panel in its floating window, as the window's key opens it: the keyboard is on its first control at once.
@@ -780,7 +803,28 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          if (!prova::aspettaFinche([&] { return pannello->acceso() >= 1.0; })) return nullptr;
                          prova::smaltisciEventi();
                          return sospesa.get();
-                     }, [&] { sospesa.reset(); }, "Pannello di Velto"});
+                     }, nullptr, "Pannello di Velto"});
+    // Its quick clean by the keyboard: «Pulisci», then the offer's «Elimina»; its end's line is heard first.
+    stati.push_back({"pannello", "the offer of its quick clean", [&]() -> QWidget* {
+                         monitor_.spazzatura = {{"log", "Log vecchi", "", {}, 2'000'000}};
+                         monitor_.esitoPulizia = {2'000'000, 0, 0, {}, Verdetto::fatto};
+                         if (!premiConLaTastiera(*sospesa, QStringLiteral("Pulisci"))) return nullptr;
+                         if (!prova::aspettaFinche([&] {
+                                 prova::pianificatoreDiProva().passa();   // the search's shortest time on screen
+                                 return monitor_.m().pannello().lavoro == Lavoro::confermaPulizia;
+                             }))
+                             return nullptr;
+                         return sospesa.get();
+                     }, nullptr, "Pulisci"});
+    stati.push_back({"pannello", "at the end of its quick clean", [&]() -> QWidget* {
+                         if (!premiConLaTastiera(*sospesa, QStringLiteral("Elimina 2 MB"))) return nullptr;
+                         if (!prova::aspettaFinche([&] {
+                                 prova::pianificatoreDiProva().passa();   // the clean's shortest time on screen, gone by
+                                 return !monitor_.m().pannello().lavoro;
+                             }))
+                             return nullptr;
+                         return sospesa.get();
+                     }, [&] { sospesa.reset(); }, "Elimina 2 MB", "", Udito::paroleDellaFine});
     stati.push_back({"pillola", "shown, F6 pressed", [&]() -> QWidget* {
                          PillolaAvvisi::condivisa().mostra({"disco", "Disco quasi pieno", "Restano 400 MB.", "Apri lo Spazio", false},
                                                            false, [] {});

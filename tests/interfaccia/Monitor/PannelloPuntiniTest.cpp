@@ -4,6 +4,9 @@
 
 #include <QAbstractButton>
 #include <QScrollArea>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
 #include <QTimer>
 
 #include <limits>
@@ -21,6 +24,9 @@
 #include "motore/Puntini/ScaleFigure.h"
 #include "interfaccia/Puntini/ConTempo.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
+#include "interfaccia/Puntini/ParoleConAnello.h"
+#include "interfaccia/Puntini/StileTasto.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/TestoTinto.h"
@@ -37,6 +43,15 @@ constexpr std::uint64_t GiB = 1ull << 30;
 std::size_t gruppiCore(const PannelloPuntini& p) {
     return raggruppaInMedie(p.processore()->core()->dati().valori, valoriCoreInFila).size();
 }
+
+// Counts the Escape presses that reach the object it watches.
+struct ContaEscape final : QObject {
+    int volte = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) ++volte;
+        return false;
+    }
+};
 
 class ProvaPannello : public ::testing::Test {
 protected:
@@ -310,6 +325,49 @@ TEST_F(ProvaPannello, LaSceltaCopreIlPannelloSoloPerLibera) {
     p.scelta()->chiudi()->click();
     EXPECT_FALSE(f.m().pannello().azione.has_value());
     EXPECT_FALSE(p.scelta()->isVisible());
+}
+
+// A quick clean by the keyboard, whether it cleaned or found nothing: its end's
+// line takes the keyboard with its ring, «Pulisci» is one Tab away, and
+// Escape there still reaches the panel's window, which closes on it.
+TEST_F(ProvaPannello, LaFineDellaPuliziaRapidaPrendeLaTastiera) {
+    prova::cambiaLetture(f.m(), [&](LettureMonitor& r) { r.disco = StatoDisco{200'000'000'000, 500'000'000'000}; });
+    f.esitoPulizia = {2'000'000, 0, 0, {}, Verdetto::fatto};
+    const auto passa = [&](auto fatto) {
+        return prova::aspettaFinche([&] {
+            prova::pianificatoreDiProva().passa();   // the search's and the clean's shortest times on screen
+            return fatto();
+        });
+    };
+    for (const bool trovata : {true, false}) {
+        SCOPED_TRACE(trovata ? "cleaned" : "nothing found");
+        f.spazzatura = trovata ? std::vector<VocePulizia>{{"a", "Log vecchi", "", {}, 2'000'000}} : std::vector<VocePulizia>{};
+        QWidget finestra;
+        ContaEscape escape;
+        finestra.installEventFilter(&escape);
+        auto* d = new DiscoPuntini(*f.monitor, OpzioniDisco{}, &finestra);
+        d->resize(420, 200);
+        finestra.show();
+        finestra.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra, 30000));
+        d->pulisci()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(d->pulisci(), Qt::Key_Return);
+        if (trovata) {
+            ASSERT_TRUE(passa([&] { return f.m().pannello().lavoro == Lavoro::confermaPulizia && d->elimina()->isVisible(); }));
+            d->elimina()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(d->elimina(), Qt::Key_Return);
+        }
+        ASSERT_TRUE(passa([&] { return !f.m().pannello().lavoro && QApplication::focusWidget() == d->fine(); }))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName().toStdString() : "nothing");
+        EXPECT_EQ(d->fine()->accessibleName(), d->riga()->testo());
+        EXPECT_TRUE(sonoParoleDellaFine(d->fine()));
+        d->fine()->grab();
+        EXPECT_TRUE(anelloDisegnato(d->fine()).has_value()) << "the keyboard's ring is drawn round the line";
+        QTest::keyClick(d->fine(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), d->pulisci()) << "«Pulisci» one Tab away";
+        QTest::keyClick(d->fine(), Qt::Key_Escape);
+        EXPECT_EQ(escape.volte, 1) << "Escape on the line goes on to the window";
+    }
 }
 
 }  // namespace
