@@ -22,6 +22,7 @@
 #include "interfaccia/Puntini/CasellaElenco.h"
 #include "interfaccia/Puntini/StileTasto.h"
 #include "interfaccia/TestiDisegnati.h"
+#include "interfaccia/TitoliContati.h"
 
 namespace velto::prova {
 
@@ -555,6 +556,9 @@ void controllaFermate(QWidget& vista, const std::string& pagina, const std::stri
     for (DifettoTab& d : difettiDellaSpunta(vista)) difetti.push_back(std::move(d));
     for (const DifettoTab& d : difetti)
         ADD_FAILURE() << pagina << ", " << stato << ": " << d.regola << " «" << d.controllo << "» " << d.cosa;
+    // Read as the keyboard left the state: a tick pressed and pressed back counts as it shows now.
+    for (const std::string& d : titoliCheNonContano(vista))
+        ADD_FAILURE() << pagina << ", " << stato << ": a headline disagrees with its list: " << d;
 }
 
 }  // namespace velto::prova
