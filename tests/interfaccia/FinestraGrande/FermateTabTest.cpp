@@ -629,6 +629,12 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          std::lock_guard chiuso(deposito.m);
                          deposito.rifiuta = false;
                      }, "Sì, sposta", "", Udito::paroleDellaFine});
+    // The antivirus gone back to its start, as after the general check: the page still lists what it counts.
+    stati.push_back({"sicurezza", "its findings once the antivirus is back at its start", [&]() -> QWidget* {
+                         antivirus.apriDaAvviso();
+                         if (!prova::aspettaFinche([&] { return antivirus.fase() == FaseAntivirus::scelta; })) return nullptr;
+                         return pagina(VoceIndice::sicurezza);
+                     }, nullptr});
     // One file put back from the quarantine the first move filled: its count follows the list at once.
     stati.push_back({"sicurezza", "its quarantine after a put-back", [&]() -> QWidget* {
                          QAbstractButton* vai = nullptr;
