@@ -28,6 +28,7 @@
 
 #include "AmbienteGuscio.h"
 #include "interfaccia/Antivirus/AntivirusARiposo.h"
+#include "interfaccia/Antivirus/PaginaAntivirus.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/App/PillolaAvvisi.h"
 #include "interfaccia/AppDiProva.h"
@@ -355,9 +356,10 @@ protected:
     // Whether a screen of kind `Schermata` comes to show in the window.
     template <typename Schermata>
     bool mostrata() {
+        // The page it replaces may still be there, hidden until it is deleted.
         return prova::aspettaFinche([&] {
-            const auto* s = finestra_.findChild<Schermata*>();
-            return s && s->isVisible();
+            const auto schermate = finestra_.findChildren<Schermata*>();
+            return std::any_of(schermate.begin(), schermate.end(), [](const Schermata* s) { return s->isVisible(); });
         });
     }
     // The button of `dentro` titled `titolo` that is shown and can be pressed.
@@ -652,8 +654,18 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          return pagina(VoceIndice::sicurezza);
                      }, [&] {
                          antivirus.esciDallaQuarantena();
+                         m.giro().chiudiAntivirus();
                          prova::smaltisciEventi();
                      }, "Sì, rimetti"});
+    // The findings in the antivirus's own page, from «Dettagli ›»: its large number counts the rows beside it.
+    stati.push_back({"sicurezza", "the antivirus's details", [&]() -> QWidget* {
+                         if (!premiConLaTastiera(finestra_, QStringLiteral("Dettagli ›")) || !mostrata<PaginaAntivirus>())
+                             return nullptr;
+                         return pagina(VoceIndice::sicurezza);
+                     }, [&] {
+                         m.giro().chiudiAntivirus();
+                         prova::smaltisciEventi();
+                     }, "Dettagli ›"});
     bool finestraContata = false;
     // The helper's card, asked for over Sicurezza, then declined: the page comes back with the keyboard on it.
     stati.push_back({"aiutante", "its card over Sicurezza", [&]() -> QWidget* {
