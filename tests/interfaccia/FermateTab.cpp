@@ -22,6 +22,7 @@
 #include "interfaccia/Puntini/CasellaElenco.h"
 #include "interfaccia/Puntini/StileTasto.h"
 #include "interfaccia/TestiDisegnati.h"
+#include "interfaccia/TitoliContati.h"
 
 namespace velto::prova {
 
@@ -443,7 +444,10 @@ std::vector<DifettoTab> difettiDelleFermate(QWidget& radice, const std::vector<Q
         }
     // The reading order within each region of the view (the sidebar, the
     // page), from its top: the walk starts where the focus was, so each
-    // region's stops are turned to begin at its highest, leftmost one.
+    // region's stops are turned to begin at its highest, leftmost one. Tab
+    // goes round, so the chain may begin at another stop: two columns whose
+    // right one starts higher read in order from the left one's top. The
+    // chain is read from the stop that leaves it the fewest jumps back.
     const auto regioneDi = [&](const FermataTab& f) -> int {
         for (std::size_t r = 0; r < regioni.size(); ++r)
             if (regioni[r] && f.vista && (regioni[r] == f.vista || regioni[r]->isAncestorOf(f.vista))) return int(r);
@@ -461,6 +465,16 @@ std::vector<DifettoTab> difettiDelleFermate(QWidget& radice, const std::vector<Q
         for (auto f = giro.begin(); f != giro.end(); ++f)
             if (leggePrima(primo->luogo, f->luogo)) primo = f;
         std::rotate(giro.begin(), primo, giro.end());
+        const auto indietro = [](const std::vector<FermataTab>& g) {
+            std::size_t n = 0;
+            for (std::size_t i = 1; i < g.size(); ++i) n += leggePrima(g[i - 1].luogo, g[i].luogo);
+            return n;
+        };
+        std::vector<FermataTab> girato = giro;
+        for (std::size_t inizio = 1, meno = indietro(giro); inizio < giro.size() && meno > 0; ++inizio) {
+            std::rotate(girato.begin(), girato.begin() + 1, girato.end());
+            if (const std::size_t n = indietro(girato); n < meno) meno = n, giro = girato;
+        }
         for (std::size_t i = 1; i < giro.size(); ++i)
             if (leggePrima(giro[i - 1].luogo, giro[i].luogo))
                 difetti.push_back({"ordine", nomeFermata(giro[i]),
@@ -555,6 +569,9 @@ void controllaFermate(QWidget& vista, const std::string& pagina, const std::stri
     for (DifettoTab& d : difettiDellaSpunta(vista)) difetti.push_back(std::move(d));
     for (const DifettoTab& d : difetti)
         ADD_FAILURE() << pagina << ", " << stato << ": " << d.regola << " «" << d.controllo << "» " << d.cosa;
+    // Read as the keyboard left the state: a tick pressed and pressed back counts as it shows now.
+    for (const std::string& d : titoliCheNonContano(vista))
+        ADD_FAILURE() << pagina << ", " << stato << ": a headline disagrees with its list: " << d;
 }
 
 }  // namespace velto::prova

@@ -59,8 +59,9 @@ std::vector<DifettoTab> difettiDelleFermate(QWidget& radice, const std::vector<Q
 std::vector<DifettoTab> difettiDellaSpunta(QWidget& radice);
 
 // The audit of one state: every rule above read on `vista` (its window made
-// active first), each fault a test failure that names the page, the state,
-// the rule and the control.
+// active first), and every headline that counts its page's list read against
+// that list (prova::titoliCheNonContano), each fault a test failure that names
+// the page, the state, the rule and the control.
 void controllaFermate(QWidget& vista, const std::string& pagina, const std::string& stato,
                       const std::vector<QWidget*>& regioni = {});
 

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "interfaccia/Puntini/ContoInPagina.h"
 #include "interfaccia/Puntini/Disposizioni.h"
 #include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/Tasti.h"
@@ -137,6 +138,7 @@ QWidget* sezioneArrivi(const std::vector<EsitoArrivo>& arrivi, const std::vector
     const ArriviDellaPagina p = arriviDellaPagina(arrivi, daGuardare);
     auto* w = new QWidget;
     w->setObjectName("arrivi");
+    segnaElenco(w, listaArrivi);
     auto* c = colonna(w, 0);
     // Longer than the column: cut with "…", whole on hover and for the screen reader.
     c->addWidget(testoUnaRiga(q(titoloArrivi(!p.daGuardare.empty(), pericolosiLasciati(arrivi))), "Bold", 17, tintaInchiostro));
@@ -156,6 +158,7 @@ QWidget* sezioneArrivi(const std::vector<EsitoArrivo>& arrivi, const std::vector
     for (std::size_t i = 0; i < p.daGuardare.size(); ++i) {
         const EsitoArrivo& a = p.daGuardare[i];
         QWidget* r = rigaPiena(a, nomeQt(oggetti[i]), domanda, azioni, spariti.contains(a.id()));
+        segnaRiga(r, listaArrivi);
         if (!mira || domanda.chiesto() == a.id()) mira = r;
         c->addWidget(r);
     }

@@ -60,7 +60,22 @@ std::function<bool(const QString&)> sceltiDi(const StatoAntivirus& m) {
     return [scelti](const QString& chiave) { return scelti.contains(chiave); };
 }
 
+// How many of the findings past the rows shown are ticked: the row that stands for them says it.
+std::int64_t sceltiOltre(const StatoAntivirus& m, std::size_t mostrati) {
+    const auto trovati = m.risultato().trovati();
+    std::int64_t n = 0;
+    for (std::size_t i = mostrati; i < trovati.size(); ++i) n += m.risultato().scelti().contains(trovati[i].percorso);
+    return n;
+}
+
+constexpr std::size_t trovatiMostrati = 4;
+
 }  // namespace
+
+ContoDelTitolo contoDeiTrovati(std::size_t scelti, std::size_t trovati) {
+    if (scelti > 0) return {listaTrovati, static_cast<std::int64_t>(scelti), false, true};
+    return {listaTrovati, static_cast<std::int64_t>(trovati)};
+}
 
 AntivirusNelGiro::AntivirusNelGiro(Controlli& c, StatoAntivirusOsservato& s, QWidget* genitore)
     : QWidget(genitore), c_(c), s_(s) {
@@ -117,7 +132,14 @@ void AntivirusInPagina::showEvent(QShowEvent* e) {
 void AntivirusInPagina::seguiScelte(const StatoAntivirus& m) {
     seguiScelteRighe(dentro_, sceltiDi(m));
     const std::size_t n = m.risultato().trovatiScelti().size();
-    if (auto* conto = dentro_->findChild<Etichetta*>("conto")) conto->impostaTesto(q(etichettaInPagina(n, m.risultato().trovati().size())));
+    const std::size_t tutti = m.risultato().trovati().size();
+    if (auto* conto = dentro_->findChild<Etichetta*>("conto")) {
+        conto->impostaTesto(q(etichettaInPagina(n, tutti)));
+        segnaTitolo(conto, contoDeiTrovati(n, tutti));
+    }
+    for (QWidget* altri : dentro_->findChildren<QWidget*>())
+        if (altri->property("altriTrovati").toBool())
+            segnaRiga(altri, listaTrovati, 0, static_cast<std::int64_t>(tutti - trovatiMostrati), sceltiOltre(m, trovatiMostrati));
     for (TastoPunti* metti : dentro_->findChildren<TastoPunti*>())
         if (metti->property("mettiInQuarantena").toBool()) {
             // Found by its title, as every such button is.
@@ -150,6 +172,8 @@ void AntivirusInPagina::aggiorna() {
     auto* w = new QWidget;
     auto* l = colonna(w, 10);
     if (vuota) return rimpiazza(this, dentro_, w);
+    // The findings' list, even when it holds none: a count of them beside it answers to it.
+    segnaElenco(w, listaTrovati);
     StatoAntivirus* sm = &m;
     const auto& e = m.risultato().esito();
     const bool trovati = e && !e->trovati.empty();
@@ -172,24 +196,30 @@ void AntivirusInPagina::aggiorna() {
     // to: the page's headline and the check's row count these same findings.
     if (trovati) {
         // The count follows the ticks, as the button and the confirmation do.
-        auto* conto = new Etichetta(q(etichettaInPagina(m.risultato().trovatiScelti().size(), m.risultato().trovati().size())));
+        const std::size_t scelti = m.risultato().trovatiScelti().size(), tutti = m.risultato().trovati().size();
+        auto* conto = new Etichetta(q(etichettaInPagina(scelti, tutti)));
         conto->setObjectName("conto");
+        segnaTitolo(conto, contoDeiTrovati(scelti, tutti));
         l->addWidget(conto);
         auto* righe = new QWidget;
         righe->setMaximumWidth(640);
         auto* lr = colonna(righe, 0);
         const auto titoli = titoliDeiTrovati(e->trovati);
-        for (std::size_t i = 0; i < e->trovati.size() && i < 4; ++i) {
+        for (std::size_t i = 0; i < e->trovati.size() && i < trovatiMostrati; ++i) {
             const TrovatoAntivirus& t = e->trovati[i];
             auto* r = new RigaPallino(m.risultato().scelti().contains(t.percorso), nomeQt(titoli[i]),
                                       q(fraseDelLuogo(t.percorso)), [sm, p = t.percorso] { sm->risultato().cambiaScelta(p); });
             r->setObjectName(q(t.percorso));
+            segnaRiga(r, listaTrovati);
             r->setEnabled(f != FaseAntivirus::conferma && f != FaseAntivirus::sposto);
             lr->addWidget(r);
         }
         l->addWidget(righe, 0, Qt::AlignLeft);
-        if (e->trovati.size() > 4) {
-            auto* altri = tastoDiscreto(altriNeiDettagli(e->trovati.size() - 4));
+        if (e->trovati.size() > trovatiMostrati) {
+            auto* altri = tastoDiscreto(altriNeiDettagli(e->trovati.size() - trovatiMostrati));
+            altri->setProperty("altriTrovati", true);
+            segnaRiga(altri, listaTrovati, 0, static_cast<std::int64_t>(e->trovati.size() - trovatiMostrati),
+                      sceltiOltre(m, trovatiMostrati));
             connect(altri, &QAbstractButton::clicked, this, [sm] { sm->apriDettagliDallaPagina(); });
             l->addWidget(altri, 0, Qt::AlignLeft);
         }
@@ -228,6 +258,7 @@ void AntivirusInPagina::aggiorna() {
     }
     if (!m.quarantena().inQuarantena().empty()) {
         auto* quarantena = tastoDiscreto("Quarantena · " + std::to_string(m.quarantena().inQuarantena().size()) + " ›");
+        segnaTitolo(quarantena, ContoDelTitolo{listaQuarantena, static_cast<std::int64_t>(m.quarantena().inQuarantena().size())});
         connect(quarantena, &QAbstractButton::clicked, this, [sm] { sm->apriQuarantenaDallaPagina(); });
         ll->addWidget(quarantena);
     }

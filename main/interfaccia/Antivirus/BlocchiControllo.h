@@ -6,6 +6,11 @@
 // parts it reads moves on, never at a progress line of the scan.
 #include <QWidget>
 
+#include <cstddef>
+#include <optional>
+
+#include "interfaccia/Puntini/ContoInPagina.h"
+
 #include "motore/Finestra/StatoLavori.h"
 #include "motore/Sistema/VersioneModello.h"
 
@@ -15,6 +20,10 @@ class CampoElastico;
 class Controlli;
 class StatoAntivirus;
 class StatoAntivirusOsservato;
+
+// What a count of the findings states beside their rows: the ticked ones, or
+// with none ticked all those found (none found: none).
+ContoDelTitolo contoDeiTrovati(std::size_t scelti, std::size_t trovati);
 
 // In the tour's security panel: a dot per thousand files and what is to remove.
 // The scan's progress fills the dots in place.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 
+#include "interfaccia/Puntini/ContoInPagina.h"
 #include "interfaccia/Puntini/PuntiniAntivirus.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
@@ -162,12 +163,15 @@ QWidget* resocontoSpostamento(const DatiSpostamento& d) {
 QWidget* elencoQuarantena(const std::vector<ElementoQuarantena>& elenco, const DomandaConferma& domanda,
                           const AzioniQuarantena& azioni, const std::string& rimesso) {
     auto* dentro = new QWidget;
+    segnaElenco(dentro, listaQuarantena);
     auto* l = colonna(dentro, 0);
     l->addWidget(testo(elenco.empty() ? "Niente in quarantena" : "In quarantena", "Bold", 17, tintaInchiostro));
     l->addSpacing(4);
     // The disk says which items kept a permission to run, whatever the move hoped.
     const std::set<std::string> eseguibili = ancoraEseguibili(elenco);
-    l->addWidget(testo(q(testoSonoInQuarantena(elenco.size(), eseguibili.size())), "Medium", 12.5, tintaGrigio, true));
+    auto* sonoInQuarantena = testo(q(testoSonoInQuarantena(elenco.size(), eseguibili.size())), "Medium", 12.5, tintaGrigio, true);
+    segnaTitolo(sonoInQuarantena, ContoDelTitolo{listaQuarantena, static_cast<std::int64_t>(elenco.size())});
+    l->addWidget(sonoInQuarantena);
     if (!rimesso.empty()) {
         const QString detto = nomeQt(esitoRimessoAPosto(rimesso));
         auto* esito = testo(detto, "Semi", 12.5, tintaVerde, true);
@@ -189,6 +193,7 @@ QWidget* elencoQuarantena(const std::vector<ElementoQuarantena>& elenco, const D
         // Texts above, buttons below: in the page's narrow column a row of both left the path and the date no room.
         auto* r = new QWidget;
         r->setObjectName(q(e.id));
+        segnaRiga(r, listaQuarantena);
         auto* lt = colonna(r, 2);
         lt->setContentsMargins(0, 5, 0, 5);
         lt->addWidget(testoUnaRiga(nomeDistintoQt(nomeFile(e.originale)), "Semi", 14, tintaInchiostro, Qt::ElideMiddle));

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "interfaccia/Puntini/Accessibili.h"
+#include "interfaccia/Puntini/ContoInPagina.h"
 #include "interfaccia/Puntini/PuntiniAntivirus.h"
 #include "interfaccia/Antivirus/SchermateQuarantena.h"
 #include "interfaccia/Puntini/Aspetto.h"
@@ -75,6 +76,7 @@ QWidget* rigaTrovato(const TrovatoAntivirus& t, const QString& titolo, const QSt
                      const AzioniRisultato& a) {
     auto* w = new QWidget;
     w->setObjectName(q(t.percorso));
+    segnaRiga(w, listaTrovati);
     auto* c = colonna(w, 0);
     c->setContentsMargins(0, 3, 0, 3);
     auto* su = new QWidget;
@@ -265,6 +267,7 @@ bool AvanzamentoScansione::barraVisibile() const { return !sottoBarra_->isHidden
 
 QWidget* risultatoScansione(const DatiRisultato& d, const AzioniRisultato& a) {
     auto* w = new QWidget;
+    segnaElenco(w, listaTrovati);
     auto* c = colonna(w, 14);
     c->setContentsMargins(0, 0, 0, 16);
     c->addWidget(bloccoSpazio(riassunto(d.esito)));

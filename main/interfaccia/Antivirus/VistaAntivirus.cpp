@@ -14,6 +14,7 @@
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
 #include "interfaccia/Puntini/Accessibili.h"
+#include "interfaccia/Puntini/ContoInPagina.h"
 #include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/CaselleConservate.h"
 #include "interfaccia/Condivisi/Controlli.h"
@@ -56,6 +57,18 @@ std::string contenutoDi(FaseAntivirus f) {
     if (f == FaseAntivirus::conferma) return "risultati";
     if (f == FaseAntivirus::fatta) return "sposto";
     return std::string(nomeFaseAntivirus(f));
+}
+
+// What the large number counts of the lists beside it, as cifraDellaPagina words it:
+// the findings on the result pages, the arrivals to look at on the start page;
+// the rules, which no list shows, are not counted.
+std::optional<ContoDelTitolo> contoDellaCifra(const std::string& contenuto, std::optional<std::size_t> trovati,
+                                              std::size_t arriviDaGuardare) {
+    if ((contenuto == "risultati" || contenuto == "sposto") && trovati)
+        return ContoDelTitolo{listaTrovati, static_cast<std::int64_t>(*trovati)};
+    if (contenuto == "scelta" && arriviDaGuardare > 0)
+        return ContoDelTitolo{listaArrivi, static_cast<std::int64_t>(arriviDaGuardare)};
+    return std::nullopt;
 }
 
 // A card row as a plain button over the whole row.
@@ -183,6 +196,8 @@ QWidget* VistaAntivirus::costruisciSinistra() {
                          m.contoRegole());
     auto* cifra = new Cifra(q(numero), q(unita), 26);
     cifra->setObjectName("cifra");
+    segnaTitolo(cifra, contoDellaCifra(contenutoDi(m.fase()), conEsito ? std::optional(m.risultato().esito()->trovati.size())
+                                                                         : std::nullopt, arrivi));
     lt->addWidget(cifra, 0, Qt::AlignLeft);
     l->addWidget(testa);
     l->addWidget(new Filo);
@@ -217,8 +232,10 @@ QWidget* VistaAntivirus::costruisciSinistra() {
     auto* quarantena = scheda("Quarantena", 7);
     StatoAntivirus* sm = &m;
     const bool occupato = m.fase() == FaseAntivirus::scansione || m.fase() == FaseAntivirus::sposto;
-    quarantena->layout()->addWidget(
-        rigaCliccabile(rigaQuarantena(m.quarantena().inQuarantena().size()), [sm] { sm->mostraQuarantena(); }, !occupato));
+    QWidget* inQuarantena =
+        rigaCliccabile(rigaQuarantena(m.quarantena().inQuarantena().size()), [sm] { sm->mostraQuarantena(); }, !occupato);
+    segnaTitolo(inQuarantena, ContoDelTitolo{listaQuarantena, static_cast<std::int64_t>(m.quarantena().inQuarantena().size())});
+    quarantena->layout()->addWidget(inQuarantena);
     l->addWidget(quarantena);
     l->addStretch(1);
     return col;

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "interfaccia/Antivirus/BlocchiControllo.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/Condivisi/StatoCondiviso.h"
 #include "interfaccia/Condivisi/Controlli.h"
@@ -53,6 +54,8 @@ void BarraResoconto::attesaSullaVoce(bool inAttesa) {
     valore_->setFocusPolicy(inAttesa ? Qt::TabFocus : Qt::NoFocus);
 }
 
+void BarraResoconto::contaVoce(const std::optional<ContoDelTitolo>& conto) { segnaTitolo(valore_, conto); }
+
 QString BarraResoconto::etichetta() const { return etichetta_->testoMostrato(); }
 QString BarraResoconto::valore() const { return valore_->text(); }
 
@@ -91,6 +94,8 @@ void BarraSpazio::aggiorna() {
     const auto scelte = m.spazio().vociScelteSpazio();
     const SommeAzioni s = sommePerAzione(scelte);
     impostaVoce("Hai scelto", QString::fromStdString(pianoSpazio(s.perSempre, s.cestino, s.iCloud)), false);
+    // The bytes chosen are those the sections beside it say are chosen.
+    contaVoce(ContoDelTitolo{listaSceltiSpazio, sommaByteVoci(scelte), true});
     const Rifinitura f = m.spazio().rifSpazio();
     togli_->setVisible(f == Rifinitura::scelta);
     togli_->impostaTitolo(scelte.empty() ? "Togli" : QString::fromStdString("Togli " + testoByte(sommaByteVoci(scelte))));
@@ -139,6 +144,10 @@ void BarraSicurezza::aggiorna() {
     const VoceBarra v = av ? voceBarraSicurezza(fase, av->spostati(), av->nonSpostati(), scelti, esito ? esito->trovati : 0)
                            : VoceBarra{"Hai scelto", "Niente", false};
     impostaVoce(testoQt(v.etichetta), testoQt(v.valore), v.verde);
+    // While the choice is open, or asked about, the words count the findings the page lists.
+    const bool conta = av && fase != FaseAntivirus::fatta && fase != FaseAntivirus::sposto;
+    contaVoce(conta ? std::optional(contoDeiTrovati(std::size_t(scelti), std::size_t(esito ? esito->trovati : 0)))
+                    : std::nullopt);
     // Without an antivirus there is nothing to move: no button that could never work.
     const bool mostra = av && fase != FaseAntivirus::sposto && fase != FaseAntivirus::conferma;
     quarantena_->setVisible(mostra);

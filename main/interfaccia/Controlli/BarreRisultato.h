@@ -4,6 +4,10 @@
 // action. All their state lives in the shared check.
 #include <QWidget>
 
+#include <optional>
+
+#include "interfaccia/Puntini/ContoInPagina.h"
+
 namespace velto {
 
 class Controlli;
@@ -26,6 +30,8 @@ protected:
     void paintEvent(QPaintEvent*) override;
     // Where a bar puts its buttons.
     QWidget* destra() const { return destra_; }
+    // What the value's words count of the page's list, when they state a count.
+    void contaVoce(const std::optional<ContoDelTitolo>& conto);
 
 private:
     Etichetta* etichetta_ = nullptr;

@@ -119,6 +119,7 @@ void PaginaRisultati::aggiorna() {
     if (statoTitolo_ && *statoTitolo_ != t.stato) dissolviTitolo();
     statoTitolo_ = t.stato;
     titolo_->setText(t.testo);
+    segnaTitolo(titolo_, t.conto);
     titolo_->impostaColore(t.segnale ? tintaSegnale : tintaInchiostro);
     const auto it = m.giro().ultimoControllo().find(sez_);
     const std::optional<UltimoControllo> ultimo =

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "interfaccia/Puntini/ContoInPagina.h"
 #include "motore/Finestra/Sezione.h"
 
 namespace velto {
@@ -23,6 +24,7 @@ public:
         QString testo;
         bool segnale = false;
         QString stato;
+        std::optional<ContoDelTitolo> conto = {};   // what it counts of the page's list, when it states a count
     };
     PaginaRisultati(Sezione sez, Controlli& c, std::function<Titolo()> titolo, QWidget* contenuto, QWidget* barra,
                     QWidget* genitore = nullptr);

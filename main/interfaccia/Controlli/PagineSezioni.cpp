@@ -67,8 +67,12 @@ PaginaRisultati::Titolo titoloDi(Sezione s, const MotoreControlli& m) {
             }
             const ScriviByte scrivi = [](std::int64_t b) { return testoByte(b); };
             static constexpr const char* passi[] = {"scelta", "conferma", "lavoro", "fatta"};
+            // The figure of the choice counts the recommended items of the groups listed beside it.
+            std::optional<ContoDelTitolo> conto;
+            if (d.rifSpazio == Rifinitura::scelta && d.analisiConVoci && d.byteConsigliati > 0)
+                conto = ContoDelTitolo{listaConsigliati, d.byteConsigliati, true};
             return {QString::fromStdString(titoloSpazio(d, std::nullopt, scrivi)), false,
-                    passi[static_cast<int>(m.spazio().rifSpazio())]};
+                    passi[static_cast<int>(m.spazio().rifSpazio())], conto};
         }
         case Sezione::sicurezza: {
             const auto* av = m.servizi().antivirus.get();
@@ -85,8 +89,11 @@ PaginaRisultati::Titolo titoloDi(Sezione s, const MotoreControlli& m) {
                                                  : esito->senzaTutteLeRegole ? ScansioneSicurezza::senzaTutteLeRegole
                                                  : esito->nonLetti > 0       ? ScansioneSicurezza::nonTuttiLetti
                                                                              : ScansioneSicurezza::fatta;
+            // «N file da guardare» counts the findings the page lists under the rows.
+            std::optional<ContoDelTitolo> conto;
+            if (trovati > 0 && scansione != ScansioneSicurezza::nonPartita) conto = ContoDelTitolo{listaTrovati, trovati};
             return {QString::fromStdString(titoloSicurezza(livelli(righe), trovati, scansione)),
-                    trovati > 0 || scansione != ScansioneSicurezza::fatta, {}};
+                    trovati > 0 || scansione != ScansioneSicurezza::fatta, {}, conto};
         }
         case Sezione::prestazioni: break;
     }

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "interfaccia/Puntini/Accessibili.h"
+#include "interfaccia/Puntini/ContoInPagina.h"
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/DisinstallaVista/IconaAppVista.h"
@@ -64,6 +65,9 @@ private:
     QString intero_;
 };
 
+// What the apps' blocks have chosen, counted by the total over them.
+const QString listaDaTogliere = QStringLiteral("scelto delle app");
+
 // The dot of a row that chooses `cosa`.
 QWidget* punto(StatoGruppo stato, const QString& cosa, std::function<void()> azione) {
     auto* c = new Cliccabile(std::move(azione));
@@ -79,13 +83,21 @@ QWidget* punto(StatoGruppo stato, const QString& cosa, std::function<void()> azi
 QWidget* ModaleDisinstalla::schermoResti() {
     QVBoxLayout* l = nullptr;
     QWidget* w = colonna(14, &l);
-    const auto [numero, unita] = separaNumeroEUnita(testoByte(totaleScelto(p_.scelta().trovate(), p_.scelta().togliApp(), p_.scelta().resti())));
+    const std::int64_t totale = totaleScelto(p_.scelta().trovate(), p_.scelta().togliApp(), p_.scelta().resti());
+    const auto [numero, unita] = separaNumeroEUnita(testoByte(totale));
     auto* cifra = new Cifra(q(numero), q(unita + " da togliere"), 26);
     cifra->setObjectName(QStringLiteral("totale"));
+    // The total is what the apps listed under it have chosen.
+    segnaTitolo(cifra, ContoDelTitolo{listaDaTogliere, totale, true});
     l->addWidget(cifra);
     QVBoxLayout* lb = nullptr;
     QWidget* blocchi = colonna(8, &lb);
-    for (const auto& d : p_.scelta().trovate()) lb->addWidget(bloccoApp(d));
+    segnaElenco(blocchi, listaDaTogliere);
+    for (const auto& d : p_.scelta().trovate()) {
+        QWidget* b = bloccoApp(d);
+        segnaRiga(b, listaDaTogliere, totaleScelto({d}, p_.scelta().togliApp(), p_.scelta().resti()));
+        lb->addWidget(b);
+    }
     lb->addStretch(1);
     l->addWidget(scorrevole(blocchi, altezzaElencoDaSolo, true), 1);
     l->addWidget(new Didascalia(QStringLiteral("Già scelti: l'app, cache, registri e preferenze. I dati tuoi e quelli da "

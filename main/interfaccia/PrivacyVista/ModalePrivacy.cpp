@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "interfaccia/Puntini/ContoInPagina.h"
 #include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/Tinte.h"
@@ -24,6 +25,9 @@
 
 namespace velto {
 namespace {
+
+// The traces found, counted by the figure over their groups.
+const QString listaTracce = QStringLiteral("tracce");
 
 using Passo = PannelloPrivacy::Passo;
 
@@ -59,6 +63,8 @@ bool ModalePrivacy::corpo(QVBoxLayout& l) {
                               .arg(gruppi.size() == 1 ? QStringLiteral("posto") : QStringLiteral("posti"));
     auto* cifra = new Cifra(q(testoByte(somma(p_.voci()))), unita, 26);
     cifra->setObjectName(unita);
+    // The figure is what the groups listed under it hold.
+    segnaTitolo(cifra, ContoDelTitolo{listaTracce, somma(p_.voci()), true});
     l.addWidget(cifra);
     const bool siAllunga = p_.passo() == Passo::scelta && inPagina_;
     l.addWidget(passoCorrente(), siAllunga ? 1 : 0);
@@ -97,7 +103,12 @@ QWidget* ModalePrivacy::scelta() {
     } else {
         QVBoxLayout* lg = nullptr;
         QWidget* elenco = colonna(4, &lg);
-        for (const auto& g : gruppi) lg->addWidget(gruppo(g));
+        segnaElenco(elenco, listaTracce);
+        for (const auto& g : gruppi) {
+            QWidget* r = gruppo(g);
+            segnaRiga(r, listaTracce, somma(g.second));
+            lg->addWidget(r);
+        }
         lg->addStretch(1);
         l->addWidget(elencoScorrevole(elenco, inPagina_), 1);
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "interfaccia/Puntini/ContoInPagina.h"
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
@@ -31,6 +32,9 @@ using Passo = PannelloServizi::Passo;
 using Scheda = PannelloServizi::Scheda;
 
 QString q(const std::string& s) { return testoQt(s); }
+
+// The switched-off services, counted over their rows.
+const QString listaSpenti = QStringLiteral("servizi spenti");
 
 std::string quanti(std::size_t n) { return conteggio(static_cast<std::int64_t>(n), "servizio", "servizi"); }
 
@@ -185,14 +189,20 @@ QWidget* ModaleServizi::scelta() {
         testa->setObjectName(QStringLiteral("spenti"));
         auto* lt = linea(testa, 10);
         lt->setContentsMargins(8, 14, 8, 4);
-        lt->addWidget(new Etichetta(q("Spenti · " + std::to_string(spenti.size())), t.segnale), 0, Qt::AlignVCenter);
+        auto* quantiSpenti = new Etichetta(q("Spenti · " + std::to_string(spenti.size())), t.segnale);
+        segnaTitolo(quantiSpenti, ContoDelTitolo{listaSpenti, static_cast<std::int64_t>(spenti.size())});
+        lt->addWidget(quantiSpenti, 0, Qt::AlignVCenter);
         auto* filo = new Filo;
         lt->addWidget(filo, 1, Qt::AlignVCenter);
         lg->addWidget(testa);
         QVBoxLayout* ls = nullptr;
         QWidget* righe = colonna(2, &ls);
         ls->setContentsMargins(8, 0, 8, 0);
-        for (const auto& s : spenti) ls->addWidget(riga(s, true));
+        for (const auto& s : spenti) {
+            QWidget* r = riga(s, true);
+            segnaRiga(r, listaSpenti);
+            ls->addWidget(r);
+        }
         lg->addWidget(righe);
     }
     lg->addStretch(1);
@@ -227,8 +237,15 @@ QWidget* ModaleServizi::gruppo(const PannelloServizi::Gruppo& g) {
     std::string riassunto = quanti(servizi.size());
     if (accesi > 0) riassunto += " · " + conteggio(accesi, "acceso", "accesi");
     gruppo.riassunto = testoPagina(q(riassunto), QStringLiteral("Semi"), 12.5, t.grigio, false);
-    gruppo.righe = [this, &servizi](QVBoxLayout& righe) {
-        for (const auto& s : servizi) righe.addWidget(riga(s, false));
+    // «N servizi» counts the rows the group lists when it is open.
+    const QString elencoDelGruppo = q("servizi di " + marca);
+    segnaTitolo(gruppo.riassunto, ContoDelTitolo{elencoDelGruppo, static_cast<std::int64_t>(servizi.size())});
+    gruppo.righe = [this, &servizi, elencoDelGruppo](QVBoxLayout& righe) {
+        for (const auto& s : servizi) {
+            QWidget* r = riga(s, false);
+            segnaRiga(r, elencoDelGruppo);
+            righe.addWidget(r);
+        }
     };
     return gruppoDaScegliere(gruppo, t.grigio);
 }

@@ -5,6 +5,7 @@
 #include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/ContoInPagina.h"
 #include "interfaccia/Puntini/Pallino.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/Tasti.h"
@@ -134,6 +135,11 @@ QWidget* gruppo(SpazioPieno& pagina, const GruppoSpazio& g) {
     MotoreControlli& m = pagina.controlli().motore();
     auto* w = new QWidget;
     w->setObjectName(q("gruppo:" + g.chiave));
+    // The page's headline counts the recommended items of the groups it lists.
+    std::vector<VoceSpazio> consigliate;
+    for (const VoceSpazio& v : g.voci)
+        if (v.consigliato) consigliate.push_back(v);
+    segnaRiga(w, listaConsigliati, sommaByteVoci(consigliate));
     auto* l = colonna(w);
     auto* testa = new QWidget(w);
     auto* tl = riga(testa, 6);
@@ -181,6 +187,7 @@ QWidget* sezione(SpazioPieno& pagina, const SezioneSpazio& s, const std::vector<
     auto* scelto = testo(scelte.empty() ? "niente" : q(testoByte(sommaByteVoci(scelte))), "Bold", 16, tintaInchiostro,
                          false, somme);
     scelto->setObjectName("sceltoSezione");
+    segnaRiga(scelto, listaSceltiSpazio, sommaByteVoci(scelte));
     scelto->setAlignment(Qt::AlignRight);
     sl->addWidget(scelto);
     auto* su = testo(q("su " + testoByte(sommaByteVoci(voci))), "Medium", 11.5, tintaGrigio, false, somme);
@@ -276,6 +283,9 @@ QWidget* vistaScelta(SpazioPieno& pagina) {
     const MotoreControlli& m = pagina.controlli().motore();
     auto* w = new QWidget;
     w->setObjectName("scelta");
+    // Where the choice's figures answer to: the bar's «Hai scelto» and the page's headline.
+    segnaElenco(w, listaConsigliati);
+    segnaElenco(w, listaSceltiSpazio);
     auto* l = colonna(w, 14);
     l->setContentsMargins(0, 0, 0, 16);
     const auto& a = m.spazio().analisi();

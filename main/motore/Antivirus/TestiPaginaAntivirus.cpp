@@ -347,7 +347,8 @@ std::string lineaDaTogliere(const std::vector<TrovatoAntivirus>& trovati) {
 std::string etichettaInPagina(std::size_t scelti, std::size_t trovati) {
     if (scelti == 0 && trovati == 1) return "Niente scelto: il file trovato resta dov'è";
     if (scelti == 0 && trovati > 1) return "Niente scelto: i " + std::to_string(trovati) + " file trovati restano dove sono";
-    if (scelti == 0) return "Niente da mettere in quarantena";
+    // With nothing found there is nothing to choose: said as that, not as a choice left empty.
+    if (scelti == 0) return "Niente trovato: nessun file da mettere in quarantena";
     return scelti == 1 ? "Un file da mettere in quarantena" : std::to_string(scelti) + " file da mettere in quarantena";
 }
 

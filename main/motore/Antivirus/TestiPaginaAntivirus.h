@@ -191,7 +191,7 @@ std::string titoloNelGiro(bool scansione, std::int64_t n, std::int64_t numeroReg
 std::string lineaDaTogliere(const std::vector<TrovatoAntivirus>& trovati);
 // The headline over the findings, from the ones ticked for quarantine; none
 // ticked says the `trovati` listed below stay where they are, never that
-// there is nothing to move while they are there.
+// there is nothing to move while they are there; with none found, that none was found.
 std::string etichettaInPagina(std::size_t scelti, std::size_t trovati);
 std::string titoloQuarantena(std::size_t scelti);
 // How a move run ended on the security page; only a run that moved every

@@ -21,12 +21,14 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "AmbienteGuscio.h"
 #include "interfaccia/Antivirus/AntivirusARiposo.h"
+#include "interfaccia/Antivirus/PaginaAntivirus.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/App/PillolaAvvisi.h"
 #include "interfaccia/AppDiProva.h"
@@ -167,7 +169,8 @@ struct SpazioDiProva {
                         voce("altra", 1, "Cache delle app", casa / ".cache/altra", 1'000'000),
                         voce("deb", 3, "Installatori vecchi", casa / "Downloads/vecchio.deb", 3'000'000,
                              VoceSpazio::Azione::cestino())};
-        VoceSpazio esclusa = voce("inuso", 2, "Cache delle app", casa / ".cache/inuso", 9'000'000);
+        // Recommended by its kind, but in use: kept out of the groups, and of any figure that counts them.
+        VoceSpazio esclusa = voce("inuso", 1, "Cache delle app", casa / ".cache/inuso", 9'000'000);
         esclusa.esclusa = true;
         analisi.voci.push_back(esclusa);
         analisi.datiApp = {DatoApp{"WhatsApp", 10737418240, (casa / ".var/app/wa").string(), "Si alleggerisce dall'app.", {}}};
@@ -188,9 +191,11 @@ struct SpazioDiProva {
         c.motore().giro().controllaSezione(Sezione::spazio);
         svuota();
         pianificatore->scorri(std::chrono::seconds(5));
+        // The section's page as the window has it, its choice open: its headline over the groups and the bar.
+        c.motore().giro().togliDallInizio(Sezione::spazio);
+        c.motore().spazio().apriSceltaSpazio();
         auto* l = new QVBoxLayout(&ospite);
-        l->addWidget(new SpazioPieno(c), 1);
-        l->addWidget(new BarraSpazio(c));
+        l->addWidget(new PaginaSezione(Sezione::spazio, c), 1);
         ospite.resize(812, 700);
         ospite.show();
     }
@@ -352,9 +357,10 @@ protected:
     // Whether a screen of kind `Schermata` comes to show in the window.
     template <typename Schermata>
     bool mostrata() {
+        // The page it replaces may still be there, hidden until it is deleted.
         return prova::aspettaFinche([&] {
-            const auto* s = finestra_.findChild<Schermata*>();
-            return s && s->isVisible();
+            const auto schermate = finestra_.findChildren<Schermata*>();
+            return std::any_of(schermate.begin(), schermate.end(), [](const Schermata* s) { return s->isVisible(); });
         });
     }
     // The button of `dentro` titled `titolo` that is shown and can be pressed.
@@ -567,6 +573,12 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
             l.antivirus = antivirus.fase();
             StatoCondiviso::condiviso().impostaLavori(l);
         });
+    // The quarantine of the fake store, and whether its next move is refused (the helper said no).
+    struct Deposito {
+        std::mutex m;
+        std::vector<ElementoQuarantena> elenco;
+        bool rifiuta = false;
+    } deposito;
     stati.push_back({"sicurezza", "with three findings and its bar", [&]() -> QWidget* {
                          ServiziControlli sc = m.servizi();
                          sc.antivirus = std::make_shared<FonteStatoAntivirus>(antivirus);
@@ -575,16 +587,32 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          s.esegui = [&risposta](ModoAntivirus, bool, ScansioneFiglia::Figlio&, auto) { return risposta; };
                          s.registro = [](const std::string&) { return true; };
                          s.suona = nullptr;
-                         // Every ticked file goes into the quarantine.
-                         s.sposta = [](const std::vector<TrovatoAntivirus>& trovati, const EsitoDiUnoSpostato& esito) {
+                         // Every ticked file goes into the quarantine, unless the move is to be refused.
+                         s.sposta = [&deposito](const std::vector<TrovatoAntivirus>& trovati, const EsitoDiUnoSpostato& esito) {
                              for (std::size_t i = 0; i < trovati.size(); ++i) {
+                                 std::unique_lock chiuso(deposito.m);
+                                 if (deposito.rifiuta) {
+                                     chiuso.unlock();
+                                     esito(i, MotivoQuarantena{"permesso negato"});
+                                     continue;
+                                 }
                                  ElementoQuarantena q;
-                                 q.id = "prova-" + std::to_string(i);
+                                 q.id = "prova-" + std::to_string(deposito.elenco.size());
                                  q.originale = trovati[i].percorso;
+                                 deposito.elenco.push_back(q);
+                                 chiuso.unlock();
                                  esito(i, q);
                              }
                          };
-                         s.elencoQuarantena = [] { return std::vector<ElementoQuarantena>{}; };
+                         s.elencoQuarantena = [&deposito] {
+                             std::lock_guard chiuso(deposito.m);
+                             return deposito.elenco;
+                         };
+                         s.rimetti = [&deposito](const ElementoQuarantena& e) -> std::optional<MotivoQuarantena> {
+                             std::lock_guard chiuso(deposito.m);
+                             std::erase_if(deposito.elenco, [&](const ElementoQuarantena& d) { return d.id == e.id; });
+                             return std::nullopt;
+                         };
                          antivirus.impostaServizi(std::move(s));
                          if (!scansiona()) return nullptr;
                          QWidget* w = pagina(VoceIndice::sicurezza);
@@ -607,6 +635,53 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          if (!rispondi(QStringLiteral("Metti in quarantena"), FaseAntivirus::conferma)) return nullptr;
                          return rispondi(QStringLiteral("Sì, sposta"), FaseAntivirus::fatta);
                      }, nullptr, "Sì, sposta", "", Udito::paroleDellaFine});
+    // A move refused for every file: the findings stay, counted as still there.
+    stati.push_back({"sicurezza", "after a refused move", [&]() -> QWidget* {
+                         {
+                             std::lock_guard chiuso(deposito.m);
+                             deposito.rifiuta = true;
+                         }
+                         if (!scansiona() || !rispondi(QStringLiteral("Metti in quarantena"), FaseAntivirus::conferma)) return nullptr;
+                         return rispondi(QStringLiteral("Sì, sposta"), FaseAntivirus::fatta);
+                     }, [&] {
+                         std::lock_guard chiuso(deposito.m);
+                         deposito.rifiuta = false;
+                     }, "Sì, sposta", "", Udito::paroleDellaFine});
+    // The antivirus gone back to its start, as after the general check: the page still lists what it counts.
+    stati.push_back({"sicurezza", "its findings once the antivirus is back at its start", [&]() -> QWidget* {
+                         antivirus.apriDaAvviso();
+                         if (!prova::aspettaFinche([&] { return antivirus.fase() == FaseAntivirus::scelta; })) return nullptr;
+                         return pagina(VoceIndice::sicurezza);
+                     }, nullptr});
+    // One file put back from the quarantine the first move filled: its count follows the list at once.
+    stati.push_back({"sicurezza", "its quarantine after a put-back", [&]() -> QWidget* {
+                         QAbstractButton* vai = nullptr;
+                         for (QAbstractButton* b : finestra_.findChildren<QAbstractButton*>())
+                             if (b->text().startsWith(QStringLiteral("Quarantena · ")) && b->isVisible()) vai = b;
+                         if (!premi(vai)) return nullptr;
+                         if (!prova::aspettaFinche([&] { return tastoVisibile(finestra_, QStringLiteral("Rimetti a posto")); }))
+                             return nullptr;
+                         const std::size_t prima = antivirus.quarantena().inQuarantena().size();
+                         if (!premiConLaTastiera(finestra_, QStringLiteral("Rimetti a posto")) ||
+                             !prova::aspettaFinche([&] { return tastoVisibile(finestra_, QStringLiteral("Sì, rimetti")); }) ||
+                             !premiConLaTastiera(finestra_, QStringLiteral("Sì, rimetti")) ||
+                             !prova::aspettaFinche([&] { return antivirus.quarantena().inQuarantena().size() + 1 == prima; }))
+                             return nullptr;
+                         return pagina(VoceIndice::sicurezza);
+                     }, [&] {
+                         antivirus.esciDallaQuarantena();
+                         m.giro().chiudiAntivirus();
+                         prova::smaltisciEventi();
+                     }, "Sì, rimetti"});
+    // The findings in the antivirus's own page, from «Dettagli ›»: its large number counts the rows beside it.
+    stati.push_back({"sicurezza", "the antivirus's details", [&]() -> QWidget* {
+                         if (!premiConLaTastiera(finestra_, QStringLiteral("Dettagli ›")) || !mostrata<PaginaAntivirus>())
+                             return nullptr;
+                         return pagina(VoceIndice::sicurezza);
+                     }, [&] {
+                         m.giro().chiudiAntivirus();
+                         prova::smaltisciEventi();
+                     }, "Dettagli ›"});
     bool finestraContata = false;
     // The helper's card, asked for over Sicurezza, then declined: the page comes back with the keyboard on it.
     stati.push_back({"aiutante", "its card over Sicurezza", [&]() -> QWidget* {
@@ -715,7 +790,16 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          spazio->svuota();
                          if (ms.spazio().rifSpazio() != Rifinitura::fatta) return nullptr;
                          return spazio->ferma();
-                     }, [&] { spazio.reset(); }, "Sì, togli"});
+                     }, nullptr, "Sì, togli"});
+    // Back to the choice after the cleaning: the headline counts what the groups still list.
+    stati.push_back({"spazio", "after «Fatto»", [&]() -> QWidget* {
+                         if (!premiConLaTastiera(spazio->ospite, QStringLiteral("Fatto"))) return nullptr;
+                         spazio->svuota();
+                         spazio->pianificatore->scorri(std::chrono::seconds(3));
+                         spazio->svuota();
+                         if (spazio->c.motore().spazio().rifSpazio() != Rifinitura::scelta) return nullptr;
+                         return spazio->ferma();
+                     }, [&] { spazio.reset(); }, "Fatto"});
     std::unique_ptr<prova::LuoghiDiProva> casaPrivacy;
     std::unique_ptr<PannelloPrivacy> privacy;
     std::unique_ptr<ModalePrivacy> paginaPrivacy;

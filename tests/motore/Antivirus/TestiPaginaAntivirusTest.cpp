@@ -285,7 +285,7 @@ TEST_F(TestiPaginaAntivirus, IBlocchiDellePagineDelControllo) {
     // Left unticked, or left behind by a refused move, the findings are still there.
     EXPECT_EQ(etichettaInPagina(0, 1), "Niente scelto: il file trovato resta dov'è");
     EXPECT_EQ(etichettaInPagina(0, 3), "Niente scelto: i 3 file trovati restano dove sono");
-    EXPECT_EQ(etichettaInPagina(0, 0), "Niente da mettere in quarantena");
+    EXPECT_EQ(etichettaInPagina(0, 0), "Niente trovato: nessun file da mettere in quarantena");
 }
 
 // Only a run that moved every chosen file is done and green; one where
