@@ -357,14 +357,22 @@ QAccessibleInterface* elementoDisegnato(QWidget* vista, int indice) {
 std::function<void(QWidget* vista, int indice, const QString& nome)> fuocoElementoAnnunciato;
 
 void annunciaFuocoElemento(QWidget* vista, int indice) {
-    if (QAccessibleInterface* e = elementoDisegnato(vista, indice)) {
-        QAccessibleEvent evento(e, QAccessible::Focus);
-        QAccessible::updateAccessibility(&evento);
-    }
-    if (fuocoElementoAnnunciato)
-        if (QAccessibleInterface* e = elementoSulLAlbero(vista, indice))
-            fuocoElementoAnnunciato(vista, indice, e->text(QAccessible::Name));
-    if (vista->hasFocus()) taciIlProssimoFuocoDi(vista);
+    const bool conLaTastiera = vista->hasFocus();
+    if (conLaTastiera) taciIlProssimoFuocoDi(vista);
+    // Said once the key's work is done: a choice that rebuilds its page (a
+    // tab that opens another list) takes the old view away meanwhile, and a
+    // word said at once would name a control already gone by the time the
+    // screen reader reads it. The view that then holds the keyboard says its own.
+    QMetaObject::invokeMethod(vista, [vista, indice, conLaTastiera] {
+        if ((conLaTastiera && !vista->hasFocus()) || !vista->isVisible()) return;
+        if (QAccessibleInterface* e = elementoDisegnato(vista, indice)) {
+            QAccessibleEvent evento(e, QAccessible::Focus);
+            QAccessible::updateAccessibility(&evento);
+        }
+        if (fuocoElementoAnnunciato)
+            if (QAccessibleInterface* e = elementoSulLAlbero(vista, indice))
+                fuocoElementoAnnunciato(vista, indice, e->text(QAccessible::Name));
+    }, Qt::QueuedConnection);
 }
 
 namespace {

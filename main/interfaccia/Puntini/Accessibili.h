@@ -31,7 +31,9 @@ struct ElementoDisegnato {
 void mostraElementiDisegnati(QWidget* vista, std::vector<ElementoDisegnato> elementi);
 
 // Tells a screen reader that the keyboard is now on the view's drawn control
-// `indice`. Qt's own word that the view took the keyboard, which comes after
+// `indice`, once this turn of the event loop is done, and only if the view is
+// still shown with the keyboard it had: a view taken away meanwhile says
+// nothing. Qt's own word that the view took the keyboard, which comes after
 // the view's focusInEvent and would name the view instead, is not passed on.
 void annunciaFuocoElemento(QWidget* vista, int indice);
 // Also called by annunciaFuocoElemento, when set: a test hears the word where no screen reader's bridge runs.

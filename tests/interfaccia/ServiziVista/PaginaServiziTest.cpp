@@ -164,6 +164,29 @@ TEST_F(PaginaServizi, ScegliereTreAccesiEDueSpentiESpegnereDavvero) {
     EXPECT_FALSE(p.aperto());
 }
 
+// Right on «In background» opens the other list, which rebuilds the page with
+// new tabs: the screen reader hears one word, from the new tabs, and none from
+// the old ones that went with the old page.
+TEST_F(PaginaServizi, LaFrecciaSulleSchedeDiceUnaParolaSulleSchedeNuove) {
+    PannelloServizi p;
+    PannelloAccesso accesso;
+    ModaleServizi pagina(p, accesso, true);
+    pagina.resize(720, 1000);
+    pagina.show();
+    pagina.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pagina, 30000));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }));
+    pagina.findChild<SceltaSchede*>()->setFocus(Qt::TabFocusReason);
+    prova::smaltisciEventi();
+    prova::FuochiUditi uditi;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.scheda() == PannelloServizi::Scheda::accesso; }));
+    prova::smaltisciEventi();
+    ASSERT_EQ(uditi.uditi().size(), 1u) << uditi.elenco();
+    EXPECT_EQ(uditi.uditi()[0].nome, QStringLiteral("All'accesso"));
+    EXPECT_EQ(uditi.uditi()[0].vista.data(), QApplication::focusWidget()) << uditi.elenco();
+}
+
 TEST_F(PaginaServizi, SistemaSenzaAiutanteSiSaltaConIlMotivo) {
     PannelloServizi p;
     PannelloAccesso accesso;
