@@ -53,7 +53,7 @@ QWidget* tastoScelta(MotoreControlli& m, const std::vector<VoceSpazio>& voci, co
 }
 
 std::optional<QString> appAperta(const VoceSpazio& v, const SpazioPieno& pagina) {
-    if (!v.appChiusa || !v.app || !pagina.appAperte().contains(minuscolo(*v.app))) return std::nullopt;
+    if (!nominaAppAperta(v, pagina.appAperte())) return std::nullopt;
     const bool chat = minuscolo(*v.app).find("claude") != std::string::npos;
     return q(*v.app + (chat ? " aperta" : " aperta · la chiudo io"));
 }
@@ -278,6 +278,10 @@ QWidget* scatolaNote(const std::vector<std::string>& avvisi) {
 }
 
 }  // namespace
+
+bool nominaAppAperta(const VoceSpazio& v, const std::set<std::string>& appAperte) {
+    return v.appChiusa && v.app && appAperte.contains(minuscolo(*v.app));
+}
 
 QWidget* vistaScelta(SpazioPieno& pagina) {
     const MotoreControlli& m = pagina.controlli().motore();

@@ -13,7 +13,7 @@
 #include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Puntini/CaselleConservate.h"
 #include "motore/Controlli/VistaSpazio.h"
-#include "motore/Pulizia/PreparaPassi.h"
+#include "motore/Controlli/ServiziControlli.h"
 
 namespace velto {
 
@@ -58,22 +58,36 @@ SpazioPieno::~SpazioPieno() {
 }
 
 void SpazioPieno::leggiAppAperte() {
-    // The process table is read on a thread of its own; the labels follow when it answers.
+    // The process table is read on a thread of its own, by the check's own
+    // reader, the one its dry run asks; the labels follow when it answers.
     if (lettore_.joinable()) lettore_.join();
     QPointer<SpazioPieno> io(this);
+    auto leggi = c_.motore().servizi().nomiAppAperte;
     // With no thread to be had the labels stay as they are.
     try {
-        lettore_ = std::thread([io] {
-            auto nomi = appAperteDaControllare();
+        lettore_ = std::thread([io, leggi = std::move(leggi)] {
+            auto nomi = leggi ? leggi() : std::set<std::string>{};
             QMetaObject::invokeMethod(qApp, [io, nomi = std::move(nomi)]() mutable {
-                if (!io || nomi == io->appAperte_) return;
-                io->appAperte_ = std::move(nomi);
-                io->chiediRidisegno();
+                if (io) io->prendiAppAperte(std::move(nomi));
             });
         });
     } catch (const std::system_error&) {
         return;
     }
+}
+
+void SpazioPieno::prendiAppAperte(std::set<std::string> nomi) {
+    // The reading names every program of the user, so it always differs from
+    // the last one; the page is rebuilt only when a row's «aperta» changes.
+    // A rebuild replaces the controls under the keyboard, and one that comes
+    // while the person moves through the page with Tab is one for nothing.
+    bool cambiaUnaRiga = false;
+    if (const auto& a = c_.motore().spazio().analisi())
+        for (const VoceSpazio& v : a->voci)
+            if (nominaAppAperta(v, appAperte_) != nominaAppAperta(v, nomi)) cambiaUnaRiga = true;
+    appAperte_ = std::move(nomi);
+    if (cambiaUnaRiga) chiediRidisegno();
+    emit appAperteLette();
 }
 
 void SpazioPieno::ridisegna() {

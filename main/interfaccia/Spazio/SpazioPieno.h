@@ -37,9 +37,15 @@ public:
     // Builds the view again now (the page does it on its own after each change).
     void ridisegna();
 
+signals:
+    // A reading of the running apps has come back and the page has taken it
+    // in, rebuilt only if it changed what an item's row says.
+    void appAperteLette();
+
 private:
     void chiediRidisegno();
     void leggiAppAperte();
+    void prendiAppAperte(std::set<std::string> nomi);
 
     Controlli& c_;
     std::set<std::string> aperti_;
@@ -56,5 +62,10 @@ QWidget* vistaScelta(SpazioPieno& pagina);
 QWidget* vistaConferma(SpazioPieno& pagina);
 QWidget* vistaLavoro(SpazioPieno& pagina);
 QWidget* vistaEsito(SpazioPieno& pagina);
+
+struct VoceSpazio;
+// Whether `v`'s row says its app is open and is closed first: `appAperte` are
+// the lowercased names of the running apps.
+bool nominaAppAperta(const VoceSpazio& v, const std::set<std::string>& appAperte);
 
 }  // namespace velto

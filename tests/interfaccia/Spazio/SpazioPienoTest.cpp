@@ -10,13 +10,16 @@
 #include <QPointer>
 #include <QTest>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <future>
 
 #include "Prove/FotoFerma.h"
 #include "interfaccia/AccessibiliDiProva.h"
 #include "interfaccia/AppDiProva.h"
+#include "interfaccia/FuochiUditi.h"
 #include "interfaccia/Controlli/BarreRisultato.h"
 #include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/FinestraGrande/AmbienteGuscio.h"
@@ -45,8 +48,11 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 VoceSpazio voce(const std::string& id, int grado, const std::string& gruppo, std::vector<std::string> percorsi,
-                std::int64_t byte, VoceSpazio::Azione azione = VoceSpazio::Azione::elimina()) {
+                std::int64_t byte, VoceSpazio::Azione azione = VoceSpazio::Azione::elimina(),
+                std::optional<std::string> appDaChiudere = std::nullopt) {
     VoceSpazio v;
+    v.app = std::move(appDaChiudere);
+    v.appChiusa = v.app.has_value();
     v.id = id;
     v.grado = grado;
     v.gruppo = gruppo;
@@ -75,7 +81,8 @@ protected:
         prova::scriviFile(casa / "Downloads/vecchio.deb", std::string(3'000'000, 'b'));
         prova::scriviFile(casa / "Library/Logs/x.log", std::string(1'500'000, 'c'));
         analisi_.voci = {
-            voce("cache", 1, "Cache delle app", {(casa / ".cache/app").string()}, 2'000'000),
+            voce("cache", 1, "Cache delle app", {(casa / ".cache/app").string()}, 2'000'000, VoceSpazio::Azione::elimina(),
+                 "Pittore"),
             voce("log", 1, "Log e rapporti di errore", {(casa / "Library/Logs/x.log").string()}, 1'500'000),
             voce("deb", 3, "Installatori vecchi", {(casa / "Downloads/vecchio.deb").string()}, 3'000'000,
                  VoceSpazio::Azione::cestino()),
@@ -96,7 +103,10 @@ protected:
         s.preparaPassi = [](const std::vector<VoceSpazio>& v, const std::set<std::string>& n) {
             return preparaPassiPulizia(v, n);
         };
-        s.nomiAppAperte = [] { return std::set<std::string>{}; };
+        s.nomiAppAperte = [this] {
+            lettura_.wait();
+            return inEsecuzione_;
+        };
         s.appAncoraAperte = [this](const std::vector<VoceSpazio>&) { return aperte_; };
         s.eseguiPulizia = [this](const std::vector<PassoPulizia>& p, const std::string& o, const EventoPulizia& e,
                                  double) { return esitoDato_ ? *esitoDato_ : eseguiPulizia(p, o, e, 0); };
@@ -169,6 +179,13 @@ protected:
     std::deque<std::function<void()>> coda_;
     std::vector<std::string> aperte_;
     std::optional<EsitoSpazio> esitoDato_;   // when set, what the run returns instead of cleaning
+    // What the check's reader of the running apps answers, once `lettura_` lets it.
+    std::set<std::string> inEsecuzione_;
+    std::shared_future<void> lettura_ = [] {
+        std::promise<void> subito;
+        subito.set_value();
+        return subito.get_future().share();
+    }();
 };
 
 TEST_F(PaginaSpazio, DallaSceltaAlRisultatoSulDisco) {
@@ -443,6 +460,55 @@ TEST_F(PaginaSpazio, OgniSpuntaEUnaCasellaCheSceglieComeUnClic) {
     EXPECT_TRUE(fuori->state().disabled);
     fuori->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_FALSE(m.spazio().scelteSpazio().contains("inuso"));
+}
+
+// The running apps are read after the page opens, while the person may
+// already be on a control: the answer names every program of the user, and
+// the page is rebuilt only when it changes an item's «aperta», never under
+// the keyboard for nothing.
+TEST_F(PaginaSpazio, LaLetturaDelleAppRifaLaPaginaSoloSeCambiaUnaRiga) {
+    struct Caso {
+        std::set<std::string> inEsecuzione;
+        std::optional<QString> etichetta;   // what the row of the item that needs Pittore closed says
+    };
+    const std::vector<Caso> casi = {
+        {{"bash", "prove_interfaccia", "pittore-aiuto"}, std::nullopt},
+        {{"bash", "pittore"}, QString::fromUtf8("Pittore aperta · la chiudo io")},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.etichetta ? "Pittore running" : "Pittore not running");
+        inEsecuzione_ = caso.inEsecuzione;
+        std::promise<void> lascia;
+        lettura_ = lascia.get_future().share();
+        SpazioPieno pagina(c_);
+        QSignalSpy lette(&pagina, &SpazioPieno::appAperteLette);
+        pagina.resize(800, 2000);
+        pagina.show();
+        pagina.activateWindow();
+        const bool attiva = QTest::qWaitForWindowActive(&pagina, 30000);
+        QPointer<QWidget> vista = trova<QWidget>(pagina, "scelta");
+        QPointer<QWidget> mappa = trova<QWidget>(pagina, "Apri la mappa");
+        if (mappa) mappa->setFocus(Qt::TabFocusReason);
+        prova::smaltisciEventi();
+        auto uditi = std::make_unique<prova::FuochiUditi>();
+        lascia.set_value();   // before any ASSERT: the page waits for its reader when it goes
+        ASSERT_TRUE(attiva);
+        ASSERT_TRUE(mappa);
+        ASSERT_TRUE(lette.wait(30000));
+        prova::smaltisciEventi();
+        EXPECT_EQ(pagina.appAperte(), caso.inEsecuzione);
+        if (!caso.etichetta) {
+            EXPECT_TRUE(vista && trova<QWidget>(pagina, "scelta") == vista) << "the page was rebuilt for nothing";
+            EXPECT_EQ(QApplication::focusWidget(), mappa.data());
+            EXPECT_TRUE(uditi->uditi().empty()) << uditi->elenco();
+        } else {
+            QWidget* ora = QApplication::focusWidget();
+            EXPECT_TRUE(ora && ora->objectName() == "Apri la mappa") << "the keyboard left the control it was on";
+        }
+        premi(*trova<QWidget>(pagina, "gruppo:1|Cache delle app"), "apriGruppo");
+        ASSERT_TRUE(prova::aspettaFinche([&] { return trova<RigaVoce>(pagina, "voce:cache") != nullptr; }));
+        EXPECT_EQ(trova<RigaVoce>(pagina, "voce:cache")->dati().appAperta, caso.etichetta);
+    }
 }
 
 TEST_F(PaginaSpazio, SenzaAnalisiSoloLaDidascalia) {
