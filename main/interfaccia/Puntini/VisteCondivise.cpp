@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 #include "interfaccia/Puntini/Accessibili.h"
@@ -342,7 +343,14 @@ QString CifraCheConta::testo() const { return QString::fromStdString(testoCifraC
 
 QSize CifraCheConta::sizeHint() const {
     const QFont f = carattere(QStringLiteral("Bold"), misura_);
-    return {pixelDaPunti(larghezzaCifreUguali(testo(), f)), pixelDaPunti(QFontMetricsF(f).height())};
+    // Wide enough for the figure it counts up to from the start: the layout
+    // takes a growing width only at its next pass, and meanwhile each step of
+    // the count would be drawn cut by the width of the one before.
+    double larghezza = larghezzaCifreUguali(testo(), f);
+    if (finale_)
+        larghezza = std::max(larghezza, larghezzaCifreUguali(
+                                            QString::fromStdString(testoCifraCheConta(double(*finale_), finale_)), f));
+    return {pixelDaPunti(larghezza), pixelDaPunti(QFontMetricsF(f).height())};
 }
 
 void CifraCheConta::paintEvent(QPaintEvent*) {

@@ -120,6 +120,13 @@ TEST(Accessibili, UnaCifraCheContaDiceIlValoreACuiArriva) {
     EXPECT_EQ(i->text(QAccessible::Name), QStringLiteral("37,5"));
     cifra.impostaFinale(181'500'000);
     EXPECT_EQ(i->text(QAccessible::Name), QStringLiteral("181,5"));
+    // Its width is the final figure's all through the count, so no step of the
+    // count is drawn cut while the layout catches up.
+    const int finale = cifra.sizeHint().width();
+    for (double v : {0.0, 1'000'000.0, 125'200'000.0, 181'500'000.0}) {
+        cifra.impostaValore(v);
+        EXPECT_EQ(cifra.sizeHint().width(), finale) << v;
+    }
 }
 
 // The settings' row: one switch named by its setting, with its state; the word
