@@ -203,6 +203,8 @@ void difettiDellAnello(const FermataTab& f, std::vector<DifettoTab>& difetti) {
 // now: none leaves the person unaware of the move, more reads controls (the
 // sidebar, a copy about to go) the keyboard only passed through.
 void difettiDelTasto(const FermataTab& f, const char* tasto, std::vector<DifettoTab>& difetti) {
+    if (!f.lasciato.empty())
+        difetti.push_back({"sulla tastiera", nomeFermata(f), std::string("reached by ") + tasto + ": " + f.lasciato});
     if (f.uditi.size() == 1 || (!f.mossa && f.uditi.empty())) return;
     std::string via;
     for (const std::string& d : f.uditi) via += (via.empty() ? "" : ", ") + d;
@@ -230,6 +232,7 @@ std::vector<FermataTab> tickDellElenco(const FermataTab& f, QWidget& radice) {
         if (!dopo || !visti.insert(dopo).second || elencoDi(dopo) != f.elenco) break;
         tick.push_back(fermata(dopo, radice));
         tick.back().uditi = dettiDa(uditi);
+        tick.back().lasciato = uditi.lasciatoAltrove();
         if (std::getenv("VELTO_FERMATE_TAB"))
             std::fprintf(stderr, "    then «%s», ring %s\n", nomeFermata(tick.back()).c_str(),
                          tick.back().anello.isEmpty() ? "none" : riquadro(tick.back().anello.toRect()).c_str());
@@ -262,6 +265,7 @@ std::vector<FermataTab> righeDisegnate(const FermataTab& f, QWidget& radice) {
             FermataTab g = fermata(w, radice);
             if (!visti.insert(g.nome).second) break;
             g.uditi = dettiDa(uditi);
+            g.lasciato = uditi.lasciatoAltrove();
             if (std::getenv("VELTO_FERMATE_TAB"))
                 std::fprintf(stderr, "    then «%s», ring %s\n", nomeFermata(g).c_str(),
                              g.anello.isEmpty() ? "none" : riquadro(g.anello.toRect()).c_str());
@@ -331,6 +335,7 @@ std::vector<FermataTab> fermateTab(QWidget& radice) {
             if (QAccessibleInterface* dice = parlante(dopo)) f.nome = dice->text(QAccessible::Name);
         }
         f.uditi = dettiDa(uditi);
+        f.lasciato = uditi.lasciatoAltrove();
         f.mossa = dopo != ora;
         if (!fermate.empty() && stessaFermata(f, fermate.front())) break;
         if (dopo == ora && fermate.size() == 1) break;   // the only stop

@@ -36,6 +36,7 @@ struct FermataTab {
     std::vector<QString> paroleSullAnello;   // the words drawn across or touching that ring
     std::vector<QRect> segniSullAnello;      // the marks (ticks, icons) drawn across or touching it
     std::vector<std::string> uditi;          // the focus words a screen reader heard for the key that reached it
+    std::string lasciato;                    // where those words left a screen reader, when not on this stop
     bool mossa = true;                       // that key moved the keyboard (a window's only stop keeps it)
 };
 
@@ -44,7 +45,7 @@ struct FermataTab {
 std::vector<FermataTab> fermateTab(QWidget& radice);
 
 // One fault: the rule it breaks ("in vista", "nome", "distinto", "ordine",
-// "elenco", "anello", "spazio", "un fuoco per tasto", "raggiungibile"), the stop it names and what is wrong.
+// "elenco", "anello", "spazio", "un fuoco per tasto", "sulla tastiera", "raggiungibile"), the stop it names and what is wrong.
 struct DifettoTab {
     std::string regola, controllo, cosa;
 };

@@ -34,6 +34,15 @@ FuochiUditi::~FuochiUditi() {
     fuocoElementoAnnunciato = primaElementi_;
 }
 
+namespace {
+
+std::string paroleDi(QWidget* w) {
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+    return (i ? i->text(QAccessible::Name) : w->accessibleName()).toStdString();
+}
+
+}  // namespace
+
 std::string descrivi(const FuocoUdito& f) {
     return "«" + f.nome.toStdString() + "» (" + (f.vista ? f.vista->metaObject()->className() : "gone") +
            (f.elemento >= 0 ? " drawn control " + std::to_string(f.elemento) : std::string()) + ")";
@@ -43,6 +52,17 @@ std::string FuochiUditi::elenco() const {
     std::string s;
     for (const FuocoUdito& f : uditi_) s += (s.empty() ? "" : ", ") + descrivi(f);
     return s.empty() ? "nothing" : s;
+}
+
+std::string FuochiUditi::lasciatoAltrove() const {
+    if (uditi_.empty()) return {};
+    const FuocoUdito& ultimo = uditi_.back();
+    QWidget* ora = QApplication::focusWidget();
+    if (ultimo.vista && ultimo.vista == ora) return {};
+    const std::string dove = ora ? "«" + paroleDi(ora) + "» (" + ora->metaObject()->className() + ")" : "nothing";
+    return "the last word heard, «" + ultimo.nome.toStdString() + "», was on " +
+           (ultimo.vista ? std::string("a control the keyboard then left without a word") : "a control gone since") +
+           ", and the keyboard is on " + dove;
 }
 
 }  // namespace velto::prova

@@ -39,6 +39,11 @@ public:
     void dimentica() { uditi_.clear(); }
     // "«name» (class)" for each, for a failure's message.
     std::string elenco() const;
+    // Read once the key's events are done: the last word heard is on the
+    // control that holds the keyboard now. A word on a copy gone since, or on
+    // a control the keyboard has silently left, leaves a screen reader on
+    // something no longer there. Empty when it holds (or nothing was heard), else the fault.
+    std::string lasciatoAltrove() const;
 
 private:
     std::vector<FuocoUdito> uditi_;

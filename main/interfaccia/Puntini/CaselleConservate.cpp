@@ -4,6 +4,7 @@
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QHash>
+#include <QLabel>
 #include <QLayout>
 #include <QPointer>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/CasellaElenco.h"
 #include "interfaccia/Puntini/GuidaTastiera.h"
+#include "interfaccia/Puntini/ParoleConAnello.h"
 
 namespace velto {
 namespace {
@@ -98,10 +100,10 @@ bool togliDaLayout(QLayout* l, QWidget* w) {
     return false;
 }
 
-// `vecchia` takes `nuova`'s place, state and action; `nuova` goes.
-void trapianta(QWidget* vecchia, QWidget* nuova) {
+// `vecchia` takes `nuova`'s place in its layout, its size and whether it is
+// shown or turned off; `nuova` goes.
+void prendiIlPosto(QWidget* vecchia, QWidget* nuova) {
     QWidget* genitore = nuova->parentWidget();
-    if (!genitore || !casellaDi(vecchia)->prendiDa(*nuova)) return;
     if (QWidget* prima = vecchia->parentWidget(); prima && prima->layout()) togliDaLayout(prima->layout(), vecchia);
     vecchia->setMinimumSize(nuova->minimumSize());
     vecchia->setMaximumSize(nuova->maximumSize());
@@ -121,6 +123,50 @@ void trapianta(QWidget* vecchia, QWidget* nuova) {
     nuova->hide();
     nuova->setParent(nullptr);
     nuova->deleteLater();
+}
+
+// `vecchia` takes `nuova`'s place, state and action; `nuova` goes.
+void trapianta(QWidget* vecchia, QWidget* nuova) {
+    if (!nuova->parentWidget() || !casellaDi(vecchia)->prendiDa(*nuova)) return;
+    prendiIlPosto(vecchia, nuova);
+}
+
+// What a screen reader reads of `w` (a label's text, a button's name).
+QString paroleLette(QWidget* w) {
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+    return i ? i->text(QAccessible::Name) : w->accessibleName();
+}
+
+// Words that do nothing when pressed: a text, or words a view draws inside a
+// stop of their own. Two with the same place and text are the same words.
+bool soloParole(const QWidget* w) {
+    if (const auto* testo = qobject_cast<const QLabel*>(w)) return !testo->buddy();
+    return qobject_cast<const ParoleConAnello*>(w);
+}
+
+bool stessoTesto(QWidget* a, QWidget* b) {
+    const auto* ta = qobject_cast<const QLabel*>(a);
+    const auto* tb = qobject_cast<const QLabel*>(b);
+    return paroleLette(a) == paroleLette(b) && (!ta || !tb || ta->text() == tb->text());
+}
+
+// The words the keyboard was on in `vecchio` (a task's outcome, its progress)
+// built again in `nuovo`, the same: the old words stay, in their copy's place.
+// A screen reader that has just read them keeps an object that is still there,
+// not one deleted a moment later, and the keyboard comes back to them silently.
+void conservaParole(QWidget* vecchio, QWidget* nuovo) {
+    QWidget* lette = nullptr;
+    for (QWidget* w : vecchio->findChildren<QWidget*>())
+        if (w->property(proprietaAvevaFuoco).toBool()) lette = w;
+    if (!lette || !soloParole(lette)) return;
+    const QString cercata = chiave(lette, vecchio);
+    QWidget* copia = nullptr;
+    for (QWidget* w : nuovo->findChildren<QWidget*>()) {
+        if (w->focusPolicy() == Qt::NoFocus || chiave(w, nuovo) != cercata) continue;
+        if (copia) return;   // met twice: left to the rebuild
+        copia = w;
+    }
+    if (copia && copia->parentWidget() && stessoTesto(lette, copia)) prendiIlPosto(lette, copia);
 }
 
 // A widget joining a shown window goes to the end of its Tab chain: the
@@ -153,12 +199,6 @@ QWidget* paroleDellaFineVicine(QWidget* nuovo, const QStringList& via) {
                 meglio = w;
             }
     return meglio;
-}
-
-// What a screen reader reads of `w` (a label's text, a button's name).
-QString paroleLette(QWidget* w) {
-    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
-    return i ? i->text(QAccessible::Name) : w->accessibleName();
 }
 
 // Where the keyboard was in the old content.
@@ -266,6 +306,7 @@ void conservaCaselle(QWidget* vecchio, QWidget* nuovo) {
         const QHash<QString, QWidget*> nuove = casellePerChiave(nuovo);
         for (auto n = nuove.cbegin(); n != nuove.cend(); ++n)
             if (QWidget* v = vecchie.value(n.key()); v && n.value()) trapianta(v, n.value());
+        conservaParole(vecchio, nuovo);
     }
     ordinaFuoco(nuovo);
     if (!vecchio) return;

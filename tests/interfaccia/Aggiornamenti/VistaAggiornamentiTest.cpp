@@ -226,6 +226,7 @@ TEST(VistaAggiornamenti, LaFineDelControlloSiSenteSulleSueParole) {
         ASSERT_EQ(u.size(), 2u) << uditi.elenco();
         EXPECT_TRUE(u[0].avanzamento && u[0].nome == QStringLiteral("Guardo le versioni…")) << uditi.elenco();
         EXPECT_EQ(u[1].nome, c.parole) << uditi.elenco();
+        EXPECT_EQ(uditi.lasciatoAltrove(), "");
     }
 }
 

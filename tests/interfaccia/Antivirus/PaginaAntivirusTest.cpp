@@ -959,6 +959,7 @@ TEST_F(PaginaAntivirusProva, IlFuocoVaAllArrivoENonAgliInterruttori) {
         ASSERT_NE(parole(), nullptr);
         EXPECT_EQ(uditi->uditi().front().nome, QAccessible::queryAccessibleInterface(parole())->text(QAccessible::Name))
             << uditi->elenco();
+        EXPECT_EQ(uditi->lasciatoAltrove(), "");
         EXPECT_TRUE(sonoParoleDellaFine(parole()));
     };
     const auto esitoNellaRiga = [&](const EsitoArrivo& a) {

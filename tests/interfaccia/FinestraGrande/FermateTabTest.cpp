@@ -286,6 +286,8 @@ protected:
     // the words that tell it first; nothing at a running task's next step.
     static void controllaUditi(const Stato& s, const prova::FuochiUditi& uditi) {
         const std::vector<prova::FuocoUdito>& u = uditi.uditi();
+        if (const std::string altrove = uditi.lasciatoAltrove(); !altrove.empty())
+            ADD_FAILURE() << s.pagina << ", " << s.stato << ": " << altrove << "; heard: " << uditi.elenco();
         switch (s.udito) {
             case Udito::paroleDellaFine: {
                 // The task's progress may be heard first, once, while it runs; the end starts after it.

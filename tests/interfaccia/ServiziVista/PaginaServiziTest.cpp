@@ -232,8 +232,10 @@ void sentitaLaFine(const prova::FuochiUditi& uditi, const QString& parole) {
     while (dopo < u.size() && u[dopo].avanzamento) ++dopo;
     EXPECT_LE(dopo, 1u) << uditi.elenco();
     ASSERT_EQ(u.size(), dopo + 1) << "one end, one word: " << uditi.elenco();
-    // Read again in place (the list read after the work), the same words take the keyboard unheard.
+    // Read again in place (the list read after the work), the same words keep
+    // the keyboard unheard, and the screen reader is left on them, not on a copy gone since.
     EXPECT_EQ(u.back().nome, parole) << uditi.elenco();
+    EXPECT_EQ(uditi.lasciatoAltrove(), "");
 }
 
 TEST_F(PaginaServizi, AllAccessoSpegneUnaVoceESiRiaccende) {
