@@ -7,6 +7,12 @@
 # premi-e-segna.sh also writes its key marks into, so each key's words follow
 # its mark.
 #   /usr/bin/python3 tests/strumenti/ascolta-bus.py FILE [PID]
+#   /usr/bin/python3 tests/strumenti/ascolta-bus.py --dove PID
+# Each line ends with the element's number on the bus (#N), so two words on
+# elements with the same name are told apart. --dove prints, once, the
+# elements of PID's windows that say they have the keyboard now: the last
+# word's number among them means a screen reader is left on an element that is
+# still there and still has the keyboard.
 # A "parola" line is a word a screen reader speaks: the keyboard arrived on an
 # element (state-changed:focused 1), a tick changed, an alert or notification
 # showed. The other lines (the legacy focus: event, focused 0, a control
@@ -16,14 +22,22 @@ import time
 
 import pyatspi
 
-uscita = open(sys.argv[1], "a", buffering=1)
+dove = sys.argv[1] == "--dove"
+uscita = sys.stdout if dove else open(sys.argv[1], "a", buffering=1)
 pid = int(sys.argv[2]) if len(sys.argv) > 2 else None
 AVVISI = (pyatspi.ROLE_ALERT, pyatspi.ROLE_NOTIFICATION)
 
 
+def numero(o):
+    try:
+        return " #" + o.path.rsplit("/", 1)[-1]
+    except Exception:
+        return ""
+
+
 def descrivi(o):
     try:
-        return f"[{o.getRoleName()}] {o.name or ''!r}"
+        return f"[{o.getRoleName()}] {o.name or ''!r}{numero(o)}"
     except Exception as e:  # the element went away before it was read
         return f"(sparito: {type(e).__name__})"
 
@@ -72,6 +86,26 @@ def evento(e):
         except Exception:
             pass
 
+
+def conIlFuoco(o):
+    try:
+        if o.getState().contains(pyatspi.STATE_FOCUSED):
+            uscita.write(f"ha il fuoco {descrivi(o)}\n")
+        for i in range(o.childCount):
+            c = o.getChildAtIndex(i)
+            if c is not None:
+                conIlFuoco(c)
+    except Exception:  # an element that went away while it was walked
+        pass
+
+
+if dove:
+    scrivania = pyatspi.Registry.getDesktop(0)
+    for i in range(scrivania.childCount):
+        app = scrivania.getChildAtIndex(i)
+        if app is not None and daVelto(app):
+            conIlFuoco(app)
+    sys.exit(0)
 
 for tipo in ("focus:", "object:state-changed:focused", "object:state-changed:checked",
              "object:state-changed:showing", "object:state-changed:enabled",
