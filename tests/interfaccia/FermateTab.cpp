@@ -19,6 +19,7 @@
 
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/FuochiUditi.h"
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/CasellaElenco.h"
 #include "interfaccia/Puntini/StileTasto.h"
 #include "interfaccia/TestiDisegnati.h"
@@ -151,6 +152,14 @@ bool prendeTab(QWidget* w, QWidget* finestra) {
 
 std::string parole(const QString& s) { return s.toStdString(); }
 
+// The walk's own step, no person's: the keyboard goes back where the walk
+// found it, and a screen reader hears nothing of it, then or a moment later.
+void rimettiFuoco(QWidget* dove) {
+    if (!dove) return;
+    taciIlProssimoFuocoDi(dove);
+    dove->setFocus(Qt::OtherFocusReason);
+}
+
 std::vector<std::string> dettiDa(const FuochiUditi& u) {
     std::vector<std::string> detti;
     for (const FuocoUdito& f : u.uditi()) detti.push_back(descrivi(f));
@@ -237,7 +246,7 @@ std::vector<FermataTab> tickDellElenco(const FermataTab& f, QWidget& radice) {
             std::fprintf(stderr, "    then «%s», ring %s\n", nomeFermata(tick.back()).c_str(),
                          tick.back().anello.isEmpty() ? "none" : riquadro(tick.back().anello.toRect()).c_str());
     }
-    if (prima) prima->setFocus(Qt::OtherFocusReason);
+    rimettiFuoco(prima);
     smaltisciEventi();
     return tick;
 }
@@ -273,7 +282,7 @@ std::vector<FermataTab> righeDisegnate(const FermataTab& f, QWidget& radice) {
         }
         if (!righe.empty()) QTest::keyClick(w, Qt::Key_Home);
     }
-    if (prima) prima->setFocus(Qt::OtherFocusReason);
+    rimettiFuoco(prima);
     smaltisciEventi();
     return righe;
 }
@@ -343,7 +352,7 @@ std::vector<FermataTab> fermateTab(QWidget& radice) {
     }
     // Only the stops of the view asked about, in their order.
     std::erase_if(fermate, [&](const FermataTab& f) { return !f.vista || (f.vista != &radice && !radice.isAncestorOf(f.vista)); });
-    if (primaDelGiro) primaDelGiro->setFocus(Qt::OtherFocusReason);
+    rimettiFuoco(primaDelGiro);
     smaltisciEventi();
     return fermate;
 }
@@ -368,7 +377,7 @@ std::vector<std::pair<QWidget*, QString>> fermateIndietro(QWidget& radice) {
         fermate.push_back(std::move(f));
     }
     std::erase_if(fermate, [&](const auto& f) { return f.first != &radice && !radice.isAncestorOf(f.first); });
-    if (prima) prima->setFocus(Qt::OtherFocusReason);
+    rimettiFuoco(prima);
     smaltisciEventi();
     return fermate;
 }

@@ -25,7 +25,9 @@ FuochiUditi::FuochiUditi() {
     });
     primaElementi_ = fuocoElementoAnnunciato;
     fuocoElementoAnnunciato = [this](QWidget* vista, int indice, const QString& nome) {
-        uditi_.push_back({vista, indice, nome});
+        // -1: the widget's own word, said a moment after it took the keyboard (a task's progress).
+        uditi_.push_back({vista, indice, nome, indice < 0 && vista->property("velto.avanzamento").toBool(),
+                          indice < 0 && sonoParoleDellaFine(vista)});
     };
 }
 

@@ -179,6 +179,7 @@ QWidget* elencoQuarantena(const std::vector<ElementoQuarantena>& elenco, const D
         esito->setAccessibleName(detto);
         // The keyboard comes here after a put-back: the screen reader reads what happened.
         esito->rendiRaggiungibile();
+        esito->rendiParoleDellaFine();
         l->addSpacing(4);
         l->addWidget(esito);
     }

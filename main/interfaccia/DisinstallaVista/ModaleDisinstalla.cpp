@@ -208,8 +208,7 @@ QWidget* ModaleDisinstalla::schede() {
                                      {static_cast<int>(Scheda::aggiornamenti), QStringLiteral("Aggiornamenti")}},
                                     static_cast<int>(p_.scheda()));
     scelta->setObjectName(QStringLiteral("schede"));
-    connect(scelta, &SceltaSchede::sceltaCambiata, this,
-            [this](int v) { p_.impostaScheda(static_cast<Scheda>(v)); });
+    scelta->quandoSceglie([this](int v) { p_.impostaScheda(static_cast<Scheda>(v)); });
     l->addWidget(scelta);
     l->addStretch(1);
     return riga;

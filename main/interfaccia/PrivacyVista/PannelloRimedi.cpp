@@ -130,7 +130,8 @@ void PannelloRimedi::leggiStatoSpotlight() {
 void PannelloRimedi::impostaSpotlight(const std::string& testo) {
     if (testo == spotlight_) return;
     spotlight_ = testo;
-    emit cambiato();
+    // Its words stand only on its own card: a page without it has nothing to show anew.
+    if (!nonDisponibile(Rimedio::spotlight)) emit cambiato();
 }
 
 }  // namespace velto

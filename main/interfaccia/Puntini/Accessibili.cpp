@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTextDocumentFragment>
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -356,7 +357,17 @@ QAccessibleInterface* elementoDisegnato(QWidget* vista, int indice) {
 
 std::function<void(QWidget* vista, int indice, const QString& nome)> fuocoElementoAnnunciato;
 
+namespace {
+
+QPointer<QWidget>& diRitorno() {
+    static QPointer<QWidget> w;
+    return w;
+}
+
+}  // namespace
+
 void annunciaFuocoElemento(QWidget* vista, int indice) {
+    if (vista == diRitorno()) return;   // the keyboard only came back to the control a screen reader is on
     const bool conLaTastiera = vista->hasFocus();
     if (conLaTastiera) taciIlProssimoFuocoDi(vista);
     // Said once the key's work is done: a choice that rebuilds its page (a
@@ -427,6 +438,53 @@ void taciIlProssimoFuocoDi(QWidget* w) {
         daTacere() = nullptr;
         togliFiltro();
     }, Qt::QueuedConnection);
+}
+
+bool fuocoTaciuto(const QObject* w) { return w && daTacere() && daTacere().data() == w; }
+
+namespace {
+
+// How long the keyboard rests on a task's progress before a screen reader hears it.
+constexpr int attimoDiFuoco = 300;
+
+QPointer<QWidget>& inAttesaDiDirsi() {
+    static QPointer<QWidget> w;
+    return w;
+}
+
+}  // namespace
+
+void dopoUnAttimoDiFuoco(QWidget* w) {
+    if (!w || fuocoTaciuto(w)) return;   // a handover kept silent on purpose stays silent
+    taciIlProssimoFuocoDi(w);
+    inAttesaDiDirsi() = w;
+    // Any move of the keyboard meanwhile, even back to `w`, was heard on its own.
+    const auto cambio = std::make_shared<QMetaObject::Connection>();
+    *cambio = QObject::connect(qApp, &QApplication::focusChanged, w, [w, cambio](QWidget*, QWidget* ora) {
+        if (ora == w && inAttesaDiDirsi() == w) return;   // the move that brought it here
+        if (inAttesaDiDirsi() == w) inAttesaDiDirsi() = nullptr;
+        QObject::disconnect(*cambio);
+    });
+    QTimer::singleShot(attimoDiFuoco, w, [w, cambio] {
+        QObject::disconnect(*cambio);
+        if (inAttesaDiDirsi() != w || QApplication::focusWidget() != w) return;
+        inAttesaDiDirsi() = nullptr;
+        if (QAccessible::isActive()) {
+            QAccessibleEvent evento(w, QAccessible::Focus);
+            QAccessible::updateAccessibility(&evento);
+        }
+        if (fuocoElementoAnnunciato)
+            if (QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w))
+                fuocoElementoAnnunciato(w, -1, i->text(QAccessible::Name));
+    });
+}
+
+void ridaiFuocoInSilenzio(QWidget* w) {
+    if (!w) return;
+    taciIlProssimoFuocoDi(w);
+    diRitorno() = w;
+    w->setFocus(Qt::OtherFocusReason);
+    diRitorno() = nullptr;
 }
 
 void togliFuocoInSilenzio(QWidget* w) {

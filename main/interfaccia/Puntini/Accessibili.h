@@ -36,14 +36,26 @@ void mostraElementiDisegnati(QWidget* vista, std::vector<ElementoDisegnato> elem
 // nothing. Qt's own word that the view took the keyboard, which comes after
 // the view's focusInEvent and would name the view instead, is not passed on.
 void annunciaFuocoElemento(QWidget* vista, int indice);
-// Also called by annunciaFuocoElemento, when set: a test hears the word where no screen reader's bridge runs.
+// Also called by annunciaFuocoElemento and dopoUnAttimoDiFuoco, when set (-1
+// for the widget itself): a test hears the word where no screen reader's bridge runs.
 extern std::function<void(QWidget* vista, int indice, const QString& nome)> fuocoElementoAnnunciato;
+
+// The keyboard has just come to `w` (a task's progress) without a person's Tab:
+// Qt's word is held back and said only once `w` has kept the keyboard a
+// moment. A task that ends at once, or a card that comes in front of it (the
+// helper's approval), is heard as its end or its card alone, not first as a
+// word on progress already gone by the time a screen reader reads it.
+void dopoUnAttimoDiFuoco(QWidget* w);
 
 // The next word Qt gives a screen reader that the keyboard is on `w` itself,
 // before this turn of the event loop ends, is not passed on: the keyboard
 // taken off a control only for a moment (a rebuild that hands it straight
 // back) is no focus change to hear.
 void taciIlProssimoFuocoDi(QWidget* w);
+// The keyboard back on `w`, the very control that had it a moment ago (kept
+// through a rebuild): a screen reader is still on it and hears nothing, not
+// even the word of its drawn control.
+void ridaiFuocoInSilenzio(QWidget* w);
 // Takes the keyboard off `w` without a word to a screen reader: it is handed
 // on at once (a rebuild giving it back, the page owed it).
 void togliFuocoInSilenzio(QWidget* w);
@@ -52,6 +64,8 @@ void togliFuocoInSilenzio(QWidget* w);
 // asking. The bridge's filter asks it, and a test that hears Qt's focus
 // changes where no bridge runs asks it the same.
 bool fuocoDaDire(const QObject* o);
+// Whether Qt's next word on `w` is held back now, without spending it.
+bool fuocoTaciuto(const QObject* w);
 
 // Tells a screen reader that the state `cambiato` names (checked, …) of the view's drawn control `indice` changed.
 void annunciaStatoElemento(QWidget* vista, int indice, QAccessible::State cambiato);

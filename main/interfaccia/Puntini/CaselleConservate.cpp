@@ -150,15 +150,17 @@ bool stessoTesto(QWidget* a, QWidget* b) {
     return paroleLette(a) == paroleLette(b) && (!ta || !tb || ta->text() == tb->text());
 }
 
-// The words the keyboard was on in `vecchio` (a task's outcome, its progress)
-// built again in `nuovo`, the same: the old words stay, in their copy's place.
-// A screen reader that has just read them keeps an object that is still there,
-// not one deleted a moment later, and the keyboard comes back to them silently.
-void conservaParole(QWidget* vecchio, QWidget* nuovo) {
+// The words or the row of tabs the keyboard was on in `vecchio` (a task's
+// outcome, its progress, the page's tabs) built again in `nuovo`, the same:
+// the old one stays, in its copy's place. A screen reader that has just read
+// it keeps an object that is still there, not one deleted a moment later, and
+// the keyboard comes back to it silently.
+void conservaQuelloAFuoco(QWidget* vecchio, QWidget* nuovo) {
     QWidget* lette = nullptr;
     for (QWidget* w : vecchio->findChildren<QWidget*>())
         if (w->property(proprietaAvevaFuoco).toBool()) lette = w;
-    if (!lette || !soloParole(lette)) return;
+    auto* conservata = dynamic_cast<ConservataAFuoco*>(lette);
+    if (!lette || (!soloParole(lette) && !conservata)) return;
     const QString cercata = chiave(lette, vecchio);
     QWidget* copia = nullptr;
     for (QWidget* w : nuovo->findChildren<QWidget*>()) {
@@ -166,7 +168,8 @@ void conservaParole(QWidget* vecchio, QWidget* nuovo) {
         if (copia) return;   // met twice: left to the rebuild
         copia = w;
     }
-    if (copia && copia->parentWidget() && stessoTesto(lette, copia)) prendiIlPosto(lette, copia);
+    if (!copia || !copia->parentWidget()) return;
+    if (conservata ? conservata->prendiDa(*copia) : stessoTesto(lette, copia)) prendiIlPosto(lette, copia);
 }
 
 // A widget joining a shown window goes to the end of its Tab chain: the
@@ -228,8 +231,11 @@ void ridaiFuoco(QWidget* nuovo, const Fuoco& fuoco) {
         // one built anew in its place with its words (a task's progress, its
         // outcome, while the page is read again): the screen reader still
         // follows the same words, and hears no focus change.
-        if (stesseParole || stesso->property(proprietaAvevaFuoco).toBool()) taciIlProssimoFuocoDi(stesso);
-        stesso->setProperty(proprietaAvevaFuoco, QVariant());
+        if (stesso->property(proprietaAvevaFuoco).toBool()) {
+            stesso->setProperty(proprietaAvevaFuoco, QVariant());
+            return ridaiFuocoInSilenzio(stesso);
+        }
+        if (stesseParole) taciIlProssimoFuocoDi(stesso);
         stesso->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -306,7 +312,7 @@ void conservaCaselle(QWidget* vecchio, QWidget* nuovo) {
         const QHash<QString, QWidget*> nuove = casellePerChiave(nuovo);
         for (auto n = nuove.cbegin(); n != nuove.cend(); ++n)
             if (QWidget* v = vecchie.value(n.key()); v && n.value()) trapianta(v, n.value());
-        conservaParole(vecchio, nuovo);
+        conservaQuelloAFuoco(vecchio, nuovo);
     }
     ordinaFuoco(nuovo);
     if (!vecchio) return;

@@ -9,6 +9,16 @@
 
 namespace velto {
 
+// A control a rebuilt content keeps while it holds the keyboard (a row of
+// tabs): the old one takes its new copy's state and action, and its place,
+// so a screen reader keeps the object it was on. False when `nuova` is not
+// the same control (other choices).
+class ConservataAFuoco {
+public:
+    virtual ~ConservataAFuoco() = default;
+    virtual bool prendiDa(QWidget& nuova) = 0;
+};
+
 // Notes which widget of `vecchio` holds the keyboard, and takes the keyboard
 // off it until conservaCaselle gives it back; call it before `vecchio` leaves
 // the window or hides.

@@ -218,12 +218,25 @@ protected:
                     return true;
                 }
                 return false;
-            case QEvent::KeyPress: return tasto(o, static_cast<QKeyEvent*>(e));
+            case QEvent::KeyPress:
+                segnaTasto(static_cast<QKeyEvent*>(e));
+                return tasto(o, static_cast<QKeyEvent*>(e));
             case QEvent::MouseButtonPress:
                 dovuto_ = false;
                 return false;
             case QEvent::FocusIn:
-                if (o->isWidgetType()) mostraNelloScorrimento(static_cast<QWidget*>(o));
+                if (o->isWidgetType()) {
+                    auto* w = static_cast<QWidget*>(o);
+                    mostraNelloScorrimento(w);
+                    // A task's progress the keyboard was handed to (its button gone
+                    // under a Space, a page rebuilt), not one the person's Tab or click reached.
+                    const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
+                    const bool dallaPersona = motivo == Qt::MouseFocusReason ||
+                                              ((motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason) &&
+                                               (tastoInCorso_ == Qt::Key_Tab || tastoInCorso_ == Qt::Key_Backtab));
+                    if (w->property(proprietaAvanzamento).toBool() && !sonoParoleDellaFine(w) && !dallaPersona)
+                        dopoUnAttimoDiFuoco(w);
+                }
                 return false;
             case QEvent::Hide:
                 // A control hidden under the keyboard: Qt moves the keyboard only after this event.
@@ -272,6 +285,13 @@ public:
     }
 
 private:
+    // The key whose press is being handled now, until the event loop comes back.
+    void segnaTasto(const QKeyEvent* k) {
+        const bool era = tastoInCorso_ != 0;
+        tastoInCorso_ = k->key();
+        if (!era) QMetaObject::invokeMethod(this, [this] { tastoInCorso_ = 0; }, Qt::QueuedConnection);
+    }
+
     bool tasto(QObject* o, QKeyEvent* k) {
         // A key of the person: the keyboard is where the person has it.
         if (!k->isAutoRepeat()) dovuto_ = false;
@@ -446,6 +466,7 @@ private:
     QRect dove_;
     bool allaFine_ = false;   // the keyboard was lost from a task's progress: the task ended
     bool dovuto_ = false;
+    int tastoInCorso_ = 0;
     bool inAttesa_ = false;
     bool sistemando_ = false;
 };

@@ -129,6 +129,18 @@ void SceltaSchede::scegliScheda(int indice) {
     impostaScelta(voci_[std::size_t(indice)].first);
     if (hasFocus()) annunciaFuocoElemento(this, indice);
     emit sceltaCambiata(scelta_);
+    if (azione_) azione_(scelta_);
+}
+
+bool SceltaSchede::prendiDa(QWidget& nuova) {
+    auto* copia = qobject_cast<SceltaSchede*>(&nuova);
+    if (!copia || copia->voci_ != voci_) return false;
+    azione_ = copia->azione_;
+    if (copia->scelta_ != scelta_) {
+        scelta_ = copia->scelta_;
+        spostaEvidenza(false);
+    }
+    return true;
 }
 
 void SceltaSchede::keyPressEvent(QKeyEvent* e) {

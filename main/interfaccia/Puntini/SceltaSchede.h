@@ -7,20 +7,27 @@
 #include <QRectF>
 #include <QWidget>
 
+#include <functional>
 #include <utility>
 #include <vector>
+
+#include "interfaccia/Puntini/CaselleConservate.h"
 
 class QVariantAnimation;
 
 namespace velto {
 
-class SceltaSchede final : public QWidget {
+class SceltaSchede final : public QWidget, public ConservataAFuoco {
     Q_OBJECT
 public:
     SceltaSchede(std::vector<std::pair<int, QString>> voci, int scelta, QWidget* genitore = nullptr);
     int scelta() const { return scelta_; }
     // The caller's value changed: the highlight glides there (no sound).
     void impostaScelta(int valore);
+    // What a choice of the person does (besides sceltaCambiata): it goes with
+    // the row of tabs a rebuild keeps in place of its copy.
+    void quandoSceglie(std::function<void(int valore)> azione) { azione_ = std::move(azione); }
+    bool prendiDa(QWidget& nuova) override;
     QRectF rettangoloScheda(int indice) const;
     QSize sizeHint() const override;
 
@@ -43,6 +50,7 @@ private:
 
     std::vector<std::pair<int, QString>> voci_;
     int scelta_;
+    std::function<void(int)> azione_;
     QRectF evidenza_;
     QVariantAnimation* animazione_;
 };

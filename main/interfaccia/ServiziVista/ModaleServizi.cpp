@@ -118,8 +118,7 @@ bool ModaleServizi::corpo(QVBoxLayout& l) {
                                          {static_cast<int>(Scheda::accesso), QStringLiteral("All'accesso")}},
                                         static_cast<int>(p_.scheda()));
         schede->setObjectName(QStringLiteral("schede"));
-        connect(schede, &SceltaSchede::sceltaCambiata, this,
-                [this](int v) { p_.impostaScheda(static_cast<Scheda>(v)); });
+        schede->quandoSceglie([this](int v) { p_.impostaScheda(static_cast<Scheda>(v)); });
         auto* riga = new QWidget;
         auto* lr = linea(riga, 0);
         lr->addWidget(schede);

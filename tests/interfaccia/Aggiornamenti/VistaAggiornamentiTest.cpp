@@ -222,10 +222,14 @@ TEST(VistaAggiornamenti, LaFineDelControlloSiSenteSulleSueParole) {
             return f && sonoParoleDellaFine(f);
         })) << uditi.elenco();
         prova::smaltisciEventi();
+        // «Guardo le versioni…» at most once, while the check runs long enough to be heard, then the end.
         const auto& u = uditi.uditi();
-        ASSERT_EQ(u.size(), 2u) << uditi.elenco();
-        EXPECT_TRUE(u[0].avanzamento && u[0].nome == QStringLiteral("Guardo le versioni…")) << uditi.elenco();
-        EXPECT_EQ(u[1].nome, c.parole) << uditi.elenco();
+        ASSERT_FALSE(u.empty());
+        ASSERT_LE(u.size(), 2u) << uditi.elenco();
+        if (u.size() == 2) {
+            EXPECT_TRUE(u[0].avanzamento && u[0].nome == QStringLiteral("Guardo le versioni…")) << uditi.elenco();
+        }
+        EXPECT_EQ(u.back().nome, c.parole) << uditi.elenco();
         EXPECT_EQ(uditi.lasciatoAltrove(), "");
     }
 }

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -480,6 +482,77 @@ TEST(FuocoNellaPagina, AllaFineIlTastoRifattoAlSuoPostoCedeAlleParoleDellaFine) 
     EXPECT_TRUE(prova::aspettaFinche([&] { return fuoco() && sonoParoleDellaFine(fuoco()); })) << nomeAFuoco().toStdString();
     prova::smaltisciEventi();
     EXPECT_EQ(uditi.uditi().size(), 1u) << uditi.elenco();
+}
+
+// The keyboard handed to a task's progress (its button gone under a Space)
+// is heard there only once it has held it a moment: a task that ends at once
+// is heard as its end alone, a card that comes in front as the card alone,
+// never first as a word on progress gone by the time a screen reader reads
+// it; a task that goes on is heard once, on its progress, where the keyboard is.
+TEST(FuocoNellaPagina, LAvanzamentoSiSenteSoloSeTieneLaTastieraUnAttimo) {
+    enum class Fase { tasto, lavoro, fine, carta };
+    const struct {
+        const char* come;
+        std::optional<Fase> poi;   // what comes in place of the progress, right after the press
+        QString sentito;
+    } casi[] = {
+        {"the task ends at once", Fase::fine, QStringLiteral("Fatto: svuotata.")},
+        {"a card comes in front", Fase::carta, QStringLiteral("Non ora")},
+        {"the task goes on", std::nullopt, QStringLiteral("Svuoto…")},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.come);
+        prova::appDiProva();
+        PaginaConIndice f;
+        QWidget* contenuto = nullptr;
+        QPointer<QWidget> avanzamento;
+        std::function<void(Fase)> costruisci = [&](Fase fase) {
+            QWidget* vecchio = scartaContenuto(contenuto);
+            contenuto = new QWidget;
+            auto* l = new QVBoxLayout(contenuto);
+            const QFont font = carattere(QStringLiteral("Medium"), 13.5);
+            if (fase == Fase::tasto) {
+                auto* svuota = new TastoPunti(QStringLiteral("Svuota"));
+                QObject::connect(svuota, &QAbstractButton::clicked, contenuto, [&] { costruisci(Fase::lavoro); });
+                l->addWidget(svuota);
+            } else if (fase == Fase::lavoro) {
+                auto* t = new TestoTinto(QStringLiteral("Svuoto…"), font, tintaInchiostro);
+                t->rendiRaggiungibile();
+                avanzamento = t;
+                l->addWidget(t);
+            } else if (fase == Fase::fine) {
+                auto* t = new TestoTinto(QStringLiteral("Fatto: svuotata."), font, tintaInchiostro);
+                t->rendiParoleDellaFine();
+                l->addWidget(t);
+            } else {
+                l->addWidget(new QPushButton(QStringLiteral("Non ora")));
+            }
+            l->addWidget(new QPushButton(QStringLiteral("Altro")));
+            f.lp->addWidget(contenuto);
+            conservaCaselle(vecchio, contenuto);
+        };
+        costruisci(Fase::tasto);
+        ASSERT_TRUE(f.mostra());
+        contenuto->findChild<TastoPunti*>()->setFocus(Qt::TabFocusReason);
+        prova::smaltisciEventi();
+        prova::FuochiUditi uditi;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        ASSERT_TRUE(avanzamento && avanzamento->hasFocus()) << "the keyboard waits on the progress";
+        if (c.poi) {
+            costruisci(*c.poi);
+            // Gone, the progress can say nothing more.
+            EXPECT_TRUE(prova::aspettaFinche([&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return avanzamento.isNull();
+            }));
+        } else {
+            EXPECT_TRUE(prova::aspettaFinche([&] { return !uditi.uditi().empty(); }));
+        }
+        prova::smaltisciEventi();
+        ASSERT_EQ(uditi.uditi().size(), 1u) << uditi.elenco();
+        EXPECT_EQ(uditi.uditi().front().nome, c.sentito) << uditi.elenco();
+        EXPECT_EQ(uditi.lasciatoAltrove(), "");
+    }
 }
 
 TEST(SchedeDaTastiera, TabArrivaAllaFilaELeFrecceScelgonoLaScheda) {

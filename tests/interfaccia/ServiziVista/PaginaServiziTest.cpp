@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <unistd.h>
 
@@ -185,6 +186,33 @@ TEST_F(PaginaServizi, LaFrecciaSulleSchedeDiceUnaParolaSulleSchedeNuove) {
     ASSERT_EQ(uditi.uditi().size(), 1u) << uditi.elenco();
     EXPECT_EQ(uditi.uditi()[0].nome, QStringLiteral("All'accesso"));
     EXPECT_EQ(uditi.uditi()[0].vista.data(), QApplication::focusWidget()) << uditi.elenco();
+}
+
+// The page read again while the keyboard is on its tabs («Li leggo…», then
+// the list) is built anew twice: the row of tabs stays the object a screen
+// reader is on, says nothing again, and still chooses.
+TEST_F(PaginaServizi, LeSchedeRestanoLoStessoOggettoQuandoLaPaginaSiRilegge) {
+    PannelloServizi p;
+    PannelloAccesso accesso;
+    ModaleServizi pagina(p, accesso, true);
+    pagina.resize(720, 1000);
+    pagina.show();
+    pagina.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pagina, 30000));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }));
+    QPointer<SceltaSchede> schede = pagina.findChild<SceltaSchede*>();
+    schede->setFocus(Qt::TabFocusReason);
+    prova::smaltisciEventi();
+    prova::FuochiUditi uditi;
+    p.leggi(false);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }));
+    prova::smaltisciEventi();
+    EXPECT_TRUE(uditi.uditi().empty()) << uditi.elenco();
+    ASSERT_FALSE(schede.isNull()) << "the tabs the screen reader was on are gone";
+    EXPECT_EQ(QApplication::focusWidget(), schede.data());
+    EXPECT_EQ(pagina.findChildren<SceltaSchede*>().size(), 1);
+    QTest::keyClick(schede, Qt::Key_Right);
+    EXPECT_TRUE(prova::aspettaFinche([&] { return p.scheda() == PannelloServizi::Scheda::accesso; }));
 }
 
 TEST_F(PaginaServizi, SistemaSenzaAiutanteSiSaltaConIlMotivo) {
