@@ -399,17 +399,25 @@ TEST_F(PaginaServizi, UnaVoceToltaAllAccessoNonHaUnaSpuntaCheLeFrecceSaltano) {
     ASSERT_EQ(a.accesso.elementi().size(), 3u);
     a.pagina.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&a.pagina, 30000));
+    // The list read is shown once the view has been built again from it, a moment after the reading.
     std::vector<QWidget*> caselle;
-    prova::trovaAccessibile(QAccessible::queryAccessibleInterface(&a.pagina), [&](QAccessibleInterface* i) {
-        if (i->role() == QAccessible::CheckBox && i->object() && i->object()->isWidgetType())
-            caselle.push_back(static_cast<QWidget*>(i->object()));
-        return false;
-    });
+    ASSERT_TRUE(prova::aspettaFinche([&] {
+        caselle.clear();
+        prova::trovaAccessibile(QAccessible::queryAccessibleInterface(&a.pagina), [&](QAccessibleInterface* i) {
+            if (i->role() == QAccessible::CheckBox && i->object() && i->object()->isWidgetType())
+                caselle.push_back(static_cast<QWidget*>(i->object()));
+            return false;
+        });
+        return caselle.size() == 2;
+    })) << prova::nomiAccessibili(&a.pagina);
     // Down and Up from the tick Tab enters the list on, as far as they go.
     QWidget* primo = nullptr;
-    for (const prova::FermataTab& f : prova::fermateTab(a.pagina))
+    std::string giro;
+    for (const prova::FermataTab& f : prova::fermateTab(a.pagina)) {
+        giro += "«" + f.nome.toStdString() + "» ";
         if (!primo && f.vista && std::find(caselle.begin(), caselle.end(), f.vista.data()) != caselle.end()) primo = f.vista;
-    ASSERT_NE(primo, nullptr) << prova::nomiAccessibili(&a.pagina);
+    }
+    ASSERT_NE(primo, nullptr) << "Tab met " << giro << "in: " << prova::nomiAccessibili(&a.pagina);
     std::set<QWidget*> raggiunte{primo};
     primo->setFocus(Qt::TabFocusReason);
     for (const Qt::Key freccia : {Qt::Key_Down, Qt::Key_Up})
