@@ -131,6 +131,15 @@ void trapianta(QWidget* vecchia, QWidget* nuova) {
     prendiIlPosto(vecchia, nuova);
 }
 
+// The end's words of the page around `nuovo` (its headline, when the
+// rebuilt part holds none), in the nearest part around it that shows some.
+QWidget* paroleDellaFineIntorno(QWidget* nuovo) {
+    for (QWidget* su = nuovo->parentWidget(); su; su = su->isWindow() ? nullptr : su->parentWidget())
+        for (QWidget* w : su->findChildren<QWidget*>())
+            if (sonoParoleDellaFine(w) && prendeFuoco(w) && !nuovo->isAncestorOf(w)) return w;
+    return nullptr;
+}
+
 // What a screen reader reads of `w` (a label's text, a button's name).
 QString paroleLette(QWidget* w) {
     QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
@@ -142,6 +151,18 @@ QString paroleLette(QWidget* w) {
 bool soloParole(const QWidget* w) {
     if (const auto* testo = qobject_cast<const QLabel*>(w)) return !testo->buddy();
     return qobject_cast<const ParoleConAnello*>(w);
+}
+
+// Words that tell how a running task goes, not how it ended.
+bool attesaDiUnCompito(const QWidget* w) {
+    return qobject_cast<const QLabel*>(w) && w->property(proprietaAvanzamento).toBool() && !sonoParoleDellaFine(w);
+}
+
+// `vecchie` says what `nuove` says now; a screen reader on it hears its new name.
+void prendiLeParole(QWidget* vecchie, QWidget* nuove) {
+    auto* v = static_cast<QLabel*>(vecchie);
+    v->setText(static_cast<QLabel*>(nuove)->text());
+    v->setAccessibleName(nuove->accessibleName());
 }
 
 bool stessoTesto(QWidget* a, QWidget* b) {
@@ -161,15 +182,23 @@ void conservaQuelloAFuoco(QWidget* vecchio, QWidget* nuovo) {
         if (w->property(proprietaAvevaFuoco).toBool()) lette = w;
     auto* conservata = dynamic_cast<ConservataAFuoco*>(lette);
     if (!lette || (!soloParole(lette) && !conservata)) return;
-    const QString cercata = chiave(lette, vecchio);
+    // A running task's progress at its next step («2 di 3» after «1 di 3»)
+    // is the same text with new words: found where it stood, whatever it says now.
+    const bool passo = attesaDiUnCompito(lette);
+    const QString cercata = passo ? forma(lette, vecchio) : chiave(lette, vecchio);
     QWidget* copia = nullptr;
     for (QWidget* w : nuovo->findChildren<QWidget*>()) {
-        if (w->focusPolicy() == Qt::NoFocus || chiave(w, nuovo) != cercata) continue;
+        if (w->focusPolicy() == Qt::NoFocus || (passo ? forma(w, nuovo) : chiave(w, nuovo)) != cercata) continue;
         if (copia) return;   // met twice: left to the rebuild
         copia = w;
     }
     if (!copia || !copia->parentWidget()) return;
-    if (conservata ? conservata->prendiDa(*copia) : stessoTesto(lette, copia)) prendiIlPosto(lette, copia);
+    if (passo && attesaDiUnCompito(copia)) {
+        prendiLeParole(lette, copia);
+    } else if (conservata ? !conservata->prendiDa(*copia) : !stessoTesto(lette, copia)) {
+        return;
+    }
+    prendiIlPosto(lette, copia);
 }
 
 // A widget joining a shown window goes to the end of its Tab chain: the
@@ -245,6 +274,7 @@ void ridaiFuoco(QWidget* nuovo, const Fuoco& fuoco) {
     // outcome take it, else the outcome's button («Fatto»).
     if (fuoco.daAvanzamento) {
         if (QWidget* parole = paroleDellaFineVicine(nuovo, fuoco.via)) return parole->setFocus(Qt::OtherFocusReason);
+        if (QWidget* parole = paroleDellaFineIntorno(nuovo)) return parole->setFocus(Qt::OtherFocusReason);
         if (QWidget* esito = primoDeiTasti(nuovo)) return esito->setFocus(Qt::TabFocusReason);
     }
     // The control is gone (a new step of the page): the keyboard goes to the

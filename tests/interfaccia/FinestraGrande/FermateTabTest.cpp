@@ -792,7 +792,7 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          spazio->svuota();
                          if (ms.spazio().rifSpazio() != Rifinitura::fatta) return nullptr;
                          return spazio->ferma();
-                     }, nullptr, "Sì, togli"});
+                     }, nullptr, "Sì, togli", "", Udito::paroleDellaFine});
     // Back to the choice after the cleaning: the headline counts what the groups still list.
     stati.push_back({"spazio", "after «Fatto»", [&]() -> QWidget* {
                          if (!premiConLaTastiera(spazio->ospite, QStringLiteral("Fatto"))) return nullptr;

@@ -555,6 +555,41 @@ TEST(FuocoNellaPagina, LAvanzamentoSiSenteSoloSeTieneLaTastieraUnAttimo) {
     }
 }
 
+// A task's progress built again at its next step with new words («2 di 3»)
+// stays the object the keyboard and a screen reader are on: it says its new
+// words as a new name, with no word that the keyboard moved.
+TEST(FuocoNellaPagina, IlPassoDopoDiUnCompitoCambiaLeParoleSulPosto) {
+    prova::appDiProva();
+    PaginaConIndice f;
+    QWidget* contenuto = nullptr;
+    const auto costruisci = [&](int fatti) {
+        QWidget* vecchio = scartaContenuto(contenuto);
+        contenuto = new QWidget;
+        auto* l = new QVBoxLayout(contenuto);
+        auto* t = new TestoTinto(QStringLiteral("Tolgo, una voce alla volta: %1 di 3").arg(fatti),
+                                 carattere(QStringLiteral("Bold"), 17), tintaInchiostro);
+        t->rendiRaggiungibile();
+        t->setObjectName(QStringLiteral("lavoro"));
+        l->addWidget(t);
+        l->addWidget(new QPushButton(QStringLiteral("Ferma")));
+        f.lp->addWidget(contenuto);
+        conservaCaselle(vecchio, contenuto);
+    };
+    costruisci(1);
+    ASSERT_TRUE(f.mostra());
+    QPointer<QWidget> lavoro = contenuto->findChild<QWidget*>(QStringLiteral("lavoro"));
+    lavoro->setFocus(Qt::TabFocusReason);
+    prova::smaltisciEventi();
+    prova::FuochiUditi uditi;
+    costruisci(2);
+    prova::smaltisciEventi();
+    EXPECT_TRUE(uditi.uditi().empty()) << uditi.elenco();
+    ASSERT_FALSE(lavoro.isNull()) << "the progress a screen reader was on is gone";
+    EXPECT_EQ(QApplication::focusWidget(), lavoro.data());
+    EXPECT_EQ(static_cast<QLabel*>(lavoro.data())->text(), QStringLiteral("Tolgo, una voce alla volta: 2 di 3"));
+    EXPECT_EQ(contenuto->findChildren<TestoTinto*>().size(), 1);
+}
+
 TEST(SchedeDaTastiera, TabArrivaAllaFilaELeFrecceScelgonoLaScheda) {
     prova::appDiProva();
     QWidget finestra;
