@@ -458,10 +458,12 @@ void dopoUnAttimoDiFuoco(QWidget* w) {
     if (!w || fuocoTaciuto(w)) return;   // a handover kept silent on purpose stays silent
     taciIlProssimoFuocoDi(w);
     inAttesaDiDirsi() = w;
-    // Any move of the keyboard meanwhile, even back to `w`, was heard on its own.
+    // A move of the keyboard to another control meanwhile, even back to `w`
+    // then, was heard on its own. Taken off and handed back in silence (the
+    // progress kept through its next step), it is still on `w`.
     const auto cambio = std::make_shared<QMetaObject::Connection>();
     *cambio = QObject::connect(qApp, &QApplication::focusChanged, w, [w, cambio](QWidget*, QWidget* ora) {
-        if (ora == w && inAttesaDiDirsi() == w) return;   // the move that brought it here
+        if (!ora || (ora == w && inAttesaDiDirsi() == w)) return;
         if (inAttesaDiDirsi() == w) inAttesaDiDirsi() = nullptr;
         QObject::disconnect(*cambio);
     });

@@ -490,7 +490,7 @@ TEST(FuocoNellaPagina, AllaFineIlTastoRifattoAlSuoPostoCedeAlleParoleDellaFine) 
 // never first as a word on progress gone by the time a screen reader reads
 // it; a task that goes on is heard once, on its progress, where the keyboard is.
 TEST(FuocoNellaPagina, LAvanzamentoSiSenteSoloSeTieneLaTastieraUnAttimo) {
-    enum class Fase { tasto, lavoro, fine, carta };
+    enum class Fase { tasto, lavoro, passo, fine, carta };
     const struct {
         const char* come;
         std::optional<Fase> poi;   // what comes in place of the progress, right after the press
@@ -498,7 +498,8 @@ TEST(FuocoNellaPagina, LAvanzamentoSiSenteSoloSeTieneLaTastieraUnAttimo) {
     } casi[] = {
         {"the task ends at once", Fase::fine, QStringLiteral("Fatto: svuotata.")},
         {"a card comes in front", Fase::carta, QStringLiteral("Non ora")},
-        {"the task goes on", std::nullopt, QStringLiteral("Svuoto…")},
+        {"the task goes on", std::nullopt, QStringLiteral("Svuoto: 0 di 2")},
+        {"the task goes on to its next step at once", Fase::passo, QStringLiteral("Svuoto: 1 di 2")},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.come);
@@ -515,10 +516,11 @@ TEST(FuocoNellaPagina, LAvanzamentoSiSenteSoloSeTieneLaTastieraUnAttimo) {
                 auto* svuota = new TastoPunti(QStringLiteral("Svuota"));
                 QObject::connect(svuota, &QAbstractButton::clicked, contenuto, [&] { costruisci(Fase::lavoro); });
                 l->addWidget(svuota);
-            } else if (fase == Fase::lavoro) {
-                auto* t = new TestoTinto(QStringLiteral("Svuoto…"), font, tintaInchiostro);
+            } else if (fase == Fase::lavoro || fase == Fase::passo) {
+                auto* t = new TestoTinto(fase == Fase::lavoro ? QStringLiteral("Svuoto: 0 di 2") : QStringLiteral("Svuoto: 1 di 2"),
+                                         font, tintaInchiostro);
                 t->rendiRaggiungibile();
-                avanzamento = t;
+                if (fase == Fase::lavoro) avanzamento = t;
                 l->addWidget(t);
             } else if (fase == Fase::fine) {
                 auto* t = new TestoTinto(QStringLiteral("Fatto: svuotata."), font, tintaInchiostro);
@@ -538,8 +540,8 @@ TEST(FuocoNellaPagina, LAvanzamentoSiSenteSoloSeTieneLaTastieraUnAttimo) {
         prova::FuochiUditi uditi;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         ASSERT_TRUE(avanzamento && avanzamento->hasFocus()) << "the keyboard waits on the progress";
-        if (c.poi) {
-            costruisci(*c.poi);
+        if (c.poi) costruisci(*c.poi);
+        if (c.poi && *c.poi != Fase::passo) {
             // Gone, the progress can say nothing more.
             EXPECT_TRUE(prova::aspettaFinche([&] {
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
