@@ -23,7 +23,9 @@ TEST(TabellaProcessi, NomeArgomentiEConsumoDiUnFiglio) {
     }
     ASSERT_GT(figlio, 0);
     const TabellaProcessi t;
-    ASSERT_TRUE(prova::aspettaChe([&] { return t.nome(figlio) == "sh"; }, std::chrono::seconds(30)));
+    // The kernel names the child "sh" during its exec a moment before its
+    // arguments are in place: both are waited for.
+    ASSERT_TRUE(prova::aspettaChe([&] { return t.nome(figlio) == "sh" && t.argomenti(figlio); }, std::chrono::seconds(30)));
     EXPECT_EQ(t.argomenti(figlio), (std::vector<std::string>{"sh", "-c", "sleep 30; :", "argomento con spazi"}));
     const auto c = t.utilizzo(figlio);
     ASSERT_TRUE(c);

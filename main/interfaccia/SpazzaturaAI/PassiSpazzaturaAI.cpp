@@ -5,9 +5,12 @@
 #include <QVBoxLayout>
 
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
+#include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/ParoleConAnello.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/TestoQt.h"
+#include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Puntini/Tondino.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Puntini/TestiKit.h"
@@ -94,10 +97,14 @@ QWidget* corpoConferma(const std::optional<ProvaPulizia>& prova, const Tinte& t)
     return w;
 }
 
-QWidget* corpoLavoro(const Tinte& t) {
+QWidget* corpoLavoro(const Tinte&) {
     QVBoxLayout* l = nullptr;
     QWidget* w = colonna(10, &l);
-    l->addWidget(testo("Tolgo quello che hai scelto…", "Semi", 15, t.verde, false));
+    // Its buttons wait for the end: the keyboard waits on what it is doing meanwhile.
+    auto* lavoro = new TestoTinto(QStringLiteral("Tolgo quello che hai scelto…"), carattere("Semi", 15),
+                                  [](const Inchiostri& k) { return k.verde; });
+    lavoro->rendiRaggiungibile();
+    l->addWidget(lavoro, 0, Qt::AlignLeft);
     l->addWidget(new PuntiniAlLavoro(14), 0, Qt::AlignLeft);
     return w;
 }
@@ -108,7 +115,8 @@ QWidget* corpoEsito(const std::optional<EsitoSpazio>& esito, const Tinte& t) {
     const auto [numero, unita] = cifraLiberati(byteLiberati(esito));
     auto* liberati = new Cifra(q(numero), q(unita), 26);
     liberati->setObjectName(q(numero + " " + unita));
-    l->addWidget(liberati);
+    // What it freed tells the end: the keyboard that waited on the work comes here first.
+    l->addWidget(new ParoleConAnello(liberati), 0, Qt::AlignLeft);
     if (esito && esito->nelCestino >= 1)
         l->addWidget(testo(fraseNelCestino(esito->nelCestino), "Medium", 13.5, t.inchiostro, true));
     // An item left half done is told apart, in the warning colour.

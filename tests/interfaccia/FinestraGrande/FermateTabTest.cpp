@@ -758,11 +758,35 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          if (!prova::aspettaFinche([&] { return !ai.cerca() && ai.analisi(); })) return nullptr;
                          prova::smaltisciEventi();
                          return prova::vistaFerma(*paginaAI) ? paginaAI.get() : nullptr;
+                     }, nullptr});
+    // Its removal from the keyboard: the question opens on its way back, the
+    // end is heard first on what it freed, «Fatto» one Tab away.
+    stati.push_back({"ai", "its confirmation", [&]() -> QWidget* {
+                         MotoreStatoAI& ai = statoAI->motore();
+                         std::set<std::string> tutte;
+                         for (const VoceSpazio& v : ai.analisi()->tutteLeVoci())
+                             if (!v.esclusa) tutte.insert(v.id);
+                         ai.impostaScelte(std::move(tutte));
+                         prova::smaltisciEventi();
+                         QAbstractButton* togli = nullptr;
+                         for (QAbstractButton* b : paginaAI->findChildren<QAbstractButton*>())
+                             if (b->text().startsWith(QStringLiteral("Togli ")) && b->isVisible() && b->isEnabled()) togli = b;
+                         if (!premi(togli) || !prova::aspettaFinche([&] { return ai.passo() == MotoreStatoAI::Passo::conferma; })) return nullptr;
+                         prova::smaltisciEventi();
+                         return prova::vistaFerma(*paginaAI) ? paginaAI.get() : nullptr;
+                     }, nullptr, "Togli", "Indietro"});
+    stati.push_back({"ai", "at the end of its removal", [&]() -> QWidget* {
+                         MotoreStatoAI& ai = statoAI->motore();
+                         if (!premiConLaTastiera(*paginaAI, QStringLiteral("Sì, togli")) ||
+                             !prova::aspettaFinche([&] { return ai.passo() == MotoreStatoAI::Passo::fatta; }))
+                             return nullptr;
+                         prova::smaltisciEventi();
+                         return prova::vistaFerma(*paginaAI) ? paginaAI.get() : nullptr;
                      }, [&] {
                          paginaAI.reset();
                          statoAI.reset();
                          casaAI.reset();
-                     }});
+                     }, "Sì, togli", "", Udito::paroleDellaFine});
     std::unique_ptr<SpazioDiProva> spazio;
     stati.push_back({"spazio", "after its analysis", [&]() -> QWidget* {
                          spazio = std::make_unique<SpazioDiProva>();
