@@ -1,6 +1,7 @@
 #include "interfaccia/SpazzaturaAI/PassiSpazzaturaAI.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -115,23 +116,33 @@ QWidget* corpoEsito(const std::optional<EsitoSpazio>& esito, const Tinte& t) {
     const auto [numero, unita] = cifraLiberati(byteLiberati(esito));
     auto* liberati = new Cifra(q(numero), q(unita), 26);
     liberati->setObjectName(q(numero + " " + unita));
-    // What it freed tells the end: the keyboard that waited on the work comes here first.
-    l->addWidget(new ParoleConAnello(liberati), 0, Qt::AlignLeft);
-    if (esito && esito->nelCestino >= 1)
-        l->addWidget(testo(fraseNelCestino(esito->nelCestino), "Medium", 13.5, t.inchiostro, true));
+    // What it freed tells the end: the keyboard that waited on the work comes
+    // here first, and hears with it what went to the Trash or was left.
+    auto* fine = new ParoleConAnello(liberati);
+    l->addWidget(fine, 0, Qt::AlignLeft);
+    QStringList poi;
+    if (esito && esito->nelCestino >= 1) {
+        QLabel* cestino = testo(fraseNelCestino(esito->nelCestino), "Medium", 13.5, t.inchiostro, true);
+        poi << cestino->text();
+        l->addWidget(cestino);
+    }
     // An item left half done is told apart, in the warning colour.
     if (esito && !esito->inParte.empty()) {
         std::string righe;
         for (const auto& s : esito->inParte) righe += (righe.empty() ? "" : " · ") + s;
         auto* inParte = testo("In parte: " + righe, "Medium", 13, t.segnale, true);
         inParte->setObjectName(QStringLiteral("inParte"));
+        poi << inParte->text();
         l->addWidget(inParte);
     }
     if (esito && !esito->saltate.empty()) {
         std::string righe;
         for (const auto& s : esito->saltate) righe += (righe.empty() ? "" : " · ") + s;
-        l->addWidget(testo("Saltate: " + righe, "Medium", 13, t.grigio, true));
+        QLabel* saltate = testo("Saltate: " + righe, "Medium", 13, t.grigio, true);
+        poi << saltate->text();
+        l->addWidget(saltate);
     }
+    fine->setAccessibleDescription(poi.join(u' '));
     auto* registro = new Didascalia(QStringLiteral("Tutto è scritto nel Registro."));
     registro->setObjectName(QStringLiteral("Tutto è scritto nel Registro."));
     l->addWidget(registro);

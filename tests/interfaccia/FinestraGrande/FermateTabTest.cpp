@@ -777,8 +777,9 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                      }, nullptr, "Togli", "Indietro"});
     stati.push_back({"ai", "at the end of its removal", [&]() -> QWidget* {
                          MotoreStatoAI& ai = statoAI->motore();
+                         // At its end it looks for the tools again, and the page settles once that is done.
                          if (!premiConLaTastiera(*paginaAI, QStringLiteral("Sì, togli")) ||
-                             !prova::aspettaFinche([&] { return ai.passo() == MotoreStatoAI::Passo::fatta; }))
+                             !prova::aspettaFinche([&] { return ai.passo() == MotoreStatoAI::Passo::fatta && !ai.cerca(); }))
                              return nullptr;
                          prova::smaltisciEventi();
                          return prova::vistaFerma(*paginaAI) ? paginaAI.get() : nullptr;
@@ -786,7 +787,18 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          paginaAI.reset();
                          statoAI.reset();
                          casaAI.reset();
-                     }, "Sì, togli", "", Udito::paroleDellaFine});
+                     }, "Sì, togli", "", Udito::paroleDellaFine, false, [](QWidget& vista) {
+                         // The words heard at the end carry the lines told under them (what went to the Trash).
+                         QWidget* f = QApplication::focusWidget();
+                         for (QLabel* riga : vista.findChildren<QLabel*>())
+                             if (riga->isVisible() && (riga->text().startsWith(QStringLiteral("Nel Cestino")) ||
+                                                       riga->text().startsWith(QStringLiteral("In parte:")) ||
+                                                       riga->text().startsWith(QStringLiteral("Saltate:")))) {
+                                 EXPECT_TRUE(f && f->accessibleDescription().contains(riga->text()))
+                                     << "ai, at its end: «" << riga->text().toStdString() << "» is not heard with «"
+                                     << (f ? f->accessibleName().toStdString() : std::string()) << "»";
+                             }
+                     }});
     std::unique_ptr<SpazioDiProva> spazio;
     stati.push_back({"spazio", "after its analysis", [&]() -> QWidget* {
                          spazio = std::make_unique<SpazioDiProva>();
