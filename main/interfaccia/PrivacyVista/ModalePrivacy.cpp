@@ -8,6 +8,7 @@
 #include "interfaccia/Puntini/ContoInPagina.h"
 #include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/TestoQt.h"
+#include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
 #include "interfaccia/PagineAPassi/ElencoDaScegliere.h"
@@ -15,6 +16,7 @@
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/Pallino.h"
+#include "interfaccia/Puntini/ParoleConAnello.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
@@ -72,7 +74,6 @@ bool ModalePrivacy::corpo(QVBoxLayout& l) {
 }
 
 QWidget* ModalePrivacy::passoCorrente() {
-    const Tinte t = tintePer(schemaDi(this));
     switch (p_.passo()) {
         case Passo::scelta: return scelta();
         case Passo::conferma: return conferma();
@@ -81,7 +82,10 @@ QWidget* ModalePrivacy::passoCorrente() {
             QWidget* w = colonna(10, &l);
             auto* testa = new QWidget;
             auto* lt = linea(testa, 10);
-            lt->addWidget(testoPagina(QStringLiteral("Le tolgo…"), QStringLiteral("Semi"), 15, t.inchiostro, false));
+            // Its buttons wait for the end: the keyboard waits on what it is doing meanwhile.
+            auto* lavoro = new TestoTinto(QStringLiteral("Le tolgo…"), carattere(QStringLiteral("Semi"), 15), tintaInchiostro);
+            lavoro->rendiRaggiungibile();
+            lt->addWidget(lavoro);
             lt->addWidget(new PuntiniAlLavoro(14));
             lt->addStretch(1);
             l->addWidget(testa);
@@ -208,10 +212,17 @@ QWidget* ModalePrivacy::esito() {
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(6);
     const QFont f = carattere(QStringLiteral("Medium"), 13);
-    for (const auto& r : e->fatte) l->addWidget(rigaConPuntino(q(r), false, f, w));
-    for (const auto& r : e->inParte) l->addWidget(rigaConPuntino(q(r), true, f, w));
-    for (const auto& r : e->saltate) l->addWidget(rigaConPuntino(q("SALTATO: " + r), true, f, w));
-    return w;
+    QStringList righe;
+    const auto aggiungi = [&](const QString& r, bool segnale) {
+        righe << r;
+        l->addWidget(rigaConPuntino(r, segnale, f, w));
+    };
+    for (const auto& r : e->fatte) aggiungi(q(r), false);
+    for (const auto& r : e->inParte) aggiungi(q(r), true);
+    for (const auto& r : e->saltate) aggiungi(q("SALTATO: " + r), true);
+    // Its lines tell the end: the keyboard that waited on the work comes to them first, «Fatto» one Tab away.
+    w->setAccessibleName(righe.join(QStringLiteral(". ")));
+    return new ParoleConAnello(w);
 }
 
 QWidget* ModalePrivacy::tasti() {

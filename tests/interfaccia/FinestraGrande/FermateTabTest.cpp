@@ -853,11 +853,28 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          for (const auto& g : privacy->gruppi()) privacy->invertiTendina(g.first);
                          prova::smaltisciEventi();
                          return paginaPrivacy.get();
+                     }, nullptr});
+    // Its removal from the keyboard: the end is heard first on what it removed, «Fatto» one Tab away.
+    stati.push_back({"privacy", "at the end of its removal", [&]() -> QWidget* {
+                         for (const VocePrivacy& v : privacy->voci())
+                             if (privacy->puoScegliere(v.id()) && privacy->vociScelte().empty()) privacy->invertiScelta(v.id());
+                         prova::smaltisciEventi();
+                         QAbstractButton* togli = nullptr;
+                         for (QAbstractButton* b : paginaPrivacy->findChildren<QAbstractButton*>())
+                             if (b->text().startsWith(QStringLiteral("Togli ")) && b->isVisible() && b->isEnabled()) togli = b;
+                         using P = PannelloPrivacy::Passo;
+                         if (!premi(togli) || !prova::aspettaFinche([&] { return privacy->passo() == P::conferma; })) return nullptr;
+                         prova::smaltisciEventi();
+                         if (!premiConLaTastiera(*paginaPrivacy, QStringLiteral("Sì, togli per sempre")) ||
+                             !prova::aspettaFinche([&] { return privacy->passo() == P::fatta && !privacy->leggendo(); }))
+                             return nullptr;
+                         prova::smaltisciEventi();
+                         return prova::vistaFerma(*paginaPrivacy) ? paginaPrivacy.get() : nullptr;
                      }, [&] {
                          paginaPrivacy.reset();
                          privacy.reset();
                          casaPrivacy.reset();
-                     }});
+                     }, "Sì, togli per sempre", "", Udito::paroleDellaFine});
     std::unique_ptr<prova::MacchinaServizi> macchina;
     std::unique_ptr<PannelloServizi> servizi;
     std::unique_ptr<PannelloAccesso> accesso;
