@@ -8,6 +8,20 @@
 #include "interfaccia/Puntini/GuidaTastiera.h"
 
 namespace velto::prova {
+namespace {
+
+// What a screen reader reads of `w` itself.
+QString paroleDi(QWidget* w) {
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+    return i ? i->text(QAccessible::Name) : w->accessibleName();
+}
+
+// The word that the keyboard is on `w` itself, as it is when heard.
+FuocoUdito parolaSu(QWidget* w) {
+    return {w, -1, paroleDi(w), w->property("velto.avanzamento").toBool(), sonoParoleDellaFine(w)};
+}
+
+}  // namespace
 
 FuochiUditi::FuochiUditi() {
     smaltisciEventi();
@@ -18,16 +32,12 @@ FuochiUditi::FuochiUditi() {
         // also when Qt takes it off a control turned off): Qt tells the bridge
         // the keyboard is on that very control, and a screen reader says it again.
         QWidget* detto = ora ? ora : prima && prima->window() == QApplication::activeWindow() ? prima : nullptr;
-        if (!detto || !fuocoDaDire(detto)) return;
-        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(detto);
-        uditi_.push_back({detto, -1, i ? i->text(QAccessible::Name) : detto->accessibleName(),
-                          detto->property("velto.avanzamento").toBool(), sonoParoleDellaFine(detto)});
+        if (detto && fuocoDaDire(detto)) uditi_.push_back(parolaSu(detto));
     });
     primaElementi_ = fuocoElementoAnnunciato;
     fuocoElementoAnnunciato = [this](QWidget* vista, int indice, const QString& nome) {
         // -1: the widget's own word, said a moment after it took the keyboard (a task's progress).
-        uditi_.push_back({vista, indice, nome, indice < 0 && vista->property("velto.avanzamento").toBool(),
-                          indice < 0 && sonoParoleDellaFine(vista)});
+        uditi_.push_back(indice < 0 ? parolaSu(vista) : FuocoUdito{vista, indice, nome});
     };
 }
 
@@ -35,15 +45,6 @@ FuochiUditi::~FuochiUditi() {
     QObject::disconnect(cambi_);
     fuocoElementoAnnunciato = primaElementi_;
 }
-
-namespace {
-
-std::string paroleDi(QWidget* w) {
-    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
-    return (i ? i->text(QAccessible::Name) : w->accessibleName()).toStdString();
-}
-
-}  // namespace
 
 std::string descrivi(const FuocoUdito& f) {
     return "«" + f.nome.toStdString() + "» (" + (f.vista ? f.vista->metaObject()->className() : "gone") +
@@ -61,7 +62,7 @@ std::string FuochiUditi::lasciatoAltrove() const {
     const FuocoUdito& ultimo = uditi_.back();
     QWidget* ora = QApplication::focusWidget();
     if (ultimo.vista && ultimo.vista == ora) return {};
-    const std::string dove = ora ? "«" + paroleDi(ora) + "» (" + ora->metaObject()->className() + ")" : "nothing";
+    const std::string dove = ora ? "«" + paroleDi(ora).toStdString() + "» (" + ora->metaObject()->className() + ")" : "nothing";
     return "the last word heard, «" + ultimo.nome.toStdString() + "», was on " +
            (ultimo.vista ? std::string("a control the keyboard then left without a word") : "a control gone since") +
            ", and the keyboard is on " + dove;

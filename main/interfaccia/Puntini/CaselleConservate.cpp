@@ -155,7 +155,7 @@ bool soloParole(const QWidget* w) {
 
 // Words that tell how a running task goes, not how it ended.
 bool attesaDiUnCompito(const QWidget* w) {
-    return qobject_cast<const QLabel*>(w) && w->property(proprietaAvanzamento).toBool() && !sonoParoleDellaFine(w);
+    return qobject_cast<const QLabel*>(w) && diceComeVaUnCompito(w);
 }
 
 // `vecchie` says what `nuove` says now; a screen reader on it hears its new name.

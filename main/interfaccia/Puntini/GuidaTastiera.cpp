@@ -234,7 +234,7 @@ protected:
                     const bool dallaPersona = motivo == Qt::MouseFocusReason ||
                                               ((motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason) &&
                                                (tastoInCorso_ == Qt::Key_Tab || tastoInCorso_ == Qt::Key_Backtab));
-                    if (w->property(proprietaAvanzamento).toBool() && !sonoParoleDellaFine(w) && !dallaPersona)
+                    if (diceComeVaUnCompito(w) && !dallaPersona)
                         dopoUnAttimoDiFuoco(w);
                 }
                 return false;
@@ -531,6 +531,10 @@ void interruttore(QWidget* riga) { soloDaScegliere(riga); }
 void bersaglio(QWidget* controllo) { controllo->setProperty(proprietaBersaglio, true); }
 
 void attesaDelCompito(QWidget* controllo) { controllo->setProperty(proprietaAvanzamento, true); }
+
+bool diceComeVaUnCompito(const QWidget* w) {
+    return w && w->property(proprietaAvanzamento).toBool() && !sonoParoleDellaFine(w);
+}
 
 void paroleDellaFine(QWidget* parole) {
     parole->setProperty(proprietaParoleFine, true);

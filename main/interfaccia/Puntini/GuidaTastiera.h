@@ -64,6 +64,8 @@ void bersaglio(QWidget* controllo);
 // general check's «Ferma»): when it goes, the task has ended, and the end's
 // words take the keyboard first.
 void attesaDelCompito(QWidget* controllo);
+// Whether `w` is what the keyboard waits on while a task runs, and not the words that tell its end.
+bool diceComeVaUnCompito(const QWidget* w);
 
 // The words that tell how a task ended (a check's title, the outcome of a
 // move): a stop of their own, and the keyboard that waited on the task (its

@@ -98,7 +98,7 @@ QWidget* corpoConferma(const std::optional<ProvaPulizia>& prova, const Tinte& t)
     return w;
 }
 
-QWidget* corpoLavoro(const Tinte&) {
+QWidget* corpoLavoro() {
     QVBoxLayout* l = nullptr;
     QWidget* w = colonna(10, &l);
     // Its buttons wait for the end: the keyboard waits on what it is doing meanwhile.

@@ -12,7 +12,7 @@
 namespace velto {
 
 QWidget* corpoConferma(const std::optional<ProvaPulizia>& prova, const Tinte& t);
-QWidget* corpoLavoro(const Tinte& t);
+QWidget* corpoLavoro();
 QWidget* corpoEsito(const std::optional<EsitoSpazio>& esito, const Tinte& t);
 
 }  // namespace velto

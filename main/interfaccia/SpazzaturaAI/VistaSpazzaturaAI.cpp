@@ -126,7 +126,7 @@ QWidget* VistaSpazzaturaAI::passoCorrente() {
     switch (st_.motore().passo()) {
         case Passo::elenco: return elenco();
         case Passo::conferma: return corpoConferma(st_.motore().provaFatta(), t);
-        case Passo::lavoro: return corpoLavoro(t);
+        case Passo::lavoro: return corpoLavoro();
         case Passo::fatta: return corpoEsito(st_.motore().esito(), t);
     }
     return new QWidget;

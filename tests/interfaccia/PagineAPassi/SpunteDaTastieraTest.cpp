@@ -356,6 +356,16 @@ struct PaginaConIndice {
         l->addWidget(indice);
         l->addWidget(pagina, 1);
     }
+    QWidget* contenuto = nullptr;
+    // The page's content built anew by `riempi`, as a page rebuilds it: the
+    // old one out, the new one in its place, the keyboard and the ticks kept.
+    void rifai(const std::function<void(QVBoxLayout&)>& riempi) {
+        QWidget* vecchio = scartaContenuto(contenuto);
+        contenuto = new QWidget;
+        riempi(*new QVBoxLayout(contenuto));
+        lp->addWidget(contenuto);
+        conservaCaselle(vecchio, contenuto);
+    }
     // Shown and active: only then the keyboard is the window's.
     bool mostra() {
         finestra.resize(600, 400);
@@ -451,31 +461,24 @@ TEST(FuocoNellaPagina, UnTastoNascostoNonPassaDallIndice) {
 TEST(FuocoNellaPagina, AllaFineIlTastoRifattoAlSuoPostoCedeAlleParoleDellaFine) {
     prova::appDiProva();
     PaginaConIndice f;
-    QWidget* contenuto = nullptr;
-    const auto costruisci = [&](bool lavora) {
-        QWidget* vecchio = scartaContenuto(contenuto);
-        contenuto = new QWidget;
-        auto* l = new QVBoxLayout(contenuto);
+    const auto costruisci = [&](bool lavora) { f.rifai([&](QVBoxLayout& l) {
         auto* riga = new QWidget;
         riga->setObjectName(QStringLiteral("riga"));
         auto* tasto = new TastoPunti(lavora ? QStringLiteral("Riaccendo…") : QStringLiteral("Riaccendi"));
         tasto->setObjectName(QStringLiteral("riaccendi"));
         if (lavora) tasto->setProperty("velto.avanzamento", true);
         (new QVBoxLayout(riga))->addWidget(tasto);
-        l->addWidget(riga);
+        l.addWidget(riga);
         if (!lavora) {
             auto* parole = new TestoTinto(QStringLiteral("Non si riaccende: Meteo: il file non si scrive"),
                                           carattere(QStringLiteral("Medium"), 13.5), tintaSegnale, true);
             parole->rendiParoleDellaFine();
-            l->addWidget(parole);
+            l.addWidget(parole);
         }
-        f.lp->addWidget(contenuto);
-        conservaCaselle(vecchio, contenuto);
-        return tasto;
-    };
+    }); };
     costruisci(true);
     ASSERT_TRUE(f.mostra());
-    contenuto->findChild<QWidget*>(QStringLiteral("riaccendi"))->setFocus(Qt::TabFocusReason);
+    f.contenuto->findChild<QWidget*>(QStringLiteral("riaccendi"))->setFocus(Qt::TabFocusReason);
     prova::smaltisciEventi();
     prova::FuochiUditi uditi;
     costruisci(false);
@@ -505,37 +508,31 @@ TEST(FuocoNellaPagina, LAvanzamentoSiSenteSoloSeTieneLaTastieraUnAttimo) {
         SCOPED_TRACE(c.come);
         prova::appDiProva();
         PaginaConIndice f;
-        QWidget* contenuto = nullptr;
         QPointer<QWidget> avanzamento;
-        std::function<void(Fase)> costruisci = [&](Fase fase) {
-            QWidget* vecchio = scartaContenuto(contenuto);
-            contenuto = new QWidget;
-            auto* l = new QVBoxLayout(contenuto);
+        std::function<void(Fase)> costruisci = [&](Fase fase) { f.rifai([&](QVBoxLayout& l) {
             const QFont font = carattere(QStringLiteral("Medium"), 13.5);
             if (fase == Fase::tasto) {
                 auto* svuota = new TastoPunti(QStringLiteral("Svuota"));
-                QObject::connect(svuota, &QAbstractButton::clicked, contenuto, [&] { costruisci(Fase::lavoro); });
-                l->addWidget(svuota);
+                QObject::connect(svuota, &QAbstractButton::clicked, l.parentWidget(), [&] { costruisci(Fase::lavoro); });
+                l.addWidget(svuota);
             } else if (fase == Fase::lavoro || fase == Fase::passo) {
                 auto* t = new TestoTinto(fase == Fase::lavoro ? QStringLiteral("Svuoto: 0 di 2") : QStringLiteral("Svuoto: 1 di 2"),
                                          font, tintaInchiostro);
                 t->rendiRaggiungibile();
                 if (fase == Fase::lavoro) avanzamento = t;
-                l->addWidget(t);
+                l.addWidget(t);
             } else if (fase == Fase::fine) {
                 auto* t = new TestoTinto(QStringLiteral("Fatto: svuotata."), font, tintaInchiostro);
                 t->rendiParoleDellaFine();
-                l->addWidget(t);
+                l.addWidget(t);
             } else {
-                l->addWidget(new QPushButton(QStringLiteral("Non ora")));
+                l.addWidget(new QPushButton(QStringLiteral("Non ora")));
             }
-            l->addWidget(new QPushButton(QStringLiteral("Altro")));
-            f.lp->addWidget(contenuto);
-            conservaCaselle(vecchio, contenuto);
-        };
+            l.addWidget(new QPushButton(QStringLiteral("Altro")));
+        }); };
         costruisci(Fase::tasto);
         ASSERT_TRUE(f.mostra());
-        contenuto->findChild<TastoPunti*>()->setFocus(Qt::TabFocusReason);
+        f.contenuto->findChild<TastoPunti*>()->setFocus(Qt::TabFocusReason);
         prova::smaltisciEventi();
         prova::FuochiUditi uditi;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
@@ -563,23 +560,17 @@ TEST(FuocoNellaPagina, LAvanzamentoSiSenteSoloSeTieneLaTastieraUnAttimo) {
 TEST(FuocoNellaPagina, IlPassoDopoDiUnCompitoCambiaLeParoleSulPosto) {
     prova::appDiProva();
     PaginaConIndice f;
-    QWidget* contenuto = nullptr;
-    const auto costruisci = [&](int fatti) {
-        QWidget* vecchio = scartaContenuto(contenuto);
-        contenuto = new QWidget;
-        auto* l = new QVBoxLayout(contenuto);
+    const auto costruisci = [&](int fatti) { f.rifai([&](QVBoxLayout& l) {
         auto* t = new TestoTinto(QStringLiteral("Tolgo, una voce alla volta: %1 di 3").arg(fatti),
                                  carattere(QStringLiteral("Bold"), 17), tintaInchiostro);
         t->rendiRaggiungibile();
         t->setObjectName(QStringLiteral("lavoro"));
-        l->addWidget(t);
-        l->addWidget(new QPushButton(QStringLiteral("Ferma")));
-        f.lp->addWidget(contenuto);
-        conservaCaselle(vecchio, contenuto);
-    };
+        l.addWidget(t);
+        l.addWidget(new QPushButton(QStringLiteral("Ferma")));
+    }); };
     costruisci(1);
     ASSERT_TRUE(f.mostra());
-    QPointer<QWidget> lavoro = contenuto->findChild<QWidget*>(QStringLiteral("lavoro"));
+    QPointer<QWidget> lavoro = f.contenuto->findChild<QWidget*>(QStringLiteral("lavoro"));
     lavoro->setFocus(Qt::TabFocusReason);
     prova::smaltisciEventi();
     prova::FuochiUditi uditi;
@@ -589,7 +580,7 @@ TEST(FuocoNellaPagina, IlPassoDopoDiUnCompitoCambiaLeParoleSulPosto) {
     ASSERT_FALSE(lavoro.isNull()) << "the progress a screen reader was on is gone";
     EXPECT_EQ(QApplication::focusWidget(), lavoro.data());
     EXPECT_EQ(static_cast<QLabel*>(lavoro.data())->text(), QStringLiteral("Tolgo, una voce alla volta: 2 di 3"));
-    EXPECT_EQ(contenuto->findChildren<TestoTinto*>().size(), 1);
+    EXPECT_EQ(f.contenuto->findChildren<TestoTinto*>().size(), 1);
 }
 
 TEST(SchedeDaTastiera, TabArrivaAllaFilaELeFrecceScelgonoLaScheda) {

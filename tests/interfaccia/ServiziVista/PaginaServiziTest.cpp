@@ -165,20 +165,30 @@ TEST_F(PaginaServizi, ScegliereTreAccesiEDueSpentiESpegnereDavvero) {
     EXPECT_FALSE(p.aperto());
 }
 
+// The services page shown and active, its list read, with the keyboard on its tabs.
+struct PaginaSulleSchede {
+    PannelloServizi p;
+    PannelloAccesso accesso;
+    ModaleServizi pagina{p, accesso, true};
+    bool pronta() {
+        pagina.resize(720, 1000);
+        pagina.show();
+        pagina.activateWindow();
+        if (!QTest::qWaitForWindowActive(&pagina, 30000) || !prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }))
+            return false;
+        pagina.findChild<SceltaSchede*>()->setFocus(Qt::TabFocusReason);
+        prova::smaltisciEventi();
+        return true;
+    }
+};
+
 // Right on «In background» opens the other list, which rebuilds the page with
 // new tabs: the screen reader hears one word, from the new tabs, and none from
 // the old ones that went with the old page.
 TEST_F(PaginaServizi, LaFrecciaSulleSchedeDiceUnaParolaSulleSchedeNuove) {
-    PannelloServizi p;
-    PannelloAccesso accesso;
-    ModaleServizi pagina(p, accesso, true);
-    pagina.resize(720, 1000);
-    pagina.show();
-    pagina.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&pagina, 30000));
-    ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }));
-    pagina.findChild<SceltaSchede*>()->setFocus(Qt::TabFocusReason);
-    prova::smaltisciEventi();
+    PaginaSulleSchede s;
+    ASSERT_TRUE(s.pronta());
+    PannelloServizi& p = s.p;
     prova::FuochiUditi uditi;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     ASSERT_TRUE(prova::aspettaFinche([&] { return p.scheda() == PannelloServizi::Scheda::accesso; }));
@@ -192,17 +202,10 @@ TEST_F(PaginaServizi, LaFrecciaSulleSchedeDiceUnaParolaSulleSchedeNuove) {
 // the list) is built anew twice: the row of tabs stays the object a screen
 // reader is on, says nothing again, and still chooses.
 TEST_F(PaginaServizi, LeSchedeRestanoLoStessoOggettoQuandoLaPaginaSiRilegge) {
-    PannelloServizi p;
-    PannelloAccesso accesso;
-    ModaleServizi pagina(p, accesso, true);
-    pagina.resize(720, 1000);
-    pagina.show();
-    pagina.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&pagina, 30000));
-    ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }));
-    QPointer<SceltaSchede> schede = pagina.findChild<SceltaSchede*>();
-    schede->setFocus(Qt::TabFocusReason);
-    prova::smaltisciEventi();
+    PaginaSulleSchede s;
+    ASSERT_TRUE(s.pronta());
+    PannelloServizi& p = s.p;
+    QPointer<SceltaSchede> schede = s.pagina.findChild<SceltaSchede*>();
     prova::FuochiUditi uditi;
     p.leggi(false);
     ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }));
@@ -210,7 +213,7 @@ TEST_F(PaginaServizi, LeSchedeRestanoLoStessoOggettoQuandoLaPaginaSiRilegge) {
     EXPECT_TRUE(uditi.uditi().empty()) << uditi.elenco();
     ASSERT_FALSE(schede.isNull()) << "the tabs the screen reader was on are gone";
     EXPECT_EQ(QApplication::focusWidget(), schede.data());
-    EXPECT_EQ(pagina.findChildren<SceltaSchede*>().size(), 1);
+    EXPECT_EQ(s.pagina.findChildren<SceltaSchede*>().size(), 1);
     QTest::keyClick(schede, Qt::Key_Right);
     EXPECT_TRUE(prova::aspettaFinche([&] { return p.scheda() == PannelloServizi::Scheda::accesso; }));
 }
