@@ -11,6 +11,7 @@
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/ParoleConAnello.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
@@ -100,21 +101,27 @@ QWidget* ModaleDisinstalla::schermoFatto() {
     const auto& esito = p_.passi().esito();
     if (!esito) return w;
     const auto [numero, unita] = cifraLiberati(byteLiberati(*esito));
-    l->addWidget(new Cifra(q(numero), q(unita), 26));
+    // What it freed tells the end: the keyboard that waited on the work comes
+    // here first, and hears with it the caption and every line under it.
+    auto* fine = new ParoleConAnello(new Cifra(q(numero), q(unita), 26));
+    l->addWidget(fine, 0, Qt::AlignLeft);
+    QStringList poi{q(didascaliaFatto(*esito))};
     // Wrapped: with the Trash sentence the caption does not fit in one line.
-    l->addWidget(testoPagina(q(didascaliaFatto(*esito)), QStringLiteral("Medium"), 12, t.grigio));
+    l->addWidget(testoPagina(poi.back(), QStringLiteral("Medium"), 12, t.grigio));
     QVBoxLayout* lr = nullptr;
     QWidget* righe = colonna(6, &lr);
-    for (const auto& r : righeEsito(*esito))
-        lr->addWidget(rigaConPuntino(q(r), r.starts_with("SALTATA"), carattere(QStringLiteral("Medium"), 13)));
+    for (const auto& r : righeEsito(*esito)) {
+        poi << q(r);
+        lr->addWidget(rigaConPuntino(poi.back(), r.starts_with("SALTATA"), carattere(QStringLiteral("Medium"), 13)));
+    }
     lr->addStretch(1);
     l->addWidget(scorrevole(righe, altezzaEsitoDaSolo, true), 1);
     if (esito->serveGestioneApp) {
-        l->addWidget(testoPagina(QStringLiteral("Alcune app non si sono tolte: manca il permesso «Gestione app». Attivalo "
-                                                "per Velto e riprova."),
-                                 QStringLiteral("Medium"), 13.5, t.segnale));
+        poi << QStringLiteral("Alcune app non si sono tolte: manca il permesso «Gestione app». Attivalo per Velto e riprova.");
+        l->addWidget(testoPagina(poi.back(), QStringLiteral("Medium"), 13.5, t.segnale));
         l->addWidget(tastoGestioneApp());
     }
+    fine->setAccessibleDescription(righeInUnaFrase(poi));
     return w;
 }
 

@@ -16,7 +16,6 @@
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/Pallino.h"
-#include "interfaccia/Puntini/ParoleConAnello.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
@@ -221,8 +220,7 @@ QWidget* ModalePrivacy::esito() {
     for (const auto& r : e->inParte) aggiungi(q(r), true);
     for (const auto& r : e->saltate) aggiungi(q("SALTATO: " + r), true);
     // Its lines tell the end: the keyboard that waited on the work comes to them first, «Fatto» one Tab away.
-    w->setAccessibleName(righe.join(QStringLiteral(". ")));
-    return new ParoleConAnello(w);
+    return righeDellaFine(w, righe);
 }
 
 QWidget* ModalePrivacy::tasti() {

@@ -59,12 +59,13 @@ QString chiave(const QWidget* w, const QWidget* radice) {
     return forma(w, radice) + u'|' + w->accessibleName();
 }
 
-// The one shown control under `nuovo` whose `misura` is `cercata`; none when none or several.
+// The one shown control under `nuovo` whose `misura` is `cercata`, turned
+// on unless `soloAccesi` is false; none when none or several.
 template <typename Misura>
-QWidget* unicoCon(QWidget* nuovo, const QString& cercata, Misura misura) {
+QWidget* unicoCon(QWidget* nuovo, const QString& cercata, Misura misura, bool soloAccesi = true) {
     QWidget* trovato = nullptr;
     for (QWidget* w : nuovo->findChildren<QWidget*>())
-        if (prendeFuoco(w) && misura(w, nuovo) == cercata) {
+        if ((soloAccesi ? prendeFuoco(w) : w->focusPolicy() != Qt::NoFocus && w->isVisible()) && misura(w, nuovo) == cercata) {
             if (trovato) return nullptr;
             trovato = w;
         }
@@ -277,6 +278,10 @@ void ridaiFuoco(QWidget* nuovo, const Fuoco& fuoco) {
         if (QWidget* parole = paroleDellaFineIntorno(nuovo)) return parole->setFocus(Qt::OtherFocusReason);
         if (QWidget* esito = primoDeiTasti(nuovo)) return esito->setFocus(Qt::TabFocusReason);
     }
+    // The same control, turned off by its own press (a reading before the
+    // next step): the keyboard waits for it, or for what comes in its place.
+    if (QWidget* spento = unicoCon(nuovo, fuoco.chiave, chiave, false); spento && !spento->isEnabled())
+        return fuocoAspettaIl(spento);
     // The control is gone (a new step of the page): the keyboard goes to the
     // first control of the nearest part around it that is still there (the
     // same row's new buttons, the list it was in), else of what replaced it.
@@ -317,12 +322,19 @@ void ricordaFuoco(QWidget* vecchio) {
     // again: a menu just closed or another window in front leaves the
     // application with no focus at all for a moment.
     QWidget* f = vecchio->window()->focusWidget();
-    const bool dentro = f && vecchio->isAncestorOf(f);
+    bool dentro = f && vecchio->isAncestorOf(f);
+    // A control turned off that the keyboard waits for is where it stands
+    // still; built again turned on, it takes the keyboard back, and its word
+    // is heard: a screen reader was left on the copy that goes now.
+    QWidget* spento = spentoCheAttendeIlFuoco();
+    const bool atteso = !dentro && spento && vecchio->isAncestorOf(spento);
+    if (atteso) f = spento, dentro = true;
     vecchio->setProperty(proprietaFuoco, dentro ? chiave(f, vecchio) : QString());
     vecchio->setProperty(proprietaFormaFuoco, dentro ? forma(f, vecchio) : QString());
     vecchio->setProperty(proprietaViaFuoco, dentro ? viaDi(f, vecchio) : QStringList());
     vecchio->setProperty(proprietaDaAvanzamento, dentro && f->property(proprietaAvanzamento).toBool());
-    vecchio->setProperty(proprietaParoleFuoco, dentro ? paroleLette(f) : QString());
+    vecchio->setProperty(proprietaParoleFuoco, dentro && !atteso ? paroleLette(f) : QString());
+    if (atteso) return;
     // Hidden or taken out with the keyboard inside, the old content would send
     // it on along the Tab chain (the next button, the sidebar) before the
     // rebuild gives it back: a screen reader would hear each. It waits on

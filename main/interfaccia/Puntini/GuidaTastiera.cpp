@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <vector>
 
@@ -26,6 +27,8 @@ const char* const proprietaBersaglio = "velto.bersaglio";
 const char* const proprietaParoleFine = "velto.paroleDellaFine";
 // The mark of what the keyboard waits on while a task runs (attesaDelCompito).
 const char* const proprietaAvanzamento = "velto.avanzamento";
+// How long the keyboard waits for a control its own press turned off (a page's reading takes a moment).
+constexpr std::chrono::milliseconds attesaDiUnoSpento{3000};
 
 bool sottoFuori(const QWidget* w) {
     for (const QWidget* p = w; p; p = p->parentWidget())
@@ -268,12 +271,25 @@ public:
         // (or had it just now): that task has ended, and its words come first.
         const QWidget* f = QApplication::focusWidget();
         allaFine_ = (f && f->property(proprietaAvanzamento).toBool() && !pagina->isAncestorOf(f)) || (dovuto_ && allaFine_);
+        aspettaSpento_ = false;
         esito_ = nullptr;
         perso_ = nullptr;
         regione_ = pagina;
         dovuto_ = true;
         sistemaDopo();
     }
+    void aspettaIl(QWidget* spento) {
+        perso(spento);
+        aspettaSpento_ = true;
+        // A control that stays off (its reading left nothing to act on) holds
+        // the keyboard no longer: it goes to the nearest control as it would have at once.
+        QTimer::singleShot(attesaDiUnoSpento, this, [this, spento = QPointer<QWidget>(spento)] {
+            if (!aspettaSpento_ || perso_ != spento) return;
+            aspettaSpento_ = false;
+            sistemaDopo();
+        });
+    }
+    QWidget* spentoInAttesa() const { return dovuto_ && aspettaSpento_ ? perso_.data() : nullptr; }
     void allEsito(QWidget* esito) {
         QWidget* finestra = esito->window();
         const QWidget* f = QApplication::focusWidget();
@@ -349,6 +365,7 @@ private:
         if (dovuto_ && esito_ && regione_ == esito_ && esito_->window() == prima->window()) return sistemaDopo();
         // The control went from under the keyboard: the page owes it a control again.
         perso_ = prima;
+        aspettaSpento_ = false;
         // The progress the keyboard waited on went: the task has ended, and its words come first.
         allaFine_ = prima->property(proprietaAvanzamento).toBool();
         regione_ = prima->window();
@@ -413,6 +430,8 @@ private:
         QWidget* f = regione_->window();
         // The very control the person was on, back again: even a switch is theirs to keep.
         if (perso_ && fermata(perso_, f) && !sottoFuori(perso_)) return perso_;
+        // Still off, its own press's work not done: nothing else is heard meanwhile.
+        if (aspettaSpento_ && perso_ && perso_->isVisible()) return nullptr;
         QWidget* dentro = regione_;
         bool vicino = false;
         if (perso_ && perso_->window() == f) {
@@ -465,6 +484,7 @@ private:
     QPointer<QWidget> esito_;     // the outcome it is owed to, while that is not shown yet
     QRect dove_;
     bool allaFine_ = false;   // the keyboard was lost from a task's progress: the task ended
+    bool aspettaSpento_ = false;   // it waits for the control it was on, turned off, to come back or go
     bool dovuto_ = false;
     int tastoInCorso_ = 0;
     bool inAttesa_ = false;
@@ -510,6 +530,15 @@ void fuocoDovutoA(QWidget* pagina) {
 bool fuocoAncoraDovutoA(const QWidget* pagina) {
     const Guida* g = guida();
     return g && g->attesaDa(pagina);
+}
+
+void fuocoAspettaIl(QWidget* spento) {
+    if (Guida* g = guida(); g && spento) g->aspettaIl(spento);
+}
+
+QWidget* spentoCheAttendeIlFuoco() {
+    const Guida* g = guida();
+    return g ? g->spentoInAttesa() : nullptr;
 }
 
 void fuocoAllEsito(QWidget* esito) {

@@ -42,6 +42,16 @@ bool fuocoAncoraDovutoA(const QWidget* pagina);
 // A keyboard the person put elsewhere (the sidebar, another window) stays there.
 void fuocoAllEsito(QWidget* esito);
 
+// `spento`, the control the keyboard was on, stands again in a page built
+// anew but turned off (its own press started a reading first): the keyboard
+// waits on nothing, and a screen reader hears nothing, until it turns on again
+// (then it is the keyboard's again) or goes (then what the page shows in its
+// place takes it). One that stays off a while lets the keyboard go to the
+// nearest control.
+void fuocoAspettaIl(QWidget* spento);
+// The control turned off that the keyboard waits for now, if any.
+QWidget* spentoCheAttendeIlFuoco();
+
 // `fuori` (a sidebar, a window's own strip) is no place the keyboard is handed to after an action.
 void fuoriDallaPagina(QWidget* fuori);
 

@@ -20,6 +20,7 @@
 #include "interfaccia/Puntini/CasellaElenco.h"
 #include "interfaccia/Puntini/Disposizioni.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/ParoleConAnello.h"
 #include "interfaccia/Puntini/Pittogramma.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/TestiTagliati.h"
@@ -396,16 +397,31 @@ QWidget* rigaConPuntino(const QString& riga, bool segnale, const QFont& f, QWidg
     return w;
 }
 
+QString righeInUnaFrase(const QStringList& righe) {
+    QString frase;
+    for (const QString& r : righe) {
+        if (!frase.isEmpty()) frase += QStringLiteral(".!?…").contains(frase.back()) ? QStringLiteral(" ") : QStringLiteral(". ");
+        frase += r;
+    }
+    return frase;
+}
+
+QWidget* righeDellaFine(QWidget* righe, const QStringList& testi, QWidget* genitore) {
+    righe->setAccessibleName(righeInUnaFrase(testi));
+    return new ParoleConAnello(righe, genitore);
+}
+
 QWidget* testoNienteDaFare(const QStringList& righe, const QString& prefisso, QWidget* genitore) {
-    auto* w = new QWidget(genitore);
+    auto* w = new QWidget;
     auto* l = new QVBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(6);
     for (const QString& r : righe) l->addWidget(rigaConPuntino(r, prefisso, w));
+    const QString niente = QStringLiteral("Niente da fare.");
     if (righe.isEmpty())
-        l->addWidget(new TestoTinto(QStringLiteral("Niente da fare."), carattere(QStringLiteral("Medium"), 13),
+        l->addWidget(new TestoTinto(niente, carattere(QStringLiteral("Medium"), 13),
                                     [](const Inchiostri& k) { return k.grigio; }, false, w));
-    return w;
+    return righeDellaFine(w, righe.isEmpty() ? QStringList{niente} : righe, genitore);
 }
 
 void animaConMolla(const std::function<void()>& cambia) {

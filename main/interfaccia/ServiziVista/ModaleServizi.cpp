@@ -16,6 +16,7 @@
 #include "interfaccia/Puntini/SceltaSchede.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
+#include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Puntini/Tondino.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
 #include "interfaccia/ServiziVista/VistaAccesso.h"
@@ -136,7 +137,6 @@ bool ModaleServizi::corpo(QVBoxLayout& l) {
 }
 
 QWidget* ModaleServizi::schedaBackground() {
-    const Tinte t = tintePer(schemaDi(this));
     if (!p_.letti()) return new Didascalia(QStringLiteral("Leggo i servizi…"));
     QVBoxLayout* l = nullptr;
     QWidget* w = colonna(14, &l);
@@ -153,9 +153,11 @@ QWidget* ModaleServizi::schedaBackground() {
         case Passo::lavoro: {
             QVBoxLayout* ll = nullptr;
             QWidget* lavoro = colonna(10, &ll);
-            ll->addWidget(testoPagina(p_.daSpegnere().empty() ? QStringLiteral("Li riaccendo…")
-                                                              : QStringLiteral("Li spengo…"),
-                                      QStringLiteral("Semi"), 15, t.verde));
+            // Its buttons wait for the end: the keyboard waits on what it is doing meanwhile.
+            auto* come = new TestoTinto(p_.daSpegnere().empty() ? QStringLiteral("Li riaccendo…") : QStringLiteral("Li spengo…"),
+                                        carattere(QStringLiteral("Semi"), 15), [](const Inchiostri& k) { return k.verde; });
+            come->rendiRaggiungibile();
+            ll->addWidget(come, 0, Qt::AlignLeft);
             auto* puntini = new PuntiniAlLavoro(14);
             ll->addWidget(puntini, 0, Qt::AlignLeft);
             l->addWidget(lavoro);

@@ -65,6 +65,10 @@
 #include "interfaccia/SpazzaturaAI/VistaSpazzaturaAI.h"
 #include "interfaccia/Aggiornamenti/PannelloAggiornamenti.h"
 #include "interfaccia/DisinstallaVista/DisinstallaOsservato.h"
+#include "interfaccia/DisinstallaVista/ModaleDisinstalla.h"
+#include "interfaccia/AlleggerisciClaude/ModaleClaude.h"
+#include "interfaccia/AlleggerisciClaude/PannelloClaude.h"
+#include "../../motore/Disinstalla/FixtureDisinstalla.h"
 #include "motore/SpazzaturaAI/PaginaAI.h"
 #include "../../motore/Analisi/Sorgenti/AiutiSorgenti.h"
 #include "motore/Antivirus/StatoAntivirus.h"
@@ -370,6 +374,13 @@ protected:
         for (QAbstractButton* b : dentro.findChildren<QAbstractButton*>())
             if (b->text() == titolo && b->isVisible() && b->isEnabled()) return b;
         return nullptr;
+    }
+    // The last button of `dentro` shown and enabled whose title starts with `inizio` («Togli 3 MB»).
+    static QAbstractButton* tastoCheComincia(QWidget& dentro, const QString& inizio) {
+        QAbstractButton* trovato = nullptr;
+        for (QAbstractButton* b : dentro.findChildren<QAbstractButton*>())
+            if (b->text().startsWith(inizio) && b->isVisible() && b->isEnabled()) trovato = b;
+        return trovato;
     }
     // That button pressed as the keyboard presses it: focused, then Return.
     static bool premiConLaTastiera(QWidget& dentro, const QString& titolo) {
@@ -768,10 +779,7 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                              if (!v.esclusa) tutte.insert(v.id);
                          ai.impostaScelte(std::move(tutte));
                          prova::smaltisciEventi();
-                         QAbstractButton* togli = nullptr;
-                         for (QAbstractButton* b : paginaAI->findChildren<QAbstractButton*>())
-                             if (b->text().startsWith(QStringLiteral("Togli ")) && b->isVisible() && b->isEnabled()) togli = b;
-                         if (!premi(togli) || !prova::aspettaFinche([&] { return ai.passo() == MotoreStatoAI::Passo::conferma; })) return nullptr;
+                         if (!premi(tastoCheComincia(*paginaAI, QStringLiteral("Togli "))) || !prova::aspettaFinche([&] { return ai.passo() == MotoreStatoAI::Passo::conferma; })) return nullptr;
                          prova::smaltisciEventi();
                          return prova::vistaFerma(*paginaAI) ? paginaAI.get() : nullptr;
                      }, nullptr, "Togli", "Indietro"});
@@ -799,6 +807,99 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                                      << (f ? f->accessibleName().toStdString() : std::string()) << "»";
                              }
                      }});
+    // The uninstaller on apps of the test's own: its leftovers, its question
+    // (on its way back) and its end, heard first on what it freed.
+    std::unique_ptr<prova::LuoghiDiProva> casaDisinstalla;
+    std::unique_ptr<DisinstallaOsservato> disinstalla;
+    std::unique_ptr<ModaleDisinstalla> paginaDisinstalla;
+    using PassoDisinstalla = PannelloDisinstalla::Passo;
+    stati.push_back({"disinstalla", "the confirmation of its removal", [&]() -> QWidget* {
+                         casaDisinstalla = std::make_unique<prova::LuoghiDiProva>();
+                         AppDaTogliere app;
+                         app.nome = "Pittore";
+                         app.bid = "org.pittura.Pittore";
+                         app.percorso = (casaDisinstalla->casa() / "app-pittore").string();
+                         app.byte = 310'000'000;
+                         Resto cache;
+                         cache.percorso = (casaDisinstalla->casa() / ".cache/pittore").string();
+                         cache.categoria = "Cache";
+                         cache.byte = 40'000'000;
+                         ServiziPannelloDisinstalla s;
+                         s.leggiApp = [app] { return std::vector<AppDaTogliere>{app}; };
+                         s.disegnaIcone = [](const std::vector<AppDaTogliere>&, double) {};
+                         s.svuotaIcone = [] {};
+                         s.appAperta = [](const std::string&) { return false; };
+                         s.permesso = [] { return std::optional<bool>(); };
+                         s.preparaProva = prova::provaComeScelta;
+                         s.esegui = [](const std::vector<Disinstalla::ElementoProva>& e, const std::vector<AppDaTogliere>& a) {
+                             Disinstalla::Esito esito;
+                             esito.tolti = 40'000'000;
+                             for (const auto& x : a) esito.fatte.push_back("App: " + x.nome);
+                             for (const auto& x : e) esito.fatte.push_back(x.app + " · " + x.resto.categoria + ": " + x.resto.percorso);
+                             return esito;
+                         };
+                         disinstalla = std::make_unique<DisinstallaOsservato>(std::move(s));
+                         paginaDisinstalla = std::make_unique<ModaleDisinstalla>(*disinstalla, true);
+                         paginaDisinstalla->resize(760, 900);
+                         paginaDisinstalla->show();
+                         PannelloDisinstalla& d = disinstalla->motore();
+                         if (!prova::aspettaFinche([&] { return !d.leggendo(); })) return nullptr;
+                         prova::mettiAiResti(d, {app}, {Disinstallazione{app, {cache}}});
+                         if (!prova::aspettaFinche([&] { return tastoVisibile(*paginaDisinstalla, QStringLiteral("Disinstalla")); }) ||
+                             !premiConLaTastiera(*paginaDisinstalla, QStringLiteral("Disinstalla")) ||
+                             !prova::aspettaFinche([&] { return d.passi().passo() == PassoDisinstalla::conferma; }))
+                             return nullptr;
+                         prova::smaltisciEventi();
+                         return prova::vistaFerma(*paginaDisinstalla) ? paginaDisinstalla.get() : nullptr;
+                     }, nullptr, "Disinstalla", "Indietro"});
+    stati.push_back({"disinstalla", "at the end of its removal", [&]() -> QWidget* {
+                         if (!premi(tastoCheComincia(*paginaDisinstalla, QStringLiteral("Sì, "))) ||
+                             !prova::aspettaFinche([&] { return disinstalla->motore().passi().passo() == PassoDisinstalla::fatta; }))
+                             return nullptr;
+                         prova::smaltisciEventi();
+                         return prova::vistaFerma(*paginaDisinstalla) ? paginaDisinstalla.get() : nullptr;
+                     }, [&] {
+                         paginaDisinstalla.reset();
+                         disinstalla.reset();
+                         casaDisinstalla.reset();
+                     }, "Sì, togli per sempre", "", Udito::paroleDellaFine});
+    // Claude's old file history taken off from the keyboard: its question (on its way back) and its end.
+    std::unique_ptr<PannelloClaude> claude;
+    std::unique_ptr<ModaleClaude> paginaClaude;
+    stati.push_back({"claude", "its confirmation", [&]() -> QWidget* {
+                         StatoClaude stato;
+                         stato.storico = {"/home/u/.claude/file-history/vecchia"};
+                         stato.byteStorico = 5000;
+                         PannelloClaude::Servizi s{[stato] { return stato; },
+                                                   [](const std::vector<ChatAccesa>&, const std::vector<std::string>& storico,
+                                                      const std::vector<std::string>&) {
+                                                       AlleggerisciClaude::Esito e;
+                                                       e.storicoTolto = storico.empty() ? 0 : 5000;
+                                                       return e;
+                                                   },
+                                                   [](const std::string&) { return false; }, 0};
+                         claude = std::make_unique<PannelloClaude>(std::move(s));
+                         paginaClaude = std::make_unique<ModaleClaude>(*claude, true);
+                         paginaClaude->resize(720, 900);
+                         paginaClaude->show();
+                         claude->caricaStato(stato);
+                         if (!prova::aspettaFinche([&] { return tastoVisibile(*paginaClaude, QStringLiteral("Alleggerisci")); }) ||
+                             !premiConLaTastiera(*paginaClaude, QStringLiteral("Alleggerisci")) ||
+                             !prova::aspettaFinche([&] { return claude->passo() == PannelloClaude::Passo::conferma; }))
+                             return nullptr;
+                         prova::smaltisciEventi();
+                         return prova::vistaFerma(*paginaClaude) ? paginaClaude.get() : nullptr;
+                     }, nullptr, "Alleggerisci", "Indietro"});
+    stati.push_back({"claude", "at the end of its lightening", [&]() -> QWidget* {
+                         if (!premiConLaTastiera(*paginaClaude, QStringLiteral("Sì, alleggerisci")) ||
+                             !prova::aspettaFinche([&] { return claude->passo() == PannelloClaude::Passo::fatta && !claude->leggendo(); }))
+                             return nullptr;
+                         prova::smaltisciEventi();
+                         return prova::vistaFerma(*paginaClaude) ? paginaClaude.get() : nullptr;
+                     }, [&] {
+                         paginaClaude.reset();
+                         claude.reset();
+                     }, "Sì, alleggerisci", "", Udito::paroleDellaFine});
     std::unique_ptr<SpazioDiProva> spazio;
     stati.push_back({"spazio", "after its analysis", [&]() -> QWidget* {
                          spazio = std::make_unique<SpazioDiProva>();
@@ -807,10 +908,7 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
     stati.push_back({"spazio", "its confirmation", [&]() -> QWidget* {
                          spazio.reset();   // afresh: the last state's ticks were pressed
                          spazio = std::make_unique<SpazioDiProva>();
-                         QAbstractButton* togli = nullptr;
-                         for (QAbstractButton* b : spazio->ospite.findChildren<QAbstractButton*>())
-                             if (b->text().startsWith(QStringLiteral("Togli ")) && b->isVisible() && b->isEnabled()) togli = b;
-                         if (!premi(togli)) return nullptr;
+                         if (!premi(tastoCheComincia(spazio->ospite, QStringLiteral("Togli ")))) return nullptr;
                          spazio->svuota();
                          if (spazio->c.motore().spazio().rifSpazio() != Rifinitura::conferma) return nullptr;
                          return spazio->ferma();
@@ -854,17 +952,21 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          prova::smaltisciEventi();
                          return paginaPrivacy.get();
                      }, nullptr});
-    // Its removal from the keyboard: the end is heard first on what it removed, «Fatto» one Tab away.
-    stati.push_back({"privacy", "at the end of its removal", [&]() -> QWidget* {
+    // Its removal from the keyboard: the question opens on its way back, the
+    // end is heard first on what it removed, «Fatto» one Tab away.
+    using PassoPrivacy = PannelloPrivacy::Passo;
+    stati.push_back({"privacy", "its confirmation", [&]() -> QWidget* {
                          for (const VocePrivacy& v : privacy->voci())
                              if (privacy->puoScegliere(v.id()) && privacy->vociScelte().empty()) privacy->invertiScelta(v.id());
                          prova::smaltisciEventi();
-                         QAbstractButton* togli = nullptr;
-                         for (QAbstractButton* b : paginaPrivacy->findChildren<QAbstractButton*>())
-                             if (b->text().startsWith(QStringLiteral("Togli ")) && b->isVisible() && b->isEnabled()) togli = b;
-                         using P = PannelloPrivacy::Passo;
-                         if (!premi(togli) || !prova::aspettaFinche([&] { return privacy->passo() == P::conferma; })) return nullptr;
+                         if (!premi(tastoCheComincia(*paginaPrivacy, QStringLiteral("Togli "))) ||
+                             !prova::aspettaFinche([&] { return privacy->passo() == PassoPrivacy::conferma; }))
+                             return nullptr;
                          prova::smaltisciEventi();
+                         return prova::vistaFerma(*paginaPrivacy) ? paginaPrivacy.get() : nullptr;
+                     }, nullptr, "Togli", "Indietro"});
+    stati.push_back({"privacy", "at the end of its removal", [&]() -> QWidget* {
+                         using P = PassoPrivacy;
                          if (!premiConLaTastiera(*paginaPrivacy, QStringLiteral("Sì, togli per sempre")) ||
                              !prova::aspettaFinche([&] { return privacy->passo() == P::fatta && !privacy->leggendo(); }))
                              return nullptr;
@@ -921,12 +1023,33 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          if (!prova::aspettaFinche([&] { return accesso->letti() && !accesso->leggendo(); })) return nullptr;
                          prova::smaltisciEventi();
                          return paginaServizi.get();
+                     }, nullptr, "Leggi", "", Udito::paroleDellaFine});
+    // One service switched off from the keyboard: its question, then its end heard first on what it did.
+    using PassoServizi = PannelloServizi::Passo;
+    stati.push_back({"servizi", "the confirmation of «Spegni»", [&]() -> QWidget* {
+                         servizi->impostaScheda(PannelloServizi::Scheda::background);
+                         const auto gruppi = servizi->accesiPerMarca();
+                         if (gruppi.empty() || gruppi.front().second.empty()) return nullptr;
+                         servizi->invertiScelta(gruppi.front().second.front().id());
+                         prova::smaltisciEventi();
+                         if (!premi(tastoCheComincia(*paginaServizi, QStringLiteral("Spegni"))) ||
+                             !prova::aspettaFinche([&] { return servizi->passo() == PassoServizi::conferma; }))
+                             return nullptr;
+                         prova::smaltisciEventi();
+                         return prova::vistaFerma(*paginaServizi) ? paginaServizi.get() : nullptr;
+                     }, nullptr, "Spegni"});
+    stati.push_back({"servizi", "at the end of «Spegni»", [&]() -> QWidget* {
+                         if (!premiConLaTastiera(*paginaServizi, QStringLiteral("Sì, spegni")) ||
+                             !prova::aspettaFinche([&] { return servizi->passo() == PassoServizi::fatta && !servizi->leggendo(); }))
+                             return nullptr;
+                         prova::smaltisciEventi();
+                         return prova::vistaFerma(*paginaServizi) ? paginaServizi.get() : nullptr;
                      }, [&] {
                          paginaServizi.reset();
                          accesso.reset();
                          servizi.reset();
                          macchina.reset();
-                     }, "Leggi", "", Udito::paroleDellaFine});
+                     }, "Sì, spegni", "", Udito::paroleDellaFine});
 
     // The tray panel and an alert pill, windows of their own.
     // The panel in its floating window, as the window's key opens it: the keyboard is on its first control at once.

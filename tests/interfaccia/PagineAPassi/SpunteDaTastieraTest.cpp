@@ -583,6 +583,60 @@ TEST(FuocoNellaPagina, IlPassoDopoDiUnCompitoCambiaLeParoleSulPosto) {
     EXPECT_EQ(f.contenuto->findChildren<TestoTinto*>().size(), 1);
 }
 
+// A button whose press first reads the page again («Togli», which reads
+// before it asks) stands again in the rebuilt page turned off: the keyboard
+// waits for it on nothing, and a screen reader hears no word of the list
+// beside it. Then it goes to the button turned on again, or to what the next
+// step shows in its place; a button that stays off lets it go to the nearest control.
+TEST(FuocoNellaPagina, IlTastoSpentoDallaSuaPressioneTieneLaTastiera) {
+    enum class Poi { riacceso, passoDopo, restaSpento };
+    const struct {
+        const char* come;
+        Poi poi;
+        QString sentito;
+    } casi[] = {
+        {"turned on again", Poi::riacceso, QStringLiteral("Togli 3 MB")},
+        {"the next step in its place", Poi::passoDopo, QStringLiteral("Indietro")},
+        {"left off", Poi::restaSpento, QStringLiteral("Cache di Firefox")},
+    };
+    prova::appDiProva();
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.come);
+        PaginaConIndice f;
+        const auto costruisci = [&](bool acceso, bool conferma) { f.rifai([&](QVBoxLayout& l) {
+            if (conferma) {
+                auto* indietro = new TastoPunti(QStringLiteral("Indietro"));
+                viaDiRitorno(indietro);
+                l.addWidget(indietro);
+                l.addWidget(new TastoPunti(QStringLiteral("Sì, togli per sempre")));
+                return;
+            }
+            auto* scelta = new Pallino;
+            scelta->sceglie(QStringLiteral("Cache di Firefox"), [] {});
+            l.addWidget(scelta);
+            auto* togli = new TastoPunti(QStringLiteral("Togli 3 MB"));
+            togli->setObjectName(QStringLiteral("togli"));
+            togli->setEnabled(acceso);
+            l.addWidget(togli);
+        }); };
+        costruisci(true, false);
+        ASSERT_TRUE(f.mostra());
+        f.contenuto->findChild<QWidget*>(QStringLiteral("togli"))->setFocus(Qt::TabFocusReason);
+        prova::smaltisciEventi();
+        prova::FuochiUditi uditi;
+        costruisci(false, false);   // the press: its reading turns it off
+        prova::smaltisciEventi();
+        EXPECT_EQ(fuoco(), nullptr) << nomeAFuoco().toStdString();
+        EXPECT_TRUE(uditi.uditi().empty()) << uditi.elenco();
+        if (c.poi != Poi::restaSpento) costruisci(c.poi == Poi::riacceso, c.poi == Poi::passoDopo);
+        EXPECT_TRUE(prova::aspettaFinche([&] { return fuoco() && fuoco()->accessibleName() == c.sentito; }))
+            << nomeAFuoco().toStdString();
+        prova::smaltisciEventi();
+        ASSERT_EQ(uditi.uditi().size(), 1u) << uditi.elenco();
+        EXPECT_EQ(uditi.uditi().front().nome, c.sentito);
+    }
+}
+
 TEST(SchedeDaTastiera, TabArrivaAllaFilaELeFrecceScelgonoLaScheda) {
     prova::appDiProva();
     QWidget finestra;
