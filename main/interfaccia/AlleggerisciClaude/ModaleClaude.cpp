@@ -263,6 +263,7 @@ QWidget* ModaleClaude::conferma() {
     const Tinte t = tintePer(schemaDi(this));
     QVBoxLayout* l = nullptr;
     QWidget* w = colonna(8, &l);
+    domandaDellaConferma(w);
     const auto paragrafi = testoConferma(p_);
     for (std::size_t i = 0; i < paragrafi.size(); ++i) {
         const bool ultimo = i + 1 == paragrafi.size();

@@ -10,6 +10,7 @@
 #include "interfaccia/Condivisi/StatoCondiviso.h"
 #include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Puntini/Carattere.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/TestoQt.h"
@@ -66,6 +67,8 @@ PaginaRisultati::PaginaRisultati(Sezione sez, Controlli& c, std::function<Titolo
     titolo_ = new TestoTinto("", carattere("Bold", 30), tintaInchiostro, true, this);
     // The check's outcome in one sentence: the keyboard that waited on the check comes here first.
     titolo_->rendiParoleDellaFine();
+    // At a confirmation it asks the question, which its way back is read with.
+    domandaDellaConferma(titolo_);
     colonna->addWidget(titolo_);
     colonna->addSpacing(10);
     auto* riga = new QHBoxLayout;

@@ -60,6 +60,8 @@ SchermataResoconto::SchermataResoconto(Controlli& c, std::optional<Sezione> aper
     titolo_->setObjectName("titolo");
     // What the general check found, in one sentence: the keyboard that waited on the check comes here first.
     titolo_->rendiParoleDellaFine();
+    // At the confirmation it asks the question, which «Annulla» is read with.
+    domandaDellaConferma(titolo_);
     l->addWidget(titolo_);
     l->addSpacing(18);
     auto* contenuto = new QWidget;
@@ -97,11 +99,9 @@ void SchermataResoconto::segui() {
     const MotoreControlli& m = c_.motore();
     const bool conferma = m.riordino().rifinitura() == Rifinitura::conferma;
     const bool scelto = !m.riordino().nienteScelto();
-    if (conferma != conferma_ || scelto != qualcosaScelto_) {
-        conferma_ = conferma;
-        qualcosaScelto_ = scelto;
-        costruisciTasti();
-    }
+    const bool altriTasti = conferma != conferma_ || scelto != qualcosaScelto_;
+    conferma_ = conferma;
+    qualcosaScelto_ = scelto;
     etichetta_->setVisible(!conferma_);
     etichettaConferma_->setVisible(conferma_);
     titolo_->setFont(carattere("Bold", conferma_ ? 26 : 36));
@@ -112,6 +112,8 @@ void SchermataResoconto::segui() {
     titolo_->setText(q(conferma_         ? componiConferma(datiConferma(m))
                        : senzaScansione ? *senzaScansione
                                         : titoloResoconto(scelto, daGuardare(m), nomeDaSalutare())));
+    // After the title: the way back that takes the keyboard is read with the question the title asks now.
+    if (altriTasti) costruisciTasti();
 }
 
 void SchermataResoconto::costruisciTasti() {

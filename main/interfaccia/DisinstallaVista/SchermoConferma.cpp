@@ -8,9 +8,11 @@
 #include "interfaccia/DisinstallaVista/IconaAppVista.h"
 #include "interfaccia/DisinstallaVista/ModaleDisinstalla.h"
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/ParoleConAnello.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
@@ -51,6 +53,7 @@ QWidget* ModaleDisinstalla::schermoConferma() {
     const Tinte t = tintePer(schemaDi(this));
     QVBoxLayout* l = nullptr;
     QWidget* w = colonna(14, &l);
+    domandaDellaConferma(w);
     const auto& prova = p_.passi().prova();
     if (!prova) return w;
     l->addWidget(cifra(pesoProva(prova->elementi, prova->app), suffissoDaTogliere));

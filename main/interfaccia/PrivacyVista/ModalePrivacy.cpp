@@ -182,6 +182,7 @@ QWidget* ModalePrivacy::conferma() {
     const Tinte t = tintePer(schemaDi(this));
     QVBoxLayout* l = nullptr;
     QWidget* w = colonna(8, &l);
+    domandaDellaConferma(w);
     const auto scelte = p_.vociScelte();
     l->addWidget(testoPagina(QStringLiteral("Tolgo per sempre:"), QStringLiteral("Semi"), 13.5, t.inchiostro));
     for (const VocePrivacy& v : scelte) {

@@ -489,6 +489,28 @@ void ridaiFuocoInSilenzio(QWidget* w) {
     diRitorno() = nullptr;
 }
 
+QString righeInUnaFrase(const QStringList& righe) {
+    QString frase;
+    for (const QString& r : righe) {
+        if (!frase.isEmpty()) frase += QStringLiteral(".!?…:").contains(frase.back()) ? QStringLiteral(" ") : QStringLiteral(". ");
+        frase += r;
+    }
+    return frase;
+}
+
+QStringList paroleMostrateIn(const QWidget* dentro) {
+    QStringList parole;
+    if (!dentro->isVisible() || qobject_cast<const QAbstractButton*>(dentro)) return parole;
+    const auto* testo = qobject_cast<const QLabel*>(dentro);
+    const QString nome = !dentro->accessibleName().isEmpty() ? dentro->accessibleName()
+                         : testo                             ? QTextDocumentFragment::fromHtml(testo->text()).toPlainText()
+                                                             : QString();
+    if (!nome.trimmed().isEmpty()) return {nome.trimmed()};
+    for (const QObject* o : dentro->children())
+        if (o->isWidgetType()) parole << paroleMostrateIn(static_cast<const QWidget*>(o));
+    return parole;
+}
+
 void togliFuocoInSilenzio(QWidget* w) {
     if (!w) return;
     if (w->hasFocus()) taciIlProssimoFuocoDi(w);

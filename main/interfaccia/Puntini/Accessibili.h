@@ -105,6 +105,12 @@ void annunciaEsito(QWidget* riga);
 // Also called by annunciaEsito, when set: a test hears the outcome where no screen reader's bridge runs.
 extern std::function<void(QWidget*)> esitoAnnunciato;
 
+// Lines read one after the other as one text: a line that ends without a stop gets one.
+QString righeInUnaFrase(const QStringList& righe);
+// The words a screen reader reads of the texts shown under `dentro`, in
+// their order (a named part once, not again its texts), buttons left out.
+QStringList paroleMostrateIn(const QWidget* dentro);
+
 // A drawn text (a figure, a caption, a label): static text named by the
 // view's accessible name. Marked before the view's first name is set.
 void segnaTesto(QWidget* vista);

@@ -24,6 +24,7 @@ const char* const proprietaDaAvanzamento = "velto.fuocoSullAvanzamento";
 const char* const proprietaParoleFuoco = "velto.paroleFuoco";
 const char* const proprietaAvanzamento = "velto.avanzamento";
 const char* const proprietaAvevaFuoco = "velto.avevaFuoco";
+const char* const proprietaFuocoAtteso = "velto.fuocoAtteso";
 
 // The first control of the nearest buttons' bar («tasti») in or around
 // `dentro`, the step's way on: the page's own bar may stand beside its content.
@@ -241,11 +242,16 @@ struct Fuoco {
     QStringList via;
     bool daAvanzamento = false;
     QString parole;   // what a screen reader read of it
+    bool atteso = false;   // a control turned off that the keyboard waited for, not on
 };
 
 void ridaiFuoco(QWidget* nuovo, const Fuoco& fuoco) {
     if (QWidget* f = nuovo->window()->focusWidget(); f && nuovo->isAncestorOf(f)) return;
     if (!nuovo->isVisible()) return;
+    // Built again, it is still waited for: the keyboard goes back to it once
+    // the page has settled, unless a next step takes its place first.
+    if (fuoco.atteso)
+        if (QWidget* atteso = unicoCon(nuovo, fuoco.chiave, chiave, false)) return fuocoAspettaIl(atteso);
     // The same control, else the one control standing where it stood, named
     // anew by what it shows now (the sort named by the order just chosen).
     QWidget* stesso = unicoCon(nuovo, fuoco.chiave, chiave);
@@ -323,9 +329,7 @@ void ricordaFuoco(QWidget* vecchio) {
     // application with no focus at all for a moment.
     QWidget* f = vecchio->window()->focusWidget();
     bool dentro = f && vecchio->isAncestorOf(f);
-    // A control turned off that the keyboard waits for is where it stands
-    // still; built again turned on, it takes the keyboard back, and its word
-    // is heard: a screen reader was left on the copy that goes now.
+    // A control turned off that the keyboard waits for is where it stands still.
     QWidget* spento = spentoCheAttendeIlFuoco();
     const bool atteso = !dentro && spento && vecchio->isAncestorOf(spento);
     if (atteso) f = spento, dentro = true;
@@ -333,7 +337,8 @@ void ricordaFuoco(QWidget* vecchio) {
     vecchio->setProperty(proprietaFormaFuoco, dentro ? forma(f, vecchio) : QString());
     vecchio->setProperty(proprietaViaFuoco, dentro ? viaDi(f, vecchio) : QStringList());
     vecchio->setProperty(proprietaDaAvanzamento, dentro && f->property(proprietaAvanzamento).toBool());
-    vecchio->setProperty(proprietaParoleFuoco, dentro && !atteso ? paroleLette(f) : QString());
+    vecchio->setProperty(proprietaParoleFuoco, dentro ? paroleLette(f) : QString());
+    vecchio->setProperty(proprietaFuocoAtteso, atteso);
     if (atteso) return;
     // Hidden or taken out with the keyboard inside, the old content would send
     // it on along the Tab chain (the next button, the sidebar) before the
@@ -361,7 +366,8 @@ void conservaCaselle(QWidget* vecchio, QWidget* nuovo) {
     const Fuoco fuoco{vecchio->property(proprietaFuoco).toString(), vecchio->property(proprietaFormaFuoco).toString(),
                       vecchio->property(proprietaViaFuoco).toStringList(),
                       vecchio->property(proprietaDaAvanzamento).toBool(),
-                      vecchio->property(proprietaParoleFuoco).toString()};
+                      vecchio->property(proprietaParoleFuoco).toString(),
+                      vecchio->property(proprietaFuocoAtteso).toBool()};
     if (fuoco.chiave.isEmpty()) return;
     vecchio->setProperty(proprietaFuoco, QString());
     // The new content shows now, as its layout would show it a moment later, and

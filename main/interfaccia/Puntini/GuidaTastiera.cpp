@@ -25,6 +25,7 @@ const char* const proprietaSoloDaScegliere = "velto.soloDaScegliere";
 const char* const proprietaViaDiRitorno = "velto.viaDiRitorno";
 const char* const proprietaBersaglio = "velto.bersaglio";
 const char* const proprietaParoleFine = "velto.paroleDellaFine";
+const char* const proprietaDomanda = "velto.domandaDellaConferma";
 // The mark of what the keyboard waits on while a task runs (attesaDelCompito).
 const char* const proprietaAvanzamento = "velto.avanzamento";
 // How long the keyboard waits for a control its own press turned off (a page's reading takes a moment).
@@ -45,6 +46,19 @@ bool fermata(const QWidget* w, const QWidget* finestra) {
 // A control the keyboard may be handed to after an action.
 bool daDare(const QWidget* w, const QWidget* finestra) {
     return fermata(w, finestra) && !sottoFuori(w) && !eSoloDaScegliere(w);
+}
+
+// The way back `tasto` is described by its confirmation's question, the
+// marked words shown nearest to it, as they read now.
+void descriviConLaDomanda(QWidget* tasto) {
+    for (QWidget* su = tasto->parentWidget(); su; su = su->isWindow() ? nullptr : su->parentWidget()) {
+        QStringList domanda;
+        for (const QWidget* w : su->findChildren<QWidget*>())
+            if (w->property(proprietaDomanda).toBool()) domanda << paroleMostrateIn(w);
+        if (domanda.isEmpty()) continue;
+        if (const QString d = righeInUnaFrase(domanda); tasto->accessibleDescription() != d) tasto->setAccessibleDescription(d);
+        return;
+    }
 }
 
 // The list a tick belongs to: every tick under the same scroll view, else the same window (as CasellaElenco has it).
@@ -231,6 +245,8 @@ protected:
                 if (o->isWidgetType()) {
                     auto* w = static_cast<QWidget*>(o);
                     mostraNelloScorrimento(w);
+                    // Read before a screen reader hears of the focus, which Qt tells after this event.
+                    if (w->property(proprietaViaDiRitorno).toBool()) descriviConLaDomanda(w);
                     // A task's progress the keyboard was handed to (its button gone
                     // under a Space, a page rebuilt), not one the person's Tab or click reached.
                     const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
@@ -580,6 +596,8 @@ QWidget* paroleDellaFineIn(QWidget* dentro) {
 }
 
 void viaDiRitorno(QWidget* tasto) { tasto->setProperty(proprietaViaDiRitorno, true); }
+
+void domandaDellaConferma(QWidget* parole) { parole->setProperty(proprietaDomanda, true); }
 
 QWidget* viaDiRitornoIn(QWidget* dentro) {
     if (!dentro) return nullptr;

@@ -90,6 +90,10 @@ QWidget* paroleDellaFineIn(QWidget* dentro);
 // «Indietro»): a keyboard handed to the confirmation starts there, so a
 // Return pressed on through the last step never answers yes.
 void viaDiRitorno(QWidget* tasto);
+// The words that ask a confirmation's question («Elimino 35,4 MB per
+// sempre: va bene?», the list of what goes): its way back, when it takes the
+// keyboard, is described by them, so a screen reader reads the question with it.
+void domandaDellaConferma(QWidget* parole);
 // The way back shown under `dentro`, if there is one to hand the keyboard to.
 QWidget* viaDiRitornoIn(QWidget* dentro);
 

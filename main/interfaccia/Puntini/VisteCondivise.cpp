@@ -397,15 +397,6 @@ QWidget* rigaConPuntino(const QString& riga, bool segnale, const QFont& f, QWidg
     return w;
 }
 
-QString righeInUnaFrase(const QStringList& righe) {
-    QString frase;
-    for (const QString& r : righe) {
-        if (!frase.isEmpty()) frase += QStringLiteral(".!?…").contains(frase.back()) ? QStringLiteral(" ") : QStringLiteral(". ");
-        frase += r;
-    }
-    return frase;
-}
-
 QWidget* righeDellaFine(QWidget* righe, const QStringList& testi, QWidget* genitore) {
     righe->setAccessibleName(righeInUnaFrase(testi));
     return new ParoleConAnello(righe, genitore);

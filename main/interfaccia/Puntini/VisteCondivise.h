@@ -105,8 +105,6 @@ QWidget* intestazioneAlLavoro(const QString& titolo, QWidget* genitore = nullptr
 QWidget* rigaConPuntino(const QString& riga, const QString& prefisso, QWidget* genitore = nullptr);
 // The same line with the dot's colour chosen by the caller and the text in `f` (a note or a hint).
 QWidget* rigaConPuntino(const QString& riga, bool segnale, const QFont& f, QWidget* genitore = nullptr);
-// Lines read one after the other as one text: a line that ends without a stop gets one.
-QString righeInUnaFrase(const QStringList& righe);
 // `righe`, the lines `testi` show, as the words that tell a task's end: one
 // stop named by all of them, which the keyboard that waited on the task takes first.
 QWidget* righeDellaFine(QWidget* righe, const QStringList& testi, QWidget* genitore = nullptr);

@@ -8,6 +8,7 @@
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/ParoleConAnello.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/TestoQt.h"
@@ -75,6 +76,7 @@ QWidget* corpoConferma(const std::optional<ProvaPulizia>& prova, const Tinte& t)
     const ConfermaAI c = confermaAI(prova);
     QVBoxLayout* l = nullptr;
     QWidget* w = colonna(14, &l);
+    domandaDellaConferma(w);
     l->addWidget(cifraByte(c.totale, " da togliere"));
     l->addWidget(testo("Ecco esattamente cosa faccio. Al tuo sì, e solo allora.", "Medium", 13.5, t.grigio, true));
     QVBoxLayout* le = nullptr;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QApplication>
 #include <QTest>
 
@@ -277,6 +278,11 @@ protected:
                     ADD_FAILURE() << s.pagina << ", " << s.stato << ": the confirmation deletes for ever and opens on "
                                   << (f ? "«" + f->accessibleName().toStdString() + "»" : std::string("nothing"))
                                   << ", not on its way back «" << s.ritorno << "»";
+                // Heard with its question: the way back alone does not say what it would not do.
+                else if (!haParoleDellaDomanda(*vista, f->accessibleDescription()))
+                    ADD_FAILURE() << s.pagina << ", " << s.stato << ": its way back «" << s.ritorno
+                                  << "» is heard without the question it answers; its description is «"
+                                  << f->accessibleDescription().toStdString() << "»";
             }
             prova::controllaFermate(*vista, s.pagina, s.stato, regioni);
             prova::controllaTestiDelloStato(*vista, s.pagina, s.stato);
@@ -374,6 +380,18 @@ protected:
         for (QAbstractButton* b : dentro.findChildren<QAbstractButton*>())
             if (b->text() == titolo && b->isVisible() && b->isEnabled()) return b;
         return nullptr;
+    }
+    // `descrizione` reads, whole, a sentence the view shows now (the question, what it removes).
+    static bool haParoleDellaDomanda(QWidget& vista, const QString& descrizione) {
+        if (descrizione.isEmpty()) return false;
+        for (const QWidget* w : vista.findChildren<QWidget*>()) {
+            const auto* l = qobject_cast<const QLabel*>(w);
+            const QString parole = l ? l->text() : w->accessibleName();
+            if (w->isVisible() && !qobject_cast<const QAbstractButton*>(w) && parole.count(u' ') >= 3 &&
+                descrizione.contains(parole))
+                return true;
+        }
+        return false;
     }
     // The last button of `dentro` shown and enabled whose title starts with `inizio` («Togli 3 MB»).
     static QAbstractButton* tastoCheComincia(QWidget& dentro, const QString& inizio) {
