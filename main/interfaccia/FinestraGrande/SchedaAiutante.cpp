@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "interfaccia/Condivisi/AiutanteOsservato.h"
+#include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/AspettoApp.h"
 #include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/Puntini/Tasti.h"
@@ -126,6 +127,7 @@ void SchedaAiutante::ricostruisci() {
     fila->setContentsMargins(0, 4, 0, 0);
     fila->addStretch(1);
     if (*fase_ == AiutanteDiSistema::Fase::spiega) {
+        segnaDomanda(colonna_, titolo_->text(), QString::fromUtf8(paragrafoSpiegaAiutante));
         c->addWidget(testo(QString::fromUtf8(paragrafoSpiegaAiutante), 14, false));
         auto* elenco = new QVBoxLayout;
         elenco->setSpacing(8);
@@ -150,6 +152,7 @@ void SchedaAiutante::ricostruisci() {
         // reason is the system's own words, shown as every outside text is.
         const QString paragrafo = motivo_ ? QString::fromUtf8(aiutanteNonAcceso) + testoQt(*motivo_) + "."
                                           : QString::fromUtf8(paragrafoAspettaAiutante);
+        segnaDomanda(colonna_, titolo_->text(), paragrafo);
         c->addWidget(testo(paragrafo, 14, false));
         // With no program to ask for the password, asking again would only
         // bring this same card back: the card says what can be done instead.

@@ -23,6 +23,7 @@ struct Segno {
     std::function<void()> inverti;
     std::function<void()> premi;
     bool testo = false;
+    bool domanda = false;   // a card that asks the person something
     std::shared_ptr<Regolazione> regolazione;
     std::function<bool()> aperto;   // a press opens and closes what it heads
     std::function<bool()> opzione;  // one of several choices, chosen or not
@@ -277,6 +278,13 @@ public:
     explicit TestoAccessibile(QWidget* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
 };
 
+// A card that asks: a dialog, named by its question, which a screen reader
+// says as the keyboard enters it, before the button it lands on.
+class DomandaAccessibile final : public QAccessibleWidget {
+public:
+    explicit DomandaAccessibile(QWidget* w) : QAccessibleWidget(w, QAccessible::Dialog) {}
+};
+
 // A level set by a row of dots: a slider with its value and the adjust actions.
 class RegolabileAccessibile final : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
@@ -318,6 +326,7 @@ QAccessibleInterface* fabbrica(const QString&, QObject* o) {
     if (s.casella) return new CasellaAccessibile(w);
     if (s.opzione) return new OpzioneAccessibile(w);
     if (s.testo) return new TestoAccessibile(w);
+    if (s.domanda) return new DomandaAccessibile(w);
     if (s.premi) return new PremibileAccessibile(w);
     return new VistaConElementi(w);
 }
@@ -544,6 +553,12 @@ void segnaCasella(QWidget* casella, std::function<Qt::CheckState()> stato, std::
 void segnaPremibile(QWidget* vista, std::function<void()> premi) { segnoPer(vista).premi = std::move(premi); }
 
 void segnaTesto(QWidget* vista) { segnoPer(vista).testo = true; }
+
+void segnaDomanda(QWidget* carta, const QString& domanda, const QString& spiegazione) {
+    segnoPer(carta).domanda = true;
+    carta->setAccessibleName(domanda);
+    carta->setAccessibleDescription(spiegazione);
+}
 
 void segnaEspandibile(QWidget* vista, std::function<bool()> aperto) { segnoPer(vista).aperto = std::move(aperto); }
 

@@ -115,6 +115,11 @@ QStringList paroleMostrateIn(const QWidget* dentro);
 // view's accessible name. Marked before the view's first name is set.
 void segnaTesto(QWidget* vista);
 
+// A card that asks the person something (the helper's approval): a dialog
+// named by `domanda` and described by `spiegazione`, so the button the
+// keyboard lands on in it is heard with the question it answers.
+void segnaDomanda(QWidget* carta, const QString& domanda, const QString& spiegazione);
+
 // A view that sets a level from 0 to 100 in steps of `passo`: one adjustable element.
 struct Regolazione {
     std::function<int()> valore;

@@ -103,8 +103,8 @@ bool togliDaLayout(QLayout* l, QWidget* w) {
 }
 
 // `vecchia` takes `nuova`'s place in its layout, its size and whether it is
-// shown or turned off; `nuova` goes.
-void prendiIlPosto(QWidget* vecchia, QWidget* nuova) {
+// shown or turned off; `nuova` goes, or is kept out of sight when `tieni`.
+void prendiIlPosto(QWidget* vecchia, QWidget* nuova, bool tieni = false) {
     QWidget* genitore = nuova->parentWidget();
     if (QWidget* prima = vecchia->parentWidget(); prima && prima->layout()) togliDaLayout(prima->layout(), vecchia);
     vecchia->setMinimumSize(nuova->minimumSize());
@@ -124,7 +124,7 @@ void prendiIlPosto(QWidget* vecchia, QWidget* nuova) {
     vecchia->stackUnder(nuova);
     nuova->hide();
     nuova->setParent(nullptr);
-    nuova->deleteLater();
+    if (!tieni) nuova->deleteLater();
 }
 
 // `vecchia` takes `nuova`'s place, state and action; `nuova` goes.
@@ -173,8 +173,8 @@ bool stessoTesto(QWidget* a, QWidget* b) {
     return paroleLette(a) == paroleLette(b) && (!ta || !tb || ta->text() == tb->text());
 }
 
-// The words or the row of tabs the keyboard was on in `vecchio` (a task's
-// outcome, its progress, the page's tabs) built again in `nuovo`, the same:
+// The words, the row of tabs or the button the keyboard was on in `vecchio`
+// (a task's outcome, its progress, the page's tabs, «Fatto») built again in `nuovo`, the same:
 // the old one stays, in its copy's place. A screen reader that has just read
 // it keeps an object that is still there, not one deleted a moment later, and
 // the keyboard comes back to it silently.
@@ -200,7 +200,7 @@ void conservaQuelloAFuoco(QWidget* vecchio, QWidget* nuovo) {
     } else if (conservata ? !conservata->prendiDa(*copia) : !stessoTesto(lette, copia)) {
         return;
     }
-    prendiIlPosto(lette, copia);
+    prendiIlPosto(lette, copia, conservata && conservata->tieneLaCopia());
 }
 
 // A widget joining a shown window goes to the end of its Tab chain: the

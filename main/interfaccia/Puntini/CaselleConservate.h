@@ -17,6 +17,9 @@ class ConservataAFuoco {
 public:
     virtual ~ConservataAFuoco() = default;
     virtual bool prendiDa(QWidget& nuova) = 0;
+    // The copy lives on out of sight and still does the work (a button: the
+    // old one is its face, pressed for it and showing what it is set to).
+    virtual bool tieneLaCopia() const { return false; }
 };
 
 // Notes which widget of `vecchio` holds the keyboard, and takes the keyboard

@@ -1,5 +1,6 @@
 #include "interfaccia/Puntini/Tasti.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -79,14 +80,17 @@ void TastoPunti::impostaTitolo(const QString& titolo) {
     TastiConferma::applica(this, titolo);
     updateGeometry();
     update();
+    if (faccia_) faccia_->impostaTitolo(titolo);
 }
 
 void TastoPunti::impostaOggetto(const QString& cosa) {
     oggetto_ = cosa;
     setAccessibleName(nomeDiAzioneSu(text(), oggetto_));
+    if (faccia_) faccia_->impostaOggetto(cosa);
 }
 
 void TastoPunti::impostaColore(std::optional<QColor> colore) {
+    if (faccia_) faccia_->impostaColore(colore);
     if (colore == o_.colore) return;
     o_.colore = std::move(colore);
     update();
@@ -95,6 +99,27 @@ void TastoPunti::impostaColore(std::optional<QColor> colore) {
 void TastoPunti::impostaLavora(bool lavora) {
     o_.lavora = lavora;
     update();
+    if (faccia_) faccia_->impostaLavora(lavora);
+}
+
+bool TastoPunti::prendiDa(QWidget& nuova) {
+    auto* copia = qobject_cast<TastoPunti*>(&nuova);
+    if (!copia || copia->metaObject() != metaObject() || copia->text() != text() || copia->oggetto_ != oggetto_)
+        return false;
+    o_ = copia->o_;
+    // Its old action was the old page's: a press now does what the page just built it for.
+    disconnect(this, &QAbstractButton::clicked, nullptr, nullptr);
+    connect(this, &QAbstractButton::clicked, copia, [copia] { copia->click(); });
+    connect(this, &QObject::destroyed, copia, &QObject::deleteLater);
+    copia->faccia_ = this;
+    update();
+    return true;
+}
+
+void TastoPunti::changeEvent(QEvent* e) {
+    TastoConSopra::changeEvent(e);
+    // The page turns its copy on and off; out of sight, only its own setting counts.
+    if (e->type() == QEvent::EnabledChange && faccia_) faccia_->setEnabled(!testAttribute(Qt::WA_ForceDisabled));
 }
 
 QSize TastoPunti::sizeHint() const {

@@ -5,10 +5,13 @@
 // Each tracks the pointer itself (`sopra`) and answers Return or Escape by its title.
 #include <QAbstractButton>
 #include <QColor>
+#include <QPointer>
 
 class QVariantAnimation;
 
 #include <optional>
+
+#include "interfaccia/Puntini/CaselleConservate.h"
 
 namespace velto {
 
@@ -47,10 +50,15 @@ struct OpzioniTastoPunti {
     bool compatto = false;
 };
 
-class TastoPunti : public TastoConSopra {
+class TastoPunti : public TastoConSopra, public ConservataAFuoco {
     Q_OBJECT
 public:
     explicit TastoPunti(const QString& titolo, OpzioniTastoPunti opzioni = {}, QWidget* genitore = nullptr);
+    // Built again with the same title under the keyboard (a page read again):
+    // this one stays, the face of its copy, which it presses and whose later
+    // title, state and look it shows.
+    bool prendiDa(QWidget& nuova) override;
+    bool tieneLaCopia() const override { return true; }
     void impostaTitolo(const QString& titolo);
     // The one thing of several the button acts on (a file, a row): a screen
     // reader hears "<title>: <thing>", so buttons of one title are told apart.
@@ -64,10 +72,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     OpzioniTastoPunti o_;
     QString oggetto_;
+    QPointer<TastoPunti> faccia_;   // the button kept in this copy's place
 };
 
 // The push button in a frame of fixed width, filled or not, with no colour,
@@ -88,6 +98,8 @@ public:
                 QWidget* genitore = nullptr);
     void impostaLavoro(bool lavora);
     QString titoloMostrato() const;
+    // Its title follows a job of its own: a copy is another button.
+    bool prendiDa(QWidget&) override { return false; }
 
 private:
     void aggiornaTitolo();

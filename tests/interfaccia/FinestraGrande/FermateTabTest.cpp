@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLabel>
 #include <QApplication>
 #include <QTest>
@@ -722,7 +723,17 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          if (!prova::aspettaFinche([&] { return tastoVisibile(finestra_, QStringLiteral("Non ora")); }))
                              return nullptr;
                          return pagina(VoceIndice::sicurezza);
-                     }, nullptr});
+                     }, nullptr, "", "", Udito::dallAzione, false, [](QWidget& vista) {
+                         // Its buttons are heard inside the question they answer: a dialog named by its title.
+                         QAbstractButton* no = tastoVisibile(vista, QStringLiteral("Non ora"));
+                         const QAccessibleInterface* dialogo = nullptr;
+                         for (QAccessibleInterface* i = no ? QAccessible::queryAccessibleInterface(no) : nullptr; i && !dialogo;
+                              i = i->parent())
+                             if (i->role() == QAccessible::Dialog) dialogo = i;
+                         EXPECT_TRUE(dialogo && !dialogo->text(QAccessible::Description).isEmpty() &&
+                                     haParoleDellaDomanda(vista, dialogo->text(QAccessible::Name)))
+                             << "aiutante, its card: «Non ora» is heard outside a dialog named by the card's title";
+                     }});
     stati.push_back({"sicurezza", "after the helper's card declined", [&]() -> QWidget* {
                          if (!premiConLaTastiera(finestra_, QStringLiteral("Non ora"))) return nullptr;
                          if (!prova::aspettaFinche([&] { return !AiutanteOsservato::condiviso().fase(); })) return nullptr;

@@ -637,6 +637,40 @@ TEST(FuocoNellaPagina, IlTastoSpentoDallaSuaPressioneTieneLaTastiera) {
     }
 }
 
+// A page read again while the keyboard is on its «Fatto» builds the same
+// button anew: the one a screen reader is on stays, with no word, and from
+// then on is pressed for its copy and shows what the page sets on the copy.
+TEST(FuocoNellaPagina, IlTastoRifattoUgualeRestaLoStessoOggetto) {
+    prova::appDiProva();
+    PaginaConIndice f;
+    std::vector<int> premuti;
+    QPointer<TastoPunti> ultimo;
+    const auto costruisci = [&](int giro) { f.rifai([&](QVBoxLayout& l) {
+        auto* fatto = new TastoPunti(QStringLiteral("Fatto"));
+        QObject::connect(fatto, &QAbstractButton::clicked, [&premuti, giro] { premuti.push_back(giro); });
+        ultimo = fatto;
+        l.addWidget(fatto);
+    }); };
+    costruisci(1);
+    ASSERT_TRUE(f.mostra());
+    QPointer<QWidget> fatto = ultimo.data();
+    fatto->setFocus(Qt::TabFocusReason);
+    prova::smaltisciEventi();
+    prova::FuochiUditi uditi;
+    costruisci(2);
+    prova::smaltisciEventi();
+    EXPECT_TRUE(uditi.uditi().empty()) << uditi.elenco();
+    ASSERT_FALSE(fatto.isNull()) << "the button a screen reader was on is gone";
+    EXPECT_EQ(QApplication::focusWidget(), fatto.data());
+    EXPECT_TRUE(uditi.lasciatoAltrove().empty()) << uditi.lasciatoAltrove();
+    QTest::keyClick(fatto, Qt::Key_Space);
+    EXPECT_EQ(premuti, std::vector<int>{2}) << "a press runs the action of the page as built now, once";
+    ultimo->setEnabled(false);
+    EXPECT_FALSE(fatto->isEnabled());
+    ultimo->impostaTitolo(QStringLiteral("Chiudi"));
+    EXPECT_EQ(static_cast<QAbstractButton*>(fatto.data())->text(), QStringLiteral("Chiudi"));
+}
+
 TEST(SchedeDaTastiera, TabArrivaAllaFilaELeFrecceScelgonoLaScheda) {
     prova::appDiProva();
     QWidget finestra;
