@@ -14,7 +14,8 @@
 # word's number among them means a screen reader is left on an element that is
 # still there and still has the keyboard.
 # A "parola" line is a word a screen reader speaks: the keyboard arrived on an
-# element (state-changed:focused 1), a tick changed, an alert or notification
+# element (state-changed:focused 1, with its description and the dialog it is
+# in, which a screen reader says with it), a tick changed, an alert or notification
 # showed. The other lines (the legacy focus: event, focused 0, a control
 # going off or on, a new name) are context.
 import sys
@@ -51,6 +52,24 @@ def daVelto(o):
         return True
 
 
+def contesto(o):
+    """What a screen reader says with a focus word: the element's description
+    and the nearest dialog around it, by its name."""
+    altro = ""
+    try:
+        if o.description:
+            altro += f" — descrizione {o.description!r}"
+        su = o.parent
+        while su is not None:
+            if su.getRole() == pyatspi.ROLE_DIALOG:
+                altro += f" — dentro [dialog] {su.name or ''!r}"
+                break
+            su = su.parent
+    except Exception:
+        pass
+    return altro
+
+
 def scrivi(tipo, o, parola, altro=""):
     ms = int(time.time() * 1000)
     segno = "parola" if parola else "      "
@@ -65,7 +84,7 @@ def evento(e):
     if t.startswith("focus"):
         scrivi("focus:", o, False)
     elif t == "object:state-changed:focused":
-        scrivi("fuoco" if e.detail1 else "fuoco-0", o, bool(e.detail1))
+        scrivi("fuoco" if e.detail1 else "fuoco-0", o, bool(e.detail1), contesto(o) if e.detail1 else "")
     elif t == "object:state-changed:checked":
         scrivi("spunta", o, True, f" = {'sì' if e.detail1 else 'no'}")
     elif t == "object:state-changed:showing":

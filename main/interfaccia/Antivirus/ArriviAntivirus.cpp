@@ -85,8 +85,10 @@ QWidget* rigaPiena(const EsitoArrivo& a, const QString& oggetto, const DomandaCo
         c->addWidget(esitoArrivo(q(arrivoNonCePiu), "Medium", 12.5, tintaGrigio));
         tasto(lb, "Chiudi", true, 100, az.annulla, oggetto);
     } else if (domanda.chiede(id)) {
-        c->addWidget(testo(q(testoSpostoInQuarantena(tieneIlPermessoDiPartire(a.percorso))), "Medium", 12.5,
-                           tintaGrigio, true));
+        auto* domandaSposto = testo(q(testoSpostoInQuarantena(tieneIlPermessoDiPartire(a.percorso))), "Medium", 12.5,
+                                    tintaGrigio, true);
+        domandaDellaConferma(domandaSposto);
+        c->addWidget(domandaSposto);
         tasto(lb, "Annulla", false, 100, az.annulla, oggetto);
         tasto(lb, "Sì, sposta", true, 130, [f = az.sposta, a] { if (f) f(a); }, oggetto);
     } else {

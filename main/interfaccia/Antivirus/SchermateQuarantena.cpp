@@ -13,6 +13,7 @@
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/ConTempo.h"
 #include "interfaccia/Puntini/Disposizioni.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/TestiTagliati.h"
@@ -208,8 +209,11 @@ QWidget* elencoQuarantena(const std::vector<ElementoQuarantena>& elenco, const D
         if (const auto errore = domanda.erroreDi(e.id)) lt->addWidget(testo(q(*errore), "Semi", 12, tintaSegnale, true));
         // The system's password dialog cannot say where the file goes: the question says it first.
         if (domanda.chiede(e.id))
-            if (const auto avviso = confermaPrimaDellaPassword(e))
-                lt->addWidget(testo(q(*avviso), "Medium", 12, tintaGrigio, true));
+            if (const auto avviso = confermaPrimaDellaPassword(e)) {
+                auto* domandaRimetti = testo(q(*avviso), "Medium", 12, tintaGrigio, true);
+                domandaDellaConferma(domandaRimetti);
+                lt->addWidget(domandaRimetti);
+            }
         auto* tasti = new QWidget;
         auto* lr = new RigaACapo(10, tasti);
         lr->setContentsMargins(0, 4, 0, 0);

@@ -49,6 +49,8 @@ void BarraResoconto::impostaVoce(const QString& etichetta, const QString& valore
     valore_->impostaColore(verde ? tintaVerde : tintaInchiostro);
 }
 
+void BarraResoconto::chiedeConLaVoce(bool chiede) { domandaDellaConferma(valore_, chiede); }
+
 void BarraResoconto::attesaSullaVoce(bool inAttesa) {
     if (valore_->focusPolicy() == Qt::NoFocus && !inAttesa && valore_->contentsMargins().isNull()) valore_->rendiRaggiungibile();
     valore_->setFocusPolicy(inAttesa ? Qt::TabFocus : Qt::NoFocus);
@@ -144,6 +146,7 @@ void BarraSicurezza::aggiorna() {
     const VoceBarra v = av ? voceBarraSicurezza(fase, av->spostati(), av->nonSpostati(), scelti, esito ? esito->trovati : 0)
                            : VoceBarra{"Hai scelto", "Niente", false};
     impostaVoce(testoQt(v.etichetta), testoQt(v.valore), v.verde);
+    chiedeConLaVoce(av && fase == FaseAntivirus::conferma);
     // While the choice is open, or asked about, the words count the findings the page lists.
     const bool conta = av && fase != FaseAntivirus::fatta && fase != FaseAntivirus::sposto;
     contaVoce(conta ? std::optional(contoDeiTrovati(std::size_t(scelti), std::size_t(esito ? esito->trovati : 0)))

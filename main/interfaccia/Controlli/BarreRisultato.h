@@ -32,6 +32,8 @@ protected:
     QWidget* destra() const { return destra_; }
     // What the value's words count of the page's list, when they state a count.
     void contaVoce(const std::optional<ContoDelTitolo>& conto);
+    // The value's words ask the bar's confirmation now: its buttons are read with them.
+    void chiedeConLaVoce(bool chiede);
 
 private:
     Etichetta* etichetta_ = nullptr;

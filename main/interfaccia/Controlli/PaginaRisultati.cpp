@@ -67,8 +67,6 @@ PaginaRisultati::PaginaRisultati(Sezione sez, Controlli& c, std::function<Titolo
     titolo_ = new TestoTinto("", carattere("Bold", 30), tintaInchiostro, true, this);
     // The check's outcome in one sentence: the keyboard that waited on the check comes here first.
     titolo_->rendiParoleDellaFine();
-    // At a confirmation it asks the question, which its way back is read with.
-    domandaDellaConferma(titolo_);
     colonna->addWidget(titolo_);
     colonna->addSpacing(10);
     auto* riga = new QHBoxLayout;
@@ -122,6 +120,8 @@ void PaginaRisultati::aggiorna() {
     if (statoTitolo_ && *statoTitolo_ != t.stato) dissolviTitolo();
     statoTitolo_ = t.stato;
     titolo_->setText(t.testo);
+    // At a confirmation it asks the question («…: va bene?»), which the bar's buttons are read with.
+    domandaDellaConferma(titolo_, t.testo.endsWith(u'?'));
     segnaTitolo(titolo_, t.conto);
     titolo_->impostaColore(t.segnale ? tintaSegnale : tintaInchiostro);
     const auto it = m.giro().ultimoControllo().find(sez_);

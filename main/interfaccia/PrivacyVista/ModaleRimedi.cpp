@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "interfaccia/Puntini/TestoQt.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
 #include "interfaccia/Puntini/Aspetto.h"
@@ -110,7 +111,9 @@ QWidget* ModaleRimedi::carta(Rimedio r) {
             lt->addWidget(new PuntiniAlLavoro(14), 0, Qt::AlignVCenter);
             break;
         case Caso::conferma:
-            tasto(QStringLiteral("Annulla"), false, 120, [this, r] { p_.annulla(r); });
+            // The question opens on its way back, read with the card's words that ask it.
+            domandaDellaConferma(w);
+            viaDiRitorno(tasto(QStringLiteral("Annulla"), false, 120, [this, r] { p_.annulla(r); }));
             tasto(QStringLiteral("Sì, fallo"), true, 160, [this, r] { p_.conferma(r); });
             break;
         default:

@@ -48,17 +48,20 @@ bool daDare(const QWidget* w, const QWidget* finestra) {
     return fermata(w, finestra) && !sottoFuori(w) && !eSoloDaScegliere(w);
 }
 
-// The way back `tasto` is described by its confirmation's question, the
-// marked words shown nearest to it, as they read now.
-void descriviConLaDomanda(QWidget* tasto) {
-    for (QWidget* su = tasto->parentWidget(); su; su = su->isWindow() ? nullptr : su->parentWidget()) {
-        QStringList domanda;
-        for (const QWidget* w : su->findChildren<QWidget*>())
-            if (w->property(proprietaDomanda).toBool()) domanda << paroleMostrateIn(w);
-        if (domanda.isEmpty()) continue;
-        if (const QString d = righeInUnaFrase(domanda); tasto->accessibleDescription() != d) tasto->setAccessibleDescription(d);
-        return;
-    }
+const char* const proprietaDescrittoDallaDomanda = "velto.descrittoDallaDomanda";
+
+// A button of a confirmation is described by its question, the marked words
+// shown nearest to it, as they read now: its way back always (the stop the
+// question opens on), another when the keyboard is handed to it. A person's
+// Tab between the buttons hears each by its name alone.
+void descriviConLaDomanda(QWidget* tasto, bool consegnato) {
+    const bool descritto = tasto->property(proprietaDescrittoDallaDomanda).toBool();
+    QString domanda;
+    if (qobject_cast<QAbstractButton*>(tasto) && (consegnato || tasto->property(proprietaViaDiRitorno).toBool()))
+        domanda = domandaIntorno(tasto);
+    if (domanda.isEmpty() && !descritto) return;
+    if (tasto->accessibleDescription() != domanda) tasto->setAccessibleDescription(domanda);
+    tasto->setProperty(proprietaDescrittoDallaDomanda, !domanda.isEmpty());
 }
 
 // The list a tick belongs to: every tick under the same scroll view, else the same window (as CasellaElenco has it).
@@ -245,14 +248,15 @@ protected:
                 if (o->isWidgetType()) {
                     auto* w = static_cast<QWidget*>(o);
                     mostraNelloScorrimento(w);
-                    // Read before a screen reader hears of the focus, which Qt tells after this event.
-                    if (w->property(proprietaViaDiRitorno).toBool()) descriviConLaDomanda(w);
-                    // A task's progress the keyboard was handed to (its button gone
-                    // under a Space, a page rebuilt), not one the person's Tab or click reached.
+                    // Handed to it (its button gone under a Space, a page
+                    // rebuilt), not reached by the person's Tab or click.
                     const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
                     const bool dallaPersona = motivo == Qt::MouseFocusReason ||
                                               ((motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason) &&
                                                (tastoInCorso_ == Qt::Key_Tab || tastoInCorso_ == Qt::Key_Backtab));
+                    // Read before a screen reader hears of the focus, which Qt tells after this event.
+                    descriviConLaDomanda(w, !dallaPersona);
+                    // A task's progress heard only once it holds the keyboard a moment.
                     if (diceComeVaUnCompito(w) && !dallaPersona)
                         dopoUnAttimoDiFuoco(w);
                 }
@@ -597,7 +601,17 @@ QWidget* paroleDellaFineIn(QWidget* dentro) {
 
 void viaDiRitorno(QWidget* tasto) { tasto->setProperty(proprietaViaDiRitorno, true); }
 
-void domandaDellaConferma(QWidget* parole) { parole->setProperty(proprietaDomanda, true); }
+void domandaDellaConferma(QWidget* parole, bool chiede) { parole->setProperty(proprietaDomanda, chiede); }
+
+QString domandaIntorno(const QWidget* controllo) {
+    for (const QWidget* su = controllo->parentWidget(); su; su = su->isWindow() ? nullptr : su->parentWidget()) {
+        QStringList domanda;
+        for (const QWidget* w : su->findChildren<QWidget*>())
+            if (w->property(proprietaDomanda).toBool()) domanda << paroleMostrateIn(w);
+        if (!domanda.isEmpty()) return righeInUnaFrase(domanda);
+    }
+    return {};
+}
 
 QWidget* viaDiRitornoIn(QWidget* dentro) {
     if (!dentro) return nullptr;

@@ -91,9 +91,13 @@ QWidget* paroleDellaFineIn(QWidget* dentro);
 // Return pressed on through the last step never answers yes.
 void viaDiRitorno(QWidget* tasto);
 // The words that ask a confirmation's question («Elimino 35,4 MB per
-// sempre: va bene?», the list of what goes): its way back, when it takes the
-// keyboard, is described by them, so a screen reader reads the question with it.
-void domandaDellaConferma(QWidget* parole);
+// sempre: va bene?», the list of what goes), while `chiede` (a page's title
+// asks only at its confirmation): its way back, and any of its buttons the
+// keyboard is handed to, is described by them, so a screen reader reads the
+// question with the button; a person's Tab between them hears names alone.
+void domandaDellaConferma(QWidget* parole, bool chiede = true);
+// The question shown nearest around `controllo`, as read; empty when none asks there.
+QString domandaIntorno(const QWidget* controllo);
 // The way back shown under `dentro`, if there is one to hand the keyboard to.
 QWidget* viaDiRitornoIn(QWidget* dentro);
 

@@ -13,6 +13,7 @@
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/SceltaSchede.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
@@ -283,6 +284,7 @@ QWidget* ModaleServizi::conferma() {
     const Tinte t = tintePer(schemaDi(this));
     QVBoxLayout* l = nullptr;
     QWidget* w = colonna(8, &l);
+    domandaDellaConferma(w);
     const auto spegnere = p_.daSpegnere();
     const auto paragrafi = testoConferma(spegnere, p_.daAccendere());
     for (std::size_t i = 0; i < paragrafi.size(); ++i) {

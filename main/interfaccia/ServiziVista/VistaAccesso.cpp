@@ -12,6 +12,7 @@
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/CaselleConservate.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/IconaPercorso.h"
 #include "interfaccia/Puntini/ParoleConAnello.h"
 #include "interfaccia/Puntini/Tasti.h"
@@ -121,11 +122,13 @@ void VistaAccesso::ricostruisci() {
     std::vector<std::string> nomi;
     switch (p_.passo()) {
         case Passo::scelta: l->addWidget(scelta(), inPagina_ ? 1 : 0); break;
-        case Passo::conferma:
+        case Passo::conferma: {
             for (const auto& e : p_.scelti()) nomi.push_back(e.nome);
-            l->addWidget(testoPagina(q(confermaTogliDallAccesso(nomi)),
-                                     QStringLiteral("Medium"), 13.5, t.inchiostro));
+            QLabel* domanda = testoPagina(q(confermaTogliDallAccesso(nomi)), QStringLiteral("Medium"), 13.5, t.inchiostro);
+            domandaDellaConferma(domanda);
+            l->addWidget(domanda);
             break;
+        }
         case Passo::lavoro: {
             // The choice is emptied as the work ends: the count stays the one the work began with.
             const std::size_t n = p_.scelti().empty() ? p_.tolti().size() + p_.saltati().size() : p_.scelti().size();

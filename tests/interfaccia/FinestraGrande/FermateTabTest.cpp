@@ -268,6 +268,7 @@ protected:
             if (vista == &finestra_) regioni = {contenuto_->barra(), contenuto_->contenuto()};
             if (!s.azione.empty()) fuocoDopo(s, vista == &finestra_ ? contenuto_->contenuto() : vista);
             prova::smaltisciEventi();
+            if (!s.azione.empty()) controllaDomanda(s);
             controllaUditi(s, *uditi);
             if (s.inCima) controllaInCima(s, *contenuto_->contenuto());
             uditiAdesso_ = nullptr;
@@ -340,6 +341,21 @@ protected:
             ADD_FAILURE() << s.pagina << ", " << s.stato << ": the page opens on "
                           << (f ? "«" + f->accessibleName().toStdString() + "»" : std::string("nothing"))
                           << ", not on its first stop «" << prima->nome.toStdString() << "»";
+    }
+    // A question the state's key opened (a confirmation's «…: va bene?»): the
+    // button the keyboard was handed to is heard with it.
+    static void controllaDomanda(const Stato& s) {
+        QWidget* f = QApplication::focusWidget();
+        if (!f || !qobject_cast<QAbstractButton*>(f)) return;
+        const QString domanda = domandaIntorno(f);
+        if (std::getenv("VELTO_FERMATE_TAB"))
+            std::fprintf(stderr, "%s, %s: «%s» with the question «%s», described «%s»\n", s.pagina.c_str(), s.stato.c_str(),
+                         f->accessibleName().toUtf8().constData(), domanda.toUtf8().constData(),
+                         f->accessibleDescription().toUtf8().constData());
+        if (!domanda.isEmpty() && !f->accessibleDescription().contains(domanda))
+            ADD_FAILURE() << s.pagina << ", " << s.stato << ": «" << f->accessibleName().toStdString()
+                          << "» takes the keyboard without the question «" << domanda.toStdString()
+                          << "»; its description is «" << f->accessibleDescription().toStdString() << "»";
     }
     // The key that brings the state is pressed now: what was heard before it was the way there.
     static void tastoPremuto() {
@@ -740,6 +756,17 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          return pagina(VoceIndice::sicurezza);
                      }, nullptr, "Non ora"});
 
+    // A remedy asked for from the keyboard: its question opens on «Annulla», heard with the card's words.
+    stati.push_back({"rimedi", "its question", [&]() -> QWidget* {
+                         pagina(VoceIndice::rimedi);
+                         if (!premiConLaTastiera(finestra_, QStringLiteral("Svuota")) ||
+                             !prova::aspettaFinche([&] { return tastoVisibile(finestra_, QStringLiteral("Sì, fallo")); }))
+                             return nullptr;
+                         return pagina(VoceIndice::rimedi);
+                     }, [&] {
+                         if (QAbstractButton* annulla = tastoVisibile(finestra_, QStringLiteral("Annulla"))) annulla->click();
+                         prova::smaltisciEventi();
+                     }, "Svuota", "Annulla"});
     stati.push_back({"disinstalla", "its updates tab", [&]() -> QWidget* {
                          using A = Aggiornamenti::Aggiornamento;
                          std::vector<A> elenco;
