@@ -41,23 +41,28 @@ bool haParole(const QString& t) {
     return std::any_of(t.begin(), t.end(), [](QChar c) { return c.isLetterOrNumber(); });
 }
 
+// The words `f` says of itself: its accessible name, else a label's text as
+// the label draws it (markup only where it is set to read markup).
+QString testoProprio(const QWidget* f) {
+    QString t = f->accessibleName();
+    if (const auto* l = qobject_cast<const QLabel*>(f); l && t.isEmpty()) {
+        t = l->text();
+        if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(t)))
+            t = QTextDocumentFragment::fromHtml(t).toPlainText();
+    }
+    return t.simplified();
+}
+
 // The words `w` shows, in reading order: the texts of its shown labels and
 // drawn texts (a view's accessible name), leaving out glyphs and the controls inside it, which have names of their own.
-QString nomeDaiTestiMostrati(const QWidget* w) {
+QStringList testiMostratiIn(const QWidget* w) {
     std::vector<std::pair<QRect, QString>> testi;
     const std::function<void(const QWidget*)> raccogli = [&](const QWidget* v) {
         for (const QObject* o : v->children()) {
             const auto* f = qobject_cast<const QWidget*>(o);
             if (!f || f->isWindow() || f->isHidden()) continue;
             if (f->focusPolicy() & Qt::TabFocus) continue;   // a control: it says its own name
-            QString t = f->accessibleName();
-            if (const auto* l = qobject_cast<const QLabel*>(f); l && t.isEmpty()) {
-                // Its words as the label draws them: markup only where it is set to read markup.
-                t = l->text();
-                if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(t)))
-                    t = QTextDocumentFragment::fromHtml(t).toPlainText();
-            }
-            t = t.simplified();
+            const QString t = testoProprio(f);
             if (haParole(t)) testi.emplace_back(QRect(f->mapTo(w, QPoint(0, 0)), f->size()), t);
             else raccogli(f);
         }
@@ -80,8 +85,10 @@ QString nomeDaiTestiMostrati(const QWidget* w) {
     QStringList parti;
     for (const std::size_t i : ordine)
         if (!parti.contains(testi[i].second)) parti << testi[i].second;
-    return parti.join(QStringLiteral(", "));
+    return parti;
 }
+
+QString nomeDaiTestiMostrati(const QWidget* w) { return testiMostratiIn(w).join(QStringLiteral(", ")); }
 
 // One drawn control: an element with no widget of its own, whose parent is the view.
 class ElementoAccessibile final : public QAccessibleInterface, public QAccessibleActionInterface {
@@ -508,16 +515,9 @@ QString righeInUnaFrase(const QStringList& righe) {
 }
 
 QStringList paroleMostrateIn(const QWidget* dentro) {
-    QStringList parole;
-    if (!dentro->isVisible() || qobject_cast<const QAbstractButton*>(dentro)) return parole;
-    const auto* testo = qobject_cast<const QLabel*>(dentro);
-    const QString nome = !dentro->accessibleName().isEmpty() ? dentro->accessibleName()
-                         : testo                             ? QTextDocumentFragment::fromHtml(testo->text()).toPlainText()
-                                                             : QString();
-    if (!nome.trimmed().isEmpty()) return {nome.trimmed()};
-    for (const QObject* o : dentro->children())
-        if (o->isWidgetType()) parole << paroleMostrateIn(static_cast<const QWidget*>(o));
-    return parole;
+    if (!dentro->isVisible()) return {};
+    if (const QString proprio = testoProprio(dentro); haParole(proprio)) return {proprio};
+    return testiMostratiIn(dentro);
 }
 
 void togliFuocoInSilenzio(QWidget* w) {

@@ -107,8 +107,8 @@ extern std::function<void(QWidget*)> esitoAnnunciato;
 
 // Lines read one after the other as one text: a line that ends without a stop gets one.
 QString righeInUnaFrase(const QStringList& righe);
-// The words a screen reader reads of the texts shown under `dentro`, in
-// their order (a named part once, not again its texts), buttons left out.
+// The words a screen reader reads of `dentro`: its own (a label's, its
+// name), else the texts shown under it in reading order, controls left out.
 QStringList paroleMostrateIn(const QWidget* dentro);
 
 // A drawn text (a figure, a caption, a label): static text named by the

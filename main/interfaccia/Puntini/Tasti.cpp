@@ -107,10 +107,13 @@ bool TastoPunti::prendiDa(QWidget& nuova) {
     if (!copia || copia->metaObject() != metaObject() || copia->text() != text() || copia->oggetto_ != oggetto_)
         return false;
     o_ = copia->o_;
-    // Its old action was the old page's: a press now does what the page just built it for.
+    // Its old action was the old page's: a press now does what the page just
+    // built it for. A copy of an earlier rebuild has no page left to act for.
     disconnect(this, &QAbstractButton::clicked, nullptr, nullptr);
     connect(this, &QAbstractButton::clicked, copia, [copia] { copia->click(); });
     connect(this, &QObject::destroyed, copia, &QObject::deleteLater);
+    if (copia_) copia_->deleteLater();
+    copia_ = copia;
     copia->faccia_ = this;
     update();
     return true;

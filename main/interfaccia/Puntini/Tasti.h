@@ -78,6 +78,7 @@ private:
     OpzioniTastoPunti o_;
     QString oggetto_;
     QPointer<TastoPunti> faccia_;   // the button kept in this copy's place
+    QPointer<TastoPunti> copia_;    // the copy this button is the face of, out of sight
 };
 
 // The push button in a frame of fixed width, filled or not, with no colour,

@@ -410,6 +410,11 @@ protected:
         }
         return false;
     }
+    // `vista` once its events are done and it stands still, else none.
+    static QWidget* ferma(QWidget& vista) {
+        prova::smaltisciEventi();
+        return prova::vistaFerma(vista) ? &vista : nullptr;
+    }
     // The last button of `dentro` shown and enabled whose title starts with `inizio` («Togli 3 MB»).
     static QAbstractButton* tastoCheComincia(QWidget& dentro, const QString& inizio) {
         QAbstractButton* trovato = nullptr;
@@ -823,8 +828,7 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          paginaAI->show();
                          MotoreStatoAI& ai = statoAI->motore();
                          if (!prova::aspettaFinche([&] { return !ai.cerca() && ai.analisi(); })) return nullptr;
-                         prova::smaltisciEventi();
-                         return prova::vistaFerma(*paginaAI) ? paginaAI.get() : nullptr;
+                         return ferma(*paginaAI);
                      }, nullptr});
     // Its removal from the keyboard: the question opens on its way back, the
     // end is heard first on what it freed, «Fatto» one Tab away.
@@ -836,8 +840,7 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          ai.impostaScelte(std::move(tutte));
                          prova::smaltisciEventi();
                          if (!premi(tastoCheComincia(*paginaAI, QStringLiteral("Togli "))) || !prova::aspettaFinche([&] { return ai.passo() == MotoreStatoAI::Passo::conferma; })) return nullptr;
-                         prova::smaltisciEventi();
-                         return prova::vistaFerma(*paginaAI) ? paginaAI.get() : nullptr;
+                         return ferma(*paginaAI);
                      }, nullptr, "Togli", "Indietro"});
     stati.push_back({"ai", "at the end of its removal", [&]() -> QWidget* {
                          MotoreStatoAI& ai = statoAI->motore();
@@ -845,8 +848,7 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          if (!premiConLaTastiera(*paginaAI, QStringLiteral("Sì, togli")) ||
                              !prova::aspettaFinche([&] { return ai.passo() == MotoreStatoAI::Passo::fatta && !ai.cerca(); }))
                              return nullptr;
-                         prova::smaltisciEventi();
-                         return prova::vistaFerma(*paginaAI) ? paginaAI.get() : nullptr;
+                         return ferma(*paginaAI);
                      }, [&] {
                          paginaAI.reset();
                          statoAI.reset();
@@ -905,15 +907,13 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                              !premiConLaTastiera(*paginaDisinstalla, QStringLiteral("Disinstalla")) ||
                              !prova::aspettaFinche([&] { return d.passi().passo() == PassoDisinstalla::conferma; }))
                              return nullptr;
-                         prova::smaltisciEventi();
-                         return prova::vistaFerma(*paginaDisinstalla) ? paginaDisinstalla.get() : nullptr;
+                         return ferma(*paginaDisinstalla);
                      }, nullptr, "Disinstalla", "Indietro"});
     stati.push_back({"disinstalla", "at the end of its removal", [&]() -> QWidget* {
                          if (!premi(tastoCheComincia(*paginaDisinstalla, QStringLiteral("Sì, "))) ||
                              !prova::aspettaFinche([&] { return disinstalla->motore().passi().passo() == PassoDisinstalla::fatta; }))
                              return nullptr;
-                         prova::smaltisciEventi();
-                         return prova::vistaFerma(*paginaDisinstalla) ? paginaDisinstalla.get() : nullptr;
+                         return ferma(*paginaDisinstalla);
                      }, [&] {
                          paginaDisinstalla.reset();
                          disinstalla.reset();
@@ -943,15 +943,13 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                              !premiConLaTastiera(*paginaClaude, QStringLiteral("Alleggerisci")) ||
                              !prova::aspettaFinche([&] { return claude->passo() == PannelloClaude::Passo::conferma; }))
                              return nullptr;
-                         prova::smaltisciEventi();
-                         return prova::vistaFerma(*paginaClaude) ? paginaClaude.get() : nullptr;
+                         return ferma(*paginaClaude);
                      }, nullptr, "Alleggerisci", "Indietro"});
     stati.push_back({"claude", "at the end of its lightening", [&]() -> QWidget* {
                          if (!premiConLaTastiera(*paginaClaude, QStringLiteral("Sì, alleggerisci")) ||
                              !prova::aspettaFinche([&] { return claude->passo() == PannelloClaude::Passo::fatta && !claude->leggendo(); }))
                              return nullptr;
-                         prova::smaltisciEventi();
-                         return prova::vistaFerma(*paginaClaude) ? paginaClaude.get() : nullptr;
+                         return ferma(*paginaClaude);
                      }, [&] {
                          paginaClaude.reset();
                          claude.reset();
@@ -1018,16 +1016,14 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          if (!premi(tastoCheComincia(*paginaPrivacy, QStringLiteral("Togli "))) ||
                              !prova::aspettaFinche([&] { return privacy->passo() == PassoPrivacy::conferma; }))
                              return nullptr;
-                         prova::smaltisciEventi();
-                         return prova::vistaFerma(*paginaPrivacy) ? paginaPrivacy.get() : nullptr;
+                         return ferma(*paginaPrivacy);
                      }, nullptr, "Togli", "Indietro"});
     stati.push_back({"privacy", "at the end of its removal", [&]() -> QWidget* {
                          using P = PassoPrivacy;
                          if (!premiConLaTastiera(*paginaPrivacy, QStringLiteral("Sì, togli per sempre")) ||
                              !prova::aspettaFinche([&] { return privacy->passo() == P::fatta && !privacy->leggendo(); }))
                              return nullptr;
-                         prova::smaltisciEventi();
-                         return prova::vistaFerma(*paginaPrivacy) ? paginaPrivacy.get() : nullptr;
+                         return ferma(*paginaPrivacy);
                      }, [&] {
                          paginaPrivacy.reset();
                          privacy.reset();
@@ -1091,15 +1087,13 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          if (!premi(tastoCheComincia(*paginaServizi, QStringLiteral("Spegni"))) ||
                              !prova::aspettaFinche([&] { return servizi->passo() == PassoServizi::conferma; }))
                              return nullptr;
-                         prova::smaltisciEventi();
-                         return prova::vistaFerma(*paginaServizi) ? paginaServizi.get() : nullptr;
+                         return ferma(*paginaServizi);
                      }, nullptr, "Spegni"});
     stati.push_back({"servizi", "at the end of «Spegni»", [&]() -> QWidget* {
                          if (!premiConLaTastiera(*paginaServizi, QStringLiteral("Sì, spegni")) ||
                              !prova::aspettaFinche([&] { return servizi->passo() == PassoServizi::fatta && !servizi->leggendo(); }))
                              return nullptr;
-                         prova::smaltisciEventi();
-                         return prova::vistaFerma(*paginaServizi) ? paginaServizi.get() : nullptr;
+                         return ferma(*paginaServizi);
                      }, [&] {
                          paginaServizi.reset();
                          accesso.reset();

@@ -669,6 +669,17 @@ TEST(FuocoNellaPagina, IlTastoRifattoUgualeRestaLoStessoOggetto) {
     EXPECT_FALSE(fatto->isEnabled());
     ultimo->impostaTitolo(QStringLiteral("Chiudi"));
     EXPECT_EQ(static_cast<QAbstractButton*>(fatto.data())->text(), QStringLiteral("Chiudi"));
+    // Read again and again under the keyboard: only the newest copy is kept.
+    ultimo->impostaTitolo(QStringLiteral("Fatto"));
+    ultimo->setEnabled(true);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return QApplication::focusWidget() == fatto.data(); }));
+    QPointer<TastoPunti> secondo = ultimo;
+    costruisci(3);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    prova::smaltisciEventi();
+    EXPECT_TRUE(secondo.isNull()) << "an earlier copy is kept for nothing";
+    QTest::keyClick(fatto, Qt::Key_Space);
+    EXPECT_EQ(premuti, (std::vector<int>{2, 3}));
 }
 
 TEST(SchedeDaTastiera, TabArrivaAllaFilaELeFrecceScelgonoLaScheda) {
