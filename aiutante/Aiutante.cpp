@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "aiutante/NomiAiutante.h"
+#include "piattaforma/ListeAiutante.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Testo.h"
 
@@ -60,6 +61,44 @@ RispostaAiutante Aiutante::rispondi(const RichiestaAiutante& r) {
     RispostaAiutante ignoto;
     ignoto.errore = "metodo sconosciuto";
     return ignoto;
+}
+
+namespace {
+
+template <typename Lista>
+bool nellaLista(const Lista& lista, std::int64_t indice) {
+    return indice >= 0 && static_cast<std::uint64_t>(indice) < lista.size();
+}
+
+}  // namespace
+
+std::optional<RispostaAiutante> Aiutante::rifiutoPrima(const RichiestaAiutante& r) {
+    using M = MetodoAiutante;
+    switch (r.metodo) {
+        case M::mettiInQuarantena: return rifiutoQuarantena(r.testo);
+        case M::togliResto: return rifiutoResto(r.testo, "NON tolto");
+        case M::cestinaResto: return rifiutoResto(r.testo, "NON nel Cestino");
+        case M::spegniServizio:
+        case M::accendiServizio: return rifiutoServizio(r.testo);
+        case M::fermaServizio: return rifiutoServizio(r.testo.ends_with(".service") ? r.testo : r.testo + ".service");
+        case M::svuotaCacheDNS: return rifiutoCacheDNS();
+        case M::svuotaCacheDiSistema:
+            if (!nellaLista(ListeAiutante::cacheDiSistema, r.indice)) return RispostaAiutante::conErrore("cache sconosciuta");
+            return std::nullopt;
+        case M::cancellaRapporti:
+            if (!nellaLista(ListeAiutante::cartelleRapporti, r.indice))
+                return RispostaAiutante::conErrore("cartella sconosciuta");
+            return std::nullopt;
+        // What nothing on this system can do is answered as it is, with nobody asked.
+        case M::cancellaResiduiInstallazione:
+        case M::rifaiIndiceSpotlight:
+        case M::dimenticaPacchetto: return rispondi(r);
+        case M::rimettiDallaQuarantena:
+        case M::leggiSistema:
+        case M::versione:
+        case M::pesaSistema: break;
+    }
+    return std::nullopt;
 }
 
 RispostaAiutante Aiutante::versione() {

@@ -68,9 +68,6 @@ public:
     RispostaAiutante spegniSeStesso();
     RispostaAiutante togliPacchettoDebian(const std::string& pacchetto);
 
-    // 3 to 121 characters of letters, digits, ".", "_", "-"; never Apple's own.
-    static bool etichettaPermessa(const std::string& etichetta);
-    static bool pacchettoPermesso(const std::string& identificativo);
     // Nothing when the leftover may go, else the reason.
     std::optional<std::string> controllaResto(const std::string& percorso) const;
     // Nothing when root may take the item into its quarantine, else the reason
@@ -81,8 +78,17 @@ public:
     // A service unit the helper may switch: a unit name by its shape, never
     // Apple's nor one the base system's packages install.
     bool unitaPermessa(const std::string& unita) const;
+    // Nothing when root would carry the request out, else its refusal (also
+    // logged): what the helper's lists never admit is refused before anyone is
+    // asked for a password. Each method checks again when it acts.
+    std::optional<RispostaAiutante> rifiutoPrima(const RichiestaAiutante& richiesta);
 
 private:
+    // The checks each method makes before it acts, with the refusal it answers.
+    std::optional<RispostaAiutante> rifiutoQuarantena(const std::string& percorso) const;
+    std::optional<RispostaAiutante> rifiutoResto(const std::string& percorso, std::string_view nonFatto) const;
+    std::optional<RispostaAiutante> rifiutoServizio(const std::string& unita) const;
+    std::optional<RispostaAiutante> rifiutoCacheDNS() const;
     // The helper's socket is there, a socket of root's (after switching it on).
     bool presaInAscolto() const;
     std::string strumento(std::string_view percorsoMac) const;   // a tool's place under the root

@@ -146,12 +146,16 @@ std::optional<std::string> Aiutante::controllaQuarantena(const std::string& perc
     return std::nullopt;
 }
 
+std::optional<RispostaAiutante> Aiutante::rifiutoQuarantena(const std::string& percorso) const {
+    const auto motivo = controllaQuarantena(percorso);
+    if (!motivo) return std::nullopt;
+    annota("NON in quarantena: " + nomeSenzaEquivoci(percorso) + ": " + *motivo);
+    return RispostaAiutante::conErrore(*motivo);
+}
+
 RispostaAiutante Aiutante::mettiInQuarantena(const std::string& percorso, const std::string& impronta) {
     const std::string scritto = nomeSenzaEquivoci(percorso);
-    if (const auto motivo = controllaQuarantena(percorso)) {
-        annota("NON in quarantena: " + scritto + ": " + *motivo);
-        return RispostaAiutante::conErrore(*motivo);
-    }
+    if (auto rifiuto = rifiutoQuarantena(percorso)) return *rifiuto;
     const std::string id = nuovoIdentificativoQuarantena();
     const std::string cartella = cartellaVoce(id);
     std::string letta;

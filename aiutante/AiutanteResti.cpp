@@ -70,12 +70,16 @@ std::optional<std::string> Aiutante::controllaResto(const std::string& percorso)
     return std::nullopt;
 }
 
+std::optional<RispostaAiutante> Aiutante::rifiutoResto(const std::string& percorso, std::string_view nonFatto) const {
+    const auto motivo = controllaResto(percorso);
+    if (!motivo) return std::nullopt;
+    annota(std::string(nonFatto) + " " + nomeSenzaEquivoci(percorso) + ": " + *motivo);
+    return RispostaAiutante::conErrore(*motivo);
+}
+
 RispostaAiutante Aiutante::togliResto(const std::string& percorso) {
     const std::string scritto = nomeSenzaEquivoci(percorso);
-    if (const auto motivo = controllaResto(percorso)) {
-        annota("NON tolto " + scritto + ": " + *motivo);
-        return RispostaAiutante::conErrore(*motivo);
-    }
+    if (auto rifiuto = rifiutoResto(percorso, "NON tolto")) return *rifiuto;
     RispostaAiutante r;
     try {
         r.byte = c_.file.rimuovi(percorso, {.soloFile = false, .etaMinima = 0, .ancheRecenti = true});
@@ -89,10 +93,7 @@ RispostaAiutante Aiutante::togliResto(const std::string& percorso) {
 
 RispostaAiutante Aiutante::cestinaResto(const std::string& percorso) {
     const std::string scritto = nomeSenzaEquivoci(percorso);
-    if (const auto motivo = controllaResto(percorso)) {
-        annota("NON nel Cestino " + scritto + ": " + *motivo);
-        return RispostaAiutante::conErrore(*motivo);
-    }
+    if (auto rifiuto = rifiutoResto(percorso, "NON nel Cestino")) return *rifiuto;
     const auto utente = c_.cercaUtente ? c_.cercaUtente(c_.utente) : std::nullopt;
     if (!utente || !utente->casa.starts_with(NomiAiutante::radiceCase) ||
         utente->casa.size() == NomiAiutante::radiceCase.size())

@@ -1,7 +1,5 @@
-// Service units of the system and installer receipts. The client's text
-// reaches a tool only after a strict check of its form, as one argv entry.
-#include <algorithm>
-#include <cctype>
+// Service units of the system. The client's text reaches a tool only after a
+// strict check of its form, as one argv entry.
 
 #include "aiutante/Aiutante.h"
 #include "aiutante/NomiAiutante.h"
@@ -17,31 +15,10 @@ namespace {
 constexpr std::string_view prefissoApple = "com.apple.";
 constexpr std::string_view prefissoVelto = "com.zelk.velto";
 
-bool caratterePermesso(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '_' || c == '-';
-}
-
-// A letter or digit, then 2 to `restoMassimo` letters, digits, ".", "_" or "-" (ASCII only).
-bool formaPermessa(const std::string& testo, std::size_t restoMassimo) {
-    if (testo.size() < 3 || testo.size() > restoMassimo + 1) return false;
-    if (std::isalnum(static_cast<unsigned char>(testo[0])) == 0 || static_cast<unsigned char>(testo[0]) > 127)
-        return false;
-    return std::all_of(testo.begin(), testo.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 128 && caratterePermesso(c); });
-}
-
-// Apple's own jobs and receipts, however the name is written.
+// Apple's own jobs, however the name is written.
 bool diApple(const std::string& testo) { return minuscolo(testo).starts_with(prefissoApple); }
 
 }  // namespace
-
-bool Aiutante::etichettaPermessa(const std::string& etichetta) {
-    return formaPermessa(etichetta, 120) && !diApple(etichetta);
-}
-
-bool Aiutante::pacchettoPermesso(const std::string& identificativo) {
-    return formaPermessa(identificativo, 150) && !diApple(identificativo);
-}
 
 // A unit is judged by what it is: an instance by its template, an alias by
 // the unit it names. The base system's units and the helper's own are never
@@ -54,36 +31,48 @@ bool Aiutante::unitaPermessa(const std::string& unita) const {
     return true;
 }
 
+std::optional<RispostaAiutante> Aiutante::rifiutoServizio(const std::string& unita) const {
+    if (unitaPermessa(unita)) return std::nullopt;
+    const std::string motivo = "servizio non permesso: " + nomeSenzaEquivoci(unita);
+    annota("NON cambiato system/" + nomeSenzaEquivoci(unita) + ": " + motivo);
+    return RispostaAiutante::conErrore(motivo);
+}
+
 // The system's service manager switches the unit and keeps it so after a
 // restart; the caller reads the manager's state afterwards.
 RispostaAiutante Aiutante::spegniServizio(const std::string& etichetta) {
-    if (!unitaPermessa(etichetta)) return RispostaAiutante::conErrore("servizio non permesso: " + nomeSenzaEquivoci(etichetta));
+    if (auto rifiuto = rifiutoServizio(etichetta)) return *rifiuto;
     const auto esito = lanciaStrumento(strumento("/usr/bin/systemctl"), {"disable", "--now", "--", etichetta});
     annota(rigaConEsito("spento system/" + etichetta, esito));
     return RispostaAiutante::conErrore(esito);
 }
 
 RispostaAiutante Aiutante::accendiServizio(const std::string& etichetta) {
-    if (!unitaPermessa(etichetta)) return RispostaAiutante::conErrore("servizio non permesso: " + nomeSenzaEquivoci(etichetta));
+    if (auto rifiuto = rifiutoServizio(etichetta)) return *rifiuto;
     const auto esito = lanciaStrumento(strumento("/usr/bin/systemctl"), {"enable", "--now", "--", etichetta});
     annota(rigaConEsito("acceso system/" + etichetta, esito));
     return RispostaAiutante::conErrore(esito);
 }
 
+// An uninstalled app's system service, named by its label or unit: switched
+// off as the services page does, then asked of the manager again, so the
+// answer says whether it still runs.
 RispostaAiutante Aiutante::fermaServizio(const std::string& etichetta) {
-    if (!etichettaPermessa(etichetta)) return RispostaAiutante::conErrore("servizio non permesso: " + nomeSenzaEquivoci(etichetta));
+    const std::string unita = etichetta.ends_with(".service") ? etichetta : etichetta + ".service";
+    if (auto rifiuto = rifiutoServizio(unita)) return *rifiuto;
     if (!c_.sistemaVero) return RispostaAiutante::conErrore(soloSulSistemaVero);
-    lanciaStrumento(strumento("/bin/launchctl"), {"bootout", "system/" + etichetta});
-    annota("fermato system/" + etichetta + " (Disinstalla app)");
-    return RispostaAiutante::conErrore(std::nullopt);
+    const std::string systemctl = strumento("/usr/bin/systemctl");
+    auto esito = lanciaStrumento(systemctl, {"disable", "--now", "--", unita});
+    // is-active answers 0 only for a unit that runs.
+    if (!lanciaStrumento(systemctl, {"is-active", "--quiet", "--", unita})) esito = std::string(servizioAncoraAcceso);
+    annota(rigaConEsito("fermato system/" + unita + " (Disinstalla app)", esito));
+    return RispostaAiutante::conErrore(esito);
 }
 
+// Installer receipts are the other system's: nothing here keeps them, and root runs no tool for them.
 RispostaAiutante Aiutante::dimenticaPacchetto(const std::string& identificativo) {
-    if (!pacchettoPermesso(identificativo)) return RispostaAiutante::conErrore("ricevuta non permessa: " + nomeSenzaEquivoci(identificativo));
-    if (!c_.sistemaVero) return RispostaAiutante::conErrore(soloSulSistemaVero);
-    const auto esito = lanciaStrumento(strumento("/usr/sbin/pkgutil"), {"--forget", identificativo});
-    annota(rigaConEsito("dimenticata la ricevuta " + identificativo, esito));
-    return RispostaAiutante::conErrore(esito);
+    annota("NON dimenticata la ricevuta " + nomeSenzaEquivoci(identificativo) + ": " + senzaRicevute);
+    return RispostaAiutante::conErrore(std::string(senzaRicevute));
 }
 
 }  // namespace velto

@@ -20,24 +20,27 @@ RispostaAiutante Aiutante::leggiSistema() {
     return r;
 }
 
-RispostaAiutante Aiutante::svuotaCacheDNS() {
+// Only systemd-resolved keeps a cache of the system's names here, and only
+// its own tool empties it; without it there is nothing root can empty.
+std::optional<RispostaAiutante> Aiutante::rifiutoCacheDNS() const {
     if (!c_.sistemaVero) return RispostaAiutante::conErrore(soloSulSistemaVero);
-    const std::string riga = "svuotata la cache DNS";
-    // Only systemd-resolved keeps a cache of the system's names here, and only
-    // its own tool empties it; without it there is nothing root can empty.
     struct stat risolutore {};
-    if (stat(strumento("/run/systemd/resolve").c_str(), &risolutore) != 0 || !S_ISDIR(risolutore.st_mode)) {
-        annota(rigaConEsito(riga, std::string(senzaCacheDNS)));
-        return RispostaAiutante::conErrore(std::string(senzaCacheDNS));
-    }
+    if (stat(strumento("/run/systemd/resolve").c_str(), &risolutore) == 0 && S_ISDIR(risolutore.st_mode))
+        return std::nullopt;
+    annota(std::string("NON svuotata la cache DNS: ") + senzaCacheDNS);
+    return RispostaAiutante::conErrore(std::string(senzaCacheDNS));
+}
+
+RispostaAiutante Aiutante::svuotaCacheDNS() {
+    if (auto rifiuto = rifiutoCacheDNS()) return *rifiuto;
     const auto esito = lanciaStrumento(strumento("/usr/bin/resolvectl"), {"flush-caches"});
-    annota(rigaConEsito(riga, esito));
+    annota(rigaConEsito("svuotata la cache DNS", esito));
     return RispostaAiutante::conErrore(esito);
 }
 
 RispostaAiutante Aiutante::rifaiIndiceSpotlight() {
     // The index is macOS's: nothing of it exists here, and root runs nothing for it.
-    annota(rigaConEsito("indice dei file da rifare", std::string(senzaIndiceDeiFile)));
+    annota(std::string("NON rifatto l'indice dei file: ") + senzaIndiceDeiFile);
     return RispostaAiutante::conErrore(std::string(senzaIndiceDeiFile));
 }
 

@@ -25,7 +25,14 @@ RispostaAiutante Aiutante::accendiSeStesso() {
     if (!esito) esito = lanciaStrumento(systemctl, {"enable", "--now", "--", std::string(NomiAiutante::unitaPresa)});
     // Switched on means listening: the socket systemd holds for the helper is there, root's own.
     if (!esito && !presaInAscolto()) esito = std::string(presaAiutanteAssente);
-    annota(rigaConEsito("acceso l'aiutante", esito));
+    if (!esito) {
+        annota("acceso l'aiutante");
+        return RispostaAiutante::conErrore(std::nullopt);
+    }
+    // A switch-on that failed halfway leaves nothing enabled: units that are
+    // enabled but do not answer would look like a helper that is there.
+    spegniSeStesso();
+    annota("NON acceso l'aiutante: " + *esito + "; ciò che si era acceso è spento di nuovo");
     return RispostaAiutante::conErrore(esito);
 }
 

@@ -83,13 +83,17 @@ std::optional<std::filesystem::path> installatoDiRoot() {
     return installato;
 }
 
-bool processoAmmesso(pid_t pid, uid_t utente, const std::filesystem::path& installato) {
-    if (!inGruppoAmministratori(utente) || !nelloStessoSpazioDiMontaggi(pid)) return false;
+std::optional<RifiutoAiutante> esameDelProcesso(pid_t pid, uid_t utente, const std::filesystem::path& installato) {
+    if (!inGruppoAmministratori(utente)) return RifiutoAiutante::nonAmministratore;
+    if (!nelloStessoSpazioDiMontaggi(pid)) return RifiutoAiutante::altroSpazio;
     const auto eseguibile = eseguibileDelProcesso(pid);
-    if (eseguibile.empty() || eseguibile != installato || !eseguibileE(pid, installato)) return false;
+    if (eseguibile.empty() || eseguibile != installato || !eseguibileE(pid, installato))
+        return RifiutoAiutante::nonInstallata;
     // The right program can still run someone else's code: a tracer's, or a
     // library or plugin the environment named.
-    return senzaTracciante(pid) && soloCodiceDiRoot(pid);
+    if (!senzaTracciante(pid)) return RifiutoAiutante::tracciata;
+    if (!soloCodiceDiRoot(pid)) return RifiutoAiutante::codiceAltrui;
+    return std::nullopt;
 }
 
 std::string cartellaDelProcesso(pid_t pid) { return "/proc/" + std::to_string(pid); }
@@ -315,9 +319,10 @@ std::optional<std::set<pid_t>> detentoriDelPari(int presa) {
     return detentori;
 }
 
-bool ammessoDiSistema(const Pari& pari) {
+std::optional<RifiutoAiutante> esameDiSistema(const Pari& pari) {
     const auto installato = installatoDiRoot();
-    return installato && processoAmmesso(pari.pid, pari.utente, *installato);
+    if (!installato) return RifiutoAiutante::nonInstallata;
+    return esameDelProcesso(pari.pid, pari.utente, *installato);
 }
 
 std::optional<std::vector<Pari>> pariDetentori(int presa) {

@@ -1,12 +1,15 @@
 #pragma once
-// Who may call the helper: a member of the administrators' group running the
-// installed, root-owned Velto executable (the same file, by device and inode),
-// in the system's own mount namespace, with no tracer and no code in it that
-// anyone but root could have written (a preloaded library, a plugin found
-// through the environment would run with Velto's name). Anyone else is closed out
-// before a byte of the request is read; and when the request has been read,
-// every process that holds the caller's end of the connection must pass the
-// same test, so a connection handed to another program is refused.
+// The helper's first look at who calls: a member of the administrators' group
+// running the installed, root-owned Velto executable (the same file, by device
+// and inode), in the system's own mount namespace, with no tracer and no code
+// in it that anyone but root could have written (a preloaded library, a plugin
+// found through the environment would run with Velto's name); and, once the
+// request is read, every process that holds the caller's end of the connection
+// must pass the same test, so a connection handed to another program is refused.
+// This is a filter and never the reason root acts: a program of the same user
+// can start that very executable under ptrace and write its own code before
+// Velto's `main`, and nothing here can tell. Root acts only on polkit's yes for
+// the request (AutoritaPolkit.h).
 #include <sys/types.h>
 
 #include <filesystem>
@@ -16,6 +19,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "piattaforma/ProtocolloAiutante.h"
 
 namespace velto {
 
@@ -28,10 +33,11 @@ struct Pari {
 // The kernel's word on the process at the other end of a Unix socket.
 std::optional<Pari> credenzialiPari(int presa);
 
-using Ammissione = std::function<bool(const Pari&)>;
+// Nothing when the caller passes, else which test it failed.
+using Ammissione = std::function<std::optional<RifiutoAiutante>(const Pari&)>;
 
 // The product's rule, against the installed executable under the system root.
-bool ammessoDiSistema(const Pari& pari);
+std::optional<RifiutoAiutante> esameDiSistema(const Pari& pari);
 
 // Every process holding the other end of the connection, with its real user
 // and group; nothing when they cannot be told.

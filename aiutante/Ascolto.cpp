@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "aiutante/AzioniAiutante.h"
 #include "aiutante/NomiAiutante.h"
+#include "aiutante/TestiAiutante.h"
 #include "aiutante/Registro.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/TramaAiutante.h"
@@ -59,8 +61,11 @@ OpzioniAscolto OpzioniAscolto::diSistema() {
     o.attesaRichiesta = NomiAiutante::attesaRichiesta;
     o.attesaInvio = NomiAiutante::attesaInvioRisposta;
     o.connessioniMassime = NomiAiutante::connessioniMassime;
-    o.ammissione = ammessoDiSistema;
+    o.ammissione = esameDiSistema;
     o.contesto = contestoDiSistema;
+    o.autorita = autoritaSulBus(busDiSistema);
+    o.attesaPolkit = NomiAiutante::attesaPolkit;
+    o.attesaPassword = NomiAiutante::attesaPassword;
     return o;
 }
 
@@ -138,26 +143,91 @@ void Ascolto::servi() {
     raccogliFiniti(true);
 }
 
-void Ascolto::serviConnessione(int connessione) {
-    const Descrittore chiusa(connessione);
-    // Admission first: a caller that is not admitted has nothing of its read, run or logged.
-    const auto pari = credenzialiPari(connessione);
-    if (!pari || !opzioni_.ammissione || !opzioni_.ammissione(*pari)) return;
-    const LetturaTrama lettura = leggiTrama(connessione, opzioni_.attesaRichiesta);
-    if (lettura.esito != EsitoLettura::letta) return;
+namespace {
+
+RifiutoAiutante rifiutoDaPolkit(EsitoPolkit esito) {
+    switch (esito) {
+        case EsitoPolkit::respinta: return RifiutoAiutante::respinta;
+        case EsitoPolkit::chiederebbe:
+        case EsitoPolkit::senzaAgente: return RifiutoAiutante::senzaAgente;
+        case EsitoPolkit::assente: return RifiutoAiutante::senzaPolkit;
+        case EsitoPolkit::senzaRisposta: return RifiutoAiutante::senzaRisposta;
+        case EsitoPolkit::annullata: return RifiutoAiutante::annullata;
+        case EsitoPolkit::si:
+        case EsitoPolkit::no: break;
+    }
+    return RifiutoAiutante::nonAutorizzata;
+}
+
+void annotaRifiuto(const ContestoAiutante& c, const std::optional<RichiestaAiutante>& richiesta, const Pari& pari,
+                   RifiutoAiutante rifiuto) {
+    if (!c.registro) return;
+    const std::string che = richiesta ? std::string(descrizione(richiesta->metodo).nome) : "una chiamata";
+    c.registro("NON fatto " + che + " per l'utente " + std::to_string(pari.utente) + " (processo " +
+               std::to_string(pari.pid) + "): " + std::string(motivoRifiutoNelRegistro(rifiuto)));
+}
+
+}  // namespace
+
+std::optional<RifiutoAiutante> Ascolto::esameDeiDetentori(int connessione, pid_t chiamante) const {
     // Whoever holds the connection now (a child it was handed to, a program
     // exec'd since) is judged as the one that connected was.
     const auto detentori = pariDetentori(connessione);
-    if (!detentori || detentori->empty()) return;
+    if (!detentori || detentori->empty()) return RifiutoAiutante::connessioneCeduta;
     for (const Pari& p : *detentori)
-        if (!opzioni_.ammissione(p)) return;
+        if (const auto rifiuto = opzioni_.ammissione(p))
+            return p.pid == chiamante ? *rifiuto : RifiutoAiutante::connessioneCeduta;
+    return std::nullopt;
+}
+
+std::optional<RifiutoAiutante> Ascolto::permesso(int connessione, const SoggettoPolkit& soggetto,
+                                                 const DomandaPolkit& domanda, const ContestoAiutante& contesto,
+                                                 const RichiestaAiutante& richiesta) {
+    if (!opzioni_.autorita) return RifiutoAiutante::senzaPolkit;
+    RispostaPolkit r = opzioni_.autorita->chiedi(soggetto, domanda, false, connessione, opzioni_.attesaPolkit);
+    if (r.esito == EsitoPolkit::chiederebbe) {
+        // The caller learns that the person is asked: its card says so, and it may cancel.
+        if (!scriviTrama(connessione, attesaPasswordInJson({r.resta}), opzioni_.attesaInvio))
+            return RifiutoAiutante::annullata;
+        r = opzioni_.autorita->chiedi(soggetto, domanda, true, connessione, opzioni_.attesaPassword);
+    }
+    if (r.esito != EsitoPolkit::si) return rifiutoDaPolkit(r.esito);
+    // The yes is for the process that asked: still that one, still alone on the connection.
+    if (inizioDelProcesso(soggetto.pid) != soggetto.inizio) return RifiutoAiutante::annullata;
+    if (auto rifiuto = esameDeiDetentori(connessione, soggetto.pid)) return rifiuto;
+    if (contesto.registro)
+        contesto.registro("polkit ha detto sì a " + std::string(descrizione(richiesta.metodo).nome) + " (" + domanda.azione +
+                          ") per l'utente " + std::to_string(soggetto.utente));
+    return std::nullopt;
+}
+
+void Ascolto::serviConnessione(int connessione) {
+    const Descrittore chiusa(connessione);
+    const auto pari = credenzialiPari(connessione);
+    if (!pari || !opzioni_.ammissione || !opzioni_.contesto) return;
+    // Taken at once: the process that connected, not a later one with its pid.
+    const auto inizio = inizioDelProcesso(pari->pid);
+    const LetturaTrama lettura = leggiTrama(connessione, opzioni_.attesaRichiesta);
+    if (lettura.esito != EsitoLettura::letta || !inizio) return;
     const auto richiesta = richiestaDaJson(lettura.valore);
-    if (!richiesta) return;
     const ContestoAiutante contesto = opzioni_.contesto(*pari);
+    const auto rifiuta = [&](RifiutoAiutante rifiuto) {
+        annotaRifiuto(contesto, richiesta, *pari, rifiuto);
+        scriviTrama(connessione, rifiutoInJson(rifiuto), opzioni_.attesaInvio);
+    };
+    if (auto rifiuto = opzioni_.ammissione(*pari)) return rifiuta(*rifiuto);
+    if (auto rifiuto = esameDeiDetentori(connessione, pari->pid)) return rifiuta(*rifiuto);
+    if (!richiesta) return;
     Aiutante aiutante(contesto);
-    const RispostaAiutante risposta = aiutante.rispondi(*richiesta);
+    std::optional<RispostaAiutante> risposta = aiutante.rifiutoPrima(*richiesta);
+    if (!risposta) {
+        if (const auto domanda = domandaPolkit(*richiesta))
+            if (auto rifiuto = permesso(connessione, {pari->pid, *inizio, pari->utente}, *domanda, contesto, *richiesta))
+                return rifiuta(*rifiuto);
+        risposta = aiutante.rispondi(*richiesta);
+    }
     // The work is done: a reply that does not reach the caller is at least on record.
-    if (!scriviTrama(connessione, rispostaCheSta(richiesta->metodo, risposta), opzioni_.attesaInvio) &&
+    if (!scriviTrama(connessione, rispostaCheSta(richiesta->metodo, *risposta), opzioni_.attesaInvio) &&
         contesto.registro)
         contesto.registro(std::string(descrizione(richiesta->metodo).nome) + ": risposta non consegnata");
 }

@@ -2,6 +2,9 @@
 // The helper's listener: the socket systemd hands over, one call per
 // connection, each on a thread of its own, and the idle exit once no call has
 // been open for a while. The exit waits for every open call, never cuts one.
+// A call is served only on polkit's yes for its request (AzioniAiutante.h);
+// while polkit asks the person for the password the caller is told so, and a
+// caller that shuts its side of the connection meanwhile cancels the question.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -17,6 +20,7 @@
 
 #include "aiutante/Aiutante.h"
 #include "aiutante/Ammissione.h"
+#include "aiutante/AutoritaPolkit.h"
 #include "piattaforma/ProtocolloAiutante.h"
 
 namespace velto {
@@ -26,9 +30,14 @@ struct OpzioniAscolto {
     std::chrono::milliseconds attesaRichiesta;
     std::chrono::milliseconds attesaInvio;
     int connessioniMassime;
-    // Applied to the one that connected, and again, once the request is read,
-    // to every process that holds the connection.
+    // The first filter, applied to the one that connected and, once the
+    // request is read, to every process that holds the connection.
     Ammissione ammissione;
+    // Who says yes to each request, and how long it may take: without asking
+    // anyone, and while the person is asked for the password.
+    std::shared_ptr<AutoritaPolkit> autorita;
+    std::chrono::milliseconds attesaPolkit;
+    std::chrono::milliseconds attesaPassword;
     // The work context of an admitted caller.
     std::function<ContestoAiutante(const Pari&)> contesto;
 
@@ -53,6 +62,11 @@ public:
 
 private:
     void serviConnessione(int connessione);
+    // polkit's yes for the request, or the refusal to send instead of its reply.
+    std::optional<RifiutoAiutante> permesso(int connessione, const SoggettoPolkit& soggetto, const DomandaPolkit& domanda,
+                                            const ContestoAiutante& contesto, const RichiestaAiutante& richiesta);
+    // Nothing when every process that holds the connection passes the filter.
+    std::optional<RifiutoAiutante> esameDeiDetentori(int connessione, pid_t chiamante) const;
     void finita();
     void raccogliFiniti(bool tutti);
 

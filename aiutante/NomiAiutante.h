@@ -42,6 +42,10 @@ struct NomiAiutante {
     static constexpr std::chrono::seconds attesaInvioRisposta{30};   // a client must take its reply within
     static constexpr int connessioniMassime = 32;                    // calls served at the same time
     static constexpr std::chrono::seconds attesaPresaAccesa{2};      // for the socket after switching on
+    // polkit answers a question that asks nobody at once; one that asks the
+    // person for the password waits for them this long at most.
+    static constexpr std::chrono::seconds attesaPolkit{25};
+    static constexpr std::chrono::minutes attesaPassword{5};
     static constexpr std::size_t massimoByteOriginale = 4095;
     static constexpr std::size_t massimoByteInfoPlist = 1024 * 1024;
     static constexpr int tentativiNomeNelCestino = 50;

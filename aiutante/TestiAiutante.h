@@ -1,6 +1,9 @@
 #pragma once
 // The helper's answers that reach the person (shown and written in the log),
 // kept together so that a wording change is made here once.
+#include <string_view>
+
+#include "piattaforma/ProtocolloAiutante.h"
 
 namespace velto {
 
@@ -10,6 +13,9 @@ inline constexpr const char* soloSulSistemaVero = "solo sul sistema vero";
 inline constexpr const char* senzaCacheDNS =
     "su questo sistema systemd-resolved non è attivo: non c'è una cache DNS del sistema da svuotare";
 inline constexpr const char* senzaIndiceDeiFile = "su questo sistema non c'è un indice dei file da rifare";
+inline constexpr const char* senzaRicevute = "su questo sistema non ci sono ricevute d'installazione da dimenticare";
+// A service root switched off that the manager still says is running.
+inline constexpr const char* servizioAncoraAcceso = "il gestore dei servizi lo dice ancora acceso";
 inline constexpr const char* residuoDelMac =
     "è una cartella che solo macOS usa per i suoi aggiornamenti: qui non è un resto d'installazione e resta dov'è";
 
@@ -25,5 +31,27 @@ inline constexpr const char* presaAiutanteAssente =
 // A quarantine whose item, once root held it, was not what the person chose.
 inline constexpr const char* nonIlFileAnalizzato =
     "al suo posto c'era un file diverso da quello analizzato da Velto: è rimasto dov'era";
+
+// Why a request was not done, as the helper's log says it (the person reads
+// Velto's own words for it).
+inline std::string_view motivoRifiutoNelRegistro(RifiutoAiutante rifiuto) {
+    using R = RifiutoAiutante;
+    switch (rifiuto) {
+        case R::nonAmministratore: return "non è un utente amministratore";
+        case R::nonInstallata: return "non è la Velto installata";
+        case R::altroSpazio: return "vede un altro spazio di montaggi";
+        case R::tracciata: return "un programma la sta tracciando";
+        case R::codiceAltrui: return "vi gira codice che non è di root";
+        case R::connessioneCeduta: return "la connessione è passata a un altro programma";
+        case R::nonAutorizzata: return "polkit non l'ha permesso";
+        case R::respinta: return "la richiesta della password è stata chiusa";
+        case R::senzaAgente: return "nessun agente di polkit può chiedere la password";
+        case R::senzaPolkit: return "polkit non c'è";
+        case R::senzaRisposta: return "polkit non ha risposto in tempo";
+        case R::annullata: return "annullata mentre si chiedeva la password";
+        case R::sconosciuto: break;
+    }
+    return "rifiutata";
+}
 
 }  // namespace velto

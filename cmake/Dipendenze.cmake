@@ -13,6 +13,8 @@ pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 pkg_check_modules(SECCOMP REQUIRED IMPORTED_TARGET libseccomp)
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 pkg_check_modules(VIPS REQUIRED IMPORTED_TARGET vips gmodule-2.0)
+# The helper asks polkit on the system bus through sd-bus.
+pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
 # The harness's stopwatch watches the waits of Qt's GLib main loop.
 pkg_check_modules(GLIB REQUIRED IMPORTED_TARGET glib-2.0)
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets DBus)

@@ -25,6 +25,7 @@ pacchetti=(
   dnsmasq-base
   golang-go
   dbus-daemon
+  libsystemd-dev polkitd
   gdu
 )
 mancanti=()

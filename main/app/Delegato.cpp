@@ -29,6 +29,7 @@
 #include "interfaccia/SpazzaturaAI/VistaSpazzaturaAI.h"
 #include "interfaccia/Condivisi/PaginaRichiesta.h"
 #include "interfaccia/PagineAPassi/MostraFile.h"
+#include "motore/AiutanteVelto/ChiamaAiutante.h"
 #include "motore/Antivirus/Quarantena.h"
 #include "piattaforma/Amministratore.h"
 #include "motore/AlleggerisciClaude/Impacchetta.h"
@@ -83,9 +84,13 @@ std::optional<int> Delegato::avvia() {
     registraPagineOspitate();
     connect(qApp, &QCoreApplication::aboutToQuit, &Monitor::condiviso(), [] { Monitor::condiviso().allUscita(); });
     // A password dialog left up would let root act after Velto is gone: it
-    // ends with Velto. A request root already runs is waited for a while, so
-    // its answer is read; past that, the next start finds what root moved.
-    connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { fermaRichiesteAmministratore(attesaRichiesteAllUscita); });
+    // ends with Velto, whether the password's way or polkit for the helper
+    // asks it. A request root already runs is waited for a while, so its
+    // answer is read; past that, the next start finds what root moved.
+    connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] {
+        ChiamaAiutante::annullaAttesePassword();
+        fermaRichiesteAmministratore(attesaRichiesteAllUscita);
+    });
     applicaAspetto();
     seguiAspetto();
     if (const auto* prove = agganciProve(); prove && prove->avvio && prove->avvio()) return std::nullopt;

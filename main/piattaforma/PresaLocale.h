@@ -20,6 +20,10 @@ namespace velto {
 std::optional<Descrittore> collegaPresaFidata(const std::filesystem::path& presa, std::uint32_t proprietario,
                                               std::chrono::steady_clock::time_point scadenza);
 
+// Ends this side's writing on a connected socket: the other end reads the end
+// of the stream, and this side can still read what it sends.
+void chiudiLatoScrittura(int presa);
+
 // True when something accepts a connection on the socket `nome` (a file path,
 // or a name in the abstract namespace).
 bool presaRisponde(const std::string& nome, bool astratta);

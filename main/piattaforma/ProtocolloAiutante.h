@@ -94,6 +94,40 @@ nlohmann::json rispostaInJson(MetodoAiutante metodo, const RispostaAiutante& ris
 // Nothing when the value does not have the method's reply shape.
 std::optional<RispostaAiutante> rispostaDaJson(MetodoAiutante metodo, const nlohmann::json& valore);
 
+// Why the helper did not carry out a request, sent in place of the method's
+// reply as {"rifiuto": <name>}: nothing of the request was done. The first six
+// are the helper's own first look at who called; the others are polkit's
+// answer for the request. A name this side does not know is `sconosciuto`.
+enum class RifiutoAiutante {
+    nonAmministratore,   // the caller's user is not an administrator
+    nonInstallata,       // the caller does not run the installed, root-owned Velto
+    altroSpazio,         // the caller sees another mount namespace (a container)
+    tracciata,           // a program traces the caller
+    codiceAltrui,        // the caller maps code that others than root could have written
+    connessioneCeduta,   // the connection was handed to another program
+    nonAutorizzata,      // polkit said no (a wrong password, or a user who may not)
+    respinta,            // the person dismissed the password dialog
+    senzaAgente,         // nobody on this desktop can ask for the password (no polkit agent)
+    senzaPolkit,         // polkit is not there to ask
+    senzaRisposta,       // polkit gave no answer in time
+    annullata,           // the caller cancelled while the password was asked
+    sconosciuto,
+};
+std::string_view nomeRifiuto(RifiutoAiutante rifiuto);
+nlohmann::json rifiutoInJson(RifiutoAiutante rifiuto);
+// Nothing when the value is not a refusal.
+std::optional<RifiutoAiutante> rifiutoDaJson(const nlohmann::json& valore);
+
+// Sent before the reply while polkit asks the person for the password:
+// {"attesa": "password", "resta": <bool>}. `resta`: polkit keeps the yes a few
+// minutes for requests of the same kind.
+struct AttesaPassword {
+    bool resta = false;
+    bool operator==(const AttesaPassword&) const = default;
+};
+nlohmann::json attesaPasswordInJson(AttesaPassword attesa);
+std::optional<AttesaPassword> attesaPasswordDaJson(const nlohmann::json& valore);
+
 // A byte string as JSON (a string when valid UTF-8, else the hex form) and back.
 nlohmann::json testoInJson(std::string_view byte);
 std::optional<std::string> testoDaJson(const nlohmann::json& valore);

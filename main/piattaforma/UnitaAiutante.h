@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "piattaforma/ProtocolloAiutante.h"
+
 namespace velto {
 
 enum class StatoServizio { abilitato, daApprovare, assente };
@@ -41,8 +43,10 @@ std::optional<std::string> accendiUnitaAiutante(const std::atomic<bool>* fermati
 void spegniUnitaAiutante();
 
 // Whether the helper answers on its socket (root's own): asked its version,
-// within `attesa`. Enabled units alone do not make a helper that works.
-bool aiutanteRisponde(std::chrono::milliseconds attesa);
+// within `attesa`. Enabled units alone do not make a helper that works. A
+// helper that answers with a refusal answers: `rifiuto` receives why it does
+// not serve this Velto.
+bool aiutanteRisponde(std::chrono::milliseconds attesa, std::optional<RifiutoAiutante>* rifiuto = nullptr);
 
 // The answer of `systemctl is-enabled` (its first line) as a service state.
 StatoServizio statoDaSystemctl(std::string_view uscita);

@@ -58,7 +58,7 @@ TEST(AmmissioneAiutante, UnUtenteFuoriDalGruppoNonEAmmessoNeancheDaVelto) {
     fs::create_directories(luoghi.radice() / "opt/velto/bin");
     fs::create_symlink(eseguibileCorrente(), luoghi.radice() / "opt/velto/bin/Velto");
     EXPECT_FALSE(inGruppoAmministratori(65534));   // nobody
-    EXPECT_FALSE(ammessoDiSistema(Pari{getpid(), 65534, 65534}));
+    EXPECT_EQ(esameDiSistema(Pari{getpid(), 65534, 65534}), RifiutoAiutante::nonAmministratore);
 }
 
 // A child that waits on the pipe until the test closes its writing end; `prima` runs in it first.

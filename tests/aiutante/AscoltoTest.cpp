@@ -12,6 +12,9 @@
 
 #include "ClienteDiProva.h"
 #include "SupportoAiutante.h"
+#include "aiutante/AzioniAiutante.h"
+#include "supporto/AutoritaFinta.h"
+#include "supporto/PolkitDiProva.h"
 #include "supporto/ProcessiDiProva.h"
 
 namespace velto {
@@ -25,11 +28,13 @@ using M = MetodoAiutante;
 // machine's pause between two calls of the test never closes the listener in between.
 constexpr auto idleBreve = 5s;
 
-// The listener served on a thread of the test, on a fixture root.
+// The listener served on a thread of the test, on a fixture root, with polkit
+// as the test sets it (a yes to every question unless told otherwise).
 class AscoltoDiProva {
 public:
     explicit AscoltoDiProva(prova::AiutanteDiProva& fixture, std::chrono::milliseconds chiusura = 30s,
-                            Ammissione ammissione = [](const Pari&) { return true; })
+                            Ammissione ammissione = [](const Pari&) { return std::optional<RifiutoAiutante>(); },
+                            std::shared_ptr<AutoritaPolkit> autorita = std::make_shared<prova::AutoritaFinta>())
         : presa_(fixture / "aiutante.sock") {
         OpzioniAscolto o;
         o.attesaChiusura = chiusura;
@@ -37,6 +42,9 @@ public:
         o.attesaInvio = 5s;
         o.connessioniMassime = 8;
         o.ammissione = std::move(ammissione);
+        o.autorita = std::move(autorita);
+        o.attesaPolkit = 10s;
+        o.attesaPassword = 60s;
         o.contesto = [&fixture](const Pari& p) { return fixture.contesto(p.utente); };
         const int fd = prova::presaInAscolto(presa_);
         EXPECT_GE(fd, 0);
@@ -114,11 +122,14 @@ TEST(AscoltoAiutante, OgniMetodoRispondeUnaVoltaSola) {
 
 TEST(AscoltoAiutante, ChiTieneLaConnessioneQuandoArrivaLaRichiestaEGiudicato) {
     // The one that connects passes; a program that shares the connection when
-    // the request is read does not: no reply, and the work is not done.
+    // the request is read does not: the refusal says so, and the work is not done.
     prova::AiutanteDiProva f;
     prova::scriviFile(f / "opt/bersaglio", "resta");
     const auto questo = eseguibileDelProcesso(::getpid());
-    AscoltoDiProva a(f, idleBreve, [&](const Pari& p) { return eseguibileDelProcesso(p.pid) == questo; });
+    auto polkit = std::make_shared<prova::AutoritaFinta>();
+    AscoltoDiProva a(f, idleBreve, [&](const Pari& p) {
+        return eseguibileDelProcesso(p.pid) == questo ? std::nullopt : std::optional(RifiutoAiutante::nonInstallata);
+    }, polkit);
     const int fd = prova::collegati(a.presa());
     ASSERT_GE(fd, 0);
     const int flag = fcntl(fd, F_GETFD);
@@ -132,36 +143,197 @@ TEST(AscoltoAiutante, ChiTieneLaConnessioneQuandoArrivaLaRichiestaEGiudicato) {
     ASSERT_TRUE(prova::aspettaChe([&] { return eseguibileDelProcesso(altro) == std::filesystem::canonical("/bin/sleep"); },
                                   std::chrono::seconds(30)));
     ASSERT_TRUE(scriviTrama(fd, richiestaInJson(prova::richiesta(M::cestinaResto, "/opt/bersaglio")), 5s));
-    EXPECT_EQ(leggiTrama(fd, 10s).esito, EsitoLettura::chiusa);
+    const auto l = leggiTrama(fd, 10s);
+    ASSERT_EQ(l.esito, EsitoLettura::letta);
+    EXPECT_EQ(rifiutoDaJson(l.valore), RifiutoAiutante::connessioneCeduta);
     EXPECT_EQ(prova::leggiFile(f / "opt/bersaglio"), "resta");
+    EXPECT_TRUE(polkit->domande().empty());
     ::kill(altro, SIGKILL);
     ::waitpid(altro, nullptr, 0);
     close(fd);
 }
 
-TEST(AscoltoAiutante, UnChiamanteNonAmmessoNonOttieneNulla) {
+TEST(AscoltoAiutante, UnChiamanteNonAmmessoHaSoloIlSuoRifiuto) {
     prova::AiutanteDiProva f;
     prova::scriviFile(f / "opt/bersaglio", "resta");
     std::atomic<int> visti{0};
     Pari visto;
+    auto polkit = std::make_shared<prova::AutoritaFinta>();
     AscoltoDiProva a(f, idleBreve, [&](const Pari& p) {
         visto = p;
         ++visti;
-        return false;
-    });
+        return std::optional(RifiutoAiutante::tracciata);
+    }, polkit);
     for (const auto& r : {prova::richiesta(M::mettiInQuarantena, "/opt/bersaglio"),
                           prova::richiesta(M::togliResto, "/opt/bersaglio"), prova::richiesta(M::versione)}) {
-        // Closed unread: the peer sees the end of the stream, or a reset.
-        const auto e = prova::chiama(a.presa(), r);
-        EXPECT_TRUE(e.lettura == EsitoLettura::chiusa || e.lettura == EsitoLettura::errore);
-        EXPECT_FALSE(e.risposta);
+        const auto l = prova::mandaByte(a.presa(), *codificaTrama(richiestaInJson(r)));
+        ASSERT_EQ(l.esito, EsitoLettura::letta);
+        EXPECT_EQ(rifiutoDaJson(l.valore), RifiutoAiutante::tracciata);
+        EXPECT_FALSE(rispostaDaJson(r.metodo, l.valore) && r.metodo != M::versione);
     }
     EXPECT_EQ(visti.load(), 3);
     EXPECT_EQ(visto.pid, getpid());
     EXPECT_EQ(visto.utente, geteuid());
     EXPECT_EQ(prova::leggiFile(f / "opt/bersaglio"), "resta");
     EXPECT_FALSE(fs::exists(f / "var/lib/velto"));
-    EXPECT_TRUE(f.registro().empty());
+    EXPECT_TRUE(polkit->domande().empty());
+    // Root's log says who was turned away and why.
+    ASSERT_EQ(f.registro().size(), 3u);
+    EXPECT_EQ(f.registro()[0], "NON fatto mettiInQuarantena per l'utente " + std::to_string(geteuid()) + " (processo " +
+                                   std::to_string(getpid()) + "): un programma la sta tracciando");
+}
+
+// Every request that changes something or reads what only root may, for a
+// caller polkit does not authorize: refused, and nothing of it done. The
+// question names the calling process and the action of the request's kind.
+TEST(AscoltoAiutante, OgniRichiestaCheCambiaQualcosaAspettaIlSiDiPolkit) {
+    prova::AiutanteDiProva f;
+    f.sistemaVero = true;   // the DNS remedy and the services get as far as asking
+    fs::create_directories(f / "run/systemd/resolve");
+    prova::scriviFile(f / "opt/bersaglio", "resta");
+    prova::scriviFile(f / "Applications/Vecchia.app/Contents/MacOS/v", "resta");
+    const fs::path segno = f / "eseguito";
+    for (const char* strumento : {"usr/bin/systemctl", "usr/bin/resolvectl", "usr/sbin/lsof", "usr/bin/lsof"})
+        prova::scriviStrumentoFinto(f / strumento, ": > \"" + segno.string() + "\"");
+    auto polkit = std::make_shared<prova::AutoritaFinta>(std::vector<RispostaPolkit>{{EsitoPolkit::no}});
+    AscoltoDiProva a(f, idleBreve, [](const Pari&) { return std::optional<RifiutoAiutante>(); }, polkit);
+    struct Caso {
+        RichiestaAiutante richiesta;
+        std::string_view azione;
+    };
+    auto con = [](M m, std::string testo, std::string atteso = {}, std::int64_t indice = 0) {
+        RichiestaAiutante r = prova::richiesta(m, std::move(testo), indice);
+        r.atteso = std::move(atteso);
+        r.nomi = {"a.ips"};
+        return r;
+    };
+    const Caso casi[] = {
+        {con(M::mettiInQuarantena, "/opt/bersaglio"), AzioniAiutante::quarantena},
+        {con(M::rimettiDallaQuarantena, "1700000000-0000ABCD", "/opt/bersaglio"), AzioniAiutante::rimetti},
+        {con(M::svuotaCacheDiSistema, "", "", 1), AzioniAiutante::pulisci},
+        {con(M::cancellaRapporti, "", "", 0), AzioniAiutante::pulisci},
+        {con(M::togliResto, "/Applications/Vecchia.app"), AzioniAiutante::resti},
+        {con(M::cestinaResto, "/Applications/Vecchia.app"), AzioniAiutante::resti},
+        {con(M::fermaServizio, "org.esempio.demone"), AzioniAiutante::resti},
+        {con(M::spegniServizio, "esempio.service"), AzioniAiutante::servizi},
+        {con(M::accendiServizio, "esempio.service"), AzioniAiutante::servizi},
+        {con(M::svuotaCacheDNS, ""), AzioniAiutante::rimedio},
+        {con(M::leggiSistema, ""), AzioniAiutante::leggi},
+    };
+    for (const auto& c : casi) {
+        const auto prima = polkit->domande().size();
+        const auto l = prova::mandaByte(a.presa(), *codificaTrama(richiestaInJson(c.richiesta)));
+        const std::string nome(descrizione(c.richiesta.metodo).nome);
+        ASSERT_EQ(l.esito, EsitoLettura::letta) << nome;
+        EXPECT_EQ(rifiutoDaJson(l.valore), RifiutoAiutante::nonAutorizzata) << nome;
+        const auto domande = polkit->domande();
+        ASSERT_EQ(domande.size(), prima + 1) << nome;
+        const auto& d = domande.back();
+        EXPECT_EQ(d.domanda.azione, c.azione) << nome;
+        EXPECT_EQ(d.soggetto.pid, ::getpid()) << nome;
+        EXPECT_EQ(d.soggetto.utente, ::geteuid()) << nome;
+        EXPECT_EQ(d.soggetto.inizio, inizioDelProcesso(::getpid())) << nome;
+        EXPECT_FALSE(d.interazione) << nome;
+    }
+    EXPECT_EQ(prova::leggiFile(f / "opt/bersaglio"), "resta");
+    EXPECT_EQ(prova::leggiFile(f / "Applications/Vecchia.app/Contents/MacOS/v"), "resta");
+    EXPECT_FALSE(fs::exists(segno));
+    EXPECT_FALSE(fs::exists(f.quarantena()));
+    // The version and the weighing of the fixed folders change and reveal nothing: nobody is asked.
+    const auto prima = polkit->domande().size();
+    EXPECT_TRUE(prova::chiama(a.presa(), prova::richiesta(M::versione)).risposta);
+    EXPECT_TRUE(prova::chiama(a.presa(), prova::richiesta(M::pesaSistema)).risposta);
+    EXPECT_EQ(polkit->domande().size(), prima);
+}
+
+TEST(AscoltoAiutante, CiòCheLeListeNonAmmettonoNonChiedeLaPassword) {
+    prova::AiutanteDiProva f;
+    auto polkit = std::make_shared<prova::AutoritaFinta>();
+    AscoltoDiProva a(f, idleBreve, [](const Pari&) { return std::optional<RifiutoAiutante>(); }, polkit);
+    for (const auto& r : {prova::richiesta(M::mettiInQuarantena, "/etc/passwd"),
+                          prova::richiesta(M::togliResto, "/home/altro/file"),
+                          prova::richiesta(M::spegniServizio, "--root=/"),
+                          prova::richiesta(M::svuotaCacheDiSistema, "", 9),
+                          prova::richiesta(M::rifaiIndiceSpotlight), prova::richiesta(M::dimenticaPacchetto, "org.x.pkg")}) {
+        const auto e = prova::chiama(a.presa(), r);
+        ASSERT_TRUE(e.risposta) << descrizione(r.metodo).nome;
+        EXPECT_TRUE(e.risposta->errore) << descrizione(r.metodo).nome;
+    }
+    EXPECT_TRUE(polkit->domande().empty());
+}
+
+// When polkit would ask the person, the caller hears it first; then the
+// question that may ask decides.
+TEST(AscoltoAiutante, LaPasswordChiestaSiAnnunciaEPoiDecidePolkit) {
+    struct Caso {
+        RispostaPolkit poi;
+        std::optional<RifiutoAiutante> rifiuto;
+    } casi[] = {
+        {{EsitoPolkit::si, true}, std::nullopt},
+        {{EsitoPolkit::no}, RifiutoAiutante::nonAutorizzata},
+        {{EsitoPolkit::respinta}, RifiutoAiutante::respinta},
+        {{EsitoPolkit::senzaAgente}, RifiutoAiutante::senzaAgente},
+        {{EsitoPolkit::assente}, RifiutoAiutante::senzaPolkit},
+        {{EsitoPolkit::senzaRisposta}, RifiutoAiutante::senzaRisposta},
+        {{EsitoPolkit::annullata}, RifiutoAiutante::annullata},
+    };
+    // One listener for every case: polkit's answers come two a case, in order.
+    std::vector<RispostaPolkit> risposte;
+    for (const auto& c : casi) {
+        risposte.push_back({EsitoPolkit::chiederebbe, true});
+        risposte.push_back(c.poi);
+    }
+    prova::AiutanteDiProva f;
+    auto polkit = std::make_shared<prova::AutoritaFinta>(risposte);
+    AscoltoDiProva a(f, idleBreve, [](const Pari&) { return std::optional<RifiutoAiutante>(); }, polkit);
+    for (std::size_t i = 0; i < std::size(casi); ++i) {
+        const auto& c = casi[i];
+        const std::string bersaglio = "/opt/bersaglio-" + std::to_string(i);
+        prova::scriviFile(f / bersaglio.substr(1), "sospetto");
+        const int fd = prova::collegati(a.presa());
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(scriviTrama(fd, richiestaInJson(prova::richiesta(M::mettiInQuarantena, bersaglio)), 5s));
+        const auto avviso = leggiTrama(fd, 30s);
+        ASSERT_EQ(avviso.esito, EsitoLettura::letta);
+        EXPECT_EQ(attesaPasswordDaJson(avviso.valore), (AttesaPassword{true}));
+        const auto fine = leggiTrama(fd, 30s);
+        ASSERT_EQ(fine.esito, EsitoLettura::letta);
+        EXPECT_EQ(rifiutoDaJson(fine.valore), c.rifiuto) << fine.valore.dump();
+        EXPECT_EQ(fs::exists(f / bersaglio.substr(1)), c.rifiuto.has_value()) << bersaglio;
+        const auto domande = polkit->domande();
+        ASSERT_EQ(domande.size(), 2 * (i + 1));
+        EXPECT_FALSE(domande[2 * i].interazione);
+        EXPECT_TRUE(domande[2 * i + 1].interazione);
+        EXPECT_EQ(domande[2 * i + 1].domanda.dettagli,
+                  (std::vector<std::pair<std::string, std::string>>{{"velto.cosa", "«" + bersaglio + "»"}}));
+        close(fd);
+    }
+}
+
+// Through the bus: the caller that shuts its side while the password is
+// asked cancels polkit's question, and nothing is done.
+TEST(AscoltoAiutante, IlChiamanteCheAnnullaFermaLaDomandaDiPolkit) {
+    auto bus = prova::PolkitDiProva::avvia();
+    if (!bus) GTEST_SKIP() << "dbus-daemon non c'è";
+    bus->imposta(prova::PolkitDiProva::Risposta::chiede);
+    prova::AiutanteDiProva f;
+    prova::scriviFile(f / "opt/bersaglio", "sospetto");
+    AscoltoDiProva a(f, idleBreve, [](const Pari&) { return std::optional<RifiutoAiutante>(); },
+                     autoritaSulBus(bus->indirizzo()));
+    const int fd = prova::collegati(a.presa());
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(scriviTrama(fd, richiestaInJson(prova::richiesta(M::mettiInQuarantena, "/opt/bersaglio")), 5s));
+    ASSERT_TRUE(attesaPasswordDaJson(leggiTrama(fd, 30s).valore));
+    ASSERT_TRUE(bus->aspettaDomandaInSospeso(30s));
+    ::shutdown(fd, SHUT_WR);
+    const auto fine = leggiTrama(fd, 30s);
+    ASSERT_EQ(fine.esito, EsitoLettura::letta);
+    EXPECT_EQ(rifiutoDaJson(fine.valore), RifiutoAiutante::annullata);
+    ASSERT_FALSE(bus->annullati().empty());
+    EXPECT_EQ(bus->annullati().front(), bus->domande().back().annullo);
+    EXPECT_EQ(prova::leggiFile(f / "opt/bersaglio"), "sospetto");
+    EXPECT_FALSE(fs::exists(f.quarantena()));
+    close(fd);
 }
 
 TEST(AscoltoAiutante, TrameRotteETaciturniVengonoChiusiSenzaRisposta) {

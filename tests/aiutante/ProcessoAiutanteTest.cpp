@@ -104,14 +104,24 @@ TEST(ProcessoAiutante, RispondeERegistraEdEsceDopoDieciSecondi) {
     EXPECT_EQ(versione.risposta->testo, "4");
     const auto ultimaChiamata = Orologio::now();
 
-    const std::string registro = prova::leggiFile(radice / "var/log/velto/aiutante.log");
-    const std::string attesa = " in quarantena: /opt/riga⏎nuova → " + id + "\n";
-    const std::string rifiuto = " NON in quarantena: /home/x: fuori dalla lista: /home/x\n";
-    ASSERT_EQ(registro.size(), 40 + attesa.size() + rifiuto.size()) << registro;
-    EXPECT_EQ(registro.substr(20, attesa.size()), attesa);
-    EXPECT_EQ(registro.substr(40 + attesa.size()), rifiuto) << "a refusal leaves its line too";
-    EXPECT_EQ(registro[10], 'T');
-    EXPECT_EQ(registro[19], 'Z');
+    // One line for polkit's yes, one for the move, one for the refusal: each
+    // after its time to the second.
+    std::vector<std::string> righe;
+    for (std::string r, tutto = prova::leggiFile(radice / "var/log/velto/aiutante.log"); !tutto.empty();) {
+        const auto fine = tutto.find('\n');
+        ASSERT_NE(fine, std::string::npos) << tutto;
+        r = tutto.substr(0, fine);
+        tutto.erase(0, fine + 1);
+        ASSERT_GT(r.size(), 20u);
+        EXPECT_EQ(r[10], 'T');
+        EXPECT_EQ(r[19], 'Z');
+        righe.push_back(r.substr(21));
+    }
+    EXPECT_EQ(righe, (std::vector<std::string>{
+                         "polkit ha detto sì a mettiInQuarantena (com.zelk.velto.aiutante.quarantena) per l'utente " +
+                             std::to_string(getuid()),
+                         "in quarantena: /opt/riga⏎nuova → " + id,
+                         "NON in quarantena: /home/x: fuori dalla lista: /home/x"}));
 
     EXPECT_EQ(attendiUscita(pid, 90s), 0);
     EXPECT_GE(secondiDa(ultimaChiamata), 9.5);
@@ -144,7 +154,8 @@ private:
 
 TEST(ProcessoAiutante, IlProgrammaVeroNonAmmetteUnAltroChiamante) {
     // The product's helper on the real system: this test is not the installed
-    // Velto, so its request must be dropped unread and nothing moved.
+    // Velto (nor, as root, an administrator of the group), so it has only a
+    // refusal and nothing is moved.
     prova::CartellaTemporanea t;
     const fs::path bersaglio = t / "bersaglio";
     prova::scriviFile(bersaglio, "resta");
@@ -160,9 +171,9 @@ TEST(ProcessoAiutante, IlProgrammaVeroNonAmmetteUnAltroChiamante) {
     ASSERT_GT(pid, 0);
     for (const auto& r : {prova::richiesta(M::mettiInQuarantena, bersaglio.string()),
                           prova::richiesta(M::togliResto, bersaglio.string()), prova::richiesta(M::versione)}) {
-        const auto e = prova::chiama(presa, r);
-        EXPECT_TRUE(e.lettura == EsitoLettura::chiusa || e.lettura == EsitoLettura::errore);
-        EXPECT_FALSE(e.risposta);
+        const auto l = prova::mandaByte(presa, *codificaTrama(richiestaInJson(r)));
+        ASSERT_EQ(l.esito, EsitoLettura::letta);
+        EXPECT_TRUE(rifiutoDaJson(l.valore)) << l.valore.dump();
     }
     EXPECT_EQ(prova::leggiFile(bersaglio), "resta");
     EXPECT_EQ(registroVero.aggiunto().find(bersaglio.string()), std::string::npos);

@@ -18,36 +18,6 @@ std::string chiamate(const prova::AiutanteDiProva& f) {
     return fs::exists(f / "chiamate.txt") ? prova::leggiFile(f / "chiamate.txt") : "";
 }
 
-TEST(ServiziAiutante, FormaDelleEtichette) {
-    const std::string lettere121 = "a" + std::string(120, 'b');
-    struct Caso {
-        std::string etichetta;
-        bool permessa;
-    };
-    const std::vector<Caso> casi{
-        {"com.esempio.demone", true},
-        {"ab", false},
-        {"abc", true},
-        {lettere121, true},
-        {lettere121 + "c", false},
-        {"com.apple.mdworker", false},
-        {"COM.Apple.mdworker", false},
-        {"Com.apple.x", false},
-        {"com.applex.demone", true},
-        {"con spazio", false},
-        {"con/barra", false},
-        {"-inizia.col.trattino", false},
-        {".inizia.col.punto", false},
-        {"accentat\xC3\xA0", false},
-        {std::string("nul\0lo", 6), false},
-        {"", false},
-    };
-    for (const auto& c : casi) EXPECT_EQ(Aiutante::etichettaPermessa(c.etichetta), c.permessa) << c.etichetta;
-    EXPECT_TRUE(Aiutante::pacchettoPermesso("a" + std::string(150, 'b')));
-    EXPECT_FALSE(Aiutante::pacchettoPermesso("a" + std::string(151, 'b')));
-    EXPECT_FALSE(Aiutante::pacchettoPermesso("com.APPLE.pkg.Safari"));
-}
-
 // Units of the base system (the packages of priority required, important and
 // standard) stand where Apple's own jobs stand: never switched.
 void sistemaDiBase(const prova::AiutanteDiProva& f) {
@@ -61,8 +31,6 @@ TEST(ServiziAiutante, NomiRifiutatiNonEseguonoNulla) {
     f.sistemaVero = true;
     sistemaDiBase(f);
     strumentoCheAnnota(f, "usr/bin/systemctl");
-    strumentoCheAnnota(f, "bin/launchctl");
-    strumentoCheAnnota(f, "usr/sbin/pkgutil");
     auto a = f.aiutante();
     for (const std::string e : {"com.apple.x.service", "COM.Apple.x.service", "cron.service", "systemd-logind.service",
                                 "org.esempio.demone", "ab", "a b.service", "a/b.service", "-x.service", ".x.service",
@@ -72,12 +40,12 @@ TEST(ServiziAiutante, NomiRifiutatiNonEseguonoNulla) {
         EXPECT_EQ(a.spegniServizio(e).errore, atteso) << e;
         EXPECT_EQ(a.accendiServizio(e).errore, atteso) << e;
     }
-    for (const std::string e : {"com.apple.x", "ab", "a b", "a/b", "COM.APPLE.X"}) {
-        EXPECT_EQ(a.fermaServizio(e).errore, "servizio non permesso: " + e);
-        EXPECT_EQ(a.dimenticaPacchetto(e).errore, "ricevuta non permessa: " + e);
-    }
+    for (const std::string e : {"com.apple.x", "a b", "a/b", "COM.APPLE.X", "cron"})
+        EXPECT_EQ(a.fermaServizio(e).errore, "servizio non permesso: " + e + ".service");
     EXPECT_EQ(chiamate(f), "");
-    EXPECT_TRUE(f.registro().empty());
+    // Every refusal is on record, one line each.
+    EXPECT_EQ(f.registro().size(), 16u + 16u + 5u);
+    EXPECT_EQ(f.registro().front(), "NON cambiato system/com.apple.x.service: servizio non permesso: com.apple.x.service");
 }
 
 TEST(ServiziAiutante, SpegnereEAccendereUnaUnitaDiSistema) {
@@ -141,27 +109,42 @@ TEST(ServiziAiutante, SystemctlMancanteOFallitoDaIlTestoDelloStrumento) {
     EXPECT_EQ(a.accendiServizio("org.esempio.service").errore, systemctl + " è uscito con 5");
 }
 
-TEST(ServiziAiutante, FermareRispondeBeneAncheQuandoLaunchctlFallisce) {
-    prova::AiutanteDiProva f;
-    strumentoCheAnnota(f, "bin/launchctl", 113);
-    EXPECT_EQ(f.aiutante().fermaServizio("org.esempio").errore, "solo sul sistema vero");
-    EXPECT_EQ(chiamate(f), "");
-    f.sistemaVero = true;
-    EXPECT_EQ(f.aiutante().fermaServizio("org.esempio").errore, std::nullopt);
-    EXPECT_EQ(chiamate(f), "bootout system/org.esempio\n");
-    EXPECT_EQ(f.registro().back(), "fermato system/org.esempio (Disinstalla app)");
+// An uninstalled app's system service is switched off as the services page
+// does, and the answer is the manager's own word on whether it still runs.
+TEST(ServiziAiutante, FermareUnServizioLoSpegneEPoiLoRichiede) {
+    struct Caso {
+        const char* nome;
+        int attivo;   // is-active's status: 0 while the unit runs
+        std::optional<std::string> errore;
+    } casi[] = {
+        {"spento", 3, std::nullopt},
+        {"ancora acceso", 0, "il gestore dei servizi lo dice ancora acceso"},
+    };
+    for (const auto& c : casi) {
+        prova::AiutanteDiProva f;
+        const fs::path log = f / "chiamate.txt";
+        prova::scriviStrumentoFinto(f / "usr/bin/systemctl", "echo \"$@\" >> \"" + log.string() +
+                                                              "\"; [ \"$1\" = is-active ] && exit " +
+                                                              std::to_string(c.attivo) + "; exit 0");
+        EXPECT_EQ(f.aiutante().fermaServizio("org.esempio").errore, "solo sul sistema vero");
+        EXPECT_EQ(chiamate(f), "");
+        f.sistemaVero = true;
+        EXPECT_EQ(f.aiutante().fermaServizio("org.esempio").errore, c.errore) << c.nome;
+        EXPECT_EQ(chiamate(f), "disable --now -- org.esempio.service\nis-active --quiet -- org.esempio.service\n") << c.nome;
+        EXPECT_EQ(f.registro().back(), c.errore ? "fermato system/org.esempio.service (Disinstalla app): " + *c.errore
+                                                : "fermato system/org.esempio.service (Disinstalla app)")
+            << c.nome;
+    }
 }
 
-TEST(ServiziAiutante, DimenticareUnaRicevuta) {
+// Installer receipts are the other system's: nothing is run, and the answer says so.
+TEST(ServiziAiutante, LeRicevuteNonCiSonoENienteGira) {
     prova::AiutanteDiProva f;
-    EXPECT_EQ(f.aiutante().dimenticaPacchetto("org.esempio.pkg").errore, "solo sul sistema vero");
     f.sistemaVero = true;
-    const std::string pkgutil = (f / "usr/sbin/pkgutil").string();
-    EXPECT_EQ(f.aiutante().dimenticaPacchetto("org.esempio.pkg").errore, pkgutil + ": No such file or directory");
     strumentoCheAnnota(f, "usr/sbin/pkgutil");
-    EXPECT_EQ(f.aiutante().dimenticaPacchetto("org.esempio.pkg").errore, std::nullopt);
-    EXPECT_EQ(chiamate(f), "--forget org.esempio.pkg\n");
-    EXPECT_EQ(f.registro().back(), "dimenticata la ricevuta org.esempio.pkg");
+    EXPECT_EQ(f.aiutante().dimenticaPacchetto("org.esempio.pkg").errore,
+              "su questo sistema non ci sono ricevute d'installazione da dimenticare");
+    EXPECT_EQ(chiamate(f), "");
 }
 
 }  // namespace

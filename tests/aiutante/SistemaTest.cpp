@@ -38,10 +38,10 @@ TEST(SistemaAiutante, SenzaSystemdResolvedNienteDNSENessunIndice) {
     auto vero = f.aiutante();
     const std::string senzaDNS = "su questo sistema systemd-resolved non è attivo: non c'è una cache DNS del sistema da svuotare";
     EXPECT_EQ(vero.svuotaCacheDNS().errore, senzaDNS);
-    EXPECT_EQ(f.registro().back(), "svuotata la cache DNS: " + senzaDNS);
+    EXPECT_EQ(f.registro().back(), "NON svuotata la cache DNS: " + senzaDNS);
     const std::string senzaIndice = "su questo sistema non c'è un indice dei file da rifare";
     EXPECT_EQ(vero.rifaiIndiceSpotlight().errore, senzaIndice);
-    EXPECT_EQ(f.registro().back(), "indice dei file da rifare: " + senzaIndice);
+    EXPECT_EQ(f.registro().back(), "NON rifatto l'indice dei file: " + senzaIndice);
     EXPECT_FALSE(fs::exists(segno));
 }
 

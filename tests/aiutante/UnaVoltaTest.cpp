@@ -190,11 +190,13 @@ TEST(UnaVolta, LaPuliziaDiceISuoiByte) {
 }
 
 // Root says the helper is on only when systemd succeeded and the helper's
-// socket is there, root's own; otherwise FALLITO with the reason, and the log says it.
+// socket is there, root's own; otherwise FALLITO with the reason, the log says
+// it, and what the switch-on enabled is switched off again: no units are left
+// enabled that would look like a helper.
 TEST(UnaVolta, AccendereLAiutanteSoloConLaPresaInAscolto) {
     struct Caso {
         const char* nome;
-        int systemctl;       // its exit status
+        int systemctl;       // the exit status of its "enable"
         bool presa;          // the socket is there after it
         std::string motivo;  // "" when done
     };
@@ -207,7 +209,10 @@ TEST(UnaVolta, AccendereLAiutanteSoloConLaPresaInAscolto) {
     for (const auto& c : casi) {
         prova::AiutanteDiProva f;
         f.sistemaVero = true;
-        prova::scriviStrumentoFinto(f / "usr/bin/systemctl", "exit " + std::to_string(c.systemctl));
+        const fs::path chiamate = f / "chiamate";
+        prova::scriviStrumentoFinto(f / "usr/bin/systemctl", "echo \"$*\" >> \"" + chiamate.string() +
+                                                              "\"; [ \"$1\" = enable ] && exit " +
+                                                              std::to_string(c.systemctl) + "; exit 0");
         Descrittore presa;
         if (c.presa) {
             fs::create_directories(f / "run/velto");
@@ -218,7 +223,14 @@ TEST(UnaVolta, AccendereLAiutanteSoloConLaPresaInAscolto) {
         ASSERT_EQ(righe.size(), 1u) << c.nome;
         EXPECT_EQ(righe[0].fatto, c.motivo.empty()) << c.nome;
         EXPECT_TRUE(righe[0].testo.ends_with(c.motivo)) << c.nome << ": " << righe[0].testo;
-        EXPECT_EQ(f.registro().back(), c.motivo.empty() ? "acceso l'aiutante" : "acceso l'aiutante: " + righe[0].testo)
+        const std::string spento = "disable --now -- com.zelk.velto.aiutante.socket\n"
+                                   "disable -- com.zelk.velto.aiutante.service\n";
+        const std::string fatte = prova::leggiFile(chiamate);
+        EXPECT_EQ(fatte.ends_with(spento), !c.motivo.empty()) << c.nome << ": " << fatte;
+        EXPECT_EQ(f.registro().back(), c.motivo.empty()
+                                           ? "acceso l'aiutante"
+                                           : "NON acceso l'aiutante: " + righe[0].testo +
+                                                 "; ciò che si era acceso è spento di nuovo")
             << c.nome;
     }
 }

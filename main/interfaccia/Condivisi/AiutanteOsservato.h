@@ -23,13 +23,16 @@ public:
     std::optional<Fase> fase() const { return motore_.fase(); }
     const std::optional<std::string>& motivoNonAcceso() const { return motore_.motivoNonAcceso(); }
     bool nessunoPuoChiedere() const { return motore_.nessunoPuoChiedere(); }
+    bool richiestaInCorso() const { return motore_.richiestaInCorso(); }
+    const std::optional<std::string>& rifiutoDellAiutante() const { return motore_.rifiutoDellAiutante(); }
+    ChiamaAiutante::AttesePassword attesePassword() const { return motore_.attesePassword(); }
     int finestre() const { return motore_.finestre(); }
 
     void aggiornaStato() { motore_.aggiornaStato(); }
 
     // The card's buttons.
     void scegli(bool si) { motore_.scegli(si); }   // "Approva l'aiutante" (true), "Non ora" (false)
-    void annulla() { motore_.annulla(); }          // "Annulla"
+    void annulla() { motore_.annulla(); }          // "Annulla" (in the `password` step: the requests asked)
     void riapriImpostazioni();                     // "Richiedi la password"
 
     void finestraAperta() { motore_.finestraAperta(); }

@@ -93,9 +93,13 @@ TastoPunti* SchedaAiutante::tasto(const QString& testo) const {
 
 void SchedaAiutante::ricostruisci() {
     const auto fase = a_.fase();
-    if (colonna_ && fase == fase_ && a_.motivoNonAcceso() == motivo_) return;
+    if (colonna_ && fase == fase_ && a_.motivoNonAcceso() == motivo_ && a_.richiestaInCorso() == richiestaInCorso_ &&
+        a_.attesePassword() == attese_)
+        return;
     fase_ = fase;
     motivo_ = a_.motivoNonAcceso();
+    richiestaInCorso_ = a_.richiestaInCorso();
+    attese_ = a_.attesePassword();
     if (colonna_) {
         // A button of the old step may be the one being clicked right now.
         colonna_->hide();
@@ -112,9 +116,10 @@ void SchedaAiutante::ricostruisci() {
     c->setSpacing(16);
     c->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     c->addWidget(new Etichetta(QStringLiteral("Aiutante di sistema"), colonna_));
-    const char* titolo = *fase_ == AiutanteDiSistema::Fase::spiega ? titoloSpiegaAiutante
-                         : motivo_                                ? titoloAiutanteNonAcceso
-                                                                  : titoloAspettaAiutante;
+    using Fase = AiutanteDiSistema::Fase;
+    const char* titolo = *fase_ == Fase::spiega                    ? titoloSpiegaAiutante
+                         : *fase_ == Fase::aspetta && motivo_ ? titoloAiutanteNonAcceso
+                                                                : titoloAspettaAiutante;
     titolo_ = new QLabel(QString::fromUtf8(titolo));
     titolo_->setTextFormat(Qt::PlainText);
     titolo_->setWordWrap(true);
@@ -126,7 +131,16 @@ void SchedaAiutante::ricostruisci() {
     fila->setSpacing(12);
     fila->setContentsMargins(0, 4, 0, 0);
     fila->addStretch(1);
-    if (*fase_ == AiutanteDiSistema::Fase::spiega) {
+    if (*fase_ == Fase::password) {
+        const QString paragrafo = QString::fromUtf8(paragrafoPasswordRichiesta);
+        const QString nota = QString::fromUtf8(attese_.resta ? notaPasswordResta : notaPasswordOgniVolta);
+        segnaDomanda(colonna_, titolo_->text(), paragrafo + " " + nota);
+        c->addWidget(testo(paragrafo, 14, false));
+        c->addWidget(testo(nota, 12, true));
+        auto* annulla = tastoPuntiLargo(QStringLiteral("Annulla"), false, 120);
+        connect(annulla, &QAbstractButton::clicked, &a_, &AiutanteOsservato::annulla);
+        fila->addWidget(annulla);
+    } else if (*fase_ == Fase::spiega) {
         segnaDomanda(colonna_, titolo_->text(), QString::fromUtf8(paragrafoSpiegaAiutante));
         c->addWidget(testo(QString::fromUtf8(paragrafoSpiegaAiutante), 14, false));
         auto* elenco = new QVBoxLayout;
@@ -156,9 +170,11 @@ void SchedaAiutante::ricostruisci() {
         c->addWidget(testo(paragrafo, 14, false));
         // With no program to ask for the password, asking again would only
         // bring this same card back: the card says what can be done instead.
+        // While the request is out its own dialog is the way to answer, and
+        // nothing offers a second one that would do nothing.
         if (a_.nessunoPuoChiedere()) {
             c->addWidget(testo(QString::fromUtf8(notaNessunoChiedePassword), 12, true));
-        } else {
+        } else if (!richiestaInCorso_) {
             auto* riapri = tastoPuntiLargo(QString::fromUtf8(tastoRichiediPassword), false, 190);
             connect(riapri, &QAbstractButton::clicked, &a_, &AiutanteOsservato::riapriImpostazioni);
             fila->addWidget(riapri);

@@ -1,7 +1,8 @@
 #pragma once
 // The card through which the user approves the system helper: it explains and
-// asks, then says what to switch on in the system settings while the approval
-// flow waits. It follows the helper's step and draws nothing without one.
+// asks, then waits while the system asks the password that switches it on; and,
+// later, the card that says a request of the helper waits for the password
+// polkit asks. It follows the helper's step and draws nothing without one.
 #include <QWidget>
 #include <optional>
 #include <string>
@@ -34,6 +35,8 @@ private:
     bool inPagina_;
     std::optional<AiutanteDiSistema::Fase> fase_;
     std::optional<std::string> motivo_;
+    bool richiestaInCorso_ = false;
+    ChiamaAiutante::AttesePassword attese_;
     QWidget* colonna_ = nullptr;
     QLabel* titolo_ = nullptr;
 };

@@ -226,6 +226,7 @@ QString PaginaImpostazioni::forma() const {
                                        Sentinella::Accesso::nonInstallata),
                        QString::number(AiutanteOsservato::condiviso().stato() ==
                                        AiutanteDiSistema::Stato::soloInApplicazioni),
+                       q(AiutanteOsservato::condiviso().rifiutoDellAiutante().value_or("")),
                        q(velto::testoRegole(RegoleAggiornate::leggiStato(), ultime)),
                        QString::number(AggiornaRegoleOra::condiviso().lavora())}
         .join(u'\n');
@@ -347,6 +348,8 @@ QWidget* PaginaImpostazioni::sezioneSistema() {
     c->addWidget(riga(rigaAiutanteDiSistema, inchiostriDi(this),
                       [] { AiutanteDiSistema::condiviso().alterna(); }));
     c->addWidget(nota(notaImpostazioniAiutante));
+    if (const auto& rifiuto = AiutanteOsservato::condiviso().rifiutoDellAiutante())
+        c->addWidget(nota(QString::fromUtf8(notaAiutanteRifiuta) + q(*rifiuto) + "."));
     return w;
 }
 

@@ -9,7 +9,12 @@
 namespace velto {
 
 AiutanteDiSistema& AiutanteDiSistema::condiviso() {
-    static AiutanteDiSistema* unico = new AiutanteDiSistema();
+    static AiutanteDiSistema* unico = [] {
+        auto* a = new AiutanteDiSistema();
+        // The helper's client tells of a password asked from any thread; the card lives on the main one.
+        ChiamaAiutante::osservaAttesePassword([a] { eseguiSulPrincipale([a] { a->attesePasswordCambiate(); }); });
+        return a;
+    }();
     return *unico;
 }
 
@@ -29,9 +34,10 @@ void AiutanteDiSistema::smettiDiOsservare(int gettone) { osservatori_.togli(gett
 
 void AiutanteDiSistema::avvisa() { osservatori_.avvisa(); }
 
-void AiutanteDiSistema::impostaStato(Stato nuovo) {
-    if (stato_ == nuovo) return;
+void AiutanteDiSistema::impostaStato(Stato nuovo, std::optional<std::string> rifiuto) {
+    if (stato_ == nuovo && rifiuto_ == rifiuto) return;
     stato_ = nuovo;
+    rifiuto_ = std::move(rifiuto);
     avvisa();
 }
 
@@ -49,18 +55,29 @@ void AiutanteDiSistema::ricordaMotivo(std::optional<std::string> motivo) {
 
 namespace {
 
-AiutanteDiSistema::Stato leggiStato() {
+struct StatoLetto {
+    AiutanteDiSistema::Stato stato = AiutanteDiSistema::Stato::spento;
+    std::optional<std::string> rifiuto;
+};
+
+StatoLetto leggiStato() {
+    using S = AiutanteDiSistema::Stato;
     ServizioAiutante& servizio = servizioAiutante();
-    if (!servizio.inInstallazione()) return AiutanteDiSistema::Stato::soloInApplicazioni;
+    if (!servizio.inInstallazione()) return {S::soloInApplicazioni, std::nullopt};
     switch (servizio.stato()) {
         // Enabled units whose helper does not answer are no approval: the
-        // settings offer to switch it on again.
-        case StatoServizio::abilitato:
-            return servizio.risponde() ? AiutanteDiSistema::Stato::approvato : AiutanteDiSistema::Stato::daApprovare;
-        case StatoServizio::daApprovare: return AiutanteDiSistema::Stato::daApprovare;
+        // settings offer to switch it on again. One that answers with a
+        // refusal is on, and says why it does not serve this Velto.
+        case StatoServizio::abilitato: {
+            std::optional<RifiutoAiutante> rifiuto;
+            if (!servizio.risponde(&rifiuto)) return {S::daApprovare, std::nullopt};
+            if (rifiuto) return {S::approvato, motivoDelRifiuto(*rifiuto)};
+            return {S::approvato, std::nullopt};
+        }
+        case StatoServizio::daApprovare: return {S::daApprovare, std::nullopt};
         case StatoServizio::assente: break;
     }
-    return AiutanteDiSistema::Stato::spento;
+    return {S::spento, std::nullopt};
 }
 
 }  // namespace
@@ -78,10 +95,10 @@ void AiutanteDiSistema::inSfondo(std::function<void()> lavoro, std::function<voi
 }
 
 void AiutanteDiSistema::aggiornaStato(std::function<void()> poi) {
-    auto letto = std::make_shared<Stato>(Stato::spento);
+    auto letto = std::make_shared<StatoLetto>();
     inSfondo([letto] { *letto = leggiStato(); },
              [this, letto, poi = std::move(poi)] {
-                 impostaStato(*letto);
+                 impostaStato(letto->stato, letto->rifiuto);
                  if (poi) poi();
              });
 }
@@ -115,8 +132,29 @@ void AiutanteDiSistema::scegli(bool risposta) {
 }
 
 void AiutanteDiSistema::annulla() {
+    if (fase_ == Fase::password) {
+        ChiamaAiutante::annullaAttesePassword();
+        impostaFase(std::nullopt);
+        return;
+    }
     if (annullata_) *annullata_ = true;
     impostaFase(std::nullopt);
+}
+
+void AiutanteDiSistema::attesePasswordCambiate() {
+    const auto attese = ChiamaAiutante::attesePassword();
+    if (attese == attese_) return;
+    attese_ = attese;
+    if (attese.quante == 0) {
+        if (fase_ == Fase::password) impostaFase(std::nullopt);
+        else avvisa();
+        return;
+    }
+    if (fase_ == Fase::password) return avvisa();
+    // The approval's own card, when up, keeps the screen: the password dialog is the system's.
+    pianificatore().dopo(ritardoSchedaPassword, [this] {
+        if (!fase_ && attese_.quante > 0 && ChiamaAiutante::attesePassword().quante > 0) impostaFase(Fase::password);
+    });
 }
 
 bool AiutanteDiSistema::nessunoPuoChiedere() const {

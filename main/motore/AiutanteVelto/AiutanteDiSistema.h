@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "motore/AiutanteVelto/ChiamaAiutante.h"
 #include "motore/AiutanteVelto/ServizioAiutante.h"
 #include "motore/Sistema/Osservatori.h"
 #include "piattaforma/Orologio.h"
@@ -22,11 +23,15 @@ namespace velto {
 class AiutanteDiSistema {
 public:
     enum class Stato { approvato, daApprovare, spento, soloInApplicazioni };
-    enum class Fase { spiega, aspetta };
+    // `password`: a request of the helper waits while polkit asks the person.
+    enum class Fase { spiega, aspetta, password };
 
     // How long the flow waits for the user to switch the helper on, and how often it looks.
     static constexpr std::chrono::seconds attesaApprovazione{180};
     static constexpr std::chrono::milliseconds intervalloControllo{1000};
+    // A question polkit ends at once (nobody to ask) shows no card: the card
+    // comes only once the password has been asked for this long.
+    static constexpr std::chrono::milliseconds ritardoSchedaPassword{300};
 
     // The one instance of the app, made on first use and never released.
     static AiutanteDiSistema& condiviso();
@@ -43,6 +48,11 @@ public:
     // could ask for the password: asking again would fail the same way.
     bool nessunoPuoChiedere() const;
     int finestre() const { return finestre_; }
+    // Why the helper, switched on, does not serve this Velto (its refusal in
+    // Velto's words); empty while it serves or is off.
+    const std::optional<std::string>& rifiutoDellAiutante() const { return rifiuto_; }
+    // The requests for which polkit asks the password now (the card's `password` step).
+    ChiamaAiutante::AttesePassword attesePassword() const { return attese_; }
 
     // Called after every change of `stato` or `fase` (never for a value stored again).
     int osserva(std::function<void()> osservatore);
@@ -69,7 +79,10 @@ public:
     // ended with its request, which never takes effect later, and the flow
     // ends at once then, else at its next look. Once the password was given
     // root goes on: the flow waits for its answer and tells what root did.
+    // In the `password` step it cancels the requests whose password is asked.
     void annulla();
+    // The requests that wait for the password changed (on the main thread).
+    void attesePasswordCambiate();
     // The card's "Richiedi la password": the administrator prompt again; the
     // flow's wait goes on from where it was. The card offers it only while
     // someone can ask (see `nessunoPuoChiedere`). While a request of the flow
@@ -87,7 +100,7 @@ private:
     void dopoLaScelta(bool risposta);
     void controlla(std::uint64_t richiesta);
     void concludi(bool risposta);
-    void impostaStato(Stato nuovo);
+    void impostaStato(Stato nuovo, std::optional<std::string> rifiuto = std::nullopt);
     void impostaFase(std::optional<Fase> nuova);
     void ricordaMotivo(std::optional<std::string> motivo);
     void avvisa();
@@ -100,6 +113,8 @@ private:
     Stato stato_ = Stato::spento;
     std::optional<Fase> fase_;
     std::optional<std::string> motivoNonAcceso_;
+    std::optional<std::string> rifiuto_;
+    ChiamaAiutante::AttesePassword attese_;
     int finestre_ = 0;
     bool richiestaAperta_ = false;
     bool sceltaInAttesa_ = false;

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -25,6 +27,52 @@ using Tempo = std::chrono::steady_clock;
 std::mutex bloccoConnessione;
 std::list<ConnessioneAiutante> connessioniTenute;
 std::atomic<const ConnessioneAiutante*> connessioneAttuale{nullptr};
+
+// The calls that wait for the person's password, by their connection.
+struct Attesa {
+    int presa;
+    bool resta;
+};
+std::mutex bloccoAttese;
+std::map<std::uint64_t, Attesa> attese;
+std::uint64_t ultimaAttesa = 0;
+std::function<void()> osservatoreAttese;
+
+void avvisaAttese() {
+    std::function<void()> o;
+    {
+        std::lock_guard g(bloccoAttese);
+        o = osservatoreAttese;
+    }
+    if (o) o();
+}
+
+// One call's wait, from polkit's notice to the reply.
+class InAttesa {
+public:
+    ~InAttesa() { finisci(); }
+    bool attiva() const { return numero_ != 0; }
+    void inizia(int presa, bool resta) {
+        {
+            std::lock_guard g(bloccoAttese);
+            numero_ = ++ultimaAttesa;
+            attese[numero_] = {presa, resta};
+        }
+        avvisaAttese();
+    }
+    void finisci() {
+        if (!numero_) return;
+        {
+            std::lock_guard g(bloccoAttese);
+            attese.erase(numero_);
+            numero_ = 0;
+        }
+        avvisaAttese();
+    }
+
+private:
+    std::uint64_t numero_ = 0;
+};
 
 ConnessioneAiutante connessione() {
     if (const ConnessioneAiutante* c = connessioneAttuale.load(std::memory_order_acquire)) return *c;
@@ -83,13 +131,27 @@ std::optional<RispostaAiutante> chiama(const RichiestaAiutante& r, double attesa
     fermaSeSulPrincipale("l'aiutante");
     const ConnessioneAiutante c = connessione();
     if (!c.disponibile || !c.disponibile()) return std::nullopt;
-    const auto scadenza = Tempo::now() + inMillisecondi(attesaSecondi);
+    auto scadenza = Tempo::now() + inMillisecondi(attesaSecondi);
     const auto presa = collegaPresaFidata(c.presa, c.proprietario, scadenza);
     if (!presa) return std::nullopt;
     if (!scriviTrama(presa->get(), richiestaInJson(r), restante(scadenza))) return std::nullopt;
-    // Only the first frame counts; whatever follows is never read.
-    const LetturaTrama lettura = leggiTrama(presa->get(), restante(scadenza));
-    if (lettura.esito != EsitoLettura::letta) return std::nullopt;
+    // The reply is the first frame that is not the notice of a password asked;
+    // whatever follows it is never read.
+    InAttesa attesa;
+    LetturaTrama lettura;
+    for (;;) {
+        lettura = leggiTrama(presa->get(), restante(scadenza));
+        if (lettura.esito != EsitoLettura::letta) return std::nullopt;
+        const auto avviso = attesaPasswordDaJson(lettura.valore);
+        if (!avviso) break;
+        if (!attesa.attiva()) {
+            attesa.inizia(presa->get(), avviso->resta);
+            scadenza = Tempo::now() + inMillisecondi(attesaPasswordSecondi + attesaSecondi);
+        }
+    }
+    attesa.finisci();
+    if (const auto rifiuto = rifiutoDaJson(lettura.valore))
+        return RispostaAiutante::conErrore(motivoDelRifiuto(*rifiuto));
     nlohmann::json valore = lettura.valore;
     // A reading of the system without any text is still an answer: the empty text.
     if (r.metodo == MetodoAiutante::leggiSistema && valore.is_object() && !valore.contains("testo"))
@@ -178,6 +240,26 @@ IdentificativoEMessaggio mettiInQuarantena(const std::string& percorso, const st
     const auto risposta = chiama(r, attesa);
     if (!risposta) return predefinito;
     return {risposta->identificativo, risposta->errore, risposta->identificativo ? risposta->testo : std::string()};
+}
+
+AttesePassword attesePassword() {
+    std::lock_guard g(bloccoAttese);
+    AttesePassword a;
+    a.quante = static_cast<int>(attese.size());
+    a.resta = !attese.empty() && std::all_of(attese.begin(), attese.end(), [](const auto& v) { return v.second.resta; });
+    return a;
+}
+
+void annullaAttesePassword() {
+    std::lock_guard g(bloccoAttese);
+    // Shutting our side tells the helper, which cancels polkit's question; the
+    // call goes on reading, so an answer root already gives is not lost.
+    for (const auto& [numero, a] : attese) chiudiLatoScrittura(a.presa);
+}
+
+void osservaAttesePassword(std::function<void()> osservatore) {
+    std::lock_guard g(bloccoAttese);
+    osservatoreAttese = std::move(osservatore);
 }
 
 bool assicuraAiutante() {

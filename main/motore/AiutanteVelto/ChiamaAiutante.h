@@ -4,7 +4,11 @@
 // complete answer within the caller's time-out, closes the connection and
 // returns a plain value; anything else (no helper, a socket not held by root,
 // no answer in time, a broken or mistyped answer) gives the caller's default.
-// The helper's texts are passed on as they are. Calls block, so they are made
+// The helper's texts are passed on as they are; a refusal (polkit's no, a
+// password not given, a caller the helper does not answer) comes back as the
+// call's error, in Velto's words for it. While polkit asks the person for the
+// password the helper says so first: the call then waits for the person, and
+// `annullaAttesePassword` ends the question. Calls block, so they are made
 // off the main thread only: a call on it is a programming error and stops the process.
 #include <condition_variable>
 #include <cstdint>
@@ -124,6 +128,22 @@ bool assicuraAiutanteConMotivo(bool& nessunoChiede);
 // The one request, for the members above: the helper's reply, or nothing when
 // no usable reply came (the caller then returns its default).
 std::optional<RispostaAiutante> chiama(const RichiestaAiutante& richiesta, double attesaSecondi);
+
+// The calls for which polkit asks the person for the password right now.
+struct AttesePassword {
+    int quante = 0;
+    bool resta = false;   // for each of them polkit keeps the yes a few minutes
+    bool operator==(const AttesePassword&) const = default;
+};
+AttesePassword attesePassword();
+// The card's «Annulla», and Velto's quitting: every call that waits for the
+// password is cancelled, and nothing of it is done. A call whose request root
+// already carries out ends with root's answer, which tells what root did.
+void annullaAttesePassword();
+// Called, on the calling thread, whenever the calls that wait change.
+void osservaAttesePassword(std::function<void()> osservatore);
+// How long a call waits for the person once polkit asks, beyond its own time-out.
+inline constexpr double attesaPasswordSecondi = 330;
 
 }  // namespace ChiamaAiutante
 }  // namespace velto

@@ -20,8 +20,8 @@ std::optional<std::string> ServizioDiSistema::registra() { return accendiUnitaAi
 std::optional<std::string> ServizioDiSistema::registraAnnullabile(const std::atomic<bool>& annullata) {
     return accendiUnitaAiutante(&annullata);
 }
-bool ServizioDiSistema::risponde() const {
-    return aiutanteRisponde(std::chrono::milliseconds(NomiServizioAiutante::attesaRispostaMillisecondi));
+bool ServizioDiSistema::risponde(std::optional<RifiutoAiutante>* rifiuto) const {
+    return aiutanteRisponde(std::chrono::milliseconds(NomiServizioAiutante::attesaRispostaMillisecondi), rifiuto);
 }
 void ServizioDiSistema::deregistra() { spegniUnitaAiutante(); }
 void ServizioDiSistema::apriImpostazioni() { registra(); }
@@ -32,7 +32,7 @@ void impostaServizioAiutante(std::shared_ptr<ServizioAiutante> nuovo) { servizi(
 
 bool aiutanteDisponibile() {
     ServizioAiutante& s = servizioAiutante();
-    return s.inInstallazione() && s.stato() == StatoServizio::abilitato;
+    return s.inInstallazione() && s.stato() == StatoServizio::abilitato && s.risponde();
 }
 
 }  // namespace velto

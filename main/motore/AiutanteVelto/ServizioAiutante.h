@@ -26,8 +26,13 @@ public:
         (void)annullata;
         return registra();
     }
-    // Whether the helper, enabled, answers on its socket: only then is it approved.
-    virtual bool risponde() const { return true; }
+    // Whether the helper, enabled, answers on its socket: only then is it
+    // approved. `rifiuto` receives why it refuses this Velto, when it answers
+    // with a refusal.
+    virtual bool risponde(std::optional<RifiutoAiutante>* rifiuto = nullptr) const {
+        (void)rifiuto;
+        return true;
+    }
     // Switches the helper off; failures are not reported.
     virtual void deregistra() = 0;
     // Leads the user to where the helper is switched on.
@@ -45,7 +50,7 @@ public:
     StatoServizio stato() const override;
     std::optional<std::string> registra() override;
     std::optional<std::string> registraAnnullabile(const std::atomic<bool>& annullata) override;
-    bool risponde() const override;
+    bool risponde(std::optional<RifiutoAiutante>* rifiuto = nullptr) const override;
     void deregistra() override;
     // There is no settings pane for system services: the place where the user
     // switches the helper on is the password dialog of the enabling itself.
@@ -58,7 +63,9 @@ ServizioAiutante& servizioAiutante();
 void impostaServizioAiutante(std::shared_ptr<ServizioAiutante> nuovo);
 
 // True exactly when the app runs from its installed place and the helper is
-// enabled. Reads the system each time; callable from any thread.
+// enabled and answers: units left enabled by a switch-on that failed are no
+// helper, and the password's way stands in. Reads the system each time;
+// callable from any thread.
 bool aiutanteDisponibile();
 
 }  // namespace velto

@@ -1,29 +1,38 @@
 #pragma once
 // The words of the system helper's card and of its settings note, kept
 // together so that a wording change is made here once. Switching the helper on
-// is the administrator prompt: the system asks the password, once.
+// is the administrator prompt; afterwards each request of the helper needs
+// polkit's yes, which asks the password and keeps it a few minutes.
 #include <array>
 #include <string>
 
 #include "piattaforma/Amministratore.h"
+#include "piattaforma/ProtocolloAiutante.h"
 
 namespace velto {
 
-inline constexpr const char* titoloSpiegaAiutante = "Le parti di sistema, con una sola password.";
+inline constexpr const char* titoloSpiegaAiutante = "Le parti di sistema, con la password di amministratore.";
 inline constexpr const char* titoloAspettaAiutante = "Scrivi la password di amministratore.";
 inline constexpr const char* paragrafoSpiegaAiutante =
     "Alcune pulizie e controlli toccano cartelle del sistema: le cache chiuse a chiave, i resoconti dei crash, i "
-    "servizi di sistema, le app che si aprono all'accesso di ogni utente e la quarantena dei file di sistema. Invece di "
-    "chiederti la password ogni volta, Velto usa un piccolo aiutante che approvi una volta sola.";
+    "servizi di sistema, le app che si aprono all'accesso di ogni utente e la quarantena dei file di sistema. Velto "
+    "le affida a un piccolo aiutante di sistema, che fa un lavoro solo dopo il sì del sistema.";
 inline constexpr std::array<const char*, 3> puntiAiutante{
     "Parte solo quando serve e si chiude dopo 10 secondi: a riposo non pesa niente.",
     "Fa solo questi lavori, con cartelle e nomi controllati. Niente comandi liberi.",
-    "Risponde solo a Velto installata, di proprietà dell'amministratore e aperta da un utente amministratore: "
-    "se in lei gira codice che altri possono cambiare, o un programma la sta osservando, non risponde.",
+    "Ogni richiesta passa da polkit, il servizio del sistema che chiede la password di amministratore: dopo la "
+    "password, per qualche minuto, non te la chiede di nuovo per le richieste dello stesso tipo.",
 };
 inline constexpr const char* notaSpiegaAiutante =
-    "Dopo «Approva» il sistema ti chiede la password di amministratore, una volta. Lo togli quando vuoi da "
-    "Impostazioni di Velto. Senza, Velto salta le parti di sistema e te lo dice.";
+    "Dopo «Approva» il sistema ti chiede la password di amministratore per accendere l'aiutante. Lo togli quando "
+    "vuoi da Impostazioni di Velto. Senza, Velto salta le parti di sistema e te lo dice.";
+// The card while polkit asks the password for a request of the helper.
+inline constexpr const char* paragrafoPasswordRichiesta =
+    "Il sistema ti chiede la password di amministratore per ciò che hai chiesto a Velto: scrivila nella sua "
+    "finestra. L'aiutante di sistema lo fa solo dopo il sì del sistema.";
+inline constexpr const char* notaPasswordResta =
+    "Per qualche minuto il sistema non te la chiede di nuovo per le richieste dello stesso tipo.";
+inline constexpr const char* notaPasswordOgniVolta = "Su questa sessione il sistema la chiede a ogni richiesta.";
 inline constexpr const char* paragrafoAspettaAiutante =
     "Il sistema ti chiede la password di amministratore per accendere l'aiutante di Velto: scrivila nella sua "
     "finestra. Velto continua da sola appena è acceso.";
@@ -40,11 +49,15 @@ inline constexpr const char* notaNessunoChiedePassword =
 // The button that asks the password again: the administrator prompt is what opens.
 inline constexpr const char* tastoRichiediPassword = "Richiedi la password";
 // The setting that switches it on: one password, once, instead of one at every system part.
-inline constexpr const char* rigaAiutanteDiSistema = "Aiutante di sistema, con una sola password";
+inline constexpr const char* rigaAiutanteDiSistema = "Aiutante di sistema";
 inline constexpr const char* notaImpostazioniAiutante =
     "Pulisce le cache chiuse a chiave, i resoconti dei crash e i resti d'installazione; spegne i "
     "servizi di sistema; legge le app che si aprono all'accesso di ogni utente; mette in quarantena i file di "
-    "sistema. Parte solo quando serve e si chiude dopo 10 secondi. Senza, Velto salta queste parti.";
+    "sistema. Ogni richiesta passa da polkit, che chiede la password di amministratore e per qualche minuto non "
+    "la richiede per le richieste dello stesso tipo. Parte solo quando serve e si chiude dopo 10 secondi. Senza, "
+    "Velto salta queste parti.";
+// The settings' note when the helper answers this Velto with a refusal.
+inline constexpr const char* notaAiutanteRifiuta = "L'aiutante è acceso, ma non risponde a questa Velto: ";
 
 // What callers pass when the helper cannot be used.
 // Why a system part was left: the helper it needs is not switched on.
@@ -63,6 +76,9 @@ std::string motivoSenzaPassword(EsitoAmministratore come);
 // that gives one ends with them and the command (see `comandoDaIncollare`).
 inline constexpr const char* primaDelComando = "dal Terminale: ";
 inline const std::string aiutanteNonApprovato = "l'aiutante di sistema non è approvato";
+// Why the helper did not do a request, in Velto's words: the reason travels
+// into every sentence that tells the person what was not done.
+std::string motivoDelRifiuto(RifiutoAiutante rifiuto);
 // What the system log and Velto's log keep of the helper being switched on or off.
 inline constexpr const char* aiutanteNonRegistrato = "Velto: aiutante non registrato subito (";
 inline constexpr const char* serveLApprovazione = "); serve l'approvazione in Impostazioni";

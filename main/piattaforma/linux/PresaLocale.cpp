@@ -73,3 +73,9 @@ bool presaRisponde(const std::string& nome, bool astratta) {
 }
 
 }  // namespace velto
+
+namespace velto {
+
+void chiudiLatoScrittura(int presa) { ::shutdown(presa, SHUT_WR); }
+
+}  // namespace velto

@@ -29,6 +29,21 @@ constexpr std::array<DescrizioneMetodo, numeroMetodiAiutante> tabella{{
     {M::cestinaResto, "cestinaResto", A::testo, F::byteEdErrore},
 }};
 
+constexpr std::array<std::pair<RifiutoAiutante, std::string_view>, 12> nomiRifiuti{{
+    {RifiutoAiutante::nonAmministratore, "nonAmministratore"},
+    {RifiutoAiutante::nonInstallata, "nonInstallata"},
+    {RifiutoAiutante::altroSpazio, "altroSpazio"},
+    {RifiutoAiutante::tracciata, "tracciata"},
+    {RifiutoAiutante::codiceAltrui, "codiceAltrui"},
+    {RifiutoAiutante::connessioneCeduta, "connessioneCeduta"},
+    {RifiutoAiutante::nonAutorizzata, "nonAutorizzata"},
+    {RifiutoAiutante::respinta, "respinta"},
+    {RifiutoAiutante::senzaAgente, "senzaAgente"},
+    {RifiutoAiutante::senzaPolkit, "senzaPolkit"},
+    {RifiutoAiutante::senzaRisposta, "senzaRisposta"},
+    {RifiutoAiutante::annullata, "annullata"},
+}};
+
 constexpr char cifre[] = "0123456789abcdef";
 
 int valoreCifra(char c) {
@@ -97,6 +112,30 @@ std::optional<std::string> testoDaJson(const json& v) {
     if (v.is_object() && v.size() == 1 && v.contains("esadecimale") && v["esadecimale"].is_string())
         return daEsadecimale(v["esadecimale"].get<std::string>());
     return std::nullopt;
+}
+
+std::string_view nomeRifiuto(RifiutoAiutante rifiuto) {
+    for (const auto& [r, nome] : nomiRifiuti)
+        if (r == rifiuto) return nome;
+    return "sconosciuto";
+}
+
+json rifiutoInJson(RifiutoAiutante rifiuto) { return json{{"rifiuto", std::string(nomeRifiuto(rifiuto))}}; }
+
+std::optional<RifiutoAiutante> rifiutoDaJson(const json& v) {
+    if (!v.is_object() || !v.contains("rifiuto")) return std::nullopt;
+    if (v["rifiuto"].is_string())
+        for (const auto& [r, nome] : nomiRifiuti)
+            if (nome == v["rifiuto"].get<std::string>()) return r;
+    return RifiutoAiutante::sconosciuto;
+}
+
+json attesaPasswordInJson(AttesaPassword attesa) { return json{{"attesa", "password"}, {"resta", attesa.resta}}; }
+
+std::optional<AttesaPassword> attesaPasswordDaJson(const json& v) {
+    if (!v.is_object() || !v.contains("attesa") || v["attesa"] != "password") return std::nullopt;
+    const auto resta = v.find("resta");
+    return AttesaPassword{resta != v.end() && resta->is_boolean() && resta->get<bool>()};
 }
 
 json richiestaInJson(const RichiestaAiutante& r) {

@@ -62,7 +62,7 @@ std::optional<std::string> accendiUnitaAiutante(const std::atomic<bool>* fermati
     return std::string("l'aiutante non si è acceso");
 }
 
-bool aiutanteRisponde(std::chrono::milliseconds attesa) {
+bool aiutanteRisponde(std::chrono::milliseconds attesa, std::optional<RifiutoAiutante>* rifiuto) {
     const auto scadenza = std::chrono::steady_clock::now() + attesa;
     const auto resta = [&] {
         return std::max(std::chrono::milliseconds(0),
@@ -74,7 +74,12 @@ bool aiutanteRisponde(std::chrono::milliseconds attesa) {
     versione.metodo = MetodoAiutante::versione;
     if (!scriviTrama(presa->get(), richiestaInJson(versione), resta())) return false;
     const LetturaTrama lettura = leggiTrama(presa->get(), resta());
-    return lettura.esito == EsitoLettura::letta && rispostaDaJson(MetodoAiutante::versione, lettura.valore).has_value();
+    if (lettura.esito != EsitoLettura::letta) return false;
+    if (const auto no = rifiutoDaJson(lettura.valore)) {
+        if (rifiuto) *rifiuto = no;
+        return true;
+    }
+    return rispostaDaJson(MetodoAiutante::versione, lettura.valore).has_value();
 }
 
 void spegniUnitaAiutante() {

@@ -8,7 +8,13 @@
 #include <string>
 #include <vector>
 
+#include <poll.h>
+#include <thread>
+
 #include "AmbienteGuscio.h"
+#include "motore/AiutanteVelto/AiutanteFinto.h"
+#include "motore/AiutanteVelto/ChiamaAiutante.h"
+#include "supporto/Fixture.h"
 #include "interfaccia/Condivisi/AiutanteOsservato.h"
 #include "interfaccia/Condivisi/StatoCondiviso.h"
 #include "interfaccia/Puntini/Tinte.h"
@@ -273,15 +279,20 @@ TEST_F(Prova, SchedaAiutanteSegueLaFase) {
     auto risposte = chiediAiutante();
     EXPECT_EQ(a.fase(), Fase::spiega);
     ASSERT_NE(scheda.titolo(), nullptr);
-    EXPECT_EQ(scheda.titolo()->text(), QStringLiteral("Le parti di sistema, con una sola password."));
+    EXPECT_EQ(scheda.titolo()->text(), QStringLiteral("Le parti di sistema, con la password di amministratore."));
     ASSERT_NE(scheda.tasto(QStringLiteral("Approva l'aiutante")), nullptr);
     EXPECT_EQ(scheda.tasto(QStringLiteral("Approva l'aiutante"))->width(), 200);
     EXPECT_EQ(scheda.tasto(QStringLiteral("Non ora"))->width(), 120);
     QString titoloAllaRegistrazione;
-    servizio.allaRegistrazione = [&] { titoloAllaRegistrazione = scheda.titolo() ? scheda.titolo()->text() : QString(); };
+    bool richiediDurante = true;
+    servizio.allaRegistrazione = [&] {
+        titoloAllaRegistrazione = scheda.titolo() ? scheda.titolo()->text() : QString();
+        richiediDurante = scheda.tasto(QStringLiteral("Richiedi la password")) != nullptr;
+    };
     scheda.tasto(QStringLiteral("Approva l'aiutante"))->click();
     EXPECT_EQ(titoloAllaRegistrazione, QStringLiteral("Scrivi la password di amministratore."))
         << "the card moves on before anything is registered";
+    EXPECT_FALSE(richiediDurante) << "while the password dialog is up, nothing offers a second one";
     EXPECT_EQ(servizio.registrazioni, 1);
     EXPECT_EQ(servizio.aperture, 1);
     EXPECT_EQ(a.fase(), Fase::aspetta);
@@ -319,6 +330,47 @@ TEST_F(Prova, SchedaAiutanteSegueLaFase) {
     EXPECT_EQ(a.fase(), std::nullopt);
     EXPECT_EQ(scheda.titolo(), nullptr);
     EXPECT_EQ(servizio.registrazioni, 2);
+}
+
+// A request of the helper whose password polkit asks has the card's own step:
+// it says the system asks, whether the yes will stay, and its «Annulla»
+// cancels the request, which then says nothing was done.
+TEST_F(Prova, SchedaAiutanteMentrePolkitChiedeLaPassword) {
+    auto& a = AiutanteOsservato::condiviso();
+    auto& pianificatore = prova::pianificatoreDiProva();
+    FinestraContata aperta;
+    SchedaAiutante scheda(a, true);
+    scheda.resize(800, 700);
+    prova::CartellaTemporanea t;
+    impostaConnessioneAiutante(ConnessioneAiutante{t / "aiutante.sock", ::getuid(), [] { return true; }});
+    prova::AiutanteFinto aiutante(t / "aiutante.sock", [](int fd, const nlohmann::json&, prova::AiutanteFinto& io) {
+        scriviTrama(fd, attesaPasswordInJson({true}), std::chrono::seconds(2));
+        for (int i = 0; i < 600; ++i) {
+            pollfd p{fd, POLLIN, 0};
+            char c;
+            if (::poll(&p, 1, 50) > 0 && ::read(fd, &c, 1) == 0) break;
+            io.dormi(std::chrono::milliseconds(0));
+        }
+        scriviTrama(fd, rifiutoInJson(RifiutoAiutante::annullata), std::chrono::seconds(2));
+    });
+    ByteEMessaggio r;
+    std::thread chiamata([&] { r = ChiamaAiutante::svuotaCacheDiSistema(0, {}, 5); });
+    ASSERT_TRUE(prova::aspettaFinche([&] { return a.attesePassword().quante == 1; }));
+    pianificatore.passa();
+    ASSERT_EQ(a.fase(), AiutanteDiSistema::Fase::password);
+    ASSERT_NE(scheda.titolo(), nullptr);
+    EXPECT_EQ(scheda.titolo()->text(), QStringLiteral("Scrivi la password di amministratore."));
+    QStringList testi;
+    for (const QLabel* l : scheda.findChildren<QLabel*>()) testi << l->text();
+    EXPECT_TRUE(testi.contains(QString::fromUtf8(paragrafoPasswordRichiesta))) << testi.join('\n').toStdString();
+    EXPECT_TRUE(testi.contains(QString::fromUtf8(notaPasswordResta)));
+    EXPECT_EQ(scheda.tasto(QStringLiteral("Richiedi la password")), nullptr);
+    ASSERT_NE(scheda.tasto(QStringLiteral("Annulla")), nullptr);
+    scheda.tasto(QStringLiteral("Annulla"))->click();
+    chiamata.join();
+    EXPECT_EQ(r.errore, motivoDelRifiuto(RifiutoAiutante::annullata));
+    EXPECT_TRUE(prova::aspettaFinche([&] { return a.fase() == std::nullopt && scheda.titolo() == nullptr; }));
+    impostaConnessioneAiutante(std::nullopt);
 }
 
 // No program of the desktop can ask for the password: the card says so and

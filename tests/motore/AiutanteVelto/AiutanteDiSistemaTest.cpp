@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <map>
 
 #include "AiutanteFinto.h"
+#include "motore/AiutanteVelto/ChiamaAiutante.h"
 #include "motore/AiutanteVelto/Pianificatore.h"
 #include "motore/Formato/Lingua.h"
 #include "motore/Pulizia/Registro.h"
 #include "supporto/Fixture.h"
 #include "supporto/PianificatoreFinto.h"
+#include "supporto/ProcessiDiProva.h"
 
 namespace velto {
 namespace {
@@ -256,6 +260,65 @@ TEST_F(Approvazione, AnnullaMentreSiChiedeLaPasswordFinisceLaRichiesta) {
 // Enabled units whose helper does not answer on its socket (systemctl
 // failed half-way, no /run/velto) are no approval: the flow keeps waiting and
 // ends with no; once the helper answers, it is approved.
+// polkit asking the password for a request brings the card's own step after a
+// moment, with whether the yes will stay; «Annulla» there cancels the request.
+// A question that ends at once (nobody to ask) brings no card.
+TEST_F(Approvazione, LaPasswordDiUnaRichiestaHaLaSuaScheda) {
+    prova::CartellaTemporanea t;
+    const auto presa = t / "aiutante.sock";
+    impostaConnessioneAiutante(ConnessioneAiutante{presa, ::getuid(), [] { return true; }});
+    // `subito`: the helper answers at once; else «Annulla» while the card shows.
+    for (const bool subito : {true, false}) {
+        std::atomic<bool> via{false};
+        prova::AiutanteFinto aiutante(presa, [&](int fd, const nlohmann::json&, prova::AiutanteFinto& io) {
+            scriviTrama(fd, attesaPasswordInJson({true}), 2s);
+            for (int i = 0; i < 600 && !via; ++i) {
+                pollfd p{fd, POLLIN, 0};
+                char c;
+                if (::poll(&p, 1, 50) > 0 && ::read(fd, &c, 1) == 0) break;
+                io.dormi(0ms);
+            }
+            scriviTrama(fd, rifiutoInJson(RifiutoAiutante::annullata), 2s);
+        });
+        ByteEMessaggio r;
+        std::thread chiamata([&] { r = ChiamaAiutante::svuotaCacheDiSistema(0, {}, 5); });
+        ASSERT_TRUE(prova::aspettaChe([] { return ChiamaAiutante::attesePassword().quante == 1; }, 30s));
+        a_.attesePasswordCambiate();
+        EXPECT_EQ(a_.fase(), std::nullopt);
+        if (subito) {
+            via = true;
+            chiamata.join();
+            a_.attesePasswordCambiate();
+            pianificatore_->scorri(AiutanteDiSistema::ritardoSchedaPassword);
+            EXPECT_EQ(a_.fase(), std::nullopt);
+        } else {
+            pianificatore_->scorri(AiutanteDiSistema::ritardoSchedaPassword);
+            EXPECT_EQ(a_.fase(), Fase::password);
+            EXPECT_TRUE(a_.attesePassword().resta);
+            a_.annulla();
+            chiamata.join();
+            EXPECT_EQ(r.errore, motivoDelRifiuto(RifiutoAiutante::annullata));
+            a_.attesePasswordCambiate();
+            EXPECT_EQ(a_.fase(), std::nullopt);
+        }
+        std::filesystem::remove(presa);
+    }
+    impostaConnessioneAiutante(std::nullopt);
+}
+
+// An enabled helper that answers with a refusal is on, and says why it does
+// not serve this Velto, in Velto's words.
+TEST_F(Approvazione, UnAiutanteCheRifiutaQuestaVeltoEAccesoEDiceIlPerche) {
+    servizio_->imposta(StatoServizio::abilitato);
+    servizio_->rifiuto = RifiutoAiutante::codiceAltrui;
+    a_.aggiornaStato();
+    EXPECT_EQ(a_.stato(), Stato::approvato);
+    EXPECT_EQ(a_.rifiutoDellAiutante(), motivoDelRifiuto(RifiutoAiutante::codiceAltrui));
+    servizio_->rifiuto.reset();
+    a_.aggiornaStato();
+    EXPECT_EQ(a_.rifiutoDellAiutante(), std::nullopt);
+}
+
 TEST_F(Approvazione, ApprovatoSoloQuandoLAiutanteRisponde) {
     servizio_->imposta(StatoServizio::abilitato);
     servizio_->rispondeSullaPresa = false;

@@ -184,7 +184,13 @@ public:
     }
     void apriImpostazioni() override { ++aperture; }
     bool approvaRegistrando() const override { return registrandoApprova; }
-    bool risponde() const override { return rispondeSullaPresa.load(); }
+    bool risponde(std::optional<RifiutoAiutante>* r = nullptr) const override {
+        if (r) {
+            std::lock_guard g(blocco);
+            *r = rifiuto;
+        }
+        return rispondeSullaPresa.load();
+    }
     void imposta(StatoServizio s) {
         std::lock_guard g(blocco);
         statoAttuale = s;
@@ -192,6 +198,7 @@ public:
 
     std::atomic<bool> installato{true};
     std::atomic<bool> rispondeSullaPresa{true};
+    std::optional<RifiutoAiutante> rifiuto;   // the helper answers this Velto with a refusal
     mutable std::mutex blocco;
     StatoServizio statoAttuale = StatoServizio::assente;
     bool abilitaARegistra = false;

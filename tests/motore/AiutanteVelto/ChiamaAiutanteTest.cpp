@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include "AiutanteFinto.h"
 #include "aiutante/Ascolto.h"
 #include "motore/AiutanteVelto/AiutanteDiSistema.h"
+#include "supporto/AutoritaFinta.h"
 #include "supporto/Fixture.h"
 #include "supporto/ProcessiDiProva.h"
 
@@ -92,6 +94,88 @@ TEST_F(ChiamaAiutanteProva, OgniGuastoDaIlPredefinito) {
                   predefinito);
         // Well under the minute the slow helper takes to answer: the client never waits for it.
         EXPECT_LT(std::chrono::steady_clock::now() - inizio, std::chrono::seconds(30));
+        fs::remove(presa());
+    }
+}
+
+// True once the client shut its side (its «Annulla»), within the limit.
+bool aspettaChiusura(int fd, AiutanteFinto& io) {
+    for (int i = 0; i < 600; ++i) {
+        pollfd p{fd, POLLIN, 0};
+        char c;
+        if (::poll(&p, 1, 50) > 0 && ::read(fd, &c, 1) == 0) return true;
+        io.dormi(std::chrono::milliseconds(0));
+    }
+    return false;
+}
+
+// A refusal of the helper is the call's error, in Velto's own words for its
+// case, whatever the method; one this Velto does not know still says no.
+TEST_F(ChiamaAiutanteProva, UnRifiutoEIlMotivoConLeParoleDiVelto) {
+    for (const auto& [nome, caso] : std::vector<std::pair<std::string, RifiutoAiutante>>{
+             {"tracciata", RifiutoAiutante::tracciata},
+             {"nonAmministratore", RifiutoAiutante::nonAmministratore},
+             {"respinta", RifiutoAiutante::respinta},
+             {"senzaAgente", RifiutoAiutante::senzaAgente},
+             {"dopodomani", RifiutoAiutante::sconosciuto}}) {
+        AiutanteFinto aiutante(presa(), [n = nome](int fd, const json&, AiutanteFinto&) { rispondi(fd, {{"rifiuto", n}}); });
+        ASSERT_TRUE(aiutante.pronto());
+        EXPECT_EQ(fuoriDalPrincipale([] { return ChiamaAiutante::svuotaCacheDiSistema(0, predefinito, 5); }),
+                  (ByteEMessaggio{0, motivoDelRifiuto(caso)}))
+            << nome;
+        EXPECT_EQ(fuoriDalPrincipale([] { return ChiamaAiutante::spegniServizio("x.service", std::nullopt, 5); }),
+                  motivoDelRifiuto(caso))
+            << nome;
+        fs::remove(presa());
+    }
+    EXPECT_EQ(motivoDelRifiuto(RifiutoAiutante::respinta), "password non data");
+}
+
+// While polkit asks the password the call waits, past its own time-out, and
+// counts as waiting; the reply ends both.
+TEST_F(ChiamaAiutanteProva, LaPasswordChiestaSiAspettaESiContaFinoAllaRisposta) {
+    std::atomic<bool> via{false};
+    AiutanteFinto aiutante(presa(), [&](int fd, const json&, AiutanteFinto& io) {
+        rispondi(fd, attesaPasswordInJson({true}));
+        for (int i = 0; i < 600 && !via; ++i) io.dormi(std::chrono::milliseconds(50));
+        rispondi(fd, {{"byte", 12}});
+    });
+    ASSERT_TRUE(aiutante.pronto());
+    std::atomic<int> avvisi{0};
+    ChiamaAiutante::osservaAttesePassword([&] { ++avvisi; });
+    ByteEMessaggio r;
+    std::thread chiamata([&] { r = ChiamaAiutante::svuotaCacheDiSistema(0, predefinito, 0.5); });
+    ASSERT_TRUE(prova::aspettaChe([] { return ChiamaAiutante::attesePassword().quante == 1; }, std::chrono::seconds(30)));
+    EXPECT_TRUE(ChiamaAiutante::attesePassword().resta);
+    std::this_thread::sleep_for(std::chrono::seconds(1));   // twice the call's own time-out
+    via = true;
+    chiamata.join();
+    ChiamaAiutante::osservaAttesePassword(nullptr);
+    EXPECT_EQ(r, (ByteEMessaggio{12, std::nullopt}));
+    EXPECT_EQ(ChiamaAiutante::attesePassword(), ChiamaAiutante::AttesePassword{});
+    EXPECT_EQ(avvisi.load(), 2);
+}
+
+// «Annulla» shuts the call's side: the helper cancels polkit's question and
+// says so; a request root already carries out still brings root's answer.
+TEST_F(ChiamaAiutanteProva, AnnullaFermaLaDomandaMaNonPerdeLaRispostaDiRoot) {
+    for (const json& dopo : {json{{"rifiuto", "annullata"}}, json{{"byte", 7}}}) {
+        std::atomic<bool> chiusa{false};
+        AiutanteFinto aiutante(presa(), [&](int fd, const json&, AiutanteFinto& io) {
+            rispondi(fd, attesaPasswordInJson({false}));
+            chiusa = aspettaChiusura(fd, io);
+            rispondi(fd, dopo);
+        });
+        ASSERT_TRUE(aiutante.pronto());
+        ByteEMessaggio r;
+        std::thread chiamata([&] { r = ChiamaAiutante::svuotaCacheDiSistema(0, predefinito, 5); });
+        ASSERT_TRUE(prova::aspettaChe([] { return ChiamaAiutante::attesePassword().quante == 1; }, std::chrono::seconds(30)));
+        ChiamaAiutante::annullaAttesePassword();
+        chiamata.join();
+        EXPECT_TRUE(chiusa);
+        if (dopo.contains("rifiuto")) EXPECT_EQ(r, (ByteEMessaggio{0, motivoDelRifiuto(RifiutoAiutante::annullata)}));
+        else EXPECT_EQ(r, (ByteEMessaggio{7, std::nullopt}));
+        EXPECT_EQ(ChiamaAiutante::attesePassword().quante, 0);
         fs::remove(presa());
     }
 }
@@ -200,7 +284,8 @@ TEST_F(ChiamaAiutanteProva, ConIlVeroAiutante) {
     // Its idle exit ends the test: long enough that a slow machine's pause
     // between the two calls never closes it in between.
     o.attesaChiusura = std::chrono::seconds(5);
-    o.ammissione = [](const Pari&) { return true; };
+    o.ammissione = [](const Pari&) { return std::optional<RifiutoAiutante>(); };
+    o.autorita = std::make_shared<prova::AutoritaFinta>();
     o.contesto = [](const Pari& pari) {
         ContestoAiutante c = contestoDiSistema(pari);
         c.registro = [](const std::string&) {};
