@@ -75,7 +75,7 @@ bool nellaLista(const Lista& lista, std::int64_t indice) {
 std::optional<RispostaAiutante> Aiutante::rifiutoPrima(const RichiestaAiutante& r) {
     using M = MetodoAiutante;
     switch (r.metodo) {
-        case M::mettiInQuarantena: return rifiutoQuarantena(r.testo);
+        case M::mettiInQuarantena: return rifiutoQuarantena(r.testo, r.atteso);
         case M::togliResto: return rifiutoResto(r.testo, "NON tolto");
         case M::cestinaResto: return rifiutoResto(r.testo, "NON nel Cestino");
         case M::spegniServizio:

@@ -85,7 +85,7 @@ public:
 
 private:
     // The checks each method makes before it acts, with the refusal it answers.
-    std::optional<RispostaAiutante> rifiutoQuarantena(const std::string& percorso) const;
+    std::optional<RispostaAiutante> rifiutoQuarantena(const std::string& percorso, const std::string& impronta) const;
     std::optional<RispostaAiutante> rifiutoResto(const std::string& percorso, std::string_view nonFatto) const;
     std::optional<RispostaAiutante> rifiutoServizio(const std::string& unita) const;
     std::optional<RispostaAiutante> rifiutoCacheDNS() const;

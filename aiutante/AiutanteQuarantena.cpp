@@ -32,6 +32,15 @@ std::string testoRitratto(const Ritratto& r) {
            (r.impronta.empty() ? "-" : r.impronta);
 }
 
+// The item is what the record says. A folder's record written before folders
+// carried the digest of their tree has none: its owners and mode still count.
+bool comeLaScheda(const std::string& scheda, Ritratto r) {
+    if (scheda == testoRitratto(r)) return true;
+    if (!r.impronta.starts_with("albero:")) return false;
+    r.impronta.clear();
+    return scheda == testoRitratto(r);
+}
+
 // The lists' folders; with the trees refused below, the same check Velto makes
 // before it asks for a password (quarantenaDellaRadiceAmmette).
 bool dentroLeRadiciQuarantena(const std::string& percorso) { return dentroLeRadiciDellaQuarantena(percorso); }
@@ -146,8 +155,17 @@ std::optional<std::string> Aiutante::controllaQuarantena(const std::string& perc
     return std::nullopt;
 }
 
-std::optional<RispostaAiutante> Aiutante::rifiutoQuarantena(const std::string& percorso) const {
-    const auto motivo = controllaQuarantena(percorso);
+std::optional<RispostaAiutante> Aiutante::rifiutoQuarantena(const std::string& percorso,
+                                                             const std::string& impronta) const {
+    auto motivo = controllaQuarantena(percorso);
+    // An app is moved only as the tree Velto read: without its digest nothing
+    // could tell it from a folder put in its place while the person was asked.
+    try {
+        if (!motivo && impronta.empty() && c_.file.esamina(percorso).tipo == EsameVoce::Tipo::cartella)
+            motivo = std::string(cartellaSenzaImpronta);
+    } catch (const ErroreAiutante& e) {
+        motivo = e.descrizione();
+    }
     if (!motivo) return std::nullopt;
     annota("NON in quarantena: " + nomeSenzaEquivoci(percorso) + ": " + *motivo);
     return RispostaAiutante::conErrore(*motivo);
@@ -155,7 +173,7 @@ std::optional<RispostaAiutante> Aiutante::rifiutoQuarantena(const std::string& p
 
 RispostaAiutante Aiutante::mettiInQuarantena(const std::string& percorso, const std::string& impronta) {
     const std::string scritto = nomeSenzaEquivoci(percorso);
-    if (auto rifiuto = rifiutoQuarantena(percorso)) return *rifiuto;
+    if (auto rifiuto = rifiutoQuarantena(percorso, impronta)) return *rifiuto;
     const std::string id = nuovoIdentificativoQuarantena();
     const std::string cartella = cartellaVoce(id);
     std::string letta;
@@ -275,7 +293,8 @@ RispostaAiutante Aiutante::rimettiDallaQuarantena(const std::string& richiesto, 
     // The item must be what root moved: owners, mode and bytes as recorded.
     try {
         scheda = c_.file.leggiFilePiccolo(cartella, std::string(nomeScheda), geteuid(), NomiAiutante::massimoByteOriginale);
-        if (scheda != testoRitratto(c_.file.ritratto(cartella + "/" + nome))) throw ErroreAiutante(ErroreAiutante::Tipo::cambiatoAMeta, nome);
+        if (!comeLaScheda(scheda, c_.file.ritratto(cartella + "/" + nome)))
+            throw ErroreAiutante(ErroreAiutante::Tipo::cambiatoAMeta, nome);
     } catch (const ErroreAiutante&) {
         annota("NON rimesso: " + riparaUtf8(originale) + ": " + std::string(schedaNonCorrisponde));
         return RispostaAiutante::conErrore(std::string(schedaNonCorrisponde));
@@ -283,7 +302,7 @@ RispostaAiutante Aiutante::rimettiDallaQuarantena(const std::string& richiesto, 
     try {
         c_.file.sposta(cartella + "/" + nome, genitore, nome);
         // Read back at its place: the same item, not one that came through another way.
-        if (testoRitratto(c_.file.ritratto(originale)) != scheda) {
+        if (!comeLaScheda(scheda, c_.file.ritratto(originale))) {
             annota("rimesso, ma al suo posto non si legge lo stesso: " + riparaUtf8(originale));
             return RispostaAiutante::conErrore("rimesso, ma al suo posto non si legge lo stesso file");
         }

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "aiutante/DiscesaAlbero.h"
+#include "piattaforma/ImprontaAlbero.h"
 #include "piattaforma/Orologio.h"
 
 namespace velto {
@@ -302,6 +303,17 @@ Ritratto FileSicuri::ritratto(const std::string& percorso) const {
     if (fstatat(genitore.descrittore.get(), nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         throw ErroreAiutante(T::sistema, percorso, errno);
     Ritratto r{st.st_uid, st.st_gid, st.st_mode, {}};
+    if (S_ISDIR(st.st_mode)) {
+        Descrittore cartella(openat(genitore.descrittore.get(), nome.c_str(), aperturaCartella));
+        struct stat aperta {};
+        if (!cartella.valido() || fstat(cartella.get(), &aperta) != 0 || aperta.st_ino != st.st_ino ||
+            aperta.st_dev != st.st_dev)
+            throw ErroreAiutante(T::cambiatoAMeta, percorso);
+        const auto albero = improntaDellAlbero(cartella.get());
+        if (!albero) throw ErroreAiutante(T::sistema, percorso, EIO);
+        r.impronta = *albero;
+        return r;
+    }
     if (!S_ISREG(st.st_mode)) return r;
     struct stat aperto {};
     Descrittore fd = apriFileRegolare(genitore.descrittore.get(), nome, aperto);

@@ -34,7 +34,7 @@ struct Ritratto {
     uid_t proprietario = 0;
     gid_t gruppo = 0;
     unsigned modo = 0;            // st_mode: the kind and the permission bits
-    std::string impronta;         // empty for anything but a regular file
+    std::string impronta;         // a file's bytes, or a folder's whole tree (ImprontaAlbero.h); else empty
     bool operator==(const Ritratto&) const = default;
 };
 

@@ -28,6 +28,9 @@ inline constexpr const char* rimessoAltroPosto = "non lo rimetto: l'avevo sposta
 // systemd said it switched the helper on, but its socket is not there.
 inline constexpr const char* presaAiutanteAssente =
     "systemd non ha aperto la presa dell'aiutante (/run/velto/aiutante.sock): l'aiutante non risponde";
+// An app to move whose tree Velto did not read: root has nothing to check it against.
+inline constexpr const char* cartellaSenzaImpronta =
+    "è una cartella e la richiesta non dice che cosa conteneva quando Velto l'ha vista: resta dov'è";
 // A quarantine whose item, once root held it, was not what the person chose.
 inline constexpr const char* nonIlFileAnalizzato =
     "al suo posto c'era un file diverso da quello analizzato da Velto: è rimasto dov'era";

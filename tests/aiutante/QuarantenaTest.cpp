@@ -10,6 +10,7 @@
 
 #include "aiutante/NomiAiutante.h"
 #include "aiutante/Registro.h"
+#include "piattaforma/ImprontaAlbero.h"
 #include "piattaforma/Testo.h"
 #include "SupportoAiutante.h"
 #include "supporto/NomiOstili.h"
@@ -129,8 +130,9 @@ TEST(QuarantenaAiutante, SoloCioCheLaScansionePuoSegnalare) {
     };
     if (montaggio.montato()) casi.push_back({"/opt/disco", "è dove è collegato un disco, che non si sposta: /opt/disco"});
     auto a = f.aiutante();
+    const std::string app = improntaDellaCartella((f / "Applications/Finta.app").string()).value_or("");
     for (const auto& caso : casi) {
-        const auto r = a.mettiInQuarantena(caso.percorso);
+        const auto r = a.mettiInQuarantena(caso.percorso, caso.percorso.ends_with(".app") ? app : "");
         const fs::path sulDisco = f / NomiAiutante::suQuestoSistema(caso.percorso).substr(1);
         if (caso.motivo.empty()) {
             EXPECT_EQ(r.errore, std::nullopt) << caso.percorso;
@@ -210,7 +212,8 @@ TEST(QuarantenaAiutante, UnaCartellaInteraConNomiCheNonSonoUtf8) {
     const std::string nome = "app-\xff.app";
     scriviFile(f / "Applications" / nome / "dentro", "x");
     auto a = f.aiutante();
-    const auto r = a.mettiInQuarantena("/Applications/" + nome);
+    const auto r = a.mettiInQuarantena("/Applications/" + nome,
+                                       improntaDellaCartella((f / "Applications" / nome).string()).value_or(""));
     ASSERT_TRUE(r.identificativo) << r.errore.value_or("");
     EXPECT_EQ(f.registro().back(), "in quarantena: /Applications/app-\\xFF.app → " + *r.identificativo);
     EXPECT_EQ(a.rimettiDallaQuarantena(*r.identificativo, "/Applications/" + nome).errore, std::nullopt);
@@ -346,6 +349,53 @@ TEST(QuarantenaAiutante, TieneSoloIByteAnalizzati) {
         EXPECT_EQ(r.errore, c.motivo) << c.nome;
         EXPECT_TRUE(!fs::exists(f.quarantena()) || fs::is_empty(f.quarantena())) << c.nome;
         EXPECT_EQ(f.registro().back(), "NON in quarantena: /opt/app/minaccia: " + *r.errore) << c.nome;
+    }
+}
+
+// An app is moved only as the tree Velto read: one changed while the person
+// was asked goes back where it was, and one whose tree the request does not
+// give is not moved at all.
+TEST(QuarantenaAiutante, TieneSoloLAlberoAnalizzato) {
+    const std::string diverso = "al suo posto c'era un file diverso da quello analizzato da Velto: è rimasto dov'era";
+    struct Caso {
+        const char* nome;
+        std::function<void(const fs::path&)> dopoIlGiudizio;
+        bool conImpronta;
+        std::optional<std::string> motivo;   // absent: moved
+    };
+    const std::vector<Caso> casi{
+        {"the judged tree", [](const fs::path&) {}, true, std::nullopt},
+        {"a file changed", [](const fs::path& app) { scriviFile(app / "Contents/MacOS/Finta", "innocua"); }, true, diverso},
+        {"a file added", [](const fs::path& app) { scriviFile(app / "Contents/Resources/x", ""); }, true, diverso},
+        {"a link in a file's place",
+         [](const fs::path& app) {
+             fs::remove(app / "Contents/MacOS/Finta");
+             fs::create_symlink("/etc/passwd", app / "Contents/MacOS/Finta");
+         },
+         true, diverso},
+        {"no tree given", [](const fs::path&) {}, false,
+         "è una cartella e la richiesta non dice che cosa conteneva quando Velto l'ha vista: resta dov'è"},
+    };
+    for (const auto& c : casi) {
+        prova::AiutanteDiProva f;
+        const fs::path app = f / "Applications/Finta.app";
+        scriviFile(app / "Contents/MacOS/Finta", "minaccia");
+        scriviFile(app / "Contents/Info.plist", "<plist/>");
+        const std::string giudicata = c.conImpronta ? improntaDellaCartella(app.string()).value_or("") : "";
+        ASSERT_EQ(giudicata.empty(), !c.conImpronta) << c.nome;
+        c.dopoIlGiudizio(app);
+        const auto r = f.aiutante(1000).mettiInQuarantena("/Applications/Finta.app", giudicata);
+        EXPECT_EQ(r.errore, c.motivo) << c.nome;
+        EXPECT_EQ(fs::exists(app), c.motivo.has_value()) << c.nome;
+        if (!c.motivo) {
+            EXPECT_EQ(r.testo, giudicata) << c.nome;
+            // And back, to the place and tree root recorded.
+            EXPECT_EQ(f.aiutante(1000).rimettiDallaQuarantena(*r.identificativo, "/Applications/Finta.app").errore,
+                      std::nullopt);
+            EXPECT_EQ(leggiFile(app / "Contents/MacOS/Finta"), "minaccia");
+            continue;
+        }
+        EXPECT_TRUE(!fs::exists(f.quarantena()) || fs::is_empty(f.quarantena())) << c.nome;
     }
 }
 

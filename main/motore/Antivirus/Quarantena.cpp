@@ -24,6 +24,7 @@
 #include "piattaforma/Amministratore.h"
 #include "piattaforma/CartellaSenzaCollegamenti.h"
 #include "piattaforma/FileAtomico.h"
+#include "piattaforma/ImprontaAlbero.h"
 #include "piattaforma/ListeAiutante.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/ProgrammaRadice.h"
@@ -273,6 +274,19 @@ EsitoQuarantena completaDallaRadice(Preparato& p, const std::string& lettaDaRoot
     return MotivoQuarantena{motivoNonSpostatoPerche(motivoRootTieneAltro)};
 }
 
+// A folder root is to move carries the digest of its whole tree, read now:
+// root compares it with what it holds once moved, so a folder put in its
+// place while the person was asked stays out of the quarantine.
+bool conImprontaPerLaRadice(Preparato& p) {
+    if (!p.e.sha256.empty()) return true;
+    const auto stato = statoSenzaSeguire(p.e.originale);
+    if (!stato || stato->fileNormale || stato->collegamento) return true;
+    const auto albero = improntaDellaCartella(p.e.originale);
+    if (!albero) return false;
+    p.e.sha256 = *albero;
+    return true;
+}
+
 EsitoQuarantena conLAiutante(Preparato& p, const VieQuarantena& vie, CorsaQuarantena& corsa) {
     if (!aiutanteApprovato(vie, corsa)) {
         togliCartella(p.e);
@@ -390,6 +404,9 @@ void spostaTuttiInQuarantena(const std::vector<DaSpostare>& voci, const EsitoDiU
             togliCartella(p.e);
             riferisci(i, MotivoQuarantena{motivoFuoriDallaListaDellaRadice(
                              p.e.originale, p.dAltri ? std::optional(p.proprietario) : std::nullopt)});
+        } else if (!conImprontaPerLaRadice(p)) {
+            togliCartella(p.e);
+            riferisci(i, MotivoQuarantena{motivoCartellaNonLetta});
         } else if (vie.daInstallazione && vie.daInstallazione()) {
             riferisci(i, conLAiutante(p, vie, corsa));
         } else {

@@ -38,6 +38,11 @@ inline constexpr const char* motivoQuarantenaNonDisponibile = "la quarantena non
 // is still where it was; what root holds is listed in the quarantine.
 inline constexpr const char* motivoRootTieneAltro =
     "l'aiutante di sistema ha messo in quarantena un file diverso da quello analizzato (lo trovi in Quarantena)";
+// A folder for root to move that Velto could not read whole: root could not
+// tell it from another put in its place, so it is not asked.
+inline constexpr const char* motivoCartellaNonLetta =
+    "Velto non ha potuto leggere tutta la cartella: senza sapere che cosa contiene non la fa spostare "
+    "all'amministratore, e resta dov'è";
 // Root's answer never came, and the item is no longer at its place.
 inline constexpr const char* motivoRootSenzaRisposta =
     "l'aiutante di sistema non ha detto se l'ha spostato, e non è più al suo posto: se lo tiene, lo trovi in Quarantena";

@@ -601,6 +601,34 @@ TEST_F(Quarantena, UnoScambioDuranteLaPasswordNonSpostaUnAltroFile) {
     }
 }
 
+// An app folder is handed to root with the digest of the tree Velto read:
+// another folder put in its place while the password is asked stays out.
+TEST_F(Quarantena, UnoScambioDiCartellaDuranteLaPasswordNonSpostaUnAltraApp) {
+    prova::MontaggioDiProva montaggio(ElementoQuarantena::cartella());
+    if (!montaggio.montato()) GTEST_SKIP() << "no tmpfs mount here";
+    const fs::path radice = luoghi_.radice();
+    const fs::path diRoot = radice / std::string(NomiAiutante::cartellaQuarantena).substr(1);
+    fs::create_directories(radice / "var/lib");
+    scriviFile(radice / "opt/App.app/Contents/MacOS/App", "cattivo");
+    std::vector<std::string> chiesti;
+    const VieQuarantena conScambio{[] { return false; },
+                                   [&](const std::string& v, const std::vector<std::string>& a, std::string* u) {
+                                       chiesti = a;
+                                       fs::rename(radice / "opt/App.app", radice / "opt/messa-via.app");
+                                       scriviFile(radice / "opt/App.app/Contents/MacOS/App", "mia");
+                                       return radiceDiProva(v, a, u);
+                                   },
+                                   [] { return 1000u; }};
+    const auto esito = spostaInQuarantena((radice / "opt/App.app").string(), {}, 1, conScambio);
+    ASSERT_TRUE(std::holds_alternative<MotivoQuarantena>(esito));
+    ASSERT_EQ(chiesti.size(), 2u);
+    EXPECT_TRUE(chiesti[1].starts_with("albero:")) << chiesti[1];
+    EXPECT_EQ(leggiFile(radice / "opt/App.app/Contents/MacOS/App"), "mia");
+    EXPECT_EQ(leggiFile(radice / "opt/messa-via.app/Contents/MacOS/App"), "cattivo");
+    EXPECT_TRUE(!fs::exists(diRoot) || fs::is_empty(diRoot));
+    EXPECT_TRUE(ElementoQuarantena::tutti().empty());
+}
+
 // A root program that does not compare (an older one) moves what it found
 // and says so: Velto compares root's read-back itself. The threat did not
 // move and that is said; what root holds is listed with its own digest, and
