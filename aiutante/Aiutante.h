@@ -28,6 +28,9 @@ struct ContestoAiutante {
     uid_t utente = 0;                 // the caller: its home, its Trash
     RegistroAiutante registro;
     bool sistemaVero = true;          // acts on the running system (services, receipts, DNS, index)
+    // The request came the password's way: an administrator typed the
+    // password for this very request (pkexec's auth_admin), not polkit's kept yes.
+    bool conPasswordDiAmministratore = false;
     CercaUtente cercaUtente = utenteDiSistema;
 };
 

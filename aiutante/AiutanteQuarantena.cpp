@@ -281,13 +281,17 @@ RispostaAiutante Aiutante::rimettiDallaQuarantena(const std::string& richiesto, 
         return RispostaAiutante::conErrore(motivo);
     };
     // Only the user whose request moved the item has it back, and only to the
-    // place that user was shown.
+    // place that user was shown. A record from before records named who
+    // asked goes back only to its own place, for an administrator who typed
+    // the password for this request.
+    bool senzaRichiedente = false;
     try {
         richiedente = c_.file.leggiFilePiccolo(cartella, std::string(nomeRichiedente), geteuid(), 32);
     } catch (const ErroreAiutante&) {
-        return rifiuta(rimessoSenzaRichiedente);
+        if (!c_.conPasswordDiAmministratore) return rifiuta(std::string(ProgrammaRadice::senzaRichiedente));
+        senzaRichiedente = true;
     }
-    if (richiedente != std::to_string(c_.utente)) return rifiuta(rimessoSoloAChiLoSposto);
+    if (!senzaRichiedente && richiedente != std::to_string(c_.utente)) return rifiuta(rimessoSoloAChiLoSposto);
     if (posto != originale) return rifiuta(rimessoAltroPosto + nomeSenzaEquivoci(originale));
     const auto& [genitore, nome] = luogo;
     // The item must be what root moved: owners, mode and bytes as recorded.
@@ -318,7 +322,9 @@ RispostaAiutante Aiutante::rimettiDallaQuarantena(const std::string& richiesto, 
         } catch (const ErroreAiutante&) {
         }
     }
-    annota("rimesso a posto: " + nomeSenzaEquivoci(originale));
+    annota(senzaRichiedente ? "rimesso a posto con la password di un amministratore (la scheda non diceva chi "
+                              "l'aveva spostato): " + nomeSenzaEquivoci(originale)
+                            : "rimesso a posto: " + nomeSenzaEquivoci(originale));
     RispostaAiutante r;
     r.testo = originale;
     return r;

@@ -23,7 +23,6 @@ inline constexpr const char* residuoDelMac =
 // for a place that root's record does not hold, or of an entry whose record
 // names no one (kept from before records named who asked).
 inline constexpr const char* rimessoSoloAChiLoSposto = "non lo rimetto: l'aveva spostato la richiesta di un altro utente";
-inline constexpr const char* rimessoSenzaRichiedente = "non lo rimetto: la mia scheda non dice chi l'aveva spostato";
 inline constexpr const char* rimessoAltroPosto = "non lo rimetto: l'avevo spostato da un altro posto, ";
 // systemd said it switched the helper on, but its socket is not there.
 inline constexpr const char* presaAiutanteAssente =

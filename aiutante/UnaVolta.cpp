@@ -127,6 +127,8 @@ int eseguiUnaVolta(const std::vector<std::string>& argomenti, ContestoAiutante c
         {ProgrammaRadice::pulisci, pulisci},       {ProgrammaRadice::disinstalla, disinstalla},
         {ProgrammaRadice::aiutante, perLAiutante}, {ProgrammaRadice::rimedio, rimedio},
     };
+    // The one way here is pkexec's, which asks an administrator's password for each run.
+    contesto.conPasswordDiAmministratore = true;
     Aiutante aiutante(std::move(contesto));
     for (const auto& [nome, verbo] : verbi) {
         if (argomenti[0] != nome) continue;

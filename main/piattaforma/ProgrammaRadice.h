@@ -42,6 +42,10 @@ struct ProgrammaRadice {
     // Root's answer to a put-back by place that finds no entry of that user
     // from that place: nothing of the person's is in root's quarantine.
     static constexpr std::string_view nienteDaRimettere = "non tengo niente che venga da quel posto per te";
+    // The helper's answer to a put-back of an entry whose record names no one
+    // (kept from before records named who asked): only the password's way,
+    // an administrator's password for that very request, puts it back.
+    static constexpr std::string_view senzaRichiedente = "la scheda dell'aiutante non dice chi l'aveva spostato";
 
     static constexpr std::string_view fatto = "FATTO";
     static constexpr std::string_view fallito = "FALLITO";

@@ -10,6 +10,8 @@
 
 #include "aiutante/NomiAiutante.h"
 #include "aiutante/Registro.h"
+#include "aiutante/UnaVolta.h"
+#include "piattaforma/ProgrammaRadice.h"
 #include "piattaforma/ImprontaAlbero.h"
 #include "piattaforma/Testo.h"
 #include "SupportoAiutante.h"
@@ -301,8 +303,19 @@ TEST(QuarantenaAiutante, SenzaRichiedenteOSenzaIdentificativo) {
     ASSERT_TRUE(vecchio.identificativo && perso.identificativo);
     fs::remove(f.quarantena() / *vecchio.identificativo / "richiedente");
     EXPECT_EQ(f.aiutante(1000).rimettiDallaQuarantena(*vecchio.identificativo, "/opt/vecchio").errore,
-              "non lo rimetto: la mia scheda non dice chi l'aveva spostato");
+              "la scheda dell'aiutante non dice chi l'aveva spostato");
     EXPECT_FALSE(fs::exists(f / "opt/vecchio"));
+    // The password's way, an administrator's password for this request, puts
+    // it back: to the place root's record holds, and only there.
+    std::string righe;
+    ASSERT_EQ(eseguiUnaVolta({"rimetti", *vecchio.identificativo, "/opt/altrove"}, f.contesto(1001), righe), 0);
+    EXPECT_FALSE(fs::exists(f / "opt/vecchio"));
+    righe.clear();
+    ASSERT_EQ(eseguiUnaVolta({"rimetti", *vecchio.identificativo, "/opt/vecchio"}, f.contesto(1001), righe), 0);
+    EXPECT_EQ(leggiRigheRadice(righe), (std::vector<RigaRadice>{{true, 0, 0, "/opt/vecchio"}}));
+    EXPECT_EQ(leggiFile(f / "opt/vecchio"), "v");
+    EXPECT_EQ(f.registro().back(),
+              "rimesso a posto con la password di un amministratore (la scheda non diceva chi l'aveva spostato): /opt/vecchio");
 
     EXPECT_EQ(f.aiutante(1001).rimettiDallaQuarantena("", "/opt/perso").errore,
               "non tengo niente che venga da quel posto per te");

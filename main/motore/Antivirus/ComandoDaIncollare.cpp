@@ -6,6 +6,7 @@
 #include "motore/AiutanteVelto/TestiAiutante.h"
 #include "motore/Antivirus/TestiQuarantena.h"
 #include "motore/Rimedi/TestiRimedi.h"
+#include "piattaforma/Amministratore.h"
 
 namespace velto {
 namespace {
@@ -74,8 +75,28 @@ bool comandoConPercorso(std::string_view s, const std::function<std::string(std:
     return percorso && scrivi(*percorso) == s;
 }
 
+// The put-back of one of root's entries by the password's way: root's
+// identifier (seconds, "-", 8 hex digits) and the place, as Velto writes them.
+bool comandoRimetti(std::string_view s) {
+    const std::string prima = comandoRimettiConPassword("", "/campione");
+    const std::string_view inizio = std::string_view(prima).substr(0, prima.find("  "));
+    if (!s.starts_with(inizio) || s.size() <= inizio.size() + 1 || s[inizio.size()] != ' ') return false;
+    const std::string_view resto = s.substr(inizio.size() + 1);
+    const auto spazio = resto.find(' ');
+    if (spazio == std::string_view::npos) return false;
+    const std::string_view id = resto.substr(0, spazio);
+    const auto trattino = id.find('-');
+    if (trattino == std::string_view::npos || trattino == 0 || id.size() - trattino - 1 != 8) return false;
+    for (std::size_t i = 0; i < id.size(); ++i)
+        if (i != trattino && !((id[i] >= '0' && id[i] <= '9') || (i > trattino && id[i] >= 'A' && id[i] <= 'F')))
+            return false;
+    const auto luogo = percorsoDalTerminale(resto.substr(spazio + 1));
+    return luogo && comandoRimettiConPassword(id, percorsoDallaRadice(*luogo)) == s;
+}
+
 bool eComandoDiVelto(std::string_view s) {
     if (s == comandoSvuotaDNS) return true;
+    if (comandoRimetti(s)) return true;
     const std::array<std::function<std::string(std::string_view)>, 2> conPercorso{
         [](std::string_view p) { return comandoMettiDaParte(p, "/root"); },
         [](std::string_view p) { return comandoTogliPermesso(p); },

@@ -137,16 +137,32 @@ namespace {
 // user whose request moved it; the answer is the place root restored, or why
 // not. `identificativo` empty: root's identifier never reached Velto, root
 // finds the entry by the place.
+PostoEMessaggio rimettiConLaPassword(const std::string& identificativo, const std::string& posto,
+                                     const VieQuarantena& vie);
+
 PostoEMessaggio rimettiDallaRadice(const std::string& identificativo, const std::string& posto,
                                    const VieQuarantena& vie) {
-    if (vie.daInstallazione && vie.daInstallazione()) {
-        bool nessunoChiede = false;
-        const bool approvato = vie.assicuraAiutante ? vie.assicuraAiutante(nessunoChiede)
-                                                    : ChiamaAiutante::assicuraAiutanteConMotivo(nessunoChiede);
-        if (!approvato) return {std::nullopt, motivoServeAiutante(nessunoChiede)};
-        return ChiamaAiutante::rimettiDallaQuarantena(identificativo, posto, {std::nullopt, aiutanteNonApprovato},
-                                                      attesaAiutanteQuarantenaSecondi);
-    }
+    if (!vie.daInstallazione || !vie.daInstallazione()) return rimettiConLaPassword(identificativo, posto, vie);
+    bool nessunoChiede = false;
+    const bool approvato = vie.assicuraAiutante ? vie.assicuraAiutante(nessunoChiede)
+                                                : ChiamaAiutante::assicuraAiutanteConMotivo(nessunoChiede);
+    if (!approvato) return {std::nullopt, motivoServeAiutante(nessunoChiede)};
+    auto risposta = ChiamaAiutante::rimettiDallaQuarantena(identificativo, posto, {std::nullopt, aiutanteNonApprovato},
+                                                           attesaAiutanteQuarantenaSecondi);
+    // An entry from before root's records named who asked goes back only with
+    // an administrator's password for this very request: the password's way,
+    // or, where nothing can ask it, the command that does the same.
+    if (risposta.errore != std::optional<std::string>(std::string(ProgrammaRadice::senzaRichiedente)) ||
+        identificativo.empty())
+        return risposta;
+    risposta = rimettiConLaPassword(identificativo, posto, vie);
+    if (risposta.posto || risposta.errore == std::optional<std::string>(std::string(passwordNonDataBreve)))
+        return risposta;
+    return {std::nullopt, motivoSenzaRichiedente(identificativo, posto)};
+}
+
+PostoEMessaggio rimettiConLaPassword(const std::string& identificativo, const std::string& posto,
+                                     const VieQuarantena& vie) {
     std::string uscita;
     const std::vector<std::string> argomenti{
         identificativo.empty() ? std::string(ProgrammaRadice::nessuno) : identificativo, percorsoPerLaRadice(posto)};
@@ -293,8 +309,13 @@ EsitoQuarantena conLAiutante(Preparato& p, const VieQuarantena& vie, CorsaQuaran
         return MotivoQuarantena{p.dAltri ? motivoDiUnAltroUtente(p.e.originale, p.proprietario, corsa.nessunoChiede)
                                          : motivoServeAiutante(corsa.nessunoChiede)};
     }
+    // Should Velto end before the helper's answer reaches it, the next start
+    // knows that root may hold the item and asks root for it by its place.
+    p.e.allaRadice = true;
+    scriviFileAtomico(p.e.cartellaElemento() / nomeSchedaQuarantena, testoScheda(p.e));
     const auto risposta = ChiamaAiutante::mettiInQuarantena(p.e.originale, p.e.sha256, {std::nullopt, aiutanteNonApprovato, {}},
                                                             attesaAiutanteQuarantenaSecondi);
+    p.e.allaRadice = false;
     if (!risposta.identificativo || !nomeSicuro(*risposta.identificativo)) {
         togliCartella(p.e);
         return MotivoQuarantena{motivoNonSpostatoPerche(risposta.errore.value_or(motivoAiutanteNonHaRisposto))};
@@ -508,12 +529,18 @@ void riprendiSpostamento(ElementoQuarantena e) {
     const bool aCasa = esiste(e.originale), inQuarantena = !e.aiutante && esiste(dentro);
     // Handed to root, whose answer never came back: gone from its place, the
     // item is root's to hold, and the entry is listed so that the person sees
-    // it and can have it back (root finds it by its place and the user).
-    if (e.allaRadice && !aCasa && !inQuarantena) {
+    // it and can have it back (root finds it by its place and the user). A
+    // card an older Velto left while the helper moved the item says nothing of
+    // root: gone from both places, the item may be root's all the same, and it
+    // is listed as such, never hidden.
+    if (!aCasa && !inQuarantena) {
+        const bool detto = e.allaRadice;
         e.inCorso = false;
         e.conPassword = true;
+        e.allaRadice = true;
         if (scriviFileAtomico(e.cartellaElemento() / nomeSchedaQuarantena, testoScheda(e)))
-            scriviNelRegistroAntivirus(rigaAllaRadiceSenzaRisposta(e.originale));
+            scriviNelRegistroAntivirus(detto ? rigaAllaRadiceSenzaRisposta(e.originale)
+                                             : rigaForseAllaRadice(e.originale));
         return;
     }
     if (inQuarantena && !aCasa) {

@@ -4,6 +4,8 @@
 
 #include "motore/AiutanteVelto/TestiAiutante.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
+#include "piattaforma/Amministratore.h"
+#include "piattaforma/ProgrammaRadice.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
@@ -52,6 +54,17 @@ std::string motivoDiUnAltroUtente(const std::string& percorso, std::uint32_t pro
     return r + ". Puoi metterlo da parte tu, " + primaDelComando + comandoMettiDaParte(percorso, "/root");
 }
 
+std::string motivoSenzaRichiedente(const std::string& identificativo, const std::string& posto) {
+    return "la scheda dell'aiutante di sistema è di prima che dicesse chi l'aveva spostato: lo rimette solo la "
+           "password di un amministratore, che qui nessun programma ha potuto chiedere. Puoi farlo tu, " +
+           std::string(primaDelComando) + comandoRimettiConPassword(identificativo, posto);
+}
+
+std::string comandoRimettiConPassword(std::string_view identificativo, std::string_view posto) {
+    return "pkexec " + std::string(ProgrammaRadice::percorso) + " " + std::string(ProgrammaRadice::rimetti) + " " +
+           std::string(identificativo) + " " + percorsoPerIlTerminale(percorsoPerLaRadice(std::string(posto)));
+}
+
 std::string comandoMettiDaParte(std::string_view percorso, std::string_view cartella) {
     // A folder that mktemp has just made holds nothing the move could meet:
     // the command either moves the item or says why not, takes its folder
@@ -93,6 +106,11 @@ std::string rigaRootNonLoTiene(const std::string& originale) {
 std::string rigaAllaRadiceSenzaRisposta(const std::string& originale) {
     return "in quarantena dall'aiutante di sistema, senza la sua risposta: " + nomeSenzaEquivoci(originale) +
            " (si rimette a posto da Sicurezza › Quarantena)";
+}
+
+std::string rigaForseAllaRadice(const std::string& originale) {
+    return "spostamento interrotto: non è più al suo posto né nella quarantena di Velto, e l'aiutante di sistema "
+           "potrebbe tenerlo: " + nomeSenzaEquivoci(originale) + " (da Sicurezza › Quarantena si chiede di rimetterlo)";
 }
 
 std::string rigaRimessoAPosto(const std::string& originale, const std::string& data) {

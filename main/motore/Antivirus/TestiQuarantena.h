@@ -50,6 +50,11 @@ inline constexpr const char* motivoRootSenzaRisposta =
 inline constexpr const char* motivoRootNonLoTiene =
     "l'aiutante di sistema non lo tiene: Velto toglie la voce dalla quarantena";
 std::string rigaRootNonLoTiene(const std::string& originale);
+// An entry of root's from before its records named who asked: only an
+// administrator's password for this request puts it back, and nothing here
+// could ask it; the command does it from the Terminal.
+std::string motivoSenzaRichiedente(const std::string& identificativo, const std::string& posto);
+std::string comandoRimettiConPassword(std::string_view identificativo, std::string_view posto);
 // Root put the item back, at a place other than the one the person was shown.
 std::string motivoRimessoAltrove(const std::string& posto);
 
@@ -93,6 +98,8 @@ std::string rigaInQuarantena(const std::string& percorso, const std::string& den
 std::string rigaRimessoDallAiutante(const std::string& originale);
 // An entry handed to root whose answer never reached Velto, listed at start.
 std::string rigaAllaRadiceSenzaRisposta(const std::string& originale);
+// A card an older Velto left mid-move, its item at neither place.
+std::string rigaForseAllaRadice(const std::string& originale);
 // `data`: the day it went into the quarantine, as the log writes dates.
 std::string rigaRimessoAPosto(const std::string& originale, const std::string& data);
 // The quarantine list's line once `originale` went back to its place, naming its folder.

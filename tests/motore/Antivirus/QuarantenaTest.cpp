@@ -17,6 +17,11 @@
 #include "motore/Antivirus/TestiQuarantena.h"
 #include "motore/Formato/Lingua.h"
 #include "piattaforma/Orologio.h"
+#include "motore/AiutanteVelto/ChiamaAiutante.h"
+#include "motore/Antivirus/ComandoDaIncollare.h"
+#include "motore/AiutanteVelto/AiutanteFinto.h"
+#include "piattaforma/ProgrammaRadice.h"
+#include "piattaforma/TramaAiutante.h"
 #include "piattaforma/Processo.h"
 #include "piattaforma/Testo.h"
 #include "supporto/Fixture.h"
@@ -501,6 +506,66 @@ TEST_F(Quarantena, RootRimetteSoloDallaSuaScheda) {
     EXPECT_EQ(fs::status(radice / "opt/App.app").permissions(), fs::perms(0750));
     EXPECT_FALSE(fs::exists(radice / "etc/profile.d/app"));
     EXPECT_EQ(leggiFile(radice / "etc/profile.d/tuo"), "del sistema");
+}
+
+// An entry of root's from before its records named who asked: the helper
+// will not put it back; the password's way does, for an administrator, to
+// the place root's record holds; where nothing can ask the password, the
+// words give the command that does the same.
+TEST_F(Quarantena, UnaVoceDiRootSenzaRichiedenteTornaConLaPassword) {
+    prova::MontaggioDiProva montaggio(ElementoQuarantena::cartella());
+    if (!montaggio.montato()) GTEST_SKIP() << "no tmpfs mount here";
+    const fs::path radice = luoghi_.radice();
+    const fs::path diRoot = radice / std::string(NomiAiutante::cartellaQuarantena).substr(1);
+    fs::create_directories(radice / "var/lib");
+    const fs::path presa = luoghi_.radice() / "aiutante.sock";
+    impostaConnessioneAiutante(ConnessioneAiutante{presa, ::getuid(), [] { return true; }});
+    prova::AiutanteFinto aiutante(presa, [](int fd, const nlohmann::json&, prova::AiutanteFinto&) {
+        scriviTrama(fd, nlohmann::json{{"errore", std::string(ProgrammaRadice::senzaRichiedente)}}, std::chrono::seconds(2));
+    });
+    for (const auto come : {EsitoAmministratore::fatto, EsitoAmministratore::nessunoChiede}) {
+        scriviFile(radice / "opt/Vecchia.app/x", "vecchio");   // a folder: only root moves it off the small disk
+        auto e = sposta(radice / "opt/Vecchia.app", conPassword_);
+        ASSERT_TRUE(e.aiutante);
+        fs::remove(diRoot / *e.aiutante / "richiedente");
+        const VieQuarantena installata{[] { return true; },
+                                       come == EsitoAmministratore::fatto ? radiceDiProva : risponde(come), {},
+                                       [](bool&) { return true; }};
+        const auto motivo = rimettiElementoQuarantena(e, installata);
+        if (come == EsitoAmministratore::fatto) {
+            EXPECT_EQ(motivo, std::nullopt);
+            EXPECT_EQ(leggiFile(radice / "opt/Vecchia.app/x"), "vecchio");
+            EXPECT_TRUE(ElementoQuarantena::tutti().empty());
+            continue;
+        }
+        ASSERT_TRUE(motivo);
+        EXPECT_EQ(comandoDaIncollare(motivo->testo),
+                  comandoRimettiConPassword(*e.aiutante, (radice / "opt/Vecchia.app").string()))
+            << motivo->testo;
+        EXPECT_FALSE(fs::exists(radice / "opt/Vecchia.app"));
+        EXPECT_EQ(ElementoQuarantena::tutti().size(), 1u) << "the entry stays listed";
+    }
+    impostaConnessioneAiutante(std::nullopt);
+}
+
+// A card an older Velto left mid-move while the helper held the item (no word
+// of root on it): the next start lists the entry as root's, with words that
+// say what is known, and its put-back asks root by its place.
+TEST_F(Quarantena, UnaSchedaInCorsoDiUnaVeltoVecchiaSiElencaConParoleVere) {
+    ElementoQuarantena e;
+    e.id = "20261224-101010-vecchia";
+    e.originale = (luoghi_.radice() / "opt/app/sparito").string();
+    e.data = inizio;
+    e.inCorso = true;
+    fs::create_directories(e.cartellaElemento());
+    scriviFile(e.cartellaElemento() / nomeSchedaQuarantena, testoScheda(e));
+    EXPECT_TRUE(ElementoQuarantena::tutti().empty()) << "a card mid-move is not listed until it is resolved";
+    riprendiQuarantena();
+    const auto elenco = ElementoQuarantena::tutti();
+    ASSERT_EQ(elenco.size(), 1u);
+    EXPECT_TRUE(elenco[0].allaRadice);
+    EXPECT_TRUE(elenco[0].conPassword);
+    EXPECT_NE(registro().find(rigaForseAllaRadice(e.originale)), std::string::npos) << registro();
 }
 
 // A put-back names the item and the place the card shows; root answers from
