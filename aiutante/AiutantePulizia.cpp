@@ -113,11 +113,11 @@ RispostaAiutante Aiutante::cancellaRapporti(std::int64_t indice, const std::vect
 RispostaAiutante Aiutante::cancellaResiduiInstallazione(std::int64_t indice) {
     const auto cartella = cartellaDellaLista(ListeAiutante::residuiInstallazione, indice);
     if (!cartella) return fallita("residuo sconosciuto");
-    // Every folder of the list is one of macOS's installers; a folder of that
-    // name here is nobody's leftover, and root deletes nothing for it.
-    const std::string motivo = std::string(residuoDelMac) + ": " + nomeSenzaEquivoci(*cartella);
-    annota("NON tolto " + nomeSenzaEquivoci(*cartella) + ": " + motivo);
-    return fallita(motivo);
+    // The list names another system's installer folders: a folder of such a
+    // name here is nobody's leftover, so root deletes nothing, and its answer
+    // names no folder the person could look for.
+    annota("NON tolti i resti d'installazione: " + std::string(senzaResiduiInstallazione));
+    return fallita(senzaResiduiInstallazione);
 }
 
 RispostaAiutante Aiutante::pesaSistema() {

@@ -25,11 +25,19 @@ namespace {
 constexpr std::string_view nomeOriginale = "originale";
 constexpr std::string_view nomeScheda = "scheda";
 constexpr std::string_view nomeRichiedente = "richiedente";
-constexpr std::string_view schedaNonCorrisponde = "non lo rimetto: la scheda non corrisponde a ciò che avevo spostato";
+constexpr std::string_view schedaNonCorrisponde = "non è più com'era quando l'aiutante di sistema l'ha spostato";
 
 std::string testoRitratto(const Ritratto& r) {
     return std::to_string(r.proprietario) + " " + std::to_string(r.gruppo) + " " + std::to_string(r.modo) + " " +
            (r.impronta.empty() ? "-" : r.impronta);
+}
+
+// A refusal's log line: the action, the item, the reason; a reason that
+// already ends with the item's name does not name it twice.
+std::string rigaNonFatto(std::string_view azione, const std::string& percorso, const std::string& motivo) {
+    const std::string scritto = nomeSenzaEquivoci(percorso);
+    if (motivo.ends_with(scritto)) return std::string(azione) + ": " + motivo;
+    return std::string(azione) + ": " + scritto + ": " + motivo;
 }
 
 // The item is what the record says. A folder's record written before folders
@@ -167,7 +175,7 @@ std::optional<RispostaAiutante> Aiutante::rifiutoQuarantena(const std::string& p
         motivo = e.descrizione();
     }
     if (!motivo) return std::nullopt;
-    annota("NON in quarantena: " + nomeSenzaEquivoci(percorso) + ": " + *motivo);
+    annota(rigaNonFatto("NON in quarantena", percorso, *motivo));
     return RispostaAiutante::conErrore(*motivo);
 }
 
@@ -210,17 +218,18 @@ RispostaAiutante Aiutante::mettiInQuarantena(const std::string& percorso, const 
         // Should its place be taken meanwhile, root keeps it, and its answer
         // (the digest it read back) tells the caller it is not the one judged.
         if (!impronta.empty() && ritratto.impronta != impronta && annullaSpostamento(c_.file, cartella, nome, genitore)) {
-            annota("NON in quarantena: " + scritto + ": " + nonIlFileAnalizzato);
+            annota(rigaNonFatto("NON in quarantena", percorso, nonIlFileAnalizzato));
             return RispostaAiutante::conErrore(std::string(nonIlFileAnalizzato));
         }
         letta = ritratto.impronta;
     } catch (const ErroreAiutante& e) {
-        annota("NON in quarantena: " + scritto + ": " + e.descrizione());
+        annota(rigaNonFatto("NON in quarantena", percorso, e.descrizione()));
         return RispostaAiutante::conErrore(e.descrizione());
     }
     annota("in quarantena: " + scritto + " → " + id);
     RispostaAiutante r;
     r.identificativo = id;
+    r.byte = std::max<std::int64_t>(0, c_.file.peso(cartella + "/" + genitoreENome(percorso).second));
     r.testo = letta;
     return r;
 }
@@ -258,26 +267,33 @@ std::optional<std::string> vocePerPosto(const FileSicuri& file, const std::strin
 }  // namespace
 
 RispostaAiutante Aiutante::rimettiDallaQuarantena(const std::string& richiesto, const std::string& posto) {
+    const auto nonRimesso = [&](const std::string& motivo) {
+        annota("NON rimesso: " + motivo);
+        return RispostaAiutante::conErrore(motivo);
+    };
     std::string identificativo = richiesto;
     if (identificativo.empty() && !posto.empty()) {
         identificativo = vocePerPosto(c_.file, posto, c_.utente).value_or(std::string());
-        if (identificativo.empty()) return RispostaAiutante::conErrore(std::string(ProgrammaRadice::nienteDaRimettere));
+        if (identificativo.empty()) {
+            annota("NON rimesso: " + nomeSenzaEquivoci(posto) + ": " + std::string(ProgrammaRadice::nienteDaRimettere));
+            return RispostaAiutante::conErrore(std::string(ProgrammaRadice::nienteDaRimettere));
+        }
     }
     const std::string nonValida = "scheda non valida: " + nomeSenzaEquivoci(identificativo.empty() ? posto : identificativo);
-    if (!identificativoQuarantenaValido(identificativo)) return RispostaAiutante::conErrore(nonValida);
+    if (!identificativoQuarantenaValido(identificativo)) return nonRimesso(nonValida);
     const std::string cartella = cartellaVoce(identificativo);
     std::string originale, scheda, richiedente;
     std::pair<std::string, std::string> luogo;
     try {
         originale = c_.file.leggiFilePiccolo(cartella, std::string(nomeOriginale), geteuid(),
                                              NomiAiutante::massimoByteOriginale);
-        if (!dentroLeRadiciQuarantena(originale)) return RispostaAiutante::conErrore(nonValida);
+        if (!dentroLeRadiciQuarantena(originale)) return nonRimesso(nonValida);
         luogo = genitoreENome(originale);
     } catch (const ErroreAiutante&) {
-        return RispostaAiutante::conErrore(nonValida);
+        return nonRimesso(nonValida);
     }
     const auto rifiuta = [&](const std::string& motivo) {
-        annota("NON rimesso: " + nomeSenzaEquivoci(originale) + ": " + motivo);
+        annota(rigaNonFatto("NON rimesso", originale, motivo));
         return RispostaAiutante::conErrore(motivo);
     };
     // Only the user whose request moved the item has it back, and only to the
@@ -300,20 +316,19 @@ RispostaAiutante Aiutante::rimettiDallaQuarantena(const std::string& richiesto, 
         if (!comeLaScheda(scheda, c_.file.ritratto(cartella + "/" + nome)))
             throw ErroreAiutante(ErroreAiutante::Tipo::cambiatoAMeta, nome);
     } catch (const ErroreAiutante&) {
-        annota("NON rimesso: " + riparaUtf8(originale) + ": " + std::string(schedaNonCorrisponde));
-        return RispostaAiutante::conErrore(std::string(schedaNonCorrisponde));
+        return rifiuta(std::string(schedaNonCorrisponde));
     }
     try {
         c_.file.sposta(cartella + "/" + nome, genitore, nome);
         // Read back at its place: the same item, not one that came through another way.
         if (!comeLaScheda(scheda, c_.file.ritratto(originale))) {
-            annota("rimesso, ma al suo posto non si legge lo stesso: " + riparaUtf8(originale));
+            annota("rimesso, ma al suo posto non si legge lo stesso: " + nomeSenzaEquivoci(originale));
             return RispostaAiutante::conErrore("rimesso, ma al suo posto non si legge lo stesso file");
         }
     } catch (const ErroreAiutante& e) {
         if (e.tipo() == ErroreAiutante::Tipo::occupato)
-            return RispostaAiutante::conErrore("al suo posto c'è già qualcos'altro, resta in quarantena: " + nomeSenzaEquivoci(originale));
-        return RispostaAiutante::conErrore(e.descrizione());
+            return rifiuta("al suo posto c'è già qualcos'altro, resta in quarantena: " + nomeSenzaEquivoci(originale));
+        return rifiuta(e.descrizione());
     }
     for (const auto& voce : {cartella + "/" + std::string(nomeOriginale), cartella + "/" + std::string(nomeScheda),
                              cartella + "/" + std::string(nomeRichiedente), cartella}) {
@@ -327,6 +342,7 @@ RispostaAiutante Aiutante::rimettiDallaQuarantena(const std::string& richiesto, 
                             : "rimesso a posto: " + nomeSenzaEquivoci(originale));
     RispostaAiutante r;
     r.testo = originale;
+    r.byte = std::max<std::int64_t>(0, c_.file.peso(originale));
     return r;
 }
 

@@ -16,14 +16,15 @@ inline constexpr const char* senzaIndiceDeiFile = "su questo sistema non c'è un
 inline constexpr const char* senzaRicevute = "su questo sistema non ci sono ricevute d'installazione da dimenticare";
 // A service root switched off that the manager still says is running.
 inline constexpr const char* servizioAncoraAcceso = "il gestore dei servizi lo dice ancora acceso";
-inline constexpr const char* residuoDelMac =
-    "è una cartella che solo macOS usa per i suoi aggiornamenti: qui non è un resto d'installazione e resta dov'è";
+inline constexpr const char* senzaResiduiInstallazione =
+    "su questo sistema non ci sono resti d'installazione del sistema da togliere";
 
 // A put-back asked for by a user whose request did not move the item, or
 // for a place that root's record does not hold, or of an entry whose record
 // names no one (kept from before records named who asked).
-inline constexpr const char* rimessoSoloAChiLoSposto = "non lo rimetto: l'aveva spostato la richiesta di un altro utente";
-inline constexpr const char* rimessoAltroPosto = "non lo rimetto: l'avevo spostato da un altro posto, ";
+inline constexpr const char* rimessoSoloAChiLoSposto =
+    "l'aveva spostato la richiesta di un altro utente, e torna solo a chi l'ha chiesto";
+inline constexpr const char* rimessoAltroPosto = "l'aiutante di sistema l'aveva preso da un altro posto, ";
 // systemd said it switched the helper on, but its socket is not there.
 inline constexpr const char* presaAiutanteAssente =
     "systemd non ha aperto la presa dell'aiutante (/run/velto/aiutante.sock): l'aiutante non risponde";
@@ -32,7 +33,7 @@ inline constexpr const char* cartellaSenzaImpronta =
     "è una cartella e la richiesta non dice che cosa conteneva quando Velto l'ha vista: resta dov'è";
 // A quarantine whose item, once root held it, was not what the person chose.
 inline constexpr const char* nonIlFileAnalizzato =
-    "al suo posto c'era un file diverso da quello analizzato da Velto: è rimasto dov'era";
+    "al suo posto c'era altro da ciò che Velto aveva analizzato: è rimasto dov'era";
 
 // Why a request was not done, as the helper's log says it (the person reads
 // Velto's own words for it).

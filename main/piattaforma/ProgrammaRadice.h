@@ -41,7 +41,8 @@ struct ProgrammaRadice {
 
     // Root's answer to a put-back by place that finds no entry of that user
     // from that place: nothing of the person's is in root's quarantine.
-    static constexpr std::string_view nienteDaRimettere = "non tengo niente che venga da quel posto per te";
+    static constexpr std::string_view nienteDaRimettere =
+        "l'aiutante di sistema non tiene niente che venga da quel posto per questo utente";
     // The helper's answer to a put-back of an entry whose record names no one
     // (kept from before records named who asked): only the password's way,
     // an administrator's password for that very request, puts it back.

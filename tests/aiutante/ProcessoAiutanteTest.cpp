@@ -121,7 +121,7 @@ TEST(ProcessoAiutante, RispondeERegistraEdEsceDopoDieciSecondi) {
                          "polkit ha detto sì a mettiInQuarantena (com.zelk.velto.aiutante.quarantena) per l'utente " +
                              std::to_string(getuid()),
                          "in quarantena: /opt/riga⏎nuova → " + id,
-                         "NON in quarantena: /home/x: fuori dalla lista: /home/x"}));
+                         "NON in quarantena: fuori dalla lista: /home/x"}));
 
     EXPECT_EQ(attendiUscita(pid, 90s), 0);
     EXPECT_GE(secondiDa(ultimaChiamata), 9.5);

@@ -149,9 +149,10 @@ TEST(PuliziaAiutante, NessunRapportoNessunErrore) {
     EXPECT_EQ(f.registro(), std::vector<std::string>{"rapporti tolti in /var/log: 0 · 0 byte"});
 }
 
-TEST(PuliziaAiutante, IResiduiDiMacOSQuiNonSiToccano) {
-    // The list names macOS's installer folders: here a folder of that name is
-    // nobody's leftover, whatever its age, and root says so.
+TEST(PuliziaAiutante, IResiduiDInstallazioneQuiNonSiToccano) {
+    // The list names another system's installer folders: here a folder of
+    // that name is nobody's leftover, whatever its age; root says so in words
+    // true on this system, naming no such folder.
     prova::AiutanteDiProva f;
     const fs::path residuo = f / "macOS Install Data";
     scriviFile(residuo / "vecchio", std::string(4000, 'v'));
@@ -159,13 +160,11 @@ TEST(PuliziaAiutante, IResiduiDiMacOSQuiNonSiToccano) {
     scriviFile(f / ".adobeTemp/t", "t");
     auto a = f.aiutante();
     for (std::int64_t k = 0; k < 3; ++k) {
-        const std::string cartella = NomiAiutante::suQuestoSistema(ListeAiutante::residuiInstallazione[static_cast<std::size_t>(k)]);
         const auto r = a.cancellaResiduiInstallazione(k);
-        const std::string motivo = "è una cartella che solo macOS usa per i suoi aggiornamenti: qui non è un resto "
-                                   "d'installazione e resta dov'è: " + cartella;
-        EXPECT_EQ(r.errore, motivo);
+        EXPECT_EQ(r.errore, "su questo sistema non ci sono resti d'installazione del sistema da togliere");
         EXPECT_EQ(r.byte, 0);
-        EXPECT_EQ(f.registro().back(), "NON tolto " + cartella + ": " + motivo);
+        EXPECT_EQ(f.registro().back(), "NON tolti i resti d'installazione: " + *r.errore);
+        EXPECT_EQ(r.errore->find("macOS"), std::string::npos);
     }
     EXPECT_TRUE(fs::exists(residuo / "vecchio"));
     EXPECT_TRUE(fs::exists(f / ".adobeTemp/t"));

@@ -74,7 +74,8 @@ TEST(QuarantenaAiutante, FuoriDallaListaNonCreaNulla) {
     EXPECT_FALSE(fs::exists(f.quarantena()));
     // Each refusal leaves its line in root's log.
     ASSERT_EQ(f.registro().size(), 9u);
-    EXPECT_EQ(f.registro().front(), "NON in quarantena: /home/utente/file: fuori dalla lista: /home/utente/file");
+    // A reason that names the item already is not preceded by its name again.
+    EXPECT_EQ(f.registro().front(), "NON in quarantena: fuori dalla lista: /home/utente/file");
     // Puntini and links on the way are refused by the walk.
     fs::create_directories(f / "opt/vero");
     fs::create_directory_symlink(f / "home/utente", f / "opt/collegato");
@@ -144,7 +145,7 @@ TEST(QuarantenaAiutante, SoloCioCheLaScansionePuoSegnalare) {
         EXPECT_EQ(r.errore, caso.motivo);
         EXPECT_EQ(r.identificativo, std::nullopt) << caso.percorso;
         EXPECT_TRUE(fs::exists(fs::symlink_status(sulDisco))) << caso.percorso;
-        EXPECT_EQ(f.registro().back(), "NON in quarantena: " + caso.percorso + ": " + caso.motivo);
+        EXPECT_EQ(f.registro().back(), "NON in quarantena: " + caso.motivo);
     }
     ::close(presa);
 }
@@ -263,10 +264,10 @@ TEST(QuarantenaAiutante, RimetteSoloAChiLoSpostòEDoveLHaVisto) {
     };
     const std::vector<Caso> casi{
         {"the same user, the place shown", mio, false, "/opt/a", ""},
-        {"another user's request", altro, false, "/opt/a", "non lo rimetto: l'aveva spostato la richiesta di un altro utente"},
-        {"a rewritten identifier", mio, true, "/opt/a", "non lo rimetto: l'avevo spostato da un altro posto, /opt/b"},
-        {"a rewritten place", mio, false, "/opt/altrove/a", "non lo rimetto: l'avevo spostato da un altro posto, /opt/a"},
-        {"no place named", mio, false, "", "non lo rimetto: l'avevo spostato da un altro posto, /opt/a"},
+        {"another user's request", altro, false, "/opt/a", "l'aveva spostato la richiesta di un altro utente, e torna solo a chi l'ha chiesto"},
+        {"a rewritten identifier", mio, true, "/opt/a", "l'aiutante di sistema l'aveva preso da un altro posto, /opt/b"},
+        {"a rewritten place", mio, false, "/opt/altrove/a", "l'aiutante di sistema l'aveva preso da un altro posto, /opt/a"},
+        {"no place named", mio, false, "", "l'aiutante di sistema l'aveva preso da un altro posto, /opt/a"},
     };
     for (const auto& c : casi) {
         prova::AiutanteDiProva f;
@@ -283,7 +284,8 @@ TEST(QuarantenaAiutante, RimetteSoloAChiLoSpostòEDoveLHaVisto) {
             continue;
         }
         EXPECT_EQ(r.errore, c.motivo) << c.nome;
-        EXPECT_EQ(f.registro().back(), "NON rimesso: " + std::string(c.altraVoce ? "/opt/b" : "/opt/a") + ": " + c.motivo)
+        const std::string voce = c.altraVoce ? "/opt/b" : "/opt/a";
+        EXPECT_EQ(f.registro().back(), "NON rimesso: " + (c.motivo.ends_with(voce) ? "" : voce + ": ") + c.motivo)
             << c.nome;
         EXPECT_FALSE(fs::exists(f / "opt/a")) << c.nome;
         EXPECT_FALSE(fs::exists(f / "opt/b")) << c.nome;
@@ -312,13 +314,13 @@ TEST(QuarantenaAiutante, SenzaRichiedenteOSenzaIdentificativo) {
     EXPECT_FALSE(fs::exists(f / "opt/vecchio"));
     righe.clear();
     ASSERT_EQ(eseguiUnaVolta({"rimetti", *vecchio.identificativo, "/opt/vecchio"}, f.contesto(1001), righe), 0);
-    EXPECT_EQ(leggiRigheRadice(righe), (std::vector<RigaRadice>{{true, 0, 0, "/opt/vecchio"}}));
+    EXPECT_EQ(leggiRigheRadice(righe), (std::vector<RigaRadice>{{true, 0, prova::allocatiDi(f / "opt/vecchio"), "/opt/vecchio"}}));
     EXPECT_EQ(leggiFile(f / "opt/vecchio"), "v");
     EXPECT_EQ(f.registro().back(),
               "rimesso a posto con la password di un amministratore (la scheda non diceva chi l'aveva spostato): /opt/vecchio");
 
     EXPECT_EQ(f.aiutante(1001).rimettiDallaQuarantena("", "/opt/perso").errore,
-              "non tengo niente che venga da quel posto per te");
+              "l'aiutante di sistema non tiene niente che venga da quel posto per questo utente");
     EXPECT_FALSE(fs::exists(f / "opt/perso"));
     const auto r = f.aiutante(1000).rimettiDallaQuarantena("", "/opt/perso");
     EXPECT_EQ(r.errore, std::nullopt);
@@ -340,7 +342,7 @@ TEST(QuarantenaAiutante, TieneSoloIByteAnalizzati) {
     };
     // A link or a folder in the file's place is refused before any digest is
     // read, by the list's own check: the words then say what stands there.
-    const std::string diverso = "al suo posto c'era un file diverso da quello analizzato da Velto: è rimasto dov'era";
+    const std::string diverso = "al suo posto c'era altro da ciò che Velto aveva analizzato: è rimasto dov'era";
     const std::vector<Caso> casi{
         {"the judged bytes", [](const fs::path& p) { scriviFile(p, "cattivo"); }, true, ""},
         {"another file", [](const fs::path& p) { scriviFile(p, "mio"); }, false, diverso},
@@ -361,7 +363,7 @@ TEST(QuarantenaAiutante, TieneSoloIByteAnalizzati) {
         }
         EXPECT_EQ(r.errore, c.motivo) << c.nome;
         EXPECT_TRUE(!fs::exists(f.quarantena()) || fs::is_empty(f.quarantena())) << c.nome;
-        EXPECT_EQ(f.registro().back(), "NON in quarantena: /opt/app/minaccia: " + *r.errore) << c.nome;
+        EXPECT_EQ(f.registro().back(), "NON in quarantena: " + std::string(r.errore->ends_with("/opt/app/minaccia") ? "" : "/opt/app/minaccia: ") + *r.errore) << c.nome;
     }
 }
 
@@ -369,7 +371,7 @@ TEST(QuarantenaAiutante, TieneSoloIByteAnalizzati) {
 // was asked goes back where it was, and one whose tree the request does not
 // give is not moved at all.
 TEST(QuarantenaAiutante, TieneSoloLAlberoAnalizzato) {
-    const std::string diverso = "al suo posto c'era un file diverso da quello analizzato da Velto: è rimasto dov'era";
+    const std::string diverso = "al suo posto c'era altro da ciò che Velto aveva analizzato: è rimasto dov'era";
     struct Caso {
         const char* nome;
         std::function<void(const fs::path&)> dopoIlGiudizio;

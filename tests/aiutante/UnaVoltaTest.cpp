@@ -75,10 +75,14 @@ TEST(UnaVolta, QuarantenaERitornoComeLAiutante) {
     EXPECT_EQ(messo[1], (RigaRadice{false, 1, 0, "fuori dalla lista: /home/utente/mio"}));
     const fs::path voce = f.quarantena() / id;
     EXPECT_EQ(leggiFile(voce / "servizio"), "cattivo");
+    // The bytes root moved, as it counts every removal: what the file takes on the disk.
+    EXPECT_EQ(messo[0].byte, prova::allocatiDi(voce / "servizio"));
+    EXPECT_GT(messo[0].byte, 0);
     EXPECT_TRUE(fs::exists(voce / "scheda"));
     EXPECT_FALSE(fs::exists(f / "opt/app/servizio"));
 
-    EXPECT_EQ(richiesta(f, {"rimetti", id, "/opt/app/servizio"}), (std::vector<RigaRadice>{{true, 0, 0, "/opt/app/servizio"}}));
+    const auto rimesso = richiesta(f, {"rimetti", id, "/opt/app/servizio"});
+    EXPECT_EQ(rimesso, (std::vector<RigaRadice>{{true, 0, prova::allocatiDi(f / "opt/app/servizio"), "/opt/app/servizio"}}));
     EXPECT_EQ(leggiFile(f / "opt/app/servizio"), "cattivo");
     EXPECT_EQ(fs::status(f / "opt/app/servizio").permissions(), fs::perms(0751));
     EXPECT_FALSE(fs::exists(voce));
@@ -162,7 +166,7 @@ TEST(UnaVolta, UnRitornoSoloDiCiòCheRootAvevaSpostato) {
         const fs::path voce = f.quarantena() / id;
         caso.cambia(voce);
         EXPECT_EQ(richiesta(f, {"rimetti", id, "/opt/x"}),
-                  (std::vector<RigaRadice>{{false, 0, 0, "non lo rimetto: la scheda non corrisponde a ciò che avevo spostato"}}))
+                  (std::vector<RigaRadice>{{false, 0, 0, "non è più com'era quando l'aiutante di sistema l'ha spostato"}}))
             << caso.nome;
         EXPECT_FALSE(fs::exists(f / "opt/x")) << caso.nome;
         EXPECT_TRUE(fs::exists(voce / "x")) << caso.nome;

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -170,7 +171,10 @@ QWidget* elencoQuarantena(const std::vector<ElementoQuarantena>& elenco, const D
     l->addSpacing(4);
     // The disk says which items kept a permission to run, whatever the move hoped.
     const std::set<std::string> eseguibili = ancoraEseguibili(elenco);
-    auto* sonoInQuarantena = testo(q(testoSonoInQuarantena(elenco.size(), eseguibili.size())), "Medium", 12.5, tintaGrigio, true);
+    const auto dellAmministratore = static_cast<std::size_t>(
+        std::count_if(elenco.begin(), elenco.end(), [](const ElementoQuarantena& e) { return e.aiutante || e.allaRadice; }));
+    auto* sonoInQuarantena = testo(q(testoSonoInQuarantena(elenco.size(), eseguibili.size(), dellAmministratore)), "Medium",
+                                   12.5, tintaGrigio, true);
     segnaTitolo(sonoInQuarantena, ContoDelTitolo{listaQuarantena, static_cast<std::int64_t>(elenco.size())});
     l->addWidget(sonoInQuarantena);
     if (!rimesso.empty()) {

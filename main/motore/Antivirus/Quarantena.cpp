@@ -140,9 +140,12 @@ namespace {
 PostoEMessaggio rimettiConLaPassword(const std::string& identificativo, const std::string& posto,
                                      const VieQuarantena& vie);
 
+// `conLaPassword`, when given, learns whether the password's way did it.
 PostoEMessaggio rimettiDallaRadice(const std::string& identificativo, const std::string& posto,
-                                   const VieQuarantena& vie) {
+                                   const VieQuarantena& vie, bool* conLaPassword = nullptr) {
+    if (conLaPassword) *conLaPassword = true;
     if (!vie.daInstallazione || !vie.daInstallazione()) return rimettiConLaPassword(identificativo, posto, vie);
+    if (conLaPassword) *conLaPassword = false;
     bool nessunoChiede = false;
     const bool approvato = vie.assicuraAiutante ? vie.assicuraAiutante(nessunoChiede)
                                                 : ChiamaAiutante::assicuraAiutanteConMotivo(nessunoChiede);
@@ -155,6 +158,7 @@ PostoEMessaggio rimettiDallaRadice(const std::string& identificativo, const std:
     if (risposta.errore != std::optional<std::string>(std::string(ProgrammaRadice::senzaRichiedente)) ||
         identificativo.empty())
         return risposta;
+    if (conLaPassword) *conLaPassword = true;
     risposta = rimettiConLaPassword(identificativo, posto, vie);
     if (risposta.posto || risposta.errore == std::optional<std::string>(std::string(passwordNonDataBreve)))
         return risposta;
@@ -475,7 +479,8 @@ std::optional<MotivoQuarantena> rimettiElementoQuarantena(const ElementoQuarante
     if (!e.valido() || !esiste((e.cartellaElemento() / nomeSchedaQuarantena).string()))
         return MotivoQuarantena{motivoSchedaNonTorna};
     if (e.aiutante || e.allaRadice) {
-        const auto risposta = rimettiDallaRadice(e.aiutante.value_or(""), e.originale, vie);
+        bool conLaPassword = false;
+        const auto risposta = rimettiDallaRadice(e.aiutante.value_or(""), e.originale, vie, &conLaPassword);
         // Asked by its place, root holds nothing of this person's from there:
         // the entry listed only in case root held it goes, and that is said.
         if (!e.aiutante && risposta.errore == std::optional<std::string>(std::string(ProgrammaRadice::nienteDaRimettere))) {
@@ -488,7 +493,7 @@ std::optional<MotivoQuarantena> rimettiElementoQuarantena(const ElementoQuarante
         // and a place other than the one asked for is told as such.
         togliCartella(e);
         RimessiDallaQuarantena::segna(*risposta.posto);
-        scriviNelRegistroAntivirus(rigaRimessoDallAiutante(*risposta.posto));
+        scriviNelRegistroAntivirus(rigaRimessoDallaRadice(*risposta.posto, conLaPassword));
         if (*risposta.posto != e.originale) return MotivoQuarantena{motivoRimessoAltrove(*risposta.posto)};
         return std::nullopt;
     }

@@ -250,10 +250,29 @@ std::string testoSpostoInQuarantena(bool tienePermesso) {
     return "Lo sposto in " + quarantenaMostrata() + ": non potrà partire, e potrai rimetterlo a posto.";
 }
 
-std::string testoSonoInQuarantena(std::size_t elementi, std::size_t ancoraEseguibili) {
+namespace {
+
+// Where root keeps what it moved: its own folder, which only root opens, the
+// items with the permissions they had.
+std::string nellaQuarantenaDellAmministratore(std::size_t quanti, bool tutti) {
+    const std::string dove = "nella quarantena dell'amministratore, in " +
+                             nomeSenzaEquivoci(std::string(luoghi().mostrato(luoghi().quarantenaAiutante()))) +
+                             ", dove solo l'amministratore arriva";
+    if (tutti) return (quanti == 1 ? "È " : "Sono ") + dove + (quanti == 1 ? ", con i permessi che aveva" : ", con i permessi che avevano");
+    return (quanti == 1 ? "uno è " : std::to_string(quanti) + " sono ") + dove + ", con i permessi di prima";
+}
+
+}  // namespace
+
+std::string testoSonoInQuarantena(std::size_t elementi, std::size_t ancoraEseguibili, std::size_t dellAmministratore) {
     if (elementi == 0) return "La quarantena è in " + quarantenaMostrata() + ".";
-    std::string r = secondoNumero(static_cast<std::int64_t>(elementi), "È in ", "Sono in ") + quarantenaMostrata();
-    if (ancoraEseguibili == 0) r += ", senza permesso di partire";
+    dellAmministratore = std::min(dellAmministratore, elementi);
+    if (dellAmministratore == elementi)
+        return nellaQuarantenaDellAmministratore(elementi, true) + ". Rimetti a posto un file solo se sei sicuro che serve.";
+    const std::size_t tuoi = elementi - dellAmministratore;
+    std::string r = secondoNumero(static_cast<std::int64_t>(tuoi), "È in ", "Sono in ") + quarantenaMostrata();
+    if (dellAmministratore > 0) r += "; " + nellaQuarantenaDellAmministratore(dellAmministratore, false);
+    if (ancoraEseguibili == 0) r += dellAmministratore > 0 ? ". Quelli in Velto non hanno il permesso di partire" : ", senza permesso di partire";
     else if (elementi == 1) r += ". Ha ancora il permesso di partire: è segnato qui sotto";
     else if (ancoraEseguibili == 1) r += ". Uno ha ancora il permesso di partire: è segnato qui sotto";
     else r += ". " + std::to_string(ancoraEseguibili) + " hanno ancora il permesso di partire: sono segnati qui sotto";

@@ -142,7 +142,8 @@ std::string rigaCosaSuccede(const std::string& percorso);
 // take away (`tieneIlPermessoDiPartire`).
 std::string testoSpostoInQuarantena(bool tienePermesso);            // an arrival's question
 // Above the quarantine's list of `elementi`; `ancoraEseguibili`: the items that kept a permission to run.
-std::string testoSonoInQuarantena(std::size_t elementi, std::size_t ancoraEseguibili);
+// `dellAmministratore`: how many of them root holds in its own quarantine.
+std::string testoSonoInQuarantena(std::size_t elementi, std::size_t ancoraEseguibili, std::size_t dellAmministratore = 0);
 std::string testoSeLoMettiInQuarantena(bool tienePermesso);         // under a finding's rules
 // Under the `scelti` findings before the move; `nonTuoiEseguibili`: how many of them keep their permission to run.
 std::string notaConfermaQuarantena(std::size_t scelti, std::size_t nonTuoiEseguibili);

@@ -91,8 +91,10 @@ std::string rigaInQuarantena(const std::string& percorso, const std::string& den
            (sha256.empty() ? std::string(sha256Sconosciuto) : sha256);
 }
 
-std::string rigaRimessoDallAiutante(const std::string& originale) {
-    return "rimesso a posto dall'aiutante di sistema: " + nomeSenzaEquivoci(originale);
+std::string rigaRimessoDallaRadice(const std::string& originale, bool conLaPassword) {
+    return std::string(conLaPassword ? "rimesso a posto con la password di amministratore: "
+                                     : "rimesso a posto dall'aiutante di sistema: ") +
+           nomeSenzaEquivoci(originale);
 }
 
 std::string motivoRimessoAltrove(const std::string& posto) {

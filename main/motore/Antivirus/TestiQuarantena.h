@@ -37,7 +37,7 @@ inline constexpr const char* motivoQuarantenaNonDisponibile = "la quarantena non
 // Root holds an item whose bytes are not those that were judged: the threat
 // is still where it was; what root holds is listed in the quarantine.
 inline constexpr const char* motivoRootTieneAltro =
-    "l'aiutante di sistema ha messo in quarantena un file diverso da quello analizzato (lo trovi in Quarantena)";
+    "l'aiutante di sistema ha messo in quarantena altro da ciò che Velto aveva analizzato (lo trovi in Quarantena)";
 // A folder for root to move that Velto could not read whole: root could not
 // tell it from another put in its place, so it is not asked.
 inline constexpr const char* motivoCartellaNonLetta =
@@ -95,7 +95,8 @@ std::string domandaPrimaDellaPassword(const std::string& originale);
 inline constexpr const char* sha256Sconosciuto = "sconosciuto";
 std::string rigaInQuarantena(const std::string& percorso, const std::string& dentro, const std::string& regole,
                              const std::string& sha256);
-std::string rigaRimessoDallAiutante(const std::string& originale);
+// Root put it back: through the helper, or the password's way.
+std::string rigaRimessoDallaRadice(const std::string& originale, bool conLaPassword);
 // An entry handed to root whose answer never reached Velto, listed at start.
 std::string rigaAllaRadiceSenzaRisposta(const std::string& originale);
 // A card an older Velto left mid-move, its item at neither place.

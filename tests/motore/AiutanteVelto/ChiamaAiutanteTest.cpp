@@ -238,7 +238,7 @@ TEST_F(ChiamaAiutanteProva, RitornoEQuarantenaNominanoCiòCheLaPersonaHaVisto) {
     AiutanteFinto aiutante(presa(), [&](int fd, const json& r, AiutanteFinto&) {
         if (r["metodo"] == "mettiInQuarantena") return rispondi(fd, {{"identificativo", "1-0A0B0C0D"}, {"testo", r["atteso"]}});
         if (r["atteso"] == "/opt/a") return rispondi(fd, {{"testo", "/opt/a"}});
-        if (r["atteso"] == "/opt/b") return rispondi(fd, {{"errore", "non lo rimetto: l'avevo spostato da un altro posto, /opt/a"}});
+        if (r["atteso"] == "/opt/b") return rispondi(fd, {{"errore", "l'aiutante di sistema l'aveva preso da un altro posto, /opt/a"}});
         rispondi(fd, {{"testo", "/opt/a"}, {"errore", "e anche no"}});
     });
     ASSERT_TRUE(aiutante.pronto());
@@ -246,7 +246,7 @@ TEST_F(ChiamaAiutanteProva, RitornoEQuarantenaNominanoCiòCheLaPersonaHaVisto) {
     EXPECT_EQ(fuoriDalPrincipale([&] { return ChiamaAiutante::rimettiDallaQuarantena("1-0A0B0C0D", "/opt/a", nessuna, 5); }),
               (PostoEMessaggio{"/opt/a", std::nullopt}));
     EXPECT_EQ(fuoriDalPrincipale([&] { return ChiamaAiutante::rimettiDallaQuarantena("1-0A0B0C0D", "/opt/b", nessuna, 5); }),
-              (PostoEMessaggio{std::nullopt, "non lo rimetto: l'avevo spostato da un altro posto, /opt/a"}));
+              (PostoEMessaggio{std::nullopt, "l'aiutante di sistema l'aveva preso da un altro posto, /opt/a"}));
     EXPECT_EQ(fuoriDalPrincipale([&] { return ChiamaAiutante::rimettiDallaQuarantena("1-0A0B0C0D", "/opt/c", nessuna, 5); }),
               nessuna);
     EXPECT_EQ(fuoriDalPrincipale([&] {

@@ -493,7 +493,7 @@ TEST_F(Quarantena, RootRimetteSoloDallaSuaScheda) {
     riscritta.permessi = 04777;
     scriviFile(ElementoQuarantena::cartella() / e.id / nomeSchedaQuarantena, testoScheda(riscritta));
     EXPECT_EQ(rimettiElementoQuarantena(riscritta, vie),
-              MotivoQuarantena{"non si è rimesso: non lo rimetto: l'avevo spostato da un altro posto, /opt/App.app"});
+              MotivoQuarantena{"non si è rimesso: l'aiutante di sistema l'aveva preso da un altro posto, /opt/App.app"});
     EXPECT_FALSE(fs::exists(radice / "opt/App.app"));
     EXPECT_FALSE(fs::exists(radice / "etc/profile.d/app"));
     EXPECT_EQ(ElementoQuarantena::tutti().size(), 1u);
@@ -536,6 +536,11 @@ TEST_F(Quarantena, UnaVoceDiRootSenzaRichiedenteTornaConLaPassword) {
             EXPECT_EQ(motivo, std::nullopt);
             EXPECT_EQ(leggiFile(radice / "opt/Vecchia.app/x"), "vecchio");
             EXPECT_TRUE(ElementoQuarantena::tutti().empty());
+            // The log says which way root took: here the password's, not the helper's.
+            EXPECT_NE(registro().find("rimesso a posto con la password di amministratore: " +
+                                      (radice / "opt/Vecchia.app").string()),
+                      std::string::npos);
+            EXPECT_EQ(registro().find("rimesso a posto dall'aiutante di sistema"), std::string::npos);
             continue;
         }
         ASSERT_TRUE(motivo);
@@ -591,11 +596,11 @@ TEST_F(Quarantena, RitorniCheRootRifiutaLoDiconoENonToccanoNulla) {
     };
     const std::vector<Caso> casi{
         {"another user's request", "export PKEXEC_UID=4242\n", [](auto&, const auto&) {},
-         "non si è rimesso: non lo rimetto: l'aveva spostato la richiesta di un altro utente"},
+         "non si è rimesso: l'aveva spostato la richiesta di un altro utente, e torna solo a chi l'ha chiesto"},
         {"a rewritten identifier", "", [](auto& a, const auto& b) { a.aiutante = b.aiutante; },
-         "non si è rimesso: non lo rimetto: l'avevo spostato da un altro posto, /opt/b.app"},
+         "non si è rimesso: l'aiutante di sistema l'aveva preso da un altro posto, /opt/b.app"},
         {"a rewritten place", "", [&](auto& a, const auto&) { a.originale = (radice / "opt/innocuo.txt").string(); },
-         "non si è rimesso: non lo rimetto: l'avevo spostato da un altro posto, /opt/a.app"},
+         "non si è rimesso: l'aiutante di sistema l'aveva preso da un altro posto, /opt/a.app"},
     };
     for (const auto& c : casi) {
         for (const auto& voce : fs::directory_iterator(ElementoQuarantena::cartella())) fs::remove_all(voce.path());
@@ -635,7 +640,7 @@ TEST_F(Quarantena, UnoScambioDuranteLaPasswordNonSpostaUnAltroFile) {
     };
     const std::vector<Caso> casi{
         {"another file", [](const fs::path& p) { scriviFile(p, "mio"); },
-         "al suo posto c'era un file diverso da quello analizzato da Velto: è rimasto dov'era"},
+         "al suo posto c'era altro da ciò che Velto aveva analizzato: è rimasto dov'era"},
         {"a link", [](const fs::path& p) { fs::create_directories(p.parent_path()); fs::create_symlink("/etc/hostname", p); },
          "non è un file, la scansione non l'ha segnalato: /opt/app/minaccia"},
     };
@@ -716,8 +721,8 @@ TEST_F(Quarantena, RootCheTieneAltriByteNonEFatto) {
     const auto esito = spostaInQuarantena((radice / "opt/app/minaccia").string(), {}, 1, senzaConfronto);
     ASSERT_TRUE(std::holds_alternative<MotivoQuarantena>(esito));
     EXPECT_EQ(std::get<MotivoQuarantena>(esito).testo,
-              "non si è spostato: l'aiutante di sistema ha messo in quarantena un file diverso da quello analizzato (lo "
-              "trovi in Quarantena)");
+              "non si è spostato: l'aiutante di sistema ha messo in quarantena altro da ciò che Velto aveva analizzato "
+              "(lo trovi in Quarantena)");
     const auto elenco = ElementoQuarantena::tutti();
     ASSERT_EQ(elenco.size(), 1u);
     EXPECT_EQ(elenco[0].sha256, sha256Esadecimale(mio));

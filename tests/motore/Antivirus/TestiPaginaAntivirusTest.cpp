@@ -327,6 +327,14 @@ TEST_F(TestiPaginaAntivirus, LeNoteDellaQuarantenaSiAccordanoConIFile) {
     EXPECT_EQ(testoSonoInQuarantena(1, 1), "È in " + dove + ". Ha ancora il permesso di partire: è segnato qui sotto. Rimetti "
                                            "a posto un file solo se sei sicuro che serve.");
     EXPECT_TRUE(testoSonoInQuarantena(4, 2).starts_with("Sono in " + dove + ". 2 hanno ancora il permesso di partire"));
+    // What root holds is in root's own folder, with the permissions it had: never "without permission to run".
+    const std::string radice = "nella quarantena dell'amministratore, in /var/lib/velto/Quarantena, dove solo "
+                               "l'amministratore arriva";
+    EXPECT_EQ(testoSonoInQuarantena(2, 0, 2), "Sono " + radice + ", con i permessi che avevano. Rimetti a posto un file "
+                                              "solo se sei sicuro che serve.");
+    EXPECT_EQ(testoSonoInQuarantena(3, 0, 1), "Sono in " + dove + "; uno è " + radice +
+                                                  ", con i permessi di prima. Quelli in Velto non hanno il permesso di "
+                                                  "partire. Rimetti a posto un file solo se sei sicuro che serve.");
 }
 
 TEST_F(TestiPaginaAntivirus, AltriNeiDettagliSiAccorda) {
