@@ -45,6 +45,10 @@ bool eseguiComeAmministratore(const std::string& verbo, const std::vector<std::s
 bool fermaRichiesteAmministratore(std::chrono::milliseconds attesa);
 inline constexpr std::chrono::milliseconds attesaRichiesteAllUscita{10000};
 
+// The start of a command a person pastes in a terminal to run the root
+// program with an administrator's password: the words before its verb.
+std::string comandoDelProgrammaRadice();
+
 // A path under the system root as the root program names it: the root
 // program walks from its own root, so the fixture prefix of tests goes.
 std::string percorsoPerLaRadice(const std::string& percorso);

@@ -61,7 +61,7 @@ std::string motivoSenzaRichiedente(const std::string& identificativo, const std:
 }
 
 std::string comandoRimettiConPassword(std::string_view identificativo, std::string_view posto) {
-    return "pkexec " + std::string(ProgrammaRadice::percorso) + " " + std::string(ProgrammaRadice::rimetti) + " " +
+    return comandoDelProgrammaRadice() + " " + std::string(ProgrammaRadice::rimetti) + " " +
            std::string(identificativo) + " " + percorsoPerIlTerminale(percorsoPerLaRadice(std::string(posto)));
 }
 

@@ -65,6 +65,8 @@ bool fermaRichiesteAmministratore(std::chrono::milliseconds attesa) {
     return r.cambiate.wait_for(g, attesa, [&] { return !r.occupata; });
 }
 
+std::string comandoDelProgrammaRadice() { return "pkexec " + std::string(ProgrammaRadice::percorso); }
+
 EsitoAmministratore esitoDiPkexec(bool avviato, bool segnale, int stato, std::string_view errore) {
     if (!avviato) return EsitoAmministratore::nessunoChiede;
     if (segnale) return EsitoAmministratore::fallito;
