@@ -29,12 +29,15 @@
 #include "interfaccia/Suoni/SuoniQt.h"
 #include "piattaforma/Argomenti.h"
 #include "piattaforma/AvvioVelto.h"
+#include "piattaforma/CartelleDiVelto.h"
 #include "piattaforma/Schermo.h"
 
 namespace velto {
 
 int principale(int argc, char** argv, OpzioniRiavvio opzioniRiavvio) {
     ripulisciAvvio(argc, argv);
+    // Only the person's copy mends a folder of Velto's that is not this user's; a child uses none.
+    assicuraCartelleDiVelto(copiaInterattiva(argomentiProcesso()));
     if (const auto* prove = agganciProve(); prove && prove->primaDeiFigli) prove->primaDeiFigli();
     eseguiModoFiglio();
     avviaModoFiglio();
