@@ -35,6 +35,7 @@
 namespace velto {
 
 int principale(int argc, char** argv, OpzioniRiavvio opzioniRiavvio) {
+    rifiutaFormaDelFiglio(argc, argv);
     ripulisciAvvio(argc, argv);
     // Only the person's copy mends a folder of Velto's that is not this user's; a child uses none.
     assicuraCartelleDiVelto(copiaInterattiva(argomentiProcesso()));

@@ -7,6 +7,7 @@
 #include "piattaforma/CartelleDiVelto.h"
 
 int main(int argc, char** argv) {
+    velto::rifiutaFormaDelFiglio(argc, argv);
     velto::ripulisciAvvio(argc, argv);
     velto::assicuraCartelleDiVelto(false);
     velto::avviaModoFiglio();   // ends the process once a mode has run

@@ -71,10 +71,10 @@ bool haRigaArchivi(const EsitoAntivirus& e) {
     return std::any_of(e.controlli.begin(), e.controlli.end(), [](const ControlloMac& c) { return c.gruppo == GruppoControllo::archivi; });
 }
 
-TEST(ScansioneFiglia, EicarNeiDownloadConUnModoSconosciuto) {
+TEST(ScansioneFiglia, EicarNeiDownload) {
     prova::LuoghiDiProva l;
     scriviFile(l.casa() / "Downloads/eicar.com", prova::eicar());
-    const Uscita u = leggiFiglio({"--scansione-antivirus", "sconosciuto", "--svelta"}, l, {});
+    const Uscita u = leggiFiglio({"--scansione-antivirus", "veloce", "--svelta"}, l, {});
     EXPECT_EQ(u.stato, 0);
     const auto e = esitoDi(u);
     ASSERT_TRUE(e);
