@@ -44,14 +44,19 @@ int ordineDiUscita(const EsitoArrivo& a) {
     return trattato || a.livello == EsitoArrivo::Livello::pulito ? 0 : 1;
 }
 
-// Oldest first within each order of leaving, down to the 60 kept.
+// Oldest first within each order of leaving, down to the 60 kept; past the
+// safety bound, the oldest of the lowest level that still needs the person
+// go first, so a dangerous verdict never goes to make room for lesser ones.
 std::size_t pota(std::vector<EsitoArrivo>& arrivi) {
     for (const int ordine : {0, 1})
         for (std::size_t i = arrivi.size(); i-- > 0 && arrivi.size() > massimoArrivi;)
             if (ordineDiUscita(arrivi[i]) == ordine) arrivi.erase(arrivi.begin() + static_cast<std::ptrdiff_t>(i));
     if (arrivi.size() <= massimoArriviDaGuardare) return 0;
     const std::size_t tolti = arrivi.size() - massimoArriviDaGuardare;
-    arrivi.resize(massimoArriviDaGuardare);
+    for (const auto livello : {EsitoArrivo::Livello::sospetto, EsitoArrivo::Livello::pericoloso})
+        for (std::size_t i = arrivi.size(); i-- > 0 && arrivi.size() > massimoArriviDaGuardare;)
+            if (gradoDelLivello(arrivi[i].livello) <= gradoDelLivello(livello))
+                arrivi.erase(arrivi.begin() + static_cast<std::ptrdiff_t>(i));
     return tolti;
 }
 

@@ -38,8 +38,8 @@ std::vector<std::string> senzaRegoleInTempo(const std::vector<EsitoArrivo>& esit
 // dangerous). `salvare` tells whether the history changed hands and must be
 // written. Past 60 records the oldest go, the clean and the handled ones
 // first, then the informative ones; those that still need the person stay,
-// up to the safety bound of 1000, past which `toltiDaGuardare` counts the
-// ones that went.
+// up to the safety bound of 1000, past which the oldest suspicious ones go
+// before any dangerous one, and `toltiDaGuardare` counts the ones that went.
 struct Unione {
     std::vector<EsitoArrivo> daNotificare;
     bool salvare = false;

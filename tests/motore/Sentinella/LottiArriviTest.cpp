@@ -128,6 +128,29 @@ TEST(LottiArrivi, UnaPienaNonFaUscireNienteDaGuardare) {
     EXPECT_EQ(piena.back().percorso, "/q5");
 }
 
+// Past the safety bound a dangerous verdict never goes to make room for a
+// lesser one: a thousand shut folders (suspicious) arriving after ten
+// dangerous files push out the oldest suspicious ones, and the ten stay.
+TEST(LottiArrivi, UnPericolosoNonEsceMaiPerFarePostoAUnSospetto) {
+    const auto t0 = Orologio::Istante{} + std::chrono::hours(500000);
+    std::vector<EsitoArrivo> arrivi;
+    for (int i = 0; i < 10; ++i) riceviEsiti(arrivi, {verdetto("/pericoloso" + std::to_string(i), Livello::pericoloso, 1, t0)});
+    std::size_t tolti = 0;
+    for (std::size_t i = 0; i < massimoArriviDaGuardare + 20; ++i)
+        tolti += riceviEsiti(arrivi, {verdetto("/chiusa" + std::to_string(i), Livello::sospetto, 1, t0)}).toltiDaGuardare;
+    EXPECT_EQ(arrivi.size(), massimoArriviDaGuardare);
+    EXPECT_EQ(tolti, 30u);
+    EXPECT_EQ(std::count_if(arrivi.begin(), arrivi.end(), [](const EsitoArrivo& a) { return a.livello == Livello::pericoloso; }),
+              10);
+    EXPECT_EQ(arrivi.front().percorso, "/chiusa" + std::to_string(massimoArriviDaGuardare + 19));
+    // Only dangerous ones past the bound: the oldest of them go.
+    std::vector<EsitoArrivo> tutti;
+    for (std::size_t i = 0; i < massimoArriviDaGuardare + 1; ++i)
+        riceviEsiti(tutti, {verdetto("/p" + std::to_string(i), Livello::pericoloso, 1, t0)});
+    EXPECT_EQ(tutti.size(), massimoArriviDaGuardare);
+    EXPECT_EQ(tutti.back().percorso, "/p1");
+}
+
 class FiglioArrivi : public ::testing::Test {
 protected:
     // A stand-in for the app's executable in its check mode.
