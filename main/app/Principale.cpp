@@ -77,8 +77,8 @@ int principale(int argc, char** argv, OpzioniRiavvio opzioniRiavvio) {
     // Switching the helper off from the settings is written in the cleaning log.
     AiutanteDiSistema::condiviso().impostaRegistro([](const std::string& riga) { scriviNelRegistroAntivirus(riga); });
     installaControlli();
-    // Rule files no compile has seen are compiled once by a child of this very
-    // program; the arrival check then reads the saved set.
+    // Rule files no compile of this run has seen are compiled once by a child
+    // of this very program; the arrival check then reads the set it keeps.
     {
         StatoAntivirus& antivirus = StatoAntivirus::condiviso();
         ServiziAntivirus servizi = antivirus.servizi();

@@ -187,14 +187,10 @@ TEST_F(FiglioArrivi, UscitaIlleggibileOFiglioAssenteNonDannoVerdetti) {
 }
 
 // A path left unchecked is a warning. A child that crashed says so, never a
-// reason of time or permission that is not true, and the rules it may have
-// crashed on are thrown away: the next child compiles them afresh.
+// reason of time or permission that is not true.
 TEST_F(FiglioArrivi, UnFiglioCheCadeLasciaINonControllatiEUnaRiga) {
     const std::string a = file("a.sh", "12345"), b = file("b.dmg", "1"), c = file("Lenta.app/Contents/Info.plist", "x");
     const std::string app = fs::path(c).parent_path().parent_path().string();
-    const fs::path salvate = luoghi_.luoghi().cacheApp() / "regole-0123.yarc";
-    scriviFile(salvate, "un set che fa cadere chi lo legge");
-    scriviFile(luoghi_.luoghi().cacheApp() / "altro.json", "{}");
     const auto esiti = controllaLotto(figlio("echo '[]'; kill -SEGV $$\n"), {a, b, app});
     ASSERT_EQ(esiti.size(), 3u);
     EXPECT_EQ(esiti[0].titolo, "Non controllato: a.sh");
@@ -211,14 +207,10 @@ TEST_F(FiglioArrivi, UnFiglioCheCadeLasciaINonControllatiEUnaRiga) {
                               "Lenta.app\n"),
               std::string::npos)
         << registro();
-    EXPECT_FALSE(fs::exists(salvate));
-    EXPECT_TRUE(fs::exists(luoghi_.luoghi().cacheApp() / "altro.json"));
-    // Killed from outside, not by a crash of its own: the words say it stopped; the rules stay.
-    scriviFile(salvate, "x");
+    // Killed from outside, not by a crash of its own: the words say it stopped.
     const auto uccisi = controllaLotto(figlio("kill -KILL $$\n"), {a});
     ASSERT_EQ(uccisi.size(), 1u);
     EXPECT_EQ(uccisi[0].spiegazione, notaControlloInterrotto);
-    EXPECT_TRUE(fs::exists(salvate));
 }
 
 TEST_F(FiglioArrivi, UnFiglioBloccatoVieneUccisoAlLimiteAncheSeUnNipoteTieneIlTubo) {
