@@ -44,13 +44,6 @@ std::string versioneDelPacchetto(const fs::path& pacchetto) {
 
 fs::path nostreElastic() { return luoghi().risorse / "elastic-macos.yar"; }
 
-// The installed sources, each from its one file: root's files under the
-// install, compiled from their text by every engine (a few milliseconds).
-std::vector<RegoleCompilate::Fonte> fontiInstallate(const fs::path& pacchetto) {
-    const fs::path risorse = pacchetto / "Contents/Resources";
-    return {{"apple", {risorse / "XProtect.yara"}}, {"copioni", {risorse / "XPScripts.yr"}}, {"elastic", {nostreElastic()}}};
-}
-
 std::unique_ptr<RegoleYara> scaricateDa(ScaricateDa da) {
     if (da == ScaricateDa::nessuna) return nullptr;
     if (da != ScaricateDa::testo && scaricateDalGenitoreDate()) return scaricateDalGenitore();
@@ -60,6 +53,11 @@ std::unique_ptr<RegoleYara> scaricateDa(ScaricateDa da) {
 }
 
 }  // namespace
+
+std::vector<RegoleCompilate::Fonte> fontiInstallate(const fs::path& pacchetto) {
+    const fs::path risorse = pacchetto / "Contents/Resources";
+    return {{"apple", {risorse / "XProtect.yara"}}, {"copioni", {risorse / "XPScripts.yr"}}, {"elastic", {nostreElastic()}}};
+}
 
 std::optional<std::string> leggiTestoUtf8(const fs::path& file) {
     auto testo = leggiFileRegolare(file.string(), massimoByteRegole, Collegamenti::segui);
@@ -121,12 +119,9 @@ std::unique_ptr<MotoreAntivirus> MotoreAntivirus::crea(bool pulisci, ScaricateDa
 
 void MotoreAntivirus::aggiungiScaricate(std::unique_ptr<RegoleYara> scaricate) {
     if (!scaricate || scaricate_) return;
-    numeroScaricate_ = 0;
-    lasciate_.clear();
-    for (const RegolaYara& r : scaricate->regolePubbliche()) {
-        if (installate_.contains(r.nome)) lasciate_.insert(r.nome);
-        else ++numeroScaricate_;
-    }
+    ContoScaricate conto = contaScaricate(*scaricate, installate_);
+    numeroScaricate_ = static_cast<int>(conto.usate);
+    lasciate_ = std::move(conto.lasciate);
     scaricate_ = std::move(scaricate);
 }
 

@@ -17,6 +17,7 @@
 
 #include "motore/Antivirus/EsitoAntivirus.h"
 #include "motore/Antivirus/LimitiAntivirus.h"
+#include "motore/Antivirus/RegoleCompilate.h"
 #include "motore/Antivirus/RegoleScaricate.h"
 #include "piattaforma/RegoleYara.h"
 
@@ -91,7 +92,11 @@ std::optional<std::filesystem::path> pacchettoRegole();
 // own Elastic copy when readable: the Elastic text the updater compares a
 // new download with.
 std::optional<std::filesystem::path> percorsoRegoleElastic();
-// The rule files Velto installed: the bundle's two and its own Elastic copy.
+// The installed sources, each from its one file (root's files under the
+// install): the bundle's two, in "apple" and "copioni", and Velto's own
+// Elastic copy, in "elastic".
+std::vector<RegoleCompilate::Fonte> fontiInstallate(const std::filesystem::path& pacchetto);
+// Their files, with the bundle found now.
 std::vector<std::filesystem::path> fileRegoleInstallate();
 // A file's whole content when it is readable UTF-8 text.
 std::optional<std::string> leggiTestoUtf8(const std::filesystem::path& file);

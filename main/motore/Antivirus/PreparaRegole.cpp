@@ -34,7 +34,6 @@
 namespace velto::PreparaRegole {
 
 namespace {
-namespace fs = std::filesystem;
 constexpr const char* argomento = "--prepara-regole";
 // A rule file of hundreds of thousands of rules compiles in a couple of
 // minutes; a child that outlasts this is stuck.
@@ -58,10 +57,7 @@ std::optional<int> pidDa(const std::string& testo) {
 std::optional<CompilazioneRegole> compilaTutto(int insieme) {
     const auto pacchetto = pacchettoRegole();
     if (!pacchetto) return std::nullopt;
-    const fs::path risorse = *pacchetto / "Contents/Resources";
-    const std::vector<RegoleCompilate::Fonte> fonti{
-        {"apple", {risorse / "XProtect.yara"}}, {"copioni", {risorse / "XPScripts.yr"}},
-        {"elastic", {luoghi().risorse / "elastic-macos.yar"}}};
+    const std::vector<RegoleCompilate::Fonte> fonti = fontiInstallate(*pacchetto);
     const RegoleCompilate::Testi testi = RegoleCompilate::leggiTesti(fonti);
     const std::optional<std::string> scaricato = testoScaricato();
     const bool registrato = scaricato || percorsoRegoleScaricate();
@@ -83,7 +79,9 @@ std::optional<CompilazioneRegole> compilaTutto(int insieme) {
         if (registrato) f.rotte.push_back(RegoleAggiornate::fileElastic().string());
         return f;
     }
-    for (const RegolaYara& r : scaricate->regolePubbliche()) ++(installate.contains(r.nome) ? f.lasciate : f.scaricate);
+    const ContoScaricate conto = contaScaricate(*scaricate, installate);
+    f.scaricate = conto.usate;
+    f.lasciate = static_cast<std::int64_t>(conto.lasciate.size());
     f.conScaricate = true;
     // Run from a terminal there is no file to fill: the figures alone.
     if (insieme >= 0) {

@@ -7,6 +7,24 @@
 
 namespace velto {
 
+namespace {
+
+// What this run's compile made of a downloaded file that is there: used, or
+// left out because it does not compile, or because it is not the file the
+// updater recorded (that compile never read it).
+StatoDelloScaricato statoDelloScaricato(const std::optional<CompilazioneRegole>& compilate, bool esiste) {
+    using S = StatoDelloScaricato;
+    if (compilate && compilate->conScaricate) return S::inUso;
+    if (!esiste) return S::nessuno;
+    if (!compilate) return S::daCaricare;
+    const auto& rotte = compilate->rotte;
+    return std::find(rotte.begin(), rotte.end(), RegoleAggiornate::fileElastic().string()) != rotte.end()
+               ? S::nonSiCompila
+               : S::nonERegistrato;
+}
+
+}  // namespace
+
 void RegoleAntivirus::leggi() {
     leggiFile();
     const auto& servizi = nucleo_.servizi();
@@ -54,11 +72,9 @@ void RegoleAntivirus::leggiFile() {
         nucleo_.poni(erroreAggiornamento_, stato.erroreUltimoControllo, versioneFatti_);
     }
     const bool esiste = servizi.scaricateEsistono && servizi.scaricateEsistono();
-    const bool rotta = compilate_ && !compilate_->conScaricate && esiste &&
-                       std::find(compilate_->rotte.begin(), compilate_->rotte.end(),
-                                 RegoleAggiornate::fileElastic().string()) != compilate_->rotte.end();
-    const auto inUso = compilate_ && compilate_->conScaricate ? std::optional(compilate_->scaricate) : std::nullopt;
-    nucleo_.poni(scaricate_, rigaScaricate(inUso, rotta, esiste, dataScaricate_), versioneFatti_);
+    const StatoDelloScaricato scaricato = statoDelloScaricato(compilate_, esiste);
+    nucleo_.poni(scaricate_, rigaScaricate(scaricato, compilate_ ? compilate_->scaricate : 0, dataScaricate_),
+                 versioneFatti_);
     const auto pacchetto = servizi.pacchettoRegole ? servizi.pacchettoRegole() : std::nullopt;
     if (!pacchetto) return;
     const Impostazioni info(std::filesystem::path(*pacchetto) / "Contents/Info.plist", true);

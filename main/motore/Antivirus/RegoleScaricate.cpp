@@ -61,6 +61,15 @@ std::unique_ptr<RegoleYara> compilaScaricate(const std::string& testo) {
     return compilatore->regole();
 }
 
+ContoScaricate contaScaricate(const RegoleYara& scaricate, const std::set<std::string>& installate) {
+    ContoScaricate c;
+    for (RegolaYara& r : scaricate.regolePubbliche()) {
+        if (installate.contains(r.nome)) c.lasciate.insert(std::move(r.nome));
+        else ++c.usate;
+    }
+    return c;
+}
+
 bool scaricateDalGenitoreDate() { return insiemeSigillato(descrittoreInsiemeDelGenitore); }
 
 std::unique_ptr<RegoleYara> scaricateDalGenitore() {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "piattaforma/RegoleYara.h"
@@ -32,6 +33,14 @@ std::optional<std::string> testoScaricato();
 // The text compiled alone in its own namespace; nothing when it does not
 // compile or the rule library cannot be had.
 std::unique_ptr<RegoleYara> compilaScaricate(const std::string& testo);
+
+// The download's public rules against the installed ones' names: those in
+// use, and those that bear an installed rule's name and are left out.
+struct ContoScaricate {
+    std::int64_t usate = 0;
+    std::set<std::string> lasciate;
+};
+ContoScaricate contaScaricate(const RegoleYara& scaricate, const std::set<std::string>& installate);
 
 // The parent handed this process a sealed set as its descriptor 3.
 bool scaricateDalGenitoreDate();

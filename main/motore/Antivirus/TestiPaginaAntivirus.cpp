@@ -113,12 +113,17 @@ std::pair<std::string, std::string> cifraDellaPagina(const std::string& contenut
     return cifraAntivirus(std::nullopt, regole);
 }
 
-RigaScaricate rigaScaricate(std::optional<std::int64_t> compilate, bool rotta, bool esiste,
-                            std::optional<Orologio::Istante> data) {
+RigaScaricate rigaScaricate(StatoDelloScaricato stato, std::int64_t regole, std::optional<Orologio::Istante> data) {
     const std::string del = data ? ", del " + dataEstesa(*data) : "";
-    if (rotta) return {"lasciate fuori" + del, LivelloRiga::attenzione};
-    if (compilate) return {conteggio(*compilate, "regola", "regole", "nessuna regola") + del, LivelloRiga::bene};
-    if (esiste) return {"non ancora caricate" + del, LivelloRiga::info};
+    switch (stato) {
+        case StatoDelloScaricato::inUso:
+            return {conteggio(regole, "regola", "regole", "nessuna regola") + del, LivelloRiga::bene};
+        case StatoDelloScaricato::daCaricare: return {"non ancora caricate" + del, LivelloRiga::info};
+        case StatoDelloScaricato::nonSiCompila: return {"lasciate fuori, non si compilano" + del, LivelloRiga::attenzione};
+        case StatoDelloScaricato::nonERegistrato:
+            return {"lasciate fuori, non sono quelle dell'ultimo aggiornamento" + del, LivelloRiga::attenzione};
+        case StatoDelloScaricato::nessuno: break;
+    }
     return {"nessuna", LivelloRiga::info};
 }
 

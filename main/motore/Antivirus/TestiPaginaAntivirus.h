@@ -84,17 +84,15 @@ std::pair<std::string, std::string> cifraDellaPagina(const std::string& contenut
 
 // The rules card's row of the download: what this run's compile loaded of
 // it and the date the updater recorded for it ("3 regole, del 24 dicembre
-// 2026"), that it is still to be loaded, that it was left out, or none.
+// 2026"), that it is still to be loaded, that it was left out (it does not
+// compile, or it is not the file the updater recorded), or none.
 struct RigaScaricate {
     std::string valore;
     LivelloRiga livello = LivelloRiga::info;
     bool operator==(const RigaScaricate&) const = default;
 };
-// `compilate`: the download's rules in use by this run's compile (nothing
-// before one); `rotta`: that compile left the download out; `esiste`: a
-// downloaded file is there.
-RigaScaricate rigaScaricate(std::optional<std::int64_t> compilate, bool rotta, bool esiste,
-                            std::optional<Orologio::Istante> data);
+enum class StatoDelloScaricato { nessuno, daCaricare, inUso, nonSiCompila, nonERegistrato };
+RigaScaricate rigaScaricate(StatoDelloScaricato stato, std::int64_t regole, std::optional<Orologio::Istante> data);
 
 struct FattiRegole {
     std::string versione;

@@ -49,15 +49,22 @@ TEST(PreparaRegole, IlFiglioFinisceColGenitore) {
     EXPECT_TRUE(prova::aspettaChe([&] { return !prova::processoVivo(figlio); }, 60s));
 }
 
+// A bundle of one rule, and the children's lock held here as another
+// program would hold it (nothing valid when it cannot be had).
+Descrittore unaRegolaColLucchettoTenuto(const RisorseDiProva& r) {
+    prova::scriviPacchetto(r.risorse() / "XProtect.bundle", "rule Una { condition: false }", "", "1");
+    fs::create_directories(luoghi().cacheApp());
+    Descrittore lucchetto(::open(PreparaRegole::fileLucchetto().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (lucchetto.valido() && ::flock(lucchetto.get(), LOCK_EX) != 0) return Descrittore();
+    return lucchetto;
+}
+
 // One child at a time: while another holds the lock, a child waits and
 // compiles nothing; once it is free, it goes on and tells the figures.
 TEST(PreparaRegole, UnoAllaVolta) {
     RisorseDiProva r;
-    prova::scriviPacchetto(r.risorse() / "XProtect.bundle", "rule Una { condition: false }", "", "1");
-    fs::create_directories(luoghi().cacheApp());
-    Descrittore lucchetto(::open(PreparaRegole::fileLucchetto().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    const Descrittore lucchetto = unaRegolaColLucchettoTenuto(r);
     ASSERT_TRUE(lucchetto.valido());
-    ASSERT_EQ(::flock(lucchetto.get(), LOCK_EX), 0);
 
     ProcessoFiglio figlio;
     ASSERT_TRUE(figlio.avvia(prova::richiestaVeltoDiProva({"--prepara-regole"}, r.casa(), r.radice(),
@@ -87,11 +94,8 @@ TEST(PreparaRegole, UnoAllaVolta) {
 // and the figures stay unknown, so a later preparation tries again.
 TEST(PreparaRegole, UnLucchettoTenutoOltreLAttesaFaRinunciareEDirlo) {
     RisorseDiProva r;
-    prova::scriviPacchetto(r.risorse() / "XProtect.bundle", "rule Una { condition: false }", "", "1");
-    fs::create_directories(luoghi().cacheApp());
-    Descrittore lucchetto(::open(PreparaRegole::fileLucchetto().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    const Descrittore lucchetto = unaRegolaColLucchettoTenuto(r);
     ASSERT_TRUE(lucchetto.valido());
-    ASSERT_EQ(::flock(lucchetto.get(), LOCK_EX), 0);
     const std::vector<std::string> ambiente{"VELTO_PROVA_RISORSE=" + r.risorse().string(),
                                             "VELTO_PROVA_ATTESA_LUCCHETTO=200"};
     const auto figlio = prova::eseguiVeltoDiProva({"--prepara-regole"}, r.casa(), r.radice(), ambiente);

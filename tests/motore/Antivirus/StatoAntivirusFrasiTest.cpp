@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "StatoAntivirusDiProva.h"
+#include "motore/Antivirus/CartellaRegole.h"
 #include "motore/Antivirus/TestiScansione.h"
 #include "motore/Formato/FormatoData.h"
 
@@ -231,6 +232,39 @@ TEST_F(Mosse, RegoleMaiCompilateSiPreparanoUnaVolta) {
     stato().aggiorna();
     pompa();
     EXPECT_EQ(preparazioni, 2);
+}
+
+// The download's row says what this run's compile made of the file there:
+// used, left out as broken, left out as not the updater's file, or still
+// to be compiled; never a figure the compile did not load.
+TEST_F(Mosse, LaRigaDelloScaricatoDiceCosaNeHaFattoLaCompilazione) {
+    const std::string scaricato = RegoleAggiornate::fileElastic().string();
+    struct Caso {
+        const char* come;
+        bool esiste;
+        std::optional<CompilazioneRegole> compilate;
+        RigaScaricate riga;
+    };
+    const Caso casi[] = {
+        {"nessun file", false, std::nullopt, {"nessuna", LivelloRiga::info}},
+        {"da compilare", true, std::nullopt, {"non ancora caricate", LivelloRiga::info}},
+        {"in uso", true, CompilazioneRegole{13, 3, 1, {}, {}, true, {}, 0}, {"3 regole", LivelloRiga::bene}},
+        {"non si compila", true, CompilazioneRegole{13, 0, 0, {scaricato}, {}, false, {}, 0},
+         {"lasciate fuori, non si compilano", LivelloRiga::attenzione}},
+        {"non registrato", true, CompilazioneRegole{13, 0, 0, {}, {}, false, {}, 0},
+         {"lasciate fuori, non sono quelle dell'ultimo aggiornamento", LivelloRiga::attenzione}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.come);
+        auto s = servizi();
+        s.sfondo = [](std::function<void()> f) { f(); };
+        s.scaricateEsistono = [&] { return c.esiste; };
+        s.compilazioneRegole = [&] { return c.compilate; };
+        stato_ = std::make_unique<StatoAntivirus>(s);
+        stato().aggiorna();
+        pompa();
+        EXPECT_EQ(stato().regole().scaricate(), c.riga);
+    }
 }
 
 TEST_F(Mosse, FattiDellaPagina) {

@@ -102,7 +102,7 @@ TEST_F(TestiPaginaAntivirus, LeRigheDelleSchede) {
     EXPECT_EQ(cifraDellaPagina("scelta", 1, 0, lette), (Cifra{"400", "regole installate e 12 scaricate"}));
     EXPECT_EQ(cifraDellaPagina("quarantena", 1, 3, lette), (Cifra{"400", "regole installate e 12 scaricate"}));
 
-    FattiRegole r{"5297", rigaScaricate(std::nullopt, false, false, std::nullopt), std::nullopt, std::nullopt, {}};
+    FattiRegole r{"5297", rigaScaricate(StatoDelloScaricato::nessuno, 0, std::nullopt), std::nullopt, std::nullopt, {}};
     auto righe = righeRegole(r);
     ASSERT_EQ(righe.size(), 3u);
     EXPECT_EQ(righe[1].testo, "Scaricate");
@@ -118,12 +118,19 @@ TEST_F(TestiPaginaAntivirus, LeRigheDelleSchede) {
     // of the update that brought it, and the failure beside it.
     const auto dicembre = dataDaIso("2026-12-03T10:00:00Z");
     ASSERT_TRUE(dicembre);
-    r.scaricate = rigaScaricate(12, false, true, dicembre);
+    r.scaricate = rigaScaricate(StatoDelloScaricato::inUso, 12, dicembre);
     r.erroreAggiornamento = "server di GitHub non trovato";
     righe = righeRegole(r);
     ASSERT_EQ(righe.size(), 4u);
     EXPECT_EQ(righe[1].valore, "12 regole, del 3 dicembre 2026");
     EXPECT_EQ(righe[1].livello, LivelloRiga::bene);
+    // A download this run's compile left out says why, as a warning; one not compiled yet says so.
+    EXPECT_EQ(rigaScaricate(StatoDelloScaricato::nonERegistrato, 0, dicembre),
+              (RigaScaricate{"lasciate fuori, non sono quelle dell'ultimo aggiornamento, del 3 dicembre 2026",
+                             LivelloRiga::attenzione}));
+    EXPECT_EQ(rigaScaricate(StatoDelloScaricato::nonSiCompila, 0, std::nullopt),
+              (RigaScaricate{"lasciate fuori, non si compilano", LivelloRiga::attenzione}));
+    EXPECT_EQ(rigaScaricate(StatoDelloScaricato::daCaricare, 0, dicembre).valore, "non ancora caricate, del 3 dicembre 2026");
     EXPECT_EQ(righe[2].testo, "Ultimo aggiornamento");
     EXPECT_EQ(righe[2].valore, "non riuscito (server di GitHub non trovato)");
     EXPECT_EQ(righe[2].livello, LivelloRiga::attenzione);
