@@ -1,18 +1,14 @@
 // The antivirus engine's figures:
 // - Velto's own installed rules (the bundle and its Elastic copy) compiled
-//   from their text, as every engine does now that no saved set may stand in
-//   for them (a program of the user can write the cache): 1.7 ms for their
-//   13 rules on the development machine under load, well inside the arrival
-//   check's 6 s wait (with a 400-rule download: 16 ms compiled afresh,
-//   6.6 ms with the download's set read back);
-// - compiling the rules (Velto's own plus a downloaded Elastic-shaped file of
-//   400 rules, about the size of the real one) with nothing saved, against
-//   reading the download's set the first compile saved in the cache (what the
-//   arrival check does, which must answer within seconds), and the same
-//   reading for a download of 60,000 rules (with 360,000 such rules the set
-//   is 313 MB, compiles in 95 s, and the arrival child read it and judged an
-//   EICAR in 2 to 3 s on the development machine, against 1.2 s for
-//   `yara -C` on the same set);
+//   from their text, as every engine does (BM_SoloLeNostre): no compiled set
+//   is ever read from a folder the user's programs can write;
+// - the same with a downloaded Elastic-shaped file of 400 rules (about the
+//   size of the real one) compiled from its text beside them, in a set of
+//   its own (BM_CompilaConLoScaricato);
+// - a download of tens of thousands of rules (the Arg) compiled once, as this
+//   run's preparation child does, and read back from the sealed set in
+//   memory it leaves, as every arrival check's child does within its wait
+//   (BM_CaricaDalGenitore; compila_s and set_MB are the compile's figures);
 // - scanning a corpus of 400 files (64 MiB) with those rules, our engine on
 //   one thread against the `yara` tool on the same rules and files in the same
 //   run, with one thread (-p 1) and with its default threads (target: ours at
@@ -40,6 +36,9 @@
 #include "motore/Antivirus/CartellaRegole.h"
 #include "motore/Antivirus/Impronte.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
+#include "motore/Antivirus/RegoleScaricate.h"
+#include "piattaforma/Descrittore.h"
+#include "piattaforma/InsiemeInMemoria.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Processo.h"
 
@@ -127,24 +126,8 @@ void BM_SoloLeNostre(benchmark::State& stato) {
 }
 BENCHMARK(BM_SoloLeNostre)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_CompilaRegole(benchmark::State& stato) {
+void BM_CompilaConLoScaricato(benchmark::State& stato) {
     banco();
-    int regole = 0;
-    for (auto _ : stato) {
-        stato.PauseTiming();
-        std::error_code ec;
-        fs::remove_all(luoghi().cacheApp(), ec);   // nothing saved: compiled afresh
-        stato.ResumeTiming();
-        auto m = MotoreAntivirus::crea();
-        regole = m->numeroRegole();
-    }
-    stato.counters["regole"] = regole;
-}
-BENCHMARK(BM_CompilaRegole)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_CaricaRegoleSalvate(benchmark::State& stato) {
-    banco();
-    MotoreAntivirus::crea();   // compiles and saves the set
     int regole = 0;
     for (auto _ : stato) {
         auto m = MotoreAntivirus::crea();
@@ -152,42 +135,41 @@ void BM_CaricaRegoleSalvate(benchmark::State& stato) {
     }
     stato.counters["regole"] = regole;
 }
-BENCHMARK(BM_CaricaRegoleSalvate)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CompilaConLoScaricato)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A downloaded rule file of tens of thousands of rules (the Arg), compiled
-// once and saved: how long the engine takes to read its set back, as the arrival
-// check does within its wait (6 s) at each arrival. Reading the set includes
-// the digests that prove it is the compilation of these very rule texts.
-void BM_CaricaTanteRegoleSalvate(benchmark::State& stato) {
+// once into a sealed set in memory, then read back from it as descriptor 3,
+// as the arrival check's child does at each batch.
+void BM_CaricaDalGenitore(benchmark::State& stato) {
+    banco();
     const int quante = static_cast<int>(stato.range(0));
-    const fs::path cartella = fs::temp_directory_path() / ("velto-bench-tante-" + std::to_string(getpid()));
-    const Luoghi prima = luoghi();
-    Luoghi l = prima;
-    l.casa = cartella / "casa";
-    l.risorse = cartella / "risorse";
-    fs::create_directories(l.risorse);
-    fs::copy(prima.risorse / "XProtect.bundle", l.risorse / "XProtect.bundle", fs::copy_options::recursive);
-    fs::copy_file(prima.risorse / "elastic-macos.yar", l.risorse / "elastic-macos.yar");
-    impostaLuoghi(l);
-    scaricate(regoleDiForma(quante));
     const auto inizio = Cronometro::now();
-    MotoreAntivirus::crea(true);   // compiles and saves the set
+    const auto insieme = compilaScaricate(regoleDiForma(quante));
     const double compila = std::chrono::duration<double>(Cronometro::now() - inizio).count();
-    std::uintmax_t byte = 0;
-    for (const auto& e : fs::directory_iterator(luoghi().cacheApp()))
-        if (e.path().extension() == ".yarc") byte = e.file_size();
+    Descrittore fd = creaInsiemeDaRiempire();
+    const auto scritto = insieme ? scriviInsieme(fd.get(), *insieme) : std::nullopt;
+    if (!scritto || !sigillaInsieme(fd.get())) {
+        stato.SkipWithError("il set non si scrive");
+        return;
+    }
+    const int primaDelTre = ::dup(descrittoreInsiemeDelGenitore);
+    ::dup2(fd.get(), descrittoreInsiemeDelGenitore);
     int regole = 0;
     for (auto _ : stato) {
-        auto m = MotoreAntivirus::crea(true);
+        auto m = MotoreAntivirus::crea(true, ScaricateDa::genitore);
         regole = m ? m->numeroRegole() : -1;
+    }
+    if (primaDelTre >= 0) {
+        ::dup2(primaDelTre, descrittoreInsiemeDelGenitore);
+        ::close(primaDelTre);
+    } else {
+        ::close(descrittoreInsiemeDelGenitore);
     }
     stato.counters["regole"] = regole;
     stato.counters["compila_s"] = compila;
-    stato.counters["set_MB"] = static_cast<double>(byte) / 1e6;
-    impostaLuoghi(prima);
-    fs::remove_all(cartella);
+    stato.counters["set_MB"] = static_cast<double>(scritto->byte) / 1e6;
 }
-BENCHMARK(BM_CaricaTanteRegoleSalvate)->Arg(60000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_CaricaDalGenitore)->Arg(60000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 double secondiYara(const std::vector<std::string>& opzioni) {
     const fs::path r = luoghi().risorse;

@@ -66,7 +66,8 @@ struct Finestra {
     Finestra() {
         new SeguiVisibilita(radice.get());
         avanzamento = new AvanzamentoScansione;
-        avanzamento->imposta({PassoScansione::file, 1200, 34567, "/home/utente/Downloads/x.zip", {}, 412, true});
+        avanzamento->imposta({PassoScansione::file, 1200, 34567, "/home/utente/Downloads/x.zip", {},
+                              ContoRegole{RegoleCaricate{412, 0}, 412, std::nullopt}, true});
         (new QVBoxLayout(radice.get()))->addWidget(avanzamento);
         radice->resize(760, 520);
         radice->show();

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "piattaforma/Argomenti.h"
 
 extern char** environ;
@@ -11,17 +13,24 @@ namespace velto {
 
 namespace {
 constexpr std::size_t senzaLimite = static_cast<std::size_t>(-1);
+
+bool assoluto(const std::string& p) { return p.starts_with("/"); }
+bool modoDiScansione(const std::string& m) { return m == "arrivi" || m == "veloce" || m == "profonda" || m == "totale"; }
+bool pid(const std::string& n) {
+    return !n.empty() && n.size() <= 10 && n.find_first_not_of("0123456789") == std::string::npos && n.front() != '0';
+}
 }  // namespace
 
 const std::map<std::string, FormaModo>& formeModi() {
     static const std::map<std::string, FormaModo> tabella{
-        {"--controlla-arrivi", {0, senzaLimite, {}, {}}},   // the files to check
-        {"--scansione-antivirus", {1, 1, {"--svelta"}, {}}},   // the scan's kind
-        {"--analisi-figlio", {0, 0, {}, {"--grado"}}},
-        {"--dopo-riavvio", {2, 2, {}, {}}},       // the old copy's pid, the tries so far
-        {"--verifica-regole", {1, 1, {}, {}}},    // the rule file
-        {"--prepara-regole", {0, 1, {}, {}}},     // the parent's pid
-        {"--mappa-figlio", {1, 1, {}, {}}},       // the folder
+        {"--controlla-arrivi", {1, senzaLimite, {}, {}, true, assoluto}},   // the files to check
+        {"--scansione-antivirus", {1, 1, {"--svelta"}, {}, true, modoDiScansione}},   // the scan's kind
+        // The space children check their depth and folder themselves, and say why.
+        {"--analisi-figlio", {0, 0, {}, {"--grado"}, true, nullptr}},
+        {"--dopo-riavvio", {2, 2, {}, {}, false, nullptr}},   // the old copy's pid, the tries so far
+        {"--verifica-regole", {1, 1, {}, {}, true, nullptr}},    // the rule file
+        {"--prepara-regole", {0, 1, {}, {}, true, pid}},         // the parent's pid
+        {"--mappa-figlio", {1, 1, {}, {}, true, nullptr}},       // the folder
     };
     return tabella;
 }
@@ -57,7 +66,32 @@ bool rispettaLaForma(const FormaModo& forma, const std::vector<std::string>& arg
     return proprie >= forma.minimo;
 }
 
+// The whole shape of a child mode: its words and options, and each word of
+// its own as the mode takes it.
+bool formaIntera(const FormaModo& forma, const std::vector<std::string>& argomenti) {
+    if (!rispettaLaForma(forma, argomenti)) return false;
+    if (!forma.parola) return true;
+    for (std::size_t i = 2; i < argomenti.size(); ++i)
+        if (!argomenti[i].starts_with("-") && !forma.parola(argomenti[i])) return false;
+    return true;
+}
+
 }  // namespace
+
+std::optional<std::string> formaDelFiglioRifiutata(const std::vector<std::string>& argomenti) {
+    if (argomenti.size() < 2) return std::nullopt;
+    const auto voce = formeModi().find(argomenti[1]);
+    if (voce == formeModi().end() || !voce->second.figlio || formaIntera(voce->second, argomenti)) return std::nullopt;
+    return argomenti[1] + ": argomenti che questo modo non prende, non parte.";
+}
+
+void rifiutaFormaDelFiglio(int argc, char** argv) {
+    const auto rifiutata = formaDelFiglioRifiutata(std::vector<std::string>(argv, argv + argc));
+    if (!rifiutata) return;
+    const std::string riga = "Velto: " + *rifiutata + "\n";
+    (void)!::write(STDERR_FILENO, riga.data(), riga.size());
+    std::_Exit(2);
+}
 
 std::vector<std::string> filtraArgomenti(const std::vector<std::string>& argomenti) {
     if (argomenti.size() < 2) return argomenti;

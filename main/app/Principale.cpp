@@ -29,12 +29,16 @@
 #include "interfaccia/Suoni/SuoniQt.h"
 #include "piattaforma/Argomenti.h"
 #include "piattaforma/AvvioVelto.h"
+#include "piattaforma/CartelleDiVelto.h"
 #include "piattaforma/Schermo.h"
 
 namespace velto {
 
 int principale(int argc, char** argv, OpzioniRiavvio opzioniRiavvio) {
+    rifiutaFormaDelFiglio(argc, argv);
     ripulisciAvvio(argc, argv);
+    // Only the person's copy mends a folder of Velto's that is not this user's; a child uses none.
+    assicuraCartelleDiVelto(copiaInterattiva(argomentiProcesso()));
     if (const auto* prove = agganciProve(); prove && prove->primaDeiFigli) prove->primaDeiFigli();
     eseguiModoFiglio();
     avviaModoFiglio();
@@ -73,8 +77,8 @@ int principale(int argc, char** argv, OpzioniRiavvio opzioniRiavvio) {
     // Switching the helper off from the settings is written in the cleaning log.
     AiutanteDiSistema::condiviso().impostaRegistro([](const std::string& riga) { scriviNelRegistroAntivirus(riga); });
     installaControlli();
-    // Rule files no compile has seen are compiled once by a child of this very
-    // program; the arrival check then reads the saved set.
+    // Rule files no compile of this run has seen are compiled once by a child
+    // of this very program; the arrival check then reads the set it keeps.
     {
         StatoAntivirus& antivirus = StatoAntivirus::condiviso();
         ServiziAntivirus servizi = antivirus.servizi();

@@ -22,6 +22,11 @@ struct Luoghi {
     std::filesystem::path configUtente;    // $XDG_CONFIG_HOME
     std::filesystem::path cacheUtente;     // $XDG_CACHE_HOME
     std::filesystem::path runtimeUtente;   // $XDG_RUNTIME_DIR, empty when unset
+    // Velto's own folders found not to be this user's and left (CartelleDiVelto):
+    // each then names a place where nothing can be read or written.
+    bool datiRifiutati = false;
+    bool cacheRifiutata = false;
+    bool configRifiutata = false;
 
     // The places of this process: home from $HOME (else the password database),
     // the XDG folders from their variables (a relative or empty value is

@@ -34,6 +34,9 @@ struct RichiestaProcesso {
     int nice = 0;                                // added to the child's priority
     // Called with each chunk of standard error as it arrives (when kept apart).
     std::function<void(std::string_view)> suErrore;
+    // A descriptor of ours the child gets as its descriptor 3 (the only one
+    // besides its standard three); none when negative.
+    int descrittoreTre = -1;
 };
 
 struct EsitoProcesso {

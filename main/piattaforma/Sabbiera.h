@@ -1,6 +1,7 @@
 #pragma once
 // The deny-everything sandbox of the children that read untrusted files (the
-// scan child's archive check, the arrival check). A child first opens what it
+// scan child's archive check, the arrival check) or compile an untrusted rule
+// text (the rules' preparation). A child first opens what it
 // will still read, then closes itself in: from then on it can open no file,
 // reach no network and start no program.
 #include <cstdint>
@@ -22,8 +23,9 @@ std::vector<FileAperto> apriPrimaDellaSabbiera(const std::vector<std::string>& p
 // Closes a descriptor from apriPrimaDellaSabbiera (inside the sandbox too).
 void chiudiDescrittore(int descrittore);
 
-// Closes this process into the sandbox when it is a scan or arrival child
-// (its arguments hold `--scansione-antivirus` or `--controlla-arrivi`); true
+// Closes this process into the sandbox when it is a scan, arrival or rules
+// child (its arguments hold `--scansione-antivirus`, `--controlla-arrivi` or
+// `--prepara-regole`); true
 // when the sandbox is in force. In any other process it changes nothing and
 // answers false. The sandbox stays until the process exits.
 bool entraNellaSabbiera();

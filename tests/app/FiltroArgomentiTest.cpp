@@ -6,6 +6,7 @@
 
 #include "piattaforma/Argomenti.h"
 #include "piattaforma/Processo.h"
+#include "supporto/Fixture.h"
 
 namespace velto {
 namespace {
@@ -69,8 +70,72 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"preparaConGenitore", con({"--prepara-regole", "42"}), con({"--prepara-regole", "42"})},
         Caso{"preparaConDue", con({"--prepara-regole", "42", "43"}), soloProgramma},
         Caso{"dopoRiavvioCorto", con({"--dopo-riavvio", "123"}), soloProgramma},
-        Caso{"arriviSenzaFile", con({"--controlla-arrivi"}), con({"--controlla-arrivi"})}),
+        Caso{"arriviSenzaFile", con({"--controlla-arrivi"}), soloProgramma}),
     [](const ::testing::TestParamInfo<Caso>& caso) { return std::string(caso.param.nome); });
+
+// A child mode asked with any other shape of words than its own is refused
+// (its process then ends with status 2): never run on a guess, never taken
+// for a window. A list that asks for no child mode is not the gate's to refuse.
+TEST(FormaDelFiglio, OgniModoRifiutaUnAltraForma) {
+    struct Riga {
+        Lista argomenti;
+        bool rifiutata;
+    };
+    const Riga righe[] = {
+        {con({"--controlla-arrivi", "extra", "parole"}), true},
+        {con({"--controlla-arrivi"}), true},
+        {con({"--controlla-arrivi", "/home/a/x", "relativo"}), true},
+        {con({"--controlla-arrivi", "/home/a/x y", "/tmp/\xff"}), false},
+        {con({"--scansione-antivirus", "--svelta", "x"}), true},
+        {con({"--scansione-antivirus", "sconosciuto"}), true},
+        {con({"--scansione-antivirus", "profonda", "--svelta"}), false},
+        {con({"--scansione-antivirus", "veloce", "--svelta", "--svelta"}), true},
+        {con({"--prepara-regole", "--grado", "pippo"}), true},
+        {con({"--prepara-regole", "pippo"}), true},
+        {con({"--prepara-regole", "0"}), true},
+        {con({"--prepara-regole", "4242"}), false},
+        {con({"--prepara-regole"}), false},
+        // The space children refuse a depth or a folder themselves, saying which.
+        {con({"--analisi-figlio", "--grado", "pippo"}), false},
+        {con({"--analisi-figlio", "--grado", "profondo"}), false},
+        {con({"--analisi-figlio", "extra"}), true},
+        {con({"--analisi-figlio", "--svelta"}), true},
+        {con({"--verifica-regole"}), true},
+        {con({"--verifica-regole", "/tmp/r.yar"}), false},
+        {con({"--mappa-figlio"}), true},
+        {con({"--mappa-figlio", "/home", "/etc"}), true},
+        {con({"--mappa-figlio", "/home"}), false},
+        // Not a child mode: the gate cuts these to a window start as before.
+        {con({"--dopo-riavvio", "123"}), false},
+        {con({"--qualcosa"}), false},
+        {con({"profonda", "--scansione-antivirus"}), false},
+        {soloProgramma, false},
+    };
+    for (const Riga& r : righe) {
+        std::string come;
+        for (const auto& a : r.argomenti) come += a + " ";
+        const auto rifiutata = formaDelFiglioRifiutata(r.argomenti);
+        EXPECT_EQ(rifiutata.has_value(), r.rifiutata) << come;
+        if (rifiutata) {
+            EXPECT_NE(rifiutata->find(r.argomenti[1]), std::string::npos) << *rifiutata;
+        }
+    }
+}
+
+// The program itself: the shapes a child mode refuses end it with status 2
+// and one line on standard error, with nothing on standard output and no
+// window asked for.
+TEST(FormaDelFiglio, IlProgrammaEsceConDue) {
+    prova::LuoghiDiProva l;
+    for (const Lista& a : {Lista{"--controlla-arrivi", "extra", "parole"}, Lista{"--scansione-antivirus", "--svelta", "x"},
+                           Lista{"--prepara-regole", "--grado", "pippo"}}) {
+        const auto e = prova::eseguiVeltoDiProva(a, l.casa(), l.radice());
+        EXPECT_EQ(e.stato, 2) << a[0];
+        EXPECT_EQ(e.uscita, "") << a[0];
+        EXPECT_NE(e.errore.find(a[0] + ": argomenti che questo modo non prende"), std::string::npos) << e.errore;
+        EXPECT_EQ(e.errore.find("schermo"), std::string::npos) << e.errore;
+    }
+}
 
 TEST(CopiaInterattiva, NessunModoFiglioContaPerLIstanzaUnica) {
     for (const char* modo : {"--mappa-figlio", "--scansione-antivirus", "--controlla-arrivi", "--verifica-regole"})

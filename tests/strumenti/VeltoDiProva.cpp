@@ -19,6 +19,7 @@
 #include "interfaccia/FinestraGrande/FinestraPuntini.h"
 #include "interfaccia/Marchio/ConBenvenuto.h"
 #include "interfaccia/Puntini/Dissolvenza.h"
+#include "motore/Antivirus/PreparaRegole.h"
 #include "motore/Antivirus/ScaricaGitHub.h"
 #include "piattaforma/DomandaDns.h"
 #include "piattaforma/Luoghi.h"
@@ -85,6 +86,9 @@ int main(int argc, char** argv) {
         }
     }
     velto::impostaLuoghi(std::move(l));
+    // VELTO_PROVA_ATTESA_LUCCHETTO=<ms>: how long a preparation of the rules waits for its lock.
+    if (const char* a = std::getenv("VELTO_PROVA_ATTESA_LUCCHETTO"))
+        velto::PreparaRegole::impostaAttesaLucchetto(std::chrono::milliseconds(std::atol(a)));
     // VELTO_PROVA_DNS="<IPv4>:<port>": the test's own name server for the registry look-ups.
     if (const char* d = std::getenv("VELTO_PROVA_DNS")) {
         const std::string dns(d);

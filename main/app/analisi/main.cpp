@@ -4,9 +4,12 @@
 
 #include "app/FiltroArgomenti.h"
 #include "app/ModiFiglio.h"
+#include "piattaforma/CartelleDiVelto.h"
 
 int main(int argc, char** argv) {
+    velto::rifiutaFormaDelFiglio(argc, argv);
     velto::ripulisciAvvio(argc, argv);
+    velto::assicuraCartelleDiVelto(false);
     velto::avviaModoFiglio();   // ends the process once a mode has run
     std::fputs("velto-analisi: serve --analisi-figlio o --mappa-figlio.\n", stderr);
     return 2;

@@ -203,7 +203,7 @@ QWidget* VistaAntivirus::costruisciSinistra() {
     l->addWidget(new Filo);
 
     auto* regole = scheda(titoloSchedaRegole, 7);
-    for (const auto& r : righeRegole({m.regole().versione(), m.regole().aggiornate(), m.regole().automatici(), m.regole().erroreAggiornamento(), m.regole().rotte()}))
+    for (const auto& r : righeRegole({m.regole().versione(), m.regole().scaricate(), m.regole().automatici(), m.regole().erroreAggiornamento(), m.regole().rotte()}))
         regole->layout()->addWidget(new RigaEsito(r));
     l->addWidget(regole);
 

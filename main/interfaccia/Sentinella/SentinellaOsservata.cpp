@@ -8,6 +8,7 @@
 
 #include "interfaccia/Condivisi/PannelloAvvisi.h"
 #include "motore/Antivirus/PreparaRegole.h"
+#include "motore/Antivirus/RegolePreparate.h"
 #include "motore/Disinstalla/Identita.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
 #include "motore/Suoni/LettoreSuoni.h"
@@ -55,6 +56,7 @@ SentinellaOsservata::SentinellaOsservata() {
     };
     // The same child the antivirus starts: one at a time, ending with this copy.
     o.preparaRegole = [] { return PreparaRegole::inFiglio(); };
+    o.regoleScaricate = [] { return RegolePreparate::condivise().scaricate(); };
     o.accesso.stato = [] { return avvioVeltoAcceso() ? Sentinella::Accesso::si : Sentinella::Accesso::no; };
     o.accesso.spento = [] { return avvioVeltoSpento(); };
     o.accesso.registra = [] { return registraAvvioVelto(); };

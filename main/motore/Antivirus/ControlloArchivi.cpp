@@ -150,7 +150,7 @@ ControlloArchivi controllaArchivi(ModoAntivirus modo, const std::optional<std::v
     ControlloArchivi esito;
     const std::vector<std::string> archivi = archiviDaGuardare(modo, cartelle);
     if (archivi.empty()) return esito;
-    const auto motore = MotoreAntivirus::crea(false);
+    const auto motore = MotoreAntivirus::crea(false, ScaricateDa::genitoreOTesto);
     if (!motore) return esito;
     scriviRiga(ScansioneFiglia::rigaAvanzamento(passoGuardoDentroGliArchivi(archivi.size()), 0, 0));
     const std::vector<FileAperto> aperti = apriPrimaDellaSabbiera(archivi);

@@ -139,7 +139,7 @@ void CorsaAntivirus::applicaAvanzamento(const std::string& testo, std::int64_t f
 std::string CorsaAntivirus::testoAvanzamento() const {
     const auto oPasso = [&](const char* predefinito) { return testoPasso_.empty() ? std::string(predefinito) : testoPasso_; };
     switch (passo_) {
-        case PassoScansione::regole: return passoLeggoLeRegoleEdElastic;
+        case PassoScansione::regole: return passoLeggoLeRegole;
         case PassoScansione::cerco: return oPasso(passoCercoIFile);
         case PassoScansione::file: return conConteggio(passoControlloIFile, fatti_, totale_);
         case PassoScansione::impronte: {

@@ -48,9 +48,10 @@ std::optional<EsitoAntivirus> eseguiScansione(ScansioneAntivirus& scansione, con
     const auto inizio = std::chrono::steady_clock::now();
     fermataRichiesta.store(false);
     avanzamento(passoLeggoLeRegole, 0, 0);
-    const auto motore = MotoreAntivirus::crea(false);
+    const auto motore = MotoreAntivirus::crea(false, ScaricateDa::genitoreOTesto);
     if (!motore) return std::nullopt;
     scansione.segnaRegolePronte();
+    if (mondo.regolePronte) mondo.regolePronte(*motore);
     const ControlliDellaScansione& c = mondo.controlli;
 
     std::shared_ptr<Profondo> profondo;
@@ -137,6 +138,7 @@ std::optional<EsitoAntivirus> eseguiScansione(ScansioneAntivirus& scansione, con
                      [](const TrovatoAntivirus& a, const TrovatoAntivirus& b) { return a.percorso < b.percorso; });
     esito.versioneRegole = motore->versione();
     esito.numeroRegole = motore->numeroRegole();
+    esito.regoleScaricate = motore->numeroScaricate();
     esito.senzaRegole = motore->senzaRegole();
     esito.fermata = scansione.fermataChiesta();
     esito.lenti = std::move(acc.lenti);

@@ -5,6 +5,7 @@
 // returns what it has.
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -47,11 +48,13 @@ std::optional<ControlloMac> rigaFileNonLetti(std::vector<std::string> percorsi, 
 // 4 for a background scan; every active processor, at least 4, for one the user waits for.
 std::size_t numeroLavoratori(bool svelta, std::size_t processoriAttivi);
 
-// The outside world of a scan: the checks, the helper's system read, the seal test.
+// The outside world of a scan: the checks, the helper's system read, the
+// seal test, and who hears that the rules are loaded.
 struct MondoScansione {
     ControlliDellaScansione controlli = controlliDellaScansione();
     LetturaSistema lettura = LetturaSistema::dellAiutante();
     VerificaSigillo sigillo = verificaSigilloDellaFirma;
+    std::function<void(const MotoreAntivirus&)> regolePronte;
 };
 
 // Runs the scan; nothing when the rules cannot be loaded. Blocks until the end.

@@ -26,7 +26,7 @@ std::vector<RegolaTrovata> regoleTrovate(const std::vector<CorrispondenzaYara>& 
 
 }  // namespace
 
-EsaminatoreAntivirus::EsaminatoreAntivirus(const MotoreAntivirus& motore) {
+EsaminatoreAntivirus::EsaminatoreAntivirus(const MotoreAntivirus& motore) : lasciate_(motore.lasciate_) {
     for (const RegoleYara* regole : {motore.regole_.get(), motore.scaricate_.get()}) {
         if (!regole) continue;
         auto s = regole->esaminatore(motore.attesaSecondi_);
@@ -40,9 +40,12 @@ EsitoEsameYara EsaminatoreAntivirus::esaminaTutti(const std::uint8_t* inizio, st
                                                    std::vector<CorrispondenzaYara>& trovate) {
     // A descriptor is scanned when given; else the bytes (none for an empty file).
     EsitoEsameYara peggiore = EsitoEsameYara::completo;
-    for (const auto& s : scanner_) {
+    for (std::size_t i = 0; i < scanner_.size(); ++i) {
         std::vector<CorrispondenzaYara> queste;
+        const auto& s = scanner_[i];
         const EsitoEsameYara e = fd < 0 ? s->esaminaMemoria(inizio, byte, queste) : s->esaminaDescrittore(fd, queste);
+        // A downloaded rule named like an installed one never speaks for it.
+        if (i > 0) std::erase_if(queste, [&](const CorrispondenzaYara& c) { return lasciate_.contains(c.regola); });
         trovate.insert(trovate.end(), queste.begin(), queste.end());
         if (e == EsitoEsameYara::errore || (e == EsitoEsameYara::tempoScaduto && peggiore == EsitoEsameYara::completo))
             peggiore = e;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ private:
                                 std::vector<CorrispondenzaYara>& trovate);
     // Velto's own rules, then the downloaded ones when the engine has them.
     std::vector<std::unique_ptr<EsaminatoreYara>> scanner_;
+    const std::set<std::string>& lasciate_;   // the engine's downloaded rules left out
     bool senzaScanner_ = false;   // a set of the engine gave no scanner: its files are not read
     std::unique_ptr<std::uint8_t[]> buffer_;
     std::size_t capienza_ = 0;

@@ -58,7 +58,8 @@ struct EsitoAntivirus {
     std::int64_t saltati = 0;
     std::vector<TrovatoAntivirus> trovati;
     std::string versioneRegole = "?";
-    std::int64_t numeroRegole = 0;
+    std::int64_t numeroRegole = 0;      // every rule the scan weighed
+    std::int64_t regoleScaricate = 0;   // of which the download's
     // The rule sources ("apple", "copioni", "elastic") that gave no rule, their
     // file missing or broken: the scan had fewer rules than Velto's own, and
     // finding nothing is then no proof of nothing there.

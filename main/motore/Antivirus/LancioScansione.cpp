@@ -9,8 +9,10 @@
 #include "motore/AiutanteVelto/ChiamaAiutante.h"
 #include "motore/Analisi/Parallelo.h"
 #include "motore/AiutanteVelto/ServizioAiutante.h"
-#include "motore/Antivirus/RegoleCompilate.h"
+#include "motore/Antivirus/PreparaRegole.h"
+#include "motore/Antivirus/RegolePreparate.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Orologio.h"
 #include "piattaforma/Testo.h"
 
 namespace velto::ScansioneFiglia {
@@ -50,7 +52,10 @@ void LettoreFiglio::ricevi(std::string_view byte) {
         inizio = a + 1;
         const RigaLetta letta = leggiRiga(riga);
         if (const auto* p = std::get_if<Avanzamento>(&letta)) {
+            if (p->totale > 0) fatti_ = p->fatti;
             if (avanzamento_) avanzamento_(*p);
+        } else if (const auto* r = std::get_if<RegoleDelFiglio>(&letta)) {
+            regole_ = *r;
         } else if (const auto* e = std::get_if<EsitoAntivirus>(&letta)) {
             esito_ = *e;
         } else if (std::holds_alternative<EsitoIllegibile>(letta)) {
@@ -58,6 +63,18 @@ void LettoreFiglio::ricevi(std::string_view byte) {
         }
     }
     resto_.erase(0, inizio);
+}
+
+EsitoAntivirus esitoInterrotto(ModoAntivirus modo, const RegoleDelFiglio& regole, std::int64_t fatti, double durata) {
+    EsitoAntivirus e;
+    e.modo = modo;
+    e.data = orologio().adesso();
+    e.durata = durata;
+    e.file = fatti;
+    e.numeroRegole = regole.installate + regole.scaricate;
+    e.regoleScaricate = regole.scaricate;
+    e.fermata = true;
+    return e;
 }
 
 std::optional<EsitoAntivirus> esegui(ModoAntivirus modo, bool svelta, Figlio& figlio,
@@ -73,7 +90,16 @@ std::optional<EsitoAntivirus> esegui(ModoAntivirus modo, bool svelta, Figlio& fi
     base.erroreNelNulla = true;
     base.limite.reset();
     base.nice = svelta ? 0 : niceSfondo;
+    // The download's set, prepared first when this run has none for the
+    // files as they are: the child reads it instead of compiling the text.
+    // (A test's own program prepares nothing: its child compiles the text.)
+    ScaricatePerIFigli scaricate = RegolePreparate::condivise().scaricate();
+    if (scaricate.stato == StatoScaricate::daPreparare && base.eseguibile == eseguibileCorrente() &&
+        PreparaRegole::inFiglio())
+        scaricate = RegolePreparate::condivise().scaricate();
+    base.descrittoreTre = scaricate.insieme ? scaricate.insieme->get() : -1;
     auto processo = std::make_shared<ProcessoFiglio>();
+    const auto inizio = std::chrono::steady_clock::now();
     if (!processo->avvia(base)) return std::nullopt;
     figlio.tieni(processo);
     LettoreFiglio lettore(std::move(avanzamento));
@@ -84,12 +110,11 @@ std::optional<EsitoAntivirus> esegui(ModoAntivirus modo, bool svelta, Figlio& fi
         if (n <= 0) break;
         lettore.ricevi(std::string_view(buffer, static_cast<std::size_t>(n)));
     }
-    bool perSegnale = false;
-    const int stato = processo->attendi(&perSegnale);
+    processo->attendi();
     figlio.lascia();
-    // A scan child that crashed may have crashed on the saved rules it read:
-    // the next one compiles them afresh.
-    if (perSegnale && segnaleDiGuasto(stato)) RegoleCompilate::cancellaTutte();
+    if (!lettore.esito() && lettore.regole())
+        return esitoInterrotto(modo, *lettore.regole(), lettore.fatti(),
+                               std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count());
     return lettore.esito();
 }
 

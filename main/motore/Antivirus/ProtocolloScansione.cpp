@@ -85,6 +85,9 @@ EsitoAntivirus decodifica(const Json& j) {
     e.saltati = intero(j, "saltati");
     e.versioneRegole = testo(j, "versioneRegole");
     e.numeroRegole = intero(j, "numeroRegole");
+    if (j.contains("regoleScaricate")) e.regoleScaricate = intero(j, "regoleScaricate");
+    if (e.regoleScaricate < 0 || e.regoleScaricate > e.numeroRegole)
+        throw Json::out_of_range::create(406, "regoleScaricate", &j);
     e.fermata = chiave(j, "fermata", Json::value_t::boolean).get<bool>();
     if (const auto senza = j.find("senzaRegole"); senza != j.end()) {
         if (!senza->is_array()) throw Json::type_error::create(302, "senzaRegole", &*senza);
@@ -163,6 +166,7 @@ std::string inviatoDaEsito(const EsitoAntivirus& e) {
                     {"trovati", trovati},
                     {"versioneRegole", e.versioneRegole},
                     {"numeroRegole", e.numeroRegole},
+                    {"regoleScaricate", e.regoleScaricate},
                     {"senzaRegole", e.senzaRegole},
                     {"fermata", e.fermata},
                     {"lentiPercorsi", percorsi},
@@ -212,10 +216,20 @@ void rigaAvanzamentoScansione(std::string_view testo, std::int64_t fatti, std::i
     scriviRigaFiglio(rigaAvanzamento(testo, fatti, totale));
 }
 
+std::string rigaRegole(std::int64_t installate, std::int64_t scaricate) {
+    return "R\t" + std::to_string(installate) + "\t" + std::to_string(scaricate);
+}
+
 RigaLetta leggiRiga(std::string_view riga) {
     if (riga.substr(0, 2) == "E\t") {
         if (auto e = esitoDaInviato(riga.substr(2))) return std::move(*e);
         return EsitoIllegibile{};
+    }
+    if (riga.substr(0, 2) == "R\t") {
+        const std::string_view campi = riga.substr(2);
+        const auto tab = campi.find('\t');
+        if (tab == std::string_view::npos) return std::monostate{};
+        return RegoleDelFiglio{numeroOZero(campi.substr(0, tab)), numeroOZero(campi.substr(tab + 1))};
     }
     if (riga.substr(0, 2) != "P\t") return std::monostate{};
     // Cut at the first three tabs: "P", fatti, totale and the rest as the text.

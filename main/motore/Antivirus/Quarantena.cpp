@@ -569,30 +569,31 @@ bool fileConImpronta(const std::string& percorso, const std::string& sha256) {
 }
 
 // A sound card of our own entry. Only a card that says a put-back was under
-// way is cleaned up after: a copy across disks leaves a temporary file beside
-// the old place, then the item in both places; the put-back had not finished,
-// so whatever stands outside the same as the item goes and the item stays
-// listed, at its quarantine mode. An item already home the same as it left
-// only lost its card's removal (and maybe its mode). Without that word a file
-// at the old place is the user's own (the same file downloaded again), and
-// stays.
+// way is cleaned up after. A copy across disks is written under a temporary
+// name beside the old place (removed here), renamed into the old place only
+// once whole and checked, and only then removed from the quarantine: an item
+// standing at its old place the same as it left, after that word, is the
+// put-back's own rename, so the put-back is finished (the quarantine's copy,
+// which the move had not removed yet, goes, and the item gets its own mode
+// back). One still only in the quarantine stays listed, at its quarantine
+// mode. Without that word a file at the old place is the user's own (the
+// same file downloaded again), and stays.
 void riprendiRitorno(ElementoQuarantena e) {
     if (e.aiutante || e.allaRadice || percorsoIntoccabile(e.originale)) return;
     togliCopieInterrotte(e.originale);   // only our own temporary names
     const std::string dentro = e.percorsoInQuarantena();
     if (esiste(dentro)) impostaPermessiSenzaSeguire(dentro, modoInQuarantena);
     if (!e.rimettendo) return;
-    if (esiste(dentro)) {
-        if (fileConImpronta(dentro, e.sha256) && fileConImpronta(e.originale, e.sha256) &&
-            rimuoviAlbero(e.originale))
-            scriviNelRegistroAntivirus(rigaCopiaFuoriTolta(e.originale));
+    if (!fileConImpronta(e.originale, e.sha256)) {
+        if (!esiste(dentro)) return;
         e.rimettendo = false;
         scriviFileAtomico(e.cartellaElemento() / nomeSchedaQuarantena, testoScheda(e));
         return;
     }
-    if (!fileConImpronta(e.originale, e.sha256)) return;
+    if (esiste(dentro) && (!fileConImpronta(dentro, e.sha256) || !rimuoviAlbero(dentro))) return;
     impostaPermessiSenzaSeguire(e.originale, e.permessi & 0777u);
     togliCartella(e);
+    scriviNelRegistroAntivirus(rigaRitornoFinito(e.originale));
 }
 
 }  // namespace

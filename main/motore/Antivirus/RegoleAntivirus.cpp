@@ -3,17 +3,35 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "motore/Formato/FormatoData.h"
 #include "piattaforma/Impostazioni.h"
 
 namespace velto {
 
+namespace {
+
+// What this run's compile made of a downloaded file that is there: used, or
+// left out because it does not compile, or because it is not the file the
+// updater recorded (that compile never read it).
+StatoDelloScaricato statoDelloScaricato(const std::optional<CompilazioneRegole>& compilate, bool esiste) {
+    using S = StatoDelloScaricato;
+    if (compilate && compilate->conScaricate) return S::inUso;
+    if (!esiste) return S::nessuno;
+    if (!compilate) return S::daCaricare;
+    const auto& rotte = compilate->rotte;
+    return std::find(rotte.begin(), rotte.end(), RegoleAggiornate::fileElastic().string()) != rotte.end()
+               ? S::nonSiCompila
+               : S::nonERegistrato;
+}
+
+}  // namespace
+
 void RegoleAntivirus::leggi() {
     leggiFile();
     const auto& servizi = nucleo_.servizi();
-    // Rule files no compile has looked at yet: a child compiles them once (and
-    // saves the set for the arrival check), then the figures are read again.
-    if (!provate_ && !preparando_ && servizi.preparaRegole) {
+    // Rule files no compile of this run has seen as they are: a child
+    // compiles them once (and keeps the download's set for the arrival
+    // check), then the figures are read again.
+    if (!compilate_ && !preparando_ && servizi.preparaRegole && servizi.compilazioneRegole) {
         preparando_ = true;
         nucleo_.inSfondo([this, prepara = servizi.preparaRegole, posta = nucleo_.postino()] {
             prepara();
@@ -40,21 +58,23 @@ void RegoleAntivirus::leggi() {
 void RegoleAntivirus::leggiFile() {
     const auto& servizi = nucleo_.servizi();
     if (servizi.numeroRegole) nucleo_.poni(numeroRegole_, servizi.numeroRegole(), versioneFatti_);
-    if (servizi.regoleRotte) {
-        auto rotte = servizi.regoleRotte();
-        provate_ = rotte.has_value();
-        nucleo_.poni(rotte_, rotte.value_or(std::vector<std::string>{}), versioneFatti_);
+    if (servizi.compilazioneRegole) {
+        nucleo_.poni(compilate_, servizi.compilazioneRegole(), versioneFatti_);
+        nucleo_.poni(rotte_, compilate_ ? compilate_->rotte : std::vector<std::string>{}, versioneFatti_);
     }
-    // An update's date is the updater's record of rules it installed, never a
-    // file's time: the bundle that came with the app was not an update, and a
-    // failed run changes no date.
+    // The download's date is the updater's record of the rules it brought,
+    // never a file's time, and it dates the download alone: the bundle that
+    // came with the app was not an update, and a failed run changes no date.
+    RegoleAggiornate::Stato stato;
     if (servizi.statoAggiornamento) {
-        const RegoleAggiornate::Stato stato = servizi.statoAggiornamento();
-        nucleo_.poni(aggiornate_,
-                     stato.dataElastic ? std::optional<std::string>(dataEstesa(*stato.dataElastic)) : std::nullopt,
-                     versioneFatti_);
+        stato = servizi.statoAggiornamento();
+        nucleo_.poni(dataScaricate_, stato.dataElastic, versioneFatti_);
         nucleo_.poni(erroreAggiornamento_, stato.erroreUltimoControllo, versioneFatti_);
     }
+    const bool esiste = servizi.scaricateEsistono && servizi.scaricateEsistono();
+    const StatoDelloScaricato scaricato = statoDelloScaricato(compilate_, esiste);
+    nucleo_.poni(scaricate_, rigaScaricate(scaricato, compilate_ ? compilate_->scaricate : 0, dataScaricate_),
+                 versioneFatti_);
     const auto pacchetto = servizi.pacchettoRegole ? servizi.pacchettoRegole() : std::nullopt;
     if (!pacchetto) return;
     const Impostazioni info(std::filesystem::path(*pacchetto) / "Contents/Info.plist", true);

@@ -64,7 +64,8 @@ void RisultatoAntivirus::accogli(std::optional<EsitoAntivirus> esito) {
     const auto& servizi = nucleo_.servizi();
     esito_ = std::move(esito);
     // A scan that answered had an engine, even one stopped half-way.
-    if (esito_ && esito_->numeroRegole > 0) regoleCaricate_ = esito_->numeroRegole;
+    if (esito_ && esito_->numeroRegole > 0)
+        regoleCaricate_ = RegoleCaricate{esito_->numeroRegole - esito_->regoleScaricate, esito_->regoleScaricate};
     versione_.avanza();
     nucleo_.avvisa();
     std::set<std::string> scelti;

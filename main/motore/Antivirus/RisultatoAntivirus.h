@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "motore/Antivirus/ContoRegole.h"
 #include "motore/Antivirus/EsitoAntivirus.h"
 #include "motore/Antivirus/NucleoAntivirus.h"
 #include "motore/Antivirus/UltimoAntivirus.h"
@@ -26,7 +27,7 @@ public:
     const std::optional<UltimoAntivirus>& ultimo() const { return ultimo_; }
     // The rules the engine of this run's last scan loaded, kept when the
     // result is forgotten; nothing before a scan of this run has answered.
-    const std::optional<std::int64_t>& regoleCaricate() const { return regoleCaricate_; }
+    const std::optional<RegoleCaricate>& regoleCaricate() const { return regoleCaricate_; }
     std::vector<TrovatoAntivirus> trovati() const;
     std::vector<TrovatoAntivirus> trovatiScelti() const;
     // Moves on with every change of the result or the summary; the ticks
@@ -58,7 +59,7 @@ private:
     std::optional<EsitoAntivirus> esito_;
     std::set<std::string> scelti_;
     std::optional<UltimoAntivirus> ultimo_;
-    std::optional<std::int64_t> regoleCaricate_;
+    std::optional<RegoleCaricate> regoleCaricate_;
     VersioneModello versione_;
     VersioneModello versioneScelti_;
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "motore/Antivirus/Archivi.h"
+#include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/ProtocolloScansione.h"
 #include "piattaforma/Argomenti.h"
 #include "piattaforma/FermataFiglio.h"
@@ -25,7 +26,11 @@ std::optional<EsitoAntivirus> scansionaConArchivi(ScansioneAntivirus& scansione,
     const AvanzamentoScansione avanzamento = [&](std::string_view testo, std::int64_t fatti, std::int64_t totale) {
         scriviRiga(rigaAvanzamento(testo, fatti, totale));
     };
-    std::optional<EsitoAntivirus> esito = eseguiScansione(scansione, avanzamento, mondo);
+    MondoScansione conRegole = mondo;
+    conRegole.regolePronte = [&](const MotoreAntivirus& motore) {
+        scriviRiga(rigaRegole(motore.numeroInstallate(), motore.numeroScaricate()));
+    };
+    std::optional<EsitoAntivirus> esito = eseguiScansione(scansione, avanzamento, conRegole);
     // A stop during the archive check is not seen: it runs to its end and
     // the result keeps the driver's answer.
     if (!esito || esito->fermata) return esito;

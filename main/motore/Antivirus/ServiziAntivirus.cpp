@@ -2,6 +2,8 @@
 // quarantine store, the user's settings, the cleaning log and the rules. The
 // interface adds what sits above the antivirus (the general check, the
 // watchdog's arrivals).
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include "motore/Antivirus/MotoreAntivirus.h"
@@ -47,11 +49,11 @@ ServiziAntivirus ServiziAntivirus::predefiniti() {
     };
     s.statoXProtect = [] { return eseguiComando("/usr/bin/xprotect", {"status"}); };
     s.numeroRegole = [] { return numeroRegoleInstallate(); };
-    s.regoleRotte = []() -> std::optional<std::vector<std::string>> {
-        auto r = regoleInstallate();
-        if (!r) return std::vector<std::string>{};   // no bundle: nothing to compile
-        if (!r->provate) return std::nullopt;
-        return std::move(r->rotte);
+    s.compilazioneRegole = [] { return RegolePreparate::condivise().fatti(); };
+    s.scaricateEsistono = [] {
+        std::error_code ec;
+        return std::filesystem::symlink_status(RegoleAggiornate::fileElastic(), ec).type() ==
+               std::filesystem::file_type::regular;
     };
     s.statoAggiornamento = [] { return RegoleAggiornate::leggiStato(); };
     return s;

@@ -13,6 +13,7 @@
 #include "motore/Antivirus/LancioScansione.h"
 #include "motore/Antivirus/ModoAntivirus.h"
 #include "motore/Antivirus/Quarantena.h"
+#include "motore/Antivirus/RegolePreparate.h"
 #include "motore/Suoni/Suono.h"
 
 namespace velto {
@@ -56,13 +57,15 @@ struct ServiziAntivirus {
     // (blocking; empty when the tool is missing).
     std::function<std::optional<std::string>()> pacchettoRegole;
     std::function<std::string()> statoXProtect;
-    // The rules a scan would use, counted in their files; the updater's state.
+    // The rules Velto installed, counted in their files; the updater's state.
     std::function<std::optional<std::int64_t>()> numeroRegole;
-    // The rule files the last compile of the files as they are left out
-    // because they do not compile; nothing when no compile has told yet.
-    std::function<std::optional<std::vector<std::string>>()> regoleRotte;
-    // Compiles the rules in a child and saves the set (blocking). The
-    // product's start sets it: the child is the product's own executable.
+    // The figures of this run's compile of the rule files as they are now
+    // (which of them it left out above all); nothing when none has told yet.
+    std::function<std::optional<CompilazioneRegole>()> compilazioneRegole;
+    // A downloaded rule file is there, compiled or not.
+    std::function<bool()> scaricateEsistono;
+    // Compiles the rules in a child and keeps the download's set (blocking).
+    // The product's start sets it: the child is the product's own executable.
     std::function<void()> preparaRegole;
     std::function<RegoleAggiornate::Stato()> statoAggiornamento;
 

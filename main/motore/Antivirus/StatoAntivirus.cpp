@@ -14,7 +14,13 @@ StatoAntivirus& StatoAntivirus::condiviso() {
 
 StatoAntivirus::StatoAntivirus(ServiziAntivirus servizi) : nucleo_(std::move(servizi)) {}
 
-ContoRegole StatoAntivirus::contoRegole() const { return {risultato_.regoleCaricate(), regole_.numeroRegole()}; }
+ContoRegole StatoAntivirus::contoRegole() const {
+    ContoRegole c{risultato_.regoleCaricate(), regole_.numeroRegole(), regole_.dataScaricate()};
+    // This run's preparation loaded them too: the set every child uses.
+    if (!c.caricate && regole_.compilate())
+        c.caricate = RegoleCaricate{regole_.compilate()->installate, regole_.compilate()->scaricate};
+    return c;
+}
 
 void StatoAntivirus::aggiorna() {
     const FaseAntivirus f = nucleo_.fase();

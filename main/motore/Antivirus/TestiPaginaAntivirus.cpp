@@ -11,6 +11,7 @@
 #include "motore/Antivirus/TestiScansione.h"
 #include "motore/Analisi/GradoControllo.h"
 #include "motore/Formato/Conteggio.h"
+#include "motore/Formato/FormatoData.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/FormatoNumero.h"
 #include "motore/Formato/NomiDistinti.h"
@@ -102,7 +103,7 @@ std::string numeroRaggruppato(std::int64_t n) { return testoNumero(static_cast<d
 std::pair<std::string, std::string> cifraAntivirus(std::optional<std::size_t> trovati, const ContoRegole& regole) {
     if (trovati) return {std::to_string(*trovati), *trovati == 1 ? "file sospetto" : "file sospetti"};
     const RegoleMostrate r = regoleMostrate(regole);
-    return {std::to_string(r.numero), r.nome + (r.trovate ? diChiSonoLeRegole : "")};
+    return {std::to_string(r.numero), r.nome + r.scaricate};
 }
 
 std::pair<std::string, std::string> cifraDellaPagina(const std::string& contenuto, std::optional<std::size_t> trovati,
@@ -112,11 +113,25 @@ std::pair<std::string, std::string> cifraDellaPagina(const std::string& contenut
     return cifraAntivirus(std::nullopt, regole);
 }
 
+RigaScaricate rigaScaricate(StatoDelloScaricato stato, std::int64_t regole, std::optional<Orologio::Istante> data) {
+    const std::string del = data ? ", del " + dataEstesa(*data) : "";
+    switch (stato) {
+        case StatoDelloScaricato::inUso:
+            return {conteggio(regole, "regola", "regole", "nessuna regola") + del, LivelloRiga::bene};
+        case StatoDelloScaricato::daCaricare: return {"non ancora caricate" + del, LivelloRiga::info};
+        case StatoDelloScaricato::nonSiCompila: return {"lasciate fuori, non si compilano" + del, LivelloRiga::attenzione};
+        case StatoDelloScaricato::nonERegistrato:
+            return {"lasciate fuori, non sono quelle dell'ultimo aggiornamento" + del, LivelloRiga::attenzione};
+        case StatoDelloScaricato::nessuno: break;
+    }
+    return {"nessuna", LivelloRiga::info};
+}
+
 std::vector<RigaRisultato> righeRegole(const FattiRegole& f) {
     using L = LivelloRiga;
     std::vector<RigaRisultato> r;
     r.push_back(RigaRisultato::nuova("Versione", f.versione, L::bene));
-    r.push_back(RigaRisultato::nuova("Aggiornate", f.aggiornate.value_or("mai"), f.aggiornate ? L::bene : L::info));
+    r.push_back(RigaRisultato::nuova("Scaricate", f.scaricate.valore, f.scaricate.livello));
     // A failed run is said beside the date it left unchanged.
     if (f.erroreAggiornamento)
         r.push_back(RigaRisultato::nuova("Ultimo aggiornamento", "non riuscito (" + *f.erroreAggiornamento + ")",
@@ -151,7 +166,7 @@ std::string introControllaSicurezza(GradoControllo grado) {
         case GradoControllo::profondo: dove = "in tutto il computer"; break;
     }
     return "«Controlla» guarda le protezioni del computer e cerca i file pericolosi " + dove +
-           ", con le regole di Velto ed Elastic: è il controllo " + nomeGradoMinuscolo(grado) +
+           ", con le " + std::string(regoleDelleScansioni) + ": è il controllo " + nomeGradoMinuscolo(grado) +
            ". Il risultato lo trovi nella pagina Sicurezza.";
 }
 
@@ -171,9 +186,9 @@ RigaRisultato rigaQuarantena(std::size_t elementi) {
 std::array<std::string, passiScansione> testiPassi(const ContoRegole& regole, std::int64_t fatti, std::int64_t totale,
                                                    bool rete) {
     const RegoleMostrate r = regoleMostrate(regole);
-    return {!r.caricate || r.numero < 1 ? std::string(passoLeggoLeRegoleEdElastic)
-            : r.numero == 1             ? "Leggo 1 regola" + std::string(diChiSonoLeRegole)
-                                        : "Leggo le " + std::to_string(r.numero) + " " + regoleDelleScansioni,
+    return {!r.caricate || r.numero < 1     ? std::string(passoLeggoLeRegole)
+            : r.numero == 1 && r.scaricate.empty() ? "Leggo " + r.frase()
+                                                   : "Leggo le " + r.frase(),
             "Cerco i file da controllare",
             totale < 1 ? std::string("Controllo i file")
                        : "Controllo i file · " + numeroRaggruppato(fatti) + " di " + numeroRaggruppato(totale),
@@ -200,10 +215,15 @@ std::string titoloEsito(std::size_t trovati, const CompletezzaScansione& complet
     return std::to_string(trovati) + " file sospetti";
 }
 
+std::string regoleDellEsito(const EsitoAntivirus& e) {
+    if (e.numeroRegole < 1) return "nessuna regola";
+    return regoleMostrate({RegoleCaricate{e.numeroRegole - e.regoleScaricate, e.regoleScaricate}, {}, {}}).frase();
+}
+
 std::string contoEsito(const EsitoAntivirus& e) {
     return std::string(e.fermata ? "Fermato dopo " : "Ho controllato ") + numeroRaggruppato(e.file) + " file (" +
-           testoByte(e.byte) + ") in " + testoDurata(e.durata) + " con " + conteggio(e.numeroRegole, "regola", "regole", "nessuna regola") +
-           diChiSonoLeRegole + ", versione " + e.versioneRegole + ".";
+           testoByte(e.byte) + ") in " + testoDurata(e.durata) + " con " + regoleDellEsito(e) + ", versione " +
+           e.versioneRegole + ".";
 }
 
 std::string testoSaltati(std::int64_t saltati) {
@@ -352,7 +372,7 @@ std::optional<PuntiNelGiro> puntiNelGiro(bool sicurezzaAttiva, FaseAntivirus fas
 std::string titoloNelGiro(bool scansione, std::int64_t n, std::int64_t numeroRegole) {
     if (scansione || n == 0) return "Antivirus · un puntino, mille file";
     return "Antivirus · " + numeroRaggruppato(n) + " file con " +
-           conteggio(numeroRegole, "regola", "regole", "nessuna regola") + diChiSonoLeRegole;
+           conteggio(numeroRegole, "regola", "regole", "nessuna regola");
 }
 
 std::string lineaDaTogliere(const std::vector<TrovatoAntivirus>& trovati) {

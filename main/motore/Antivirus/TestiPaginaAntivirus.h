@@ -28,10 +28,10 @@ namespace velto {
 // The fixed sentences of the antivirus screens, kept together so that a
 // wording change is made here once.
 inline constexpr const char* titoloSchedaRegole = "Le regole di Velto";
-inline constexpr const char* regoleDelleScansioni = "regole di Velto ed Elastic";
-inline constexpr const char* diChiSonoLeRegole = " di Velto ed Elastic";   // after a count of rules
-inline constexpr const char* passoLeggoLeRegole = "Leggo le regole di Velto";
-inline constexpr const char* passoLeggoLeRegoleEdElastic = "Leggo le regole di Velto ed Elastic";
+// The rules a scan uses, named by what they are: which sources they come
+// from is told only with the figures of a loaded set.
+inline constexpr const char* regoleDelleScansioni = "regole contro i malware";
+inline constexpr const char* passoLeggoLeRegole = "Leggo le regole contro i malware";
 inline constexpr const char* passoProtezioni = "Guardo le protezioni del computer.";
 // What «Controlla» will do: the scan runs at the general check's grade, so
 // the sentence names the places that grade's scan reads and the grade by the
@@ -82,9 +82,21 @@ std::pair<std::string, std::string> cifraAntivirus(std::optional<std::size_t> tr
 std::pair<std::string, std::string> cifraDellaPagina(const std::string& contenuto, std::optional<std::size_t> trovati,
                                                      std::size_t arriviDaGuardare, const ContoRegole& regole);
 
+// The rules card's row of the download: what this run's compile loaded of
+// it and the date the updater recorded for it ("3 regole, del 24 dicembre
+// 2026"), that it is still to be loaded, that it was left out (it does not
+// compile, or it is not the file the updater recorded), or none.
+struct RigaScaricate {
+    std::string valore;
+    LivelloRiga livello = LivelloRiga::info;
+    bool operator==(const RigaScaricate&) const = default;
+};
+enum class StatoDelloScaricato { nessuno, daCaricare, inUso, nonSiCompila, nonERegistrato };
+RigaScaricate rigaScaricate(StatoDelloScaricato stato, std::int64_t regole, std::optional<Orologio::Istante> data);
+
 struct FattiRegole {
     std::string versione;
-    std::optional<std::string> aggiornate;           // the last update that succeeded
+    RigaScaricate scaricate;
     std::optional<bool> automatici;
     std::optional<std::string> erroreAggiornamento;  // why the last run failed
     std::vector<std::string> rotte;                  // rule files left out: they do not compile
@@ -120,6 +132,8 @@ std::string rigaAdesso(const std::string& attuale);
 // Finding nothing is "no threat" only for a whole scan; else the title says what was missing.
 std::string titoloEsito(std::size_t trovati, const CompletezzaScansione& completezza = {});
 std::string contoEsito(const EsitoAntivirus& e);
+// The rules a scan had, by source: "13 regole installate e 3 scaricate".
+std::string regoleDellEsito(const EsitoAntivirus& e);
 // Empty when nothing was skipped.
 std::string testoSaltati(std::int64_t saltati);
 

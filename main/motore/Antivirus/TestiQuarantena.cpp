@@ -131,8 +131,8 @@ std::string rigaRipresoDopoInterruzione(const std::string& originale, const std:
            nomeSenzaEquivoci(dentro);
 }
 
-std::string rigaCopiaFuoriTolta(const std::string& originale) {
-    return "tolta la copia rimasta fuori da un ritorno interrotto: " + nomeSenzaEquivoci(originale) + " (resta in quarantena)";
+std::string rigaRitornoFinito(const std::string& originale) {
+    return "rimesso a posto (finito dopo un'interruzione): " + nomeSenzaEquivoci(originale);
 }
 
 std::string rigaPuoAncoraPartire(const std::string& dentro) {

@@ -106,7 +106,8 @@ std::string rigaRimessoAPosto(const std::string& originale, const std::string& d
 // The quarantine list's line once `originale` went back to its place, naming its folder.
 std::string esitoRimessoAPosto(const std::string& originale);
 std::string rigaRipresoDopoInterruzione(const std::string& originale, const std::string& dentro);
-std::string rigaCopiaFuoriTolta(const std::string& originale);
+// A put-back a sudden end cut short after its item stood in its place, finished at the next start.
+std::string rigaRitornoFinito(const std::string& originale);
 std::string rigaPuoAncoraPartire(const std::string& dentro);
 std::string rigaNonMessoInQuarantena(const std::string& percorso, const std::string& motivo);
 // Under an item of the quarantine that still has a permission to run, with

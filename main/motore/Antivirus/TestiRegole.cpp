@@ -21,12 +21,14 @@ std::string rigaRegoleRotte(const std::vector<std::string>& file) {
     return "Regole che non si compilano, lasciate fuori: " + testoRegoleRotte(file);
 }
 
-std::string rigaRegoleSalvateScartate(const std::string& file, const char* perche) {
-    return "Regole compilate lasciate da parte (" + std::string(perche) + "), le compilo di nuovo: " + file;
+std::string rigaScaricateLasciate(std::int64_t regole) {
+    return conteggio(regole, "regola scaricata ha", "regole scaricate hanno") +
+           " il nome di una regola installata: lasciate fuori, vale la regola installata";
 }
 
-std::string rigaRegoleNonSalvate(const std::string& file, const std::string& perche) {
-    return "Regole compilate non salvate (" + perche + "), si compilano a ogni controllo: " + file;
+std::string rigaLucchettoTenuto(const std::string& file) {
+    return "Regole scaricate non preparate: un altro programma tiene " + nomeSenzaEquivoci(luoghi().mostrato(file)) +
+           " oltre l'attesa";
 }
 
 std::string erroreTroppoPochiFileMacOS(std::int64_t file) {

@@ -47,19 +47,12 @@ std::string erroreRegoleNonMesseAPosto(const std::string& perche);
 std::string erroreSoloRegole(std::size_t nuove, std::size_t prima);
 std::string erroreSoloEstensioni(std::size_t righe);
 
-// ---- The compiled set in the cache folder, when it is not used or not saved ----
-// Why a set found under the rules' name was left: the rules are compiled again in memory.
-inline constexpr const char* salvateIlleggibili = "non si leggono";
-inline constexpr const char* salvateNonFile = "al loro posto non c'è un file";
-inline constexpr const char* salvateTroncate = "il file è tronco o rovinato";
-inline constexpr const char* salvateEstranee = "sono state compilate da altri file di regole";
-inline constexpr const char* salvateNonSoloScaricate = "non sono le regole del file scaricato";
-// `perche`: one of the texts above; `file`: the set's path.
-std::string rigaRegoleSalvateScartate(const std::string& file, const char* perche);
-// `perche`: the system's words for the error, or why the library could not write the set.
-std::string rigaRegoleNonSalvate(const std::string& file, const std::string& perche);
-inline constexpr const char* yaraNonScriveIlSet = "YARA non scrive le regole compilate";
-inline constexpr const char* scrittoSoloInParte = "scritto solo in parte";
+// ---- What a preparation of the rules found ----
+// The log's line for the download's rules that bear an installed rule's name:
+// left out, so that the download never speaks for an installed rule.
+std::string rigaScaricateLasciate(std::int64_t regole);
+// The system log's line when another program held the preparation's lock past the wait.
+std::string rigaLucchettoTenuto(const std::string& file);
 
 // ---- The line of each run ----
 std::string rigaElasticGiaAggiornate(const std::string& commit);

@@ -15,6 +15,7 @@ EsitoScansioneControllo esitoPerIlControllo(const EsitoAntivirus& e) {
     EsitoScansioneControllo c{intero(e.file), intero(static_cast<std::int64_t>(e.trovati.size())), e.fermata, {},
                               completezza.senzaTutteLeRegole, completezza.nonLetti};
     if (e.numeroRegole > 0) c.regole = intero(e.numeroRegole);
+    c.regoleScaricate = intero(e.regoleScaricate);
     for (const auto& k : e.controlli)
         c.controlli.push_back({k.gruppo, k.titolo, static_cast<ControlloMacEsito::Livello>(k.livello), k.valore});
     return c;

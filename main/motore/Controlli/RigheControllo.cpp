@@ -99,14 +99,16 @@ RigaRisultato rigaRegoleMalware(const ContoRegole& regole) {
     if (!r.trovate) return RigaRisultato::nuova(rigaRegoleContro, nonTrovate, Livello::attenzione);
     // No rule searches nothing: that is never a good sign.
     if (r.numero < 1) return RigaRisultato::nuova(rigaRegoleContro, nessunaRegola, Livello::attenzione);
-    return RigaRisultato::nuova(rigaRegoleContro, std::to_string(r.numero) + " " + r.nome,
-                                r.caricate ? Livello::bene : Livello::info);
+    return RigaRisultato::nuova(rigaRegoleContro, r.frase(), r.caricate ? Livello::bene : Livello::info);
 }
 
 RigaRisultato rigaRegoleDopoLaScansione(RigaRisultato riga, const std::optional<EsitoScansioneControllo>& esito) {
     if (riga.testo != rigaRegoleContro) return riga;
     if (!esito) return RigaRisultato::nuova(rigaRegoleContro, nonCaricate, Livello::attenzione);
-    RigaRisultato r = esito->regole ? rigaRegoleMalware(ContoRegole{*esito->regole, std::nullopt}) : std::move(riga);
+    RigaRisultato r = esito->regole ? rigaRegoleMalware(ContoRegole{
+                                          RegoleCaricate{*esito->regole - esito->regoleScaricate, esito->regoleScaricate},
+                                          std::nullopt, std::nullopt})
+                                    : std::move(riga);
     if (esito->senzaTutteLeRegole) r.livello = Livello::attenzione;
     return r;
 }

@@ -52,6 +52,7 @@ struct EsitoScansioneControllo {
     bool senzaTutteLeRegole = false;   // fewer rules than Velto's own: nothing found proves nothing
     std::int64_t nonLetti = 0;         // files not read whole: nothing found in them proves nothing either
     std::optional<int> regole = std::nullopt;   // the rules the scan's engine loaded, when it told them
+    int regoleScaricate = 0;                    // of which the download's
     bool piena() const { return !senzaTutteLeRegole && nonLetti < 1; }
 };
 

@@ -94,7 +94,7 @@ void GiroControllo::passoAntivirus(const std::shared_ptr<CompitoControllo>& c, G
     const auto punto = n_.servizi().antivirus->punto();
     std::string testo = punto.scansione ? punto.testo
                         : presa         ? "Metto insieme i risultati"
-                                        : passoLeggoLeRegoleEdElastic;
+                                        : passoLeggoLeRegole;
     impostaStato(Sezione::sicurezza, StatoControllo::inCorso(std::move(testo), 1.0));
     auto alla = [this, c, protezioni = std::move(protezioni), fine = std::move(fine)](
                     std::optional<EsitoScansioneControllo> esito) mutable {
@@ -168,7 +168,7 @@ ServiziControlli ServiziControlli::predefiniti() {
         const auto l = filtroInIngresso();
         return LetturaProtezione{l.attiva, l.nome};
     };
-    s.regoleMalware = [] { return ContoRegole{std::nullopt, numeroRegoleInstallate()}; };
+    s.regoleMalware = [] { return ContoRegole{std::nullopt, numeroRegoleInstallate(), std::nullopt}; };
     s.gradoSalvato = [] { return Impostazioni::condivise().testo("controllo.grado"); };
     s.memoria = [] {
         const auto m = memoriaDiSistema();

@@ -46,22 +46,60 @@ std::optional<int> chiediReputazione(const EsitoArrivo& e) {
     return impronta ? reputazioneHash(*impronta) : std::nullopt;
 }
 
-// The engine made on a thread of its own, waited for at most `attesa.limite`.
-// The thread owns what it builds until it hands it over: one left behind
-// ends with the process, which never waits for it.
-std::shared_ptr<const MotoreAntivirus> motoreInTempo(const AttesaRegole& attesa, bool& inTempo) {
-    auto crea = attesa.crea ? attesa.crea : [] { return MotoreAntivirus::crea(true); };
-    auto promessa = std::make_shared<std::promise<std::shared_ptr<const MotoreAntivirus>>>();
+// What `fa` makes, made on a thread of its own and waited for until
+// `scadenza`. The thread owns what it builds until it hands it over: one left
+// behind ends with the process, which never waits for it. With no thread to
+// be had, nothing is ready in time.
+template <typename T>
+std::optional<T> entro(std::chrono::steady_clock::time_point scadenza, std::function<T()> fa) {
+    auto promessa = std::make_shared<std::promise<T>>();
     auto pronto = promessa->get_future();
-    // With no thread to be had the rules are not ready in time, and the verdicts say so.
     try {
-        std::thread([promessa, crea = std::move(crea)] { promessa->set_value(crea()); }).detach();
+        std::thread([promessa, fa = std::move(fa)] { promessa->set_value(fa()); }).detach();
     } catch (const std::system_error&) {
-        inTempo = false;
-        return nullptr;
+        return std::nullopt;
     }
-    inTempo = pronto.wait_for(attesa.limite) == std::future_status::ready;
-    return inTempo ? pronto.get() : nullptr;
+    if (pronto.wait_until(scadenza) != std::future_status::ready) return std::nullopt;
+    return pronto.get();
+}
+
+struct Regole {
+    std::shared_ptr<const MotoreAntivirus> motore;
+    bool inTempo = true;             // the installed engine came (or there is none to come)
+    bool scaricateInTempo = true;    // the download's set handed, when one was, came too
+};
+
+Regole regoleInTempo(const AttesaRegole& attesa) {
+    const auto scadenza = std::chrono::steady_clock::now() + attesa.limite;
+    std::function<std::unique_ptr<MotoreAntivirus>()> crea =
+        attesa.crea ? attesa.crea : [] { return MotoreAntivirus::crea(true, ScaricateDa::nessuna); };
+    std::function<std::unique_ptr<RegoleYara>()> scaricate =
+        attesa.scaricate ? attesa.scaricate : [] { return scaricateDalGenitore(); };
+    // Read beside the compile: a large download's set takes a couple of seconds.
+    const bool date = attesa.scaricate || scaricateDalGenitoreDate();
+    auto insieme = std::make_shared<std::promise<std::unique_ptr<RegoleYara>>>();
+    auto insiemePronto = insieme->get_future();
+    bool lettura = false;
+    if (date) {
+        try {
+            std::thread([insieme, scaricate = std::move(scaricate)] { insieme->set_value(scaricate()); }).detach();
+            lettura = true;
+        } catch (const std::system_error&) {
+        }
+    }
+    Regole r;
+    auto motore = entro<std::shared_ptr<MotoreAntivirus>>(
+        scadenza, [crea = std::move(crea)] { return std::shared_ptr<MotoreAntivirus>(crea()); });
+    if (!motore) {
+        r.inTempo = false;
+        return r;
+    }
+    if (date && *motore) {
+        r.scaricateInTempo = lettura && insiemePronto.wait_until(scadenza) == std::future_status::ready;
+        if (r.scaricateInTempo) (*motore)->aggiungiScaricate(insiemePronto.get());
+    }
+    r.motore = std::move(*motore);
+    return r;
 }
 
 // The path names something, looked at without following a link: a dangling
@@ -111,20 +149,22 @@ EsitoArrivo applicaReputazione(EsitoArrivo e, std::optional<int> r) {
 }
 
 Controllati controllaArrivi(const std::vector<std::string>& percorsi, const AttesaRegole& attesa) {
-    bool inTempo = true;
+    const Regole regole = regoleInTempo(attesa);
     Controllati c;
-    c.motore = motoreInTempo(attesa, inTempo);
+    c.motore = regole.motore;
     std::vector<EsitoArrivo>& esiti = c.esiti;
     for (const auto& p : percorsi) {
         if (!arrivoCheCe(p)) continue;
         esiti.push_back(classificaArrivo(p, c.motore.get()));
         // Without all of Velto's rules, "no rule matches" is no proof: it gives way to why.
-        if (!inTempo)
+        if (!regole.inTempo)
             esiti.back() = nonGuardatoDalleRegole(std::move(esiti.back()), Livello::sospetto, notaRegoleNonCaricateInTempo);
         else if (!c.motore)
             esiti.back() = nonGuardatoDalleRegole(std::move(esiti.back()), Livello::sospetto, notaSenzaRegole);
         else if (!c.motore->senzaRegole().empty())
             esiti.back() = nonGuardatoDalleRegole(std::move(esiti.back()), Livello::info, notaRegoleMancanti);
+        if (c.motore && !regole.scaricateInTempo)
+            esiti.back() = nonGuardatoDalleRegole(std::move(esiti.back()), Livello::info, notaScaricateNonPronte);
     }
     std::vector<std::size_t> candidati;
     for (std::size_t i = 0; i < esiti.size() && candidati.size() < massimoDomandeInRete; ++i)

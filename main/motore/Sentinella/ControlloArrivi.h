@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "motore/Antivirus/Archivi.h"
+#include "piattaforma/RegoleYara.h"
 #include "motore/Sentinella/EsitoArrivo.h"
 #include "motore/Sentinella/LimitiSentinella.h"
 
@@ -22,15 +23,21 @@ namespace velto::ControlloArrivi {
 inline constexpr std::size_t massimoDomandeInRete = 12;
 inline constexpr int sogliaMalwareConosciutoPercento = 10;
 
-// How long the check waits for the rules engine, and what makes it (the
-// product's engine, which deletes the sets saved for other rule files, when
-// empty). An engine not ready in time is left to finish on its own thread:
-// the check answers without it, and every verdict the rules would have
-// weighed becomes a warning that says why; so does every verdict of a check
-// that has no engine at all (no rules bundle, the rule library not loading).
+// How long the check waits for the rules, and what makes them: the engine
+// of the installed rules (the product's, compiled from the installed texts,
+// when empty), and the downloaded rules' set the parent handed this child
+// (the product's reads descriptor 3, when empty; none handed, none read).
+// The installed rules judge every arrival at once. A download's set not
+// read in time is left to finish on its own thread: the check answers with
+// the installed rules, and every verdict the download's rules would have
+// weighed says so (the watchdog then judges it again). An installed engine
+// not ready in time, or none at all (no rules bundle, the rule library not
+// loading), makes every verdict the rules would have weighed a warning that
+// says why.
 struct AttesaRegole {
     std::chrono::milliseconds limite = LimitiSentinella::attesaRegole;
     std::function<std::unique_ptr<MotoreAntivirus>()> crea;
+    std::function<std::unique_ptr<RegoleYara>()> scaricate;
 };
 
 // One verdict per path that exists, in argument order, with the registry's

@@ -7,8 +7,8 @@
 
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Antivirus/InizioFile.h"
-#include "motore/Antivirus/RegoleCompilate.h"
 #include "motore/Pulizia/Registro.h"
+#include "motore/Sentinella/ClassificatoreArrivi.h"
 #include "motore/Sentinella/LimitiSentinella.h"
 #include "motore/Sentinella/TestiSentinella.h"
 #include "piattaforma/EventiCartelle.h"
@@ -44,14 +44,19 @@ int ordineDiUscita(const EsitoArrivo& a) {
     return trattato || a.livello == EsitoArrivo::Livello::pulito ? 0 : 1;
 }
 
-// Oldest first within each order of leaving, down to the 60 kept.
+// Oldest first within each order of leaving, down to the 60 kept; past the
+// safety bound, the oldest of the lowest level that still needs the person
+// go first, so a dangerous verdict never goes to make room for lesser ones.
 std::size_t pota(std::vector<EsitoArrivo>& arrivi) {
     for (const int ordine : {0, 1})
         for (std::size_t i = arrivi.size(); i-- > 0 && arrivi.size() > massimoArrivi;)
             if (ordineDiUscita(arrivi[i]) == ordine) arrivi.erase(arrivi.begin() + static_cast<std::ptrdiff_t>(i));
     if (arrivi.size() <= massimoArriviDaGuardare) return 0;
     const std::size_t tolti = arrivi.size() - massimoArriviDaGuardare;
-    arrivi.resize(massimoArriviDaGuardare);
+    for (const auto livello : {EsitoArrivo::Livello::sospetto, EsitoArrivo::Livello::pericoloso})
+        for (std::size_t i = arrivi.size(); i-- > 0 && arrivi.size() > massimoArriviDaGuardare;)
+            if (gradoDelLivello(arrivi[i].livello) <= gradoDelLivello(livello))
+                arrivi.erase(arrivi.begin() + static_cast<std::ptrdiff_t>(i));
     return tolti;
 }
 
@@ -99,7 +104,8 @@ std::vector<std::string> prendiLotto(std::vector<std::string>& inFila) {
     return lotto;
 }
 
-std::vector<EsitoArrivo> controllaLotto(const std::string& eseguibile, const std::vector<std::string>& lotto) {
+std::vector<EsitoArrivo> controllaLotto(const std::string& eseguibile, const std::vector<std::string>& lotto,
+                                        int scaricate) {
     const int limite = limiteSecondi(lotto.size());
     RichiestaProcesso r;
     r.eseguibile = eseguibile;
@@ -109,15 +115,12 @@ std::vector<EsitoArrivo> controllaLotto(const std::string& eseguibile, const std
     r.limite = std::chrono::seconds(limite);
     r.massimoByte = massimoByteUscitaFiglio;
     r.nice = 10;
+    r.descrittoreTre = scaricate;
     // The child runs in a group of its own, and the reading ends at the limit
     // even when a grandchild still holds the pipe: the whole group is killed.
     const EsitoProcesso esito = eseguiProcesso(r);
     if (!esito.avviato) return {};
     if (esito.segnale || esito.scaduto) {
-        // A child that crashed may have crashed on the saved rules it read
-        // (a set written to make the rule library abort): the next child
-        // compiles them afresh instead of crashing on them again.
-        if (finitoPerGuasto(esito)) RegoleCompilate::cancellaTutte();
         // Ended by a signal that was not the deadline's: no reason of time or permission is true.
         const bool interrotto = !esito.scaduto;
         std::vector<EsitoArrivo> esiti;
@@ -134,11 +137,18 @@ std::vector<EsitoArrivo> controllaLotto(const std::string& eseguibile, const std
 }
 
 std::vector<std::string> senzaRegoleInTempo(const std::vector<EsitoArrivo>& esiti) {
-    const std::string_view nota = std::string_view(notaRegoleNonCaricateInTempo).substr(1);
     std::vector<std::string> percorsi;
     for (const auto& e : esiti)
-        if (e.spiegazione.find(nota) != std::string::npos) percorsi.push_back(e.percorso);
+        for (const std::string_view nota : {notaRegoleNonCaricateInTempo, notaScaricateNonPronte})
+            if (e.spiegazione.find(nota.substr(1)) != std::string::npos) {
+                percorsi.push_back(e.percorso);
+                break;
+            }
     return percorsi;
+}
+
+void senzaLeScaricate(std::vector<EsitoArrivo>& esiti) {
+    for (auto& e : esiti) e = nonGuardatoDalleRegole(std::move(e), EsitoArrivo::Livello::info, notaScaricateNonPronte);
 }
 
 Unione riceviEsiti(std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArrivo>& esiti) {

@@ -25,21 +25,28 @@ void accogli(std::vector<std::string>& inFila, const std::vector<std::string>& p
 std::vector<std::string> prendiLotto(std::vector<std::string>& inFila);
 
 // Runs one check child (`eseguibile --controlla-arrivi <lotto…>`) and reads its
-// verdicts. A child killed at its limit or by a crash gives the "not checked"
-// verdict of every path and one line in the cleaning log; a child that cannot
-// start or writes no readable array gives none.
-std::vector<EsitoArrivo> controllaLotto(const std::string& eseguibile, const std::vector<std::string>& lotto);
-// The paths whose verdict the rules did not weigh because they were not ready
-// in time: judged again once the rules' set is prepared.
+// verdicts; `scaricate`, when not negative, is the sealed set of the
+// downloaded rules, handed to the child as its descriptor 3. A child killed
+// at its limit or by a crash gives the "not checked" verdict of every path
+// and one line in the cleaning log; a child that cannot start or writes no
+// readable array gives none.
+std::vector<EsitoArrivo> controllaLotto(const std::string& eseguibile, const std::vector<std::string>& lotto,
+                                        int scaricate = -1);
+// The paths whose verdict some of the rules did not weigh because they were
+// not ready in time (the download's above all): judged again once the rules'
+// set is prepared.
 std::vector<std::string> senzaRegoleInTempo(const std::vector<EsitoArrivo>& esiti);
+// Marks the verdicts of a batch checked while the download's set was still
+// to be prepared: the installed rules judged them, the download's have not.
+void senzaLeScaricate(std::vector<EsitoArrivo>& esiti);
 
 // Merges `esiti` into the history `arrivi` (newest first, one per path) and
 // returns the newly stored verdicts that must be notified (suspicious or
 // dangerous). `salvare` tells whether the history changed hands and must be
 // written. Past 60 records the oldest go, the clean and the handled ones
 // first, then the informative ones; those that still need the person stay,
-// up to the safety bound of 1000, past which `toltiDaGuardare` counts the
-// ones that went.
+// up to the safety bound of 1000, past which the oldest suspicious ones go
+// before any dangerous one, and `toltiDaGuardare` counts the ones that went.
 struct Unione {
     std::vector<EsitoArrivo> daNotificare;
     bool salvare = false;

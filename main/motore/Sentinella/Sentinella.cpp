@@ -238,9 +238,12 @@ void Sentinella::avanza() {
     poni(inControllo_, static_cast<int>(lotto.size()));
     if (lotto_.joinable()) lotto_.join();   // the last batch's thread has already posted its end
     std::weak_ptr<Sentinella*> vivo = vivo_;
+    // The set stays open while the batch that holds it runs.
+    const ScaricatePerIFigli scaricate = ospite_.regoleScaricate ? ospite_.regoleScaricate() : ScaricatePerIFigli{};
     std::function<void()> corpo = [vivo, posta = ospite_.sulPrincipale, eseguibile = *eseguibile,
-                                   lotto = std::move(lotto)] {
-        auto esiti = LottiArrivi::controllaLotto(eseguibile, lotto);
+                                   lotto = std::move(lotto), scaricate] {
+        auto esiti = LottiArrivi::controllaLotto(eseguibile, lotto, scaricate.insieme ? scaricate.insieme->get() : -1);
+        if (scaricate.stato == StatoScaricate::daPreparare) LottiArrivi::senzaLeScaricate(esiti);
         if (!posta) return;
         posta([vivo, esiti = std::move(esiti)] {
             const auto s = vivo.lock();
@@ -265,9 +268,9 @@ void Sentinella::attendiRegole(const std::vector<EsitoArrivo>& esiti) {
     const auto senza = LottiArrivi::senzaRegoleInTempo(esiti);
     for (const auto& e : esiti) {
         const bool rifatto = rifatti_.erase(e.percorso) != 0;
-        // Rules not ready in time (a huge rule file with no set prepared yet):
-        // judged again once the set is; once, so a set that loads too slowly
-        // even when prepared ends it.
+        // Rules not ready in time (a download whose set is still to be
+        // prepared, or read too slowly): judged again once the set is; once,
+        // so a set that loads too slowly even when prepared ends it.
         if (rifatto || std::find(senza.begin(), senza.end(), e.percorso) == senza.end()) continue;
         if (std::find(daRifare_.begin(), daRifare_.end(), e.percorso) == daRifare_.end()) daRifare_.push_back(e.percorso);
     }
@@ -289,10 +292,12 @@ void Sentinella::preparaSeServe() {
 
 void Sentinella::regolePreparate(bool pronte) {
     preparando_ = false;
+    // A preparation that did not answer (its lock held by another program)
+    // leaves them waiting, with the installed rules' verdict, for the next
+    // one an arrival asks for.
+    if (!pronte) return;
     std::vector<std::string> percorsi = std::move(daRifare_);
     daRifare_.clear();
-    // A set that cannot be had ends it: those verdicts keep their warning.
-    if (!pronte) return;
     rifatti_.insert(percorsi.begin(), percorsi.end());
     LottiArrivi::accogli(inFila_, percorsi);
     avanza();

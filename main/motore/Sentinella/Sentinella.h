@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "motore/Antivirus/Quarantena.h"
+#include "motore/Antivirus/RegolePreparate.h"
 #include "motore/Sentinella/EsitoArrivo.h"
 #include "motore/Sistema/VersioneModello.h"
 
@@ -47,12 +48,16 @@ public:
         std::function<void(const std::string&)> alCestino;   // an app thrown into the Trash
         std::function<bool()> installata;      // the app runs from its installed place
         std::function<std::optional<std::string>()> eseguibile;   // the app's own, for the batch child
-        // Compiles and saves the rules' set, blocking (off this thread); true
-        // when a set is ready. Arrivals the rules did not weigh in time are
-        // judged again once it is: one preparation at a time serves every
-        // arrival waiting for it, and they go back to the one queue, so the
-        // batch child stays the only check child alive.
+        // Prepares the downloaded rules' set, blocking (off this thread);
+        // true when the preparation answered. Arrivals the download's rules
+        // did not weigh are judged again once it has: one preparation at a
+        // time serves every arrival waiting for it, and they go back to the
+        // one queue, so the batch child stays the only check child alive.
         std::function<bool()> preparaRegole;
+        // The downloaded rules as the batch child can have them now: their
+        // sealed set, or that it is still to be prepared (the batch is then
+        // judged by the installed rules alone, and again later).
+        std::function<ScaricatePerIFigli()> regoleScaricate;
         AvvioAllAccesso accesso;
         std::function<void()> cambiato;        // an observed field changed
         std::function<void(const std::string&)> registroDiSistema;   // one line for the system log

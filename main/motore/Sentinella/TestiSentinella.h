@@ -19,12 +19,17 @@ inline constexpr const char* notaNonLettoInTempo =
     "Velto non è riuscita a leggerlo in tempo. Forse manca un permesso per leggerlo: apri Velto e "
     "riprova con «Controlla».";
 // Why an arrival went unchecked when the checking child ended on a signal
-// not its deadline's (a crash: its saved rules are thrown away and compiled
-// again for the next check).
+// not its deadline's (a crash, or a kill from outside).
 inline constexpr const char* notaControlloInterrotto =
     "Il controllo di Velto si è interrotto di colpo prima di finire, quindi non l'ha potuto controllare: "
     "riprova con «Controlla».";
-// Added to a verdict given without the rules: a huge rule file compiled afresh can outlast the check.
+// Added to a verdict the downloaded rules have not weighed yet (their set is
+// still being prepared, or was not read in time): the installed ones have, and
+// the watchdog judges it again once the download's set is ready.
+inline constexpr const char* notaScaricateNonPronte =
+    " Controllato con le regole installate: quelle scaricate non erano ancora pronte, e Velto lo ricontrolla appena "
+    "lo sono.";
+// Added to a verdict given without the rules: the installed ones did not load in time.
 inline constexpr const char* notaRegoleNonCaricateInTempo =
     " Velto non l'ha potuto controllare con le regole contro i malware: non si sono caricate in tempo. Aprilo solo "
     "se sai da dove arriva.";

@@ -14,6 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Under a device, not a folder: every read and write there fails at once.
+fs::path nessunLuogo() { return "/dev/null/velto"; }
+
 fs::path casaDelProcesso() {
     if (const char* h = std::getenv("HOME"); h && *h == '/') return h;
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
@@ -64,10 +67,12 @@ fs::path Luoghi::cartellaDati() const { return datiUtente.empty() ? casa / ".loc
 fs::path Luoghi::cartellaConfig() const { return configUtente.empty() ? casa / ".config" : configUtente; }
 fs::path Luoghi::cartellaCache() const { return cacheUtente.empty() ? casa / ".cache" : cacheUtente; }
 
-fs::path Luoghi::supportoApp() const { return cartellaDati() / "velto"; }
-fs::path Luoghi::cacheApp() const { return cartellaCache() / "velto"; }
+fs::path Luoghi::supportoApp() const { return datiRifiutati ? nessunLuogo() : cartellaDati() / "velto"; }
+fs::path Luoghi::cacheApp() const { return cacheRifiutata ? nessunLuogo() : cartellaCache() / "velto"; }
 fs::path Luoghi::registroPulizie() const { return supportoApp() / "Registro.md"; }
-fs::path Luoghi::preferenze() const { return cartellaConfig() / "velto/com.zelk.velto.plist"; }
+fs::path Luoghi::preferenze() const {
+    return (configRifiutata ? nessunLuogo() : cartellaConfig() / "velto") / "com.zelk.velto.plist";
+}
 fs::path Luoghi::preferenzeGlobali() const { return {}; }
 fs::path Luoghi::quarantenaUtente() const { return supportoApp() / "Quarantena"; }
 

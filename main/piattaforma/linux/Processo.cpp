@@ -57,6 +57,10 @@ int lancia(const RichiestaProcesso& r, int uscita, int errore) {
     if (r.erroreNelNulla) posix_spawn_file_actions_addopen(&azioni, 2, "/dev/null", O_WRONLY, 0);
     else posix_spawn_file_actions_adddup2(&azioni, errore, 2);
     if (r.cartella) posix_spawn_file_actions_addchdir_np(&azioni, r.cartella->c_str());
+    // Duplicated from a number above the standard ones, so that the copy at 3
+    // loses its close-on-exec flag whatever number the descriptor had here.
+    Descrittore tre(r.descrittoreTre >= 0 ? ::fcntl(r.descrittoreTre, F_DUPFD_CLOEXEC, 10) : -1);
+    if (tre.valido()) posix_spawn_file_actions_adddup2(&azioni, tre.get(), 3);
 
     sigset_t vuoto, predefiniti;
     sigemptyset(&vuoto);

@@ -20,7 +20,9 @@ namespace {
 bool eFiglioCheLegge() {
     const auto& a = argomentiProcesso();
     return std::any_of(a.begin(), a.end(),
-                       [](const std::string& x) { return x == "--scansione-antivirus" || x == "--controlla-arrivi"; });
+                       [](const std::string& x) {
+                           return x == "--scansione-antivirus" || x == "--controlla-arrivi" || x == "--prepara-regole";
+                       });
 }
 
 // Every file-system right the running kernel knows, handled and granted to no

@@ -145,7 +145,7 @@ TEST_F(Driver, VeloceOrdineDelleRigheETrovatiUnaVoltaSola) {
     // The fixture's bundle has no script rules and no Elastic file: the result says so.
     EXPECT_EQ(e->senzaRegole, (std::vector<std::string>{"copioni", "elastic"}));
     EXPECT_FALSE(e->fermata);
-    EXPECT_EQ(testi_.front(), "Leggo le regole di Velto");
+    EXPECT_EQ(testi_.front(), "Leggo le regole contro i malware");
 }
 
 // The checks a real scan carries, run against the fixture home: a known
@@ -343,7 +343,7 @@ TEST_F(Driver, TotaleFermatoMentreAspettaLAiutanteFinisceSubito) {
 TEST_F(Driver, SenzaRegoleNessunEsito) {
     fs::remove_all(risorse_.risorse());
     EXPECT_FALSE(esegui(ModoAntivirus::veloce));
-    EXPECT_EQ(testi_, std::vector<std::string>{"Leggo le regole di Velto"});
+    EXPECT_EQ(testi_, std::vector<std::string>{"Leggo le regole contro i malware"});
 }
 
 TEST(NumeroLavoratori, QuattroOgniProcessoreSeSvelta) {

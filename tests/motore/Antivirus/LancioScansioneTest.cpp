@@ -88,17 +88,26 @@ TEST_F(FiglioScortese, UnFiglioCheEsceSubitoNonDaEsito) {
     }
 }
 
-// A scan child that crashes may have crashed on a saved rule set: the sets
-// go, so the next scan compiles its rules afresh instead of crashing again;
-// one stopped or killed from outside leaves them.
-TEST_F(FiglioScortese, UnFiglioCheCadeButtaLeRegoleSalvate) {
-    const fs::path salvate = l_.luoghi().cacheApp() / "regole-0123.yarc";
+// A scan child that ends without its result once its rules were loaded (a
+// kill from outside, a crash) had started: the scan stopped before its end,
+// with the rules it loaded and the files it had read. One that ends before
+// its rules gives nothing.
+TEST_F(FiglioScortese, UnFiglioFinitoDopoLeRegoleSiEFermatoPrimaDellaFine) {
     Figlio f;
-    for (const auto& [corpo, restano] : {std::pair{"kill -KILL $$", true}, std::pair{"kill -ABRT $$", false}}) {
-        prova::scriviFile(salvate, "un set");
-        EXPECT_FALSE(eseguiSenzaAvanzamento(ModoAntivirus::veloce, true, f, figlio(corpo))) << corpo;
-        EXPECT_EQ(fs::exists(salvate), restano) << corpo;
+    const std::string regole = "printf 'P\\t0\\t0\\tLeggo\\nR\\t13\\t3\\nP\\t0\\t40\\tControllo i file\\n"
+                               "P\\t12\\t40\\tControllo i file\\n'\n";
+    for (const char* fine : {"kill -KILL $$", "kill -ABRT $$", "exit 0"}) {
+        SCOPED_TRACE(fine);
+        const auto e = eseguiSenzaAvanzamento(ModoAntivirus::profonda, true, f, figlio(regole + fine));
+        ASSERT_TRUE(e);
+        EXPECT_TRUE(e->fermata);
+        EXPECT_EQ(e->modo, ModoAntivirus::profonda);
+        EXPECT_EQ(e->numeroRegole, 16);
+        EXPECT_EQ(e->regoleScaricate, 3);
+        EXPECT_EQ(e->file, 12);
+        EXPECT_TRUE(e->trovati.empty());
     }
+    EXPECT_FALSE(eseguiSenzaAvanzamento(ModoAntivirus::veloce, true, f, figlio("printf 'P\\t0\\t0\\tLeggo\\n'\nkill -KILL $$")));
 }
 
 class LancioReale : public ::testing::Test {
@@ -116,7 +125,7 @@ TEST_F(LancioReale, EicarConAvanzamento) {
     ASSERT_EQ(e->trovati.size(), 1u);
     EXPECT_EQ(e->trovati[0].percorso, (l_.casa() / "Downloads/eicar.com").string());
     ASSERT_FALSE(testi.empty());
-    EXPECT_EQ(testi.front(), "Leggo le regole di Velto");
+    EXPECT_EQ(testi.front(), "Leggo le regole contro i malware");
     f.ferma();   // after the end: nothing
 }
 
@@ -151,7 +160,7 @@ TEST(LancioScansione, FermaMentreLeggeLeRegole) {
         return esegui(
             ModoAntivirus::arrivi, false, f,
             [&](const Avanzamento& a) {
-                if (a.testo != "Leggo le regole di Velto") return;
+                if (a.testo != "Leggo le regole contro i malware") return;
                 // The grace is far longer than the compile: only the child's own stop can end it first.
                 f.ferma(std::chrono::minutes(10));
                 fermato = true;

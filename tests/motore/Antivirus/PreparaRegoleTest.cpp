@@ -12,6 +12,7 @@
 
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/RegoleDiProva.h"
+#include "motore/Antivirus/RegolePreparate.h"
 #include "piattaforma/Descrittore.h"
 #include "piattaforma/LucchettoFile.h"
 #include "supporto/Fixture.h"
@@ -23,15 +24,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using prova::RisorseDiProva;
 
-bool unSetSalvato() {
-    std::error_code ec;
-    for (fs::directory_iterator i(luoghi().cacheApp(), ec), fine; !ec && i != fine; i.increment(ec))
-        if (i->path().extension() == ".yarc") return true;
-    return false;
-}
-
 // The child ends with the Velto that started it: its parent killed while it
-// compiles, it ends too and saves nothing.
+// compiles, it ends too.
 TEST(PreparaRegole, IlFiglioFinisceColGenitore) {
     RisorseDiProva r;
     prova::scriviPacchetto(r.risorse() / "XProtect.bundle", prova::regoleLente(40000), "", "1");
@@ -53,18 +47,24 @@ TEST(PreparaRegole, IlFiglioFinisceColGenitore) {
     ASSERT_TRUE(genitore.forzaFermata());
     genitore.attendi();
     EXPECT_TRUE(prova::aspettaChe([&] { return !prova::processoVivo(figlio); }, 60s));
-    EXPECT_FALSE(unSetSalvato());
 }
 
-// One child at a time: while another holds the lock, a child waits and
-// compiles nothing; once it is free, it goes on and saves the set.
-TEST(PreparaRegole, UnoAllaVolta) {
-    RisorseDiProva r;
+// A bundle of one rule, and the children's lock held here as another
+// program would hold it (nothing valid when it cannot be had).
+Descrittore unaRegolaColLucchettoTenuto(const RisorseDiProva& r) {
     prova::scriviPacchetto(r.risorse() / "XProtect.bundle", "rule Una { condition: false }", "", "1");
     fs::create_directories(luoghi().cacheApp());
     Descrittore lucchetto(::open(PreparaRegole::fileLucchetto().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (lucchetto.valido() && ::flock(lucchetto.get(), LOCK_EX) != 0) return Descrittore();
+    return lucchetto;
+}
+
+// One child at a time: while another holds the lock, a child waits and
+// compiles nothing; once it is free, it goes on and tells the figures.
+TEST(PreparaRegole, UnoAllaVolta) {
+    RisorseDiProva r;
+    const Descrittore lucchetto = unaRegolaColLucchettoTenuto(r);
     ASSERT_TRUE(lucchetto.valido());
-    ASSERT_EQ(::flock(lucchetto.get(), LOCK_EX), 0);
 
     ProcessoFiglio figlio;
     ASSERT_TRUE(figlio.avvia(prova::richiestaVeltoDiProva({"--prepara-regole"}, r.casa(), r.radice(),
@@ -79,11 +79,35 @@ TEST(PreparaRegole, UnoAllaVolta) {
             return false;
         },
         60s));
-    EXPECT_FALSE(unSetSalvato());
     ::flock(lucchetto.get(), LOCK_UN);
+    std::string uscita;
+    char blocco[4096];
+    for (ssize_t n; (n = ::read(figlio.descrittoreUscita(), blocco, sizeof blocco)) > 0;) uscita.append(blocco, n);
     EXPECT_EQ(figlio.attendi(), 0);
-    EXPECT_TRUE(unSetSalvato());
-    EXPECT_TRUE(regoleInstallate()->provate);
+    const auto fatti = compilazioneDaJson(uscita);
+    ASSERT_TRUE(fatti) << uscita;
+    EXPECT_EQ(fatti->installate, 1);
+}
+
+// A lock that a program of the user keeps past the wait: the child gives
+// up, says so, and ends with its own status; the parent takes no answer
+// and the figures stay unknown, so a later preparation tries again.
+TEST(PreparaRegole, UnLucchettoTenutoOltreLAttesaFaRinunciareEDirlo) {
+    RisorseDiProva r;
+    const Descrittore lucchetto = unaRegolaColLucchettoTenuto(r);
+    ASSERT_TRUE(lucchetto.valido());
+    const std::vector<std::string> ambiente{"VELTO_PROVA_RISORSE=" + r.risorse().string(),
+                                            "VELTO_PROVA_ATTESA_LUCCHETTO=200"};
+    const auto figlio = prova::eseguiVeltoDiProva({"--prepara-regole"}, r.casa(), r.radice(), ambiente);
+    EXPECT_EQ(figlio.stato, PreparaRegole::statoLucchettoTenuto);
+    EXPECT_NE(figlio.errore.find("le regole scaricate non si preparano adesso"), std::string::npos) << figlio.errore;
+    EXPECT_TRUE(figlio.uscita.empty());
+    RegolePreparate::condivise().dimentica();
+    EXPECT_FALSE(PreparaRegole::prepara(prova::richiestaVeltoDiProva({}, r.casa(), r.radice(), ambiente)));
+    EXPECT_FALSE(RegolePreparate::condivise().fatti());
+    ::flock(lucchetto.get(), LOCK_UN);
+    EXPECT_TRUE(PreparaRegole::prepara(prova::richiestaVeltoDiProva({}, r.casa(), r.radice(), ambiente)));
+    EXPECT_TRUE(RegolePreparate::condivise().fatti());
 }
 
 // Any program of the user can take the lock and keep it: the wait ends at

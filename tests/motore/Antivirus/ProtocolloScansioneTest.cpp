@@ -50,7 +50,21 @@ TEST(ProtocolloScansione, IlRisultatoFaIlGiroIntero) {
     EXPECT_EQ(vuoto["trovati"], Json::array());
     EXPECT_EQ(vuoto["controlli"], Json::array());
     EXPECT_EQ(vuoto["senzaRegole"], Json::array());
-    EXPECT_EQ(vuoto.size(), 14u);
+    EXPECT_EQ(vuoto.size(), 15u);
+    EXPECT_EQ(vuoto["regoleScaricate"], 0);
+}
+
+// The line of the loaded rules reads back by source; a result that counts
+// more downloaded rules than rules is no result of ours.
+TEST(ProtocolloScansione, LeRegoleCaricatePerFonte) {
+    EXPECT_EQ(leggiRiga(rigaRegole(13, 3)), RigaLetta(RegoleDelFiglio{13, 3}));
+    EXPECT_EQ(leggiRiga("R\t13"), RigaLetta(std::monostate{}));
+    Json j = Json::parse(inviatoDaEsito(esitoPieno()));
+    j["regoleScaricate"] = j["numeroRegole"].get<std::int64_t>() + 1;
+    EXPECT_FALSE(esitoDaInviato(j.dump()));
+    j.erase("regoleScaricate");
+    ASSERT_TRUE(esitoDaInviato(j.dump()));
+    EXPECT_EQ(esitoDaInviato(j.dump())->regoleScaricate, 0);
 }
 
 TEST(ProtocolloScansione, LetturaIndulgenteDoveSiPuo) {

@@ -948,8 +948,8 @@ TEST_F(Quarantena, LaRipresaTogliCopieParzialiERitorniFiniti) {
 }
 
 // The same file downloaded again after its twin went into quarantine is the
-// user's: no start removes it, nor changes its mode, unless a put-back of that
-// item was under way. Then the copy outside goes and the item stays listed.
+// user's: no start removes it, nor changes its mode. With a put-back of that
+// item under way, it is that put-back's rename: the put-back is finished.
 TEST_F(Quarantena, UnFileUgualeAlVecchioPostoSopravviveAOgniAvvio) {
     scriviFile(casa("Downloads/eicar.com"), "X5O!P%@AP");
     const auto e = sposta(casa("Downloads/eicar.com"));
@@ -959,32 +959,32 @@ TEST_F(Quarantena, UnFileUgualeAlVecchioPostoSopravviveAOgniAvvio) {
     EXPECT_EQ(leggiFile(casa("Downloads/eicar.com")), "X5O!P%@AP");
     EXPECT_EQ(modoDi(casa("Downloads/eicar.com")), 0644u);
     EXPECT_EQ(ElementoQuarantena::tutti().size(), 1u);
-    EXPECT_EQ(registro().find("tolta la copia"), std::string::npos);
-
-    auto inViaggio = e;
-    inViaggio.rimettendo = true;
-    scriviFile(ElementoQuarantena::cartella() / e.id / nomeSchedaQuarantena, testoScheda(inViaggio));
-    riprendiQuarantena();
-    EXPECT_FALSE(fs::exists(casa("Downloads/eicar.com")));
-    ASSERT_EQ(ElementoQuarantena::tutti().size(), 1u);
-    EXPECT_FALSE(ElementoQuarantena::tutti().front().rimettendo) << "cleaned up once, then the card is as before";
-    EXPECT_NE(registro().find("tolta la copia rimasta fuori da un ritorno interrotto"), std::string::npos);
-    scriviFile(casa("Downloads/eicar.com"), "X5O!P%@AP");
-    riprendiQuarantena();
-    EXPECT_TRUE(fs::exists(casa("Downloads/eicar.com")));
+    EXPECT_EQ(registro().find("finito dopo un'interruzione"), std::string::npos);
 
     // A put-back that failed leaves no word of itself on the card.
-    scriviFile(ElementoQuarantena::cartella() / e.id / nomeSchedaQuarantena, testoScheda(e));
     EXPECT_EQ(rimettiElementoQuarantena(ElementoQuarantena::tutti().front(), senzaPassword_)->testo,
               "al suo posto adesso c'è un altro file");
     riprendiQuarantena();
     EXPECT_TRUE(fs::exists(casa("Downloads/eicar.com")));
+    EXPECT_EQ(ElementoQuarantena::tutti().size(), 1u);
+
+    // With the word, the same file at the old place is the put-back's own
+    // rename, cut short before the quarantine's copy went: it is finished.
+    auto inViaggio = e;
+    inViaggio.rimettendo = true;
+    scriviFile(ElementoQuarantena::cartella() / e.id / nomeSchedaQuarantena, testoScheda(inViaggio));
+    riprendiQuarantena();
+    EXPECT_EQ(leggiFile(casa("Downloads/eicar.com")), "X5O!P%@AP");
+    EXPECT_TRUE(ElementoQuarantena::tutti().empty());
+    EXPECT_FALSE(fs::exists(e.cartellaElemento()));
+    EXPECT_NE(registro().find("rimesso a posto (finito dopo un'interruzione)"), std::string::npos) << registro();
 }
 
 // A put-back across disks cut short at each step: the copy on its way is its
 // owner's alone until it stands in place, and after the next start's sweep
 // the item is either listed in the quarantine at 0600 with nothing of it left
-// outside, or home with its own mode and no entry.
+// outside (cut before its rename), or home with its own mode and no entry
+// (cut at or after its rename: finished, never undone).
 TEST_F(Quarantena, RitornoInterrottoNonLasciaLaMinacciaFuori) {
     const fs::path altrove = casa("altro-disco");
     prova::MontaggioDiProva montaggio(altrove);
@@ -1023,8 +1023,8 @@ TEST_F(Quarantena, RitornoInterrottoNonLasciaLaMinacciaFuori) {
         EXPECT_TRUE(copieAccanto(nome).empty()) << passoFatale;
         const auto tutti = ElementoQuarantena::tutti();
         const bool elencato = std::any_of(tutti.begin(), tutti.end(), [&](const auto& x) { return x.id == e.id; });
-        if (passoFatale == "rimesso") {
-            EXPECT_FALSE(elencato);
+        if (passoFatale != "copiata") {
+            EXPECT_FALSE(elencato) << passoFatale;
             EXPECT_FALSE(fs::exists(e.cartellaElemento()));
             EXPECT_EQ(leggiFile(file), contenuto);
             EXPECT_EQ(modoDi(file), 0755u);

@@ -59,7 +59,7 @@ TEST(AggiornaTutto, InstallaRegoleELista) {
     EXPECT_NE(registro.find(righe[0] + " · " + righe[1]), std::string::npos);
 
     // The engine now compiles the downloaded rules.
-    EXPECT_EQ(MotoreAntivirus::crea()->numeroElastic(), 20);
+    EXPECT_EQ(MotoreAntivirus::crea()->numeroScaricate(), 20);
 
     // A second run: nothing to download, nothing logged.
     const auto richieste = g.server().richieste().size();
@@ -225,7 +225,7 @@ TEST(AggiornaElastic, LeRegoleDiLinux) {
     salvaStato(stato);
     const auto motore = MotoreAntivirus::crea();
     ASSERT_TRUE(motore);
-    EXPECT_EQ(motore->numeroElastic(), 52);
+    EXPECT_EQ(motore->numeroScaricate(), 52);
     std::size_t trovati = 0;
     for (const auto& [famiglia, n] : campioni) {
         const std::string c = campione(famiglia, n);
@@ -304,8 +304,9 @@ TEST(RegoleDiForma, CompilanoOFallisconoSenzaDanni) {
         salvaStato(s);
         const auto m = MotoreAntivirus::crea();
         ASSERT_TRUE(m) << c.come;
-        const auto nostre = static_cast<int>(contaRegolePubbliche(prova::leggiFile(luoghi().risorse / "elastic-macos.yar")));
-        EXPECT_EQ(m->numeroElastic(), c.stato == 0 ? 40 : nostre) << c.come;
+        // The installed rules stay whatever the download is.
+        EXPECT_EQ(m->numeroScaricate(), c.stato == 0 ? 40 : 0) << c.come;
+        EXPECT_EQ(m->numeroInstallate(), numeroRegoleInstallate()) << c.come;
     }
 }
 

@@ -61,7 +61,7 @@ Uscita leggiFiglio(const std::vector<std::string>& argomenti, const prova::Luogh
 std::optional<EsitoAntivirus> esitoDi(const Uscita& u) {
     if (u.righe.empty()) return std::nullopt;
     for (std::size_t i = 0; i + 1 < u.righe.size(); ++i)
-        EXPECT_TRUE(u.righe[i].starts_with("P\t")) << u.righe[i];
+        EXPECT_TRUE(u.righe[i].starts_with("P\t") || u.righe[i].starts_with("R\t")) << u.righe[i];
     const auto letta = ScansioneFiglia::leggiRiga(u.righe.back());
     if (const auto* e = std::get_if<EsitoAntivirus>(&letta)) return *e;
     return std::nullopt;
@@ -71,10 +71,11 @@ bool haRigaArchivi(const EsitoAntivirus& e) {
     return std::any_of(e.controlli.begin(), e.controlli.end(), [](const ControlloMac& c) { return c.gruppo == GruppoControllo::archivi; });
 }
 
-TEST(ScansioneFiglia, EicarNeiDownloadConUnModoSconosciuto) {
+// The child tells its rules, by source, once loaded, and the EICAR in the downloads.
+TEST(ScansioneFiglia, EicarNeiDownloadELeRegoleCaricate) {
     prova::LuoghiDiProva l;
     scriviFile(l.casa() / "Downloads/eicar.com", prova::eicar());
-    const Uscita u = leggiFiglio({"--scansione-antivirus", "sconosciuto", "--svelta"}, l, {});
+    const Uscita u = leggiFiglio({"--scansione-antivirus", "veloce", "--svelta"}, l, {});
     EXPECT_EQ(u.stato, 0);
     const auto e = esitoDi(u);
     ASSERT_TRUE(e);
@@ -82,7 +83,9 @@ TEST(ScansioneFiglia, EicarNeiDownloadConUnModoSconosciuto) {
     ASSERT_EQ(e->trovati.size(), 1u);
     EXPECT_EQ(e->trovati[0].percorso, (l.casa() / "Downloads/eicar.com").string());
     EXPECT_FALSE(e->fermata);
-    EXPECT_EQ(u.righe.front(), "P\t0\t0\tLeggo le regole di Velto");
+    ASSERT_GE(u.righe.size(), 2u);
+    EXPECT_EQ(u.righe[0], "P\t0\t0\tLeggo le regole contro i malware");
+    EXPECT_EQ(u.righe[1], ScansioneFiglia::rigaRegole(e->numeroRegole, 0));
 }
 
 // An Italian desktop: the downloads and desktop folders are the ones
@@ -108,7 +111,7 @@ TEST(ScansioneFiglia, SenzaRegoleSoloLaPrimaRiga) {
     const auto esito = prova::eseguiVeltoDiProva({"--scansione-antivirus", "veloce"}, l.casa(), l.radice(),
                                                  {"VELTO_PROVA_RISORSE=" + (l.radice() / "vuota").string()});
     EXPECT_EQ(esito.stato, 0);
-    EXPECT_EQ(esito.uscita, "P\t0\t0\tLeggo le regole di Velto\n");
+    EXPECT_EQ(esito.uscita, "P\t0\t0\tLeggo le regole contro i malware\n");
 }
 
 TEST(ScansioneFiglia, FermataNeiFileNienteArchivi) {

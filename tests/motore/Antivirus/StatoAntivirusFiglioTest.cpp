@@ -108,7 +108,7 @@ TEST_F(StatoConFiglio, FiglioVeroTrovaEicar) {
     EXPECT_EQ(stato.risultato().scelti(), (std::set<std::string>{eicar}));
     EXPECT_EQ(stato.corsa().passo(), PassoScansione::fatto);
     ASSERT_GE(detti.size(), 2u);
-    EXPECT_EQ(detti.front(), "Leggo le regole di Velto ed Elastic");
+    EXPECT_EQ(detti.front(), "Leggo le regole contro i malware");
     EXPECT_TRUE(std::any_of(detti.begin(), detti.end(), [](const std::string& t) {
         return t.starts_with("Controllo i file · ");
     }));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "StatoAntivirusDiProva.h"
+#include "motore/Antivirus/CartellaRegole.h"
 #include "motore/Antivirus/TestiScansione.h"
 #include "motore/Formato/FormatoData.h"
 
@@ -205,30 +206,65 @@ TEST_F(Mosse, QuarantenaEDettagliDallaPagina) {
     EXPECT_TRUE(stato().risultato().esito());
 }
 
-// Rule files no compile has seen are compiled once in the background, and
-// the page then names those that did not compile; told, they are not again.
+// Rule files no compile of this run has seen are compiled once in the
+// background, and the page then names those that did not compile and counts
+// what was loaded; told, they are not compiled again until the files change.
 TEST_F(Mosse, RegoleMaiCompilateSiPreparanoUnaVolta) {
-    std::optional<std::vector<std::string>> rotte;
+    std::optional<CompilazioneRegole> compilate;
     int preparazioni = 0;
     auto s = servizi();
     s.sfondo = [](std::function<void()> f) { f(); };
-    s.regoleRotte = [&] { return rotte; };
+    s.compilazioneRegole = [&] { return compilate; };
     s.preparaRegole = [&] {
         ++preparazioni;
-        rotte = std::vector<std::string>{"/r/rotto.yar"};
+        compilate = CompilazioneRegole{13, 3, 0, {"/r/rotto.yar"}, {}, true, {}, 0};
     };
     stato_ = std::make_unique<StatoAntivirus>(s);
     stato().aggiorna();
     pompa();
     EXPECT_EQ(preparazioni, 1);
     EXPECT_EQ(stato().regole().rotte(), std::vector<std::string>{"/r/rotto.yar"});
+    EXPECT_EQ(stato().contoRegole().caricate, (RegoleCaricate{13, 3}));
     stato().aggiorna();
     pompa();
     EXPECT_EQ(preparazioni, 1);
-    rotte.reset();   // the files changed since
+    compilate.reset();   // the files changed since
     stato().aggiorna();
     pompa();
     EXPECT_EQ(preparazioni, 2);
+}
+
+// The download's row says what this run's compile made of the file there:
+// used, left out as broken, left out as not the updater's file, or still
+// to be compiled; never a figure the compile did not load.
+TEST_F(Mosse, LaRigaDelloScaricatoDiceCosaNeHaFattoLaCompilazione) {
+    const std::string scaricato = RegoleAggiornate::fileElastic().string();
+    struct Caso {
+        const char* come;
+        bool esiste;
+        std::optional<CompilazioneRegole> compilate;
+        RigaScaricate riga;
+    };
+    const Caso casi[] = {
+        {"nessun file", false, std::nullopt, {"nessuna", LivelloRiga::info}},
+        {"da compilare", true, std::nullopt, {"non ancora caricate", LivelloRiga::info}},
+        {"in uso", true, CompilazioneRegole{13, 3, 1, {}, {}, true, {}, 0}, {"3 regole", LivelloRiga::bene}},
+        {"non si compila", true, CompilazioneRegole{13, 0, 0, {scaricato}, {}, false, {}, 0},
+         {"lasciate fuori, non si compilano", LivelloRiga::attenzione}},
+        {"non registrato", true, CompilazioneRegole{13, 0, 0, {}, {}, false, {}, 0},
+         {"lasciate fuori, non sono quelle dell'ultimo aggiornamento", LivelloRiga::attenzione}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.come);
+        auto s = servizi();
+        s.sfondo = [](std::function<void()> f) { f(); };
+        s.scaricateEsistono = [&] { return c.esiste; };
+        s.compilazioneRegole = [&] { return c.compilate; };
+        stato_ = std::make_unique<StatoAntivirus>(s);
+        stato().aggiorna();
+        pompa();
+        EXPECT_EQ(stato().regole().scaricate(), c.riga);
+    }
 }
 
 TEST_F(Mosse, FattiDellaPagina) {
@@ -250,7 +286,7 @@ TEST_F(Mosse, FattiDellaPagina) {
     stato().aggiorna();
     pompa();
     EXPECT_EQ(stato().regole().versione(), "–");
-    EXPECT_FALSE(stato().regole().aggiornate());
+    EXPECT_FALSE(stato().regole().dataScaricate());
     EXPECT_EQ(stato().contoRegole(), ContoRegole{});
     EXPECT_EQ(stato().quarantena().inQuarantena().size(), 1u);
 
@@ -263,10 +299,11 @@ TEST_F(Mosse, FattiDellaPagina) {
     xprotect = "XProtect automatic checks: Disabled\n";
     stato().aggiorna();
     // One count: the installed rules as counted, nothing loaded yet.
-    EXPECT_EQ(stato().contoRegole(), (ContoRegole{std::nullopt, 13}));
+    EXPECT_EQ(stato().contoRegole(), (ContoRegole{std::nullopt, 13, std::nullopt}));
     EXPECT_EQ(stato().regole().versione(), "5321");
     // The bundle's own file is no update: without one that succeeded there is no date.
-    EXPECT_FALSE(stato().regole().aggiornate());
+    EXPECT_FALSE(stato().regole().dataScaricate());
+    EXPECT_EQ(stato().regole().scaricate().valore, "nessuna");
     EXPECT_FALSE(stato().regole().erroreAggiornamento());
     EXPECT_FALSE(stato().regole().automatici());
     pompa();
@@ -278,8 +315,9 @@ TEST_F(Mosse, FattiDellaPagina) {
     aggiornamento.erroreUltimoControllo = "server di GitHub non trovato";
     xprotect = "enabled";
     stato().aggiorna();
-    ASSERT_TRUE(stato().regole().aggiornate());
-    EXPECT_EQ(*stato().regole().aggiornate(), dataEstesa(*aggiornamento.dataElastic));
+    // The date is the download's, told with it and never as the installed rules'.
+    EXPECT_EQ(stato().regole().dataScaricate(), aggiornamento.dataElastic);
+    EXPECT_EQ(stato().contoRegole().dataScaricate, aggiornamento.dataElastic);
     EXPECT_EQ(stato().regole().erroreAggiornamento(), std::optional<std::string>("server di GitHub non trovato"));
     pompa();
     EXPECT_EQ(stato().regole().automatici(), true);
@@ -293,8 +331,8 @@ TEST_F(Mosse, FattiDellaPagina) {
 TEST_F(Mosse, FraseDiAvanzamento) {
     sospesa = true;
     stato().corsa().scansiona(ModoAntivirus::veloce, true, {}, {});
-    EXPECT_EQ(stato().corsa().testoAvanzamento(), "Leggo le regole di Velto ed Elastic");
-    EXPECT_EQ(stato().frase(), "Leggo le regole di Velto ed Elastic…");
+    EXPECT_EQ(stato().corsa().testoAvanzamento(), "Leggo le regole contro i malware");
+    EXPECT_EQ(stato().frase(), "Leggo le regole contro i malware…");
     struct Caso {
         ScansioneFiglia::Avanzamento riga;
         std::string frase;
@@ -333,9 +371,9 @@ TEST_F(Mosse, FraseDiAvanzamento) {
 }
 
 TEST_F(Mosse, FraseDelRisultatoEDellaPagina) {
-    EXPECT_EQ(stato().frase(), "Cerco i virus con le regole di Velto ed Elastic.");
+    EXPECT_EQ(stato().frase(), "Cerco i virus con le regole contro i malware.");
     nome = "Ada";
-    EXPECT_EQ(stato().frase(), "Cerco i virus con le regole di Velto ed Elastic, Ada.");
+    EXPECT_EQ(stato().frase(), "Cerco i virus con le regole contro i malware, Ada.");
     daGuardare = 1;
     EXPECT_EQ(stato().frase(), "La sentinella ha trovato una cosa da guardare.");
     daGuardare = 4;

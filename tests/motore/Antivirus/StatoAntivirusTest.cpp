@@ -93,9 +93,9 @@ TEST_F(Stato, UltimoSalvatoSiRilegge) {
 TEST_F(Stato, LeRegoleInUsoSonoQuelleCheUnMotoreHaCaricato) {
     EXPECT_FALSE(stato().contoRegole().caricate);
     scansiona(esitoCon({}));
-    EXPECT_EQ(stato().contoRegole().caricate, 640);
+    EXPECT_EQ(stato().contoRegole().caricate, (RegoleCaricate{640, 0}));
     EXPECT_FALSE(scansiona(std::nullopt));
-    EXPECT_EQ(stato().contoRegole().caricate, 640);
+    EXPECT_EQ(stato().contoRegole().caricate, (RegoleCaricate{640, 0}));
     // A new model (a new run) has loaded nothing, whatever the stored summary says.
     EXPECT_FALSE(StatoAntivirus(servizi()).contoRegole().caricate);
 }
@@ -126,7 +126,7 @@ TEST_F(Stato, ScansioneFinoAiRisultati) {
     EXPECT_EQ(stato().corsa().passo(), PassoScansione::fatto);
     EXPECT_EQ(stato().corsa().attuale(), casa + "/a");
     EXPECT_FALSE(stato().corsa().figlio());
-    EXPECT_EQ(testi, (std::vector<std::string>{"Leggo le regole di Velto ed Elastic", "Cerco i file",
+    EXPECT_EQ(testi, (std::vector<std::string>{"Leggo le regole contro i malware", "Cerco i file",
                                                "Controllo i file · 0 di 2", "Controllo i file · 1 di 2"}));
     // The owner's own tool is listed and logged but never chosen by itself.
     EXPECT_EQ(stato().risultato().scelti(), (std::set<std::string>{casa + "/Downloads/a"}));
@@ -251,7 +251,7 @@ TEST_F(Stato, ComeLoVedeIlControllo) {
     fonte.scansiona("profonda", {}, [&](std::optional<EsitoScansioneControllo> e) { fine = std::move(e); });
     EXPECT_EQ(stato().corsa().modo(), ModoAntivirus::profonda);
     EXPECT_TRUE(fonte.punto().scansione);
-    EXPECT_EQ(fonte.punto().testo, "Leggo le regole di Velto ed Elastic");
+    EXPECT_EQ(fonte.punto().testo, "Leggo le regole contro i malware");
     lasciaLaScansione();
     attendi([&] { return fine.has_value(); });
     ASSERT_TRUE(*fine);

@@ -1,6 +1,7 @@
 // The words and choices of the antivirus screens: what the page, its button
 // bar and the check pages' antivirus blocks show for each state.
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
+#include "motore/Formato/DataIso.h"
 
 #include <gtest/gtest.h>
 
@@ -87,8 +88,9 @@ TEST_F(TestiPaginaAntivirus, LaCasaDiventaTildeSoloComeInizioDelPercorso) {
 }
 
 TEST_F(TestiPaginaAntivirus, LeRigheDelleSchede) {
-    const ContoRegole lette{412, 500};
-    EXPECT_EQ(cifraAntivirus(std::nullopt, lette), (std::pair<std::string, std::string>{"412", "regole di Velto ed Elastic"}));
+    const ContoRegole lette{RegoleCaricate{400, 12}, 500, std::nullopt};
+    EXPECT_EQ(cifraAntivirus(std::nullopt, lette),
+              (std::pair<std::string, std::string>{"400", "regole installate e 12 scaricate"}));
     EXPECT_EQ(cifraAntivirus(1, lette).second, "file sospetto");
     EXPECT_EQ(cifraAntivirus(0, lette).second, "file sospetti");
     // The page's number counts the list the page shows beside it: a scan's
@@ -97,13 +99,14 @@ TEST_F(TestiPaginaAntivirus, LeRigheDelleSchede) {
     EXPECT_EQ(cifraDellaPagina("risultati", 1, 3, lette), (Cifra{"1", "file sospetto"}));
     EXPECT_EQ(cifraDellaPagina("sposto", 2, 3, lette), (Cifra{"2", "file sospetti"}));
     EXPECT_EQ(cifraDellaPagina("scelta", 1, 3, lette), (Cifra{"3", "file da guardare"}));
-    EXPECT_EQ(cifraDellaPagina("scelta", 1, 0, lette), (Cifra{"412", "regole di Velto ed Elastic"}));
-    EXPECT_EQ(cifraDellaPagina("quarantena", 1, 3, lette), (Cifra{"412", "regole di Velto ed Elastic"}));
+    EXPECT_EQ(cifraDellaPagina("scelta", 1, 0, lette), (Cifra{"400", "regole installate e 12 scaricate"}));
+    EXPECT_EQ(cifraDellaPagina("quarantena", 1, 3, lette), (Cifra{"400", "regole installate e 12 scaricate"}));
 
-    FattiRegole r{"5297", std::nullopt, std::nullopt, std::nullopt, {}};
+    FattiRegole r{"5297", rigaScaricate(StatoDelloScaricato::nessuno, 0, std::nullopt), std::nullopt, std::nullopt, {}};
     auto righe = righeRegole(r);
     ASSERT_EQ(righe.size(), 3u);
-    EXPECT_EQ(righe[1].valore, "mai");
+    EXPECT_EQ(righe[1].testo, "Scaricate");
+    EXPECT_EQ(righe[1].valore, "nessuna");
     EXPECT_EQ(righe[2].valore, "–");
     EXPECT_EQ(righe[2].livello, LivelloRiga::bene);
     r.automatici = false;
@@ -111,12 +114,23 @@ TEST_F(TestiPaginaAntivirus, LeRigheDelleSchede) {
     ASSERT_EQ(righe.size(), 3u);
     EXPECT_EQ(righe[2].valore, "spenti");
     EXPECT_EQ(righe[2].livello, LivelloRiga::attenzione);
-    // After a failed run: the date of the update that succeeded, and the failure beside it.
-    r.aggiornate = "3 dicembre 2026";
+    // After a failed run: what this run loaded of the download and the date
+    // of the update that brought it, and the failure beside it.
+    const auto dicembre = dataDaIso("2026-12-03T10:00:00Z");
+    ASSERT_TRUE(dicembre);
+    r.scaricate = rigaScaricate(StatoDelloScaricato::inUso, 12, dicembre);
     r.erroreAggiornamento = "server di GitHub non trovato";
     righe = righeRegole(r);
     ASSERT_EQ(righe.size(), 4u);
-    EXPECT_EQ(righe[1].valore, "3 dicembre 2026");
+    EXPECT_EQ(righe[1].valore, "12 regole, del 3 dicembre 2026");
+    EXPECT_EQ(righe[1].livello, LivelloRiga::bene);
+    // A download this run's compile left out says why, as a warning; one not compiled yet says so.
+    EXPECT_EQ(rigaScaricate(StatoDelloScaricato::nonERegistrato, 0, dicembre),
+              (RigaScaricate{"lasciate fuori, non sono quelle dell'ultimo aggiornamento, del 3 dicembre 2026",
+                             LivelloRiga::attenzione}));
+    EXPECT_EQ(rigaScaricate(StatoDelloScaricato::nonSiCompila, 0, std::nullopt),
+              (RigaScaricate{"lasciate fuori, non si compilano", LivelloRiga::attenzione}));
+    EXPECT_EQ(rigaScaricate(StatoDelloScaricato::daCaricare, 0, dicembre).valore, "non ancora caricate, del 3 dicembre 2026");
     EXPECT_EQ(righe[2].testo, "Ultimo aggiornamento");
     EXPECT_EQ(righe[2].valore, "non riuscito (server di GitHub non trovato)");
     EXPECT_EQ(righe[2].livello, LivelloRiga::attenzione);
@@ -166,12 +180,12 @@ TEST_F(TestiPaginaAntivirus, LeRigheDelleSchede) {
 }
 
 TEST_F(TestiPaginaAntivirus, IPassiDellaScansione) {
-    auto t = testiPassi({412, 500}, 1200, 0, true);
-    EXPECT_EQ(t[0], "Leggo le 412 regole di Velto ed Elastic");
-    EXPECT_EQ(titoloNelGiro(false, 2000, 1), "Antivirus · 2.000 file con 1 regola di Velto ed Elastic");
+    auto t = testiPassi({RegoleCaricate{412, 0}, 500, std::nullopt}, 1200, 0, true);
+    EXPECT_EQ(t[0], "Leggo le 412 regole installate");
+    EXPECT_EQ(titoloNelGiro(false, 2000, 1), "Antivirus · 2.000 file con 1 regola");
     EXPECT_EQ(t[2], "Controllo i file");
     EXPECT_EQ(t[3], "Chiedo le impronte dei programmi a rischio a Team Cymru");
-    t = testiPassi({412, 500}, 1200, 34567, false);
+    t = testiPassi({RegoleCaricate{412, 0}, 500, std::nullopt}, 1200, 34567, false);
     EXPECT_EQ(t[2], "Controllo i file · 1.200 di 34.567");
     EXPECT_EQ(t[3], "Impronte in rete: spente");
     EXPECT_EQ(t[6], "Fatto");
@@ -196,9 +210,11 @@ TEST_F(TestiPaginaAntivirus, IlRiassuntoDelRisultato) {
     e.byte = 0;
     e.durata = 12;
     e.numeroRegole = 300;
+    e.regoleScaricate = 287;
     e.versioneRegole = "5297";
     EXPECT_EQ(contoEsito(e).rfind("Ho controllato 1.234 file (", 0), 0u);
-    EXPECT_NE(contoEsito(e).find(") in 12 secondi con 300 regole di Velto ed Elastic, versione 5297."), std::string::npos);
+    EXPECT_NE(contoEsito(e).find(") in 12 secondi con 13 regole installate e 287 scaricate, versione 5297."),
+              std::string::npos);
     e.fermata = true;
     EXPECT_EQ(contoEsito(e).rfind("Fermato dopo ", 0), 0u);
     EXPECT_EQ(testoSaltati(0), "");
@@ -271,7 +287,7 @@ TEST_F(TestiPaginaAntivirus, ITastiDiOgniFase) {
 TEST_F(TestiPaginaAntivirus, IBlocchiDellePagineDelControllo) {
     EXPECT_EQ(titoloNelGiro(true, 5000, 300), "Antivirus · un puntino, mille file");
     EXPECT_EQ(titoloNelGiro(false, 0, 300), "Antivirus · un puntino, mille file");
-    EXPECT_EQ(titoloNelGiro(false, 12345, 300), "Antivirus · 12.345 file con 300 regole di Velto ed Elastic");
+    EXPECT_EQ(titoloNelGiro(false, 12345, 300), "Antivirus · 12.345 file con 300 regole");
     std::vector<TrovatoAntivirus> t{{"/Applications/Foo.app/Contents/MacOS/foo", {}, 1}, {"/tmp/x.sh", {}, 1}};
     EXPECT_EQ(lineaDaTogliere({}), "");
     EXPECT_EQ(lineaDaTogliere({t[1]}), "Da togliere: x.sh");

@@ -90,14 +90,14 @@ TEST(FiglioVerificaRegole, RispondeComeProcesso) {
 TEST(FiglioVerificaRegole, DuePercorsiONessunoNonSonoIlFiglio) {
     CartellaTemporanea t;
     scriviFile(t / "ok.yar", dueRegole);
-    // Not the verification child: start-up goes on to the interactive start,
-    // which without a display says so and exits 1.
+    // Not the verification child's shape: refused with status 2, never a window nor a guess.
     for (const std::vector<std::string>& a :
          {std::vector<std::string>{"--verifica-regole"},
           std::vector<std::string>{"--verifica-regole", (t / "ok.yar").string(), (t / "ok.yar").string()}}) {
         const auto e = eseguiVeltoDiProva(a, t.percorso(), t.percorso());
+        EXPECT_EQ(e.stato, 2);
         EXPECT_EQ(e.uscita, "");
-        EXPECT_NE(e.errore.find("schermo"), std::string::npos);
+        EXPECT_NE(e.errore.find("non prende"), std::string::npos) << e.errore;
     }
 }
 

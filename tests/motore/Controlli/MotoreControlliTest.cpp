@@ -73,7 +73,7 @@ protected:
         s.protezioneSistema = [] { return LetturaProtezione{true, "AppArmor"}; };
         s.cifraturaDisco = [] { return LetturaProtezione{}; };
         s.firewall = [] { return LetturaProtezione{true, "nftables"}; };
-        s.regoleMalware = [] { return ContoRegole{std::nullopt, 42}; };
+        s.regoleMalware = [] { return ContoRegole{std::nullopt, 42, std::nullopt}; };
         s.prestazioni = [](GradoControllo, ServiziControlli::FineSezione fine) {
             fine({RigaRisultato::nuova("Processore", "12%", RigaRisultato::Livello::bene)});
         };
@@ -359,7 +359,7 @@ TEST_F(Controllo, LeRegoleNonContanoSeLAntivirusNonParte) {
     EsitoScansioneControllo e{10, 0, false, {}};
     e.regole = 13;
     antivirus_->concludi(e);
-    EXPECT_EQ(m_.giro().risultati().at(Sezione::sicurezza)[3].valore, "13 regole");
+    EXPECT_EQ(m_.giro().risultati().at(Sezione::sicurezza)[3].valore, "13 regole installate");
     EXPECT_EQ(m_.giro().risultati().at(Sezione::sicurezza)[3].livello, RigaRisultato::Livello::bene);
 }
 

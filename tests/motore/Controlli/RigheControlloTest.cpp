@@ -91,15 +91,19 @@ TEST(RigheSicurezza, ProtezioniSpenteOAccese) {
 }
 
 TEST(RigheSicurezza, LeRegoleDopoLaScansione) {
-    const RigaRisultato lette = rigaRegoleMalware({std::nullopt, 13});
+    const RigaRisultato lette = rigaRegoleMalware({std::nullopt, 13, std::nullopt});
     const auto dopo = [&](std::optional<EsitoScansioneControllo> e) { return rigaRegoleDopoLaScansione(lette, e); };
     EXPECT_EQ(dopo(std::nullopt).valore, "non caricate");
     EXPECT_EQ(dopo(std::nullopt).livello, Livello::attenzione);
     EsitoScansioneControllo e{10, 0, false, {}};
     EXPECT_EQ(dopo(e), lette);
     e.regole = 9;
-    EXPECT_EQ(dopo(e).valore, "9 regole");
+    EXPECT_EQ(dopo(e).valore, "9 regole installate");
     EXPECT_EQ(dopo(e).livello, Livello::bene);
+    // The scan's own figures, each source apart.
+    e.regole = 16;
+    e.regoleScaricate = 3;
+    EXPECT_EQ(dopo(e).valore, "13 regole installate e 3 scaricate");
     e.senzaTutteLeRegole = true;
     EXPECT_EQ(dopo(e).livello, Livello::attenzione);
     // Another row is left as it is.

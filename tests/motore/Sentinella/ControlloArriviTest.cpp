@@ -14,6 +14,7 @@
 #include "motore/Antivirus/Impronte.h"
 #include "motore/Antivirus/ImpronteInRete.h"
 #include "motore/Antivirus/LimitiAntivirus.h"
+#include "motore/Antivirus/CartellaRegole.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/RegoleDiProva.h"
 #include "motore/Sentinella/ClassificatoreArrivi.h"
@@ -148,10 +149,12 @@ TEST(ControlloArrivi, RegoleNonPronteInTempoDannoUnAvviso) {
                                             (s / "avvia.sh").string()};
     // An engine that is not made until the test lets it.
     auto via = std::make_shared<std::promise<void>>();
-    AttesaRegole lenta{std::chrono::milliseconds(0), [attesa = via->get_future().share()] {
+    AttesaRegole lenta{std::chrono::milliseconds(0),
+                       [attesa = via->get_future().share()] {
                            attesa.wait();
                            return std::unique_ptr<MotoreAntivirus>();
-                       }};
+                       },
+                       {}};
     const auto c = controllaArrivi(percorsi, lenta);
     via->set_value();
     EXPECT_FALSE(c.motore);
@@ -197,7 +200,7 @@ TEST(ControlloArrivi, NienteLettoNonEMaiPulito) {
     const fs::path s = luoghi.casa() / "Downloads";
     scriviFile(s / "eicar.com", eicar());
 
-    const AttesaRegole senzaMotore{std::chrono::seconds(60), [] { return std::unique_ptr<MotoreAntivirus>(); }};
+    const AttesaRegole senzaMotore{std::chrono::seconds(60), [] { return std::unique_ptr<MotoreAntivirus>(); }, {}};
     const auto senza = controllaArrivi({(s / "eicar.com").string()}, senzaMotore).esiti;
     ASSERT_EQ(senza.size(), 1u);
     EXPECT_EQ(senza[0].livello, Livello::sospetto);
@@ -273,30 +276,31 @@ TEST(ControlloArrivi, UnVeltoSenzaRegoleNonDicePulito) {
     }
 }
 
-// The child from the command line with a FIFO in the compiled set's place:
-// it never waits on it, calls an EICAR dangerous within its deadline, and
-// leaves a set of its rules in the FIFO's place.
-TEST(ControlloArrivi, UnFifoAlPostoDelleRegoleCompilate) {
+// A FIFO in the downloaded rules' place, with a record that names it: the
+// rules' preparation and the arrival check's child never wait on it, and the
+// child calls an EICAR dangerous within its deadline.
+TEST(ControlloArrivi, UnFifoAlPostoDelleRegoleScaricate) {
     LuoghiDiProva luoghi;
-    ASSERT_TRUE(MotoreAntivirus::crea(true));
-    fs::path set;
-    for (const auto& voce : fs::directory_iterator(velto::luoghi().cacheApp()))
-        if (voce.path().extension() == ".yarc") set = voce.path();
-    ASSERT_FALSE(set.empty());
-    fs::remove(set);
-    ASSERT_EQ(::mkfifo(set.c_str(), 0600), 0);
+    fs::create_directories(RegoleAggiornate::fileElastic().parent_path());
+    ASSERT_EQ(::mkfifo(RegoleAggiornate::fileElastic().c_str(), 0600), 0);
+    RegoleAggiornate::Stato stato;
+    stato.sha256Elastic = std::string(64, 'a');
+    RegoleAggiornate::salvaStato(stato);
     const fs::path s = luoghi.casa() / "Downloads";
     scriviFile(s / "eicar.com", eicar());
-    RichiestaProcesso q = richiestaVeltoDiProva({"--controlla-arrivi", (s / "eicar.com").string()}, luoghi.casa(),
-                                                luoghi.radice());
-    q.limite = std::chrono::seconds(60);
-    const auto e = eseguiProcesso(q);
-    EXPECT_FALSE(e.scaduto);
-    const auto esiti = esitiDaJson(e.uscita);
-    ASSERT_TRUE(esiti && esiti->size() == 1) << e.uscita << e.errore;
-    EXPECT_EQ(esiti->front().livello, Livello::pericoloso);
-    EXPECT_EQ(esiti->front().titolo, titoloFileDiProvaEicar);
-    EXPECT_EQ(fs::symlink_status(set).type(), fs::file_type::regular);
+    for (const std::vector<std::string>& argomenti :
+         {std::vector<std::string>{"--prepara-regole"}, std::vector<std::string>{"--controlla-arrivi", (s / "eicar.com").string()}}) {
+        RichiestaProcesso q = richiestaVeltoDiProva(argomenti, luoghi.casa(), luoghi.radice());
+        q.limite = std::chrono::seconds(60);
+        const auto e = eseguiProcesso(q);
+        EXPECT_FALSE(e.scaduto) << argomenti[0];
+        EXPECT_EQ(e.stato, 0) << argomenti[0] << e.errore;
+        if (argomenti[0] == "--prepara-regole") continue;
+        const auto esiti = esitiDaJson(e.uscita);
+        ASSERT_TRUE(esiti && esiti->size() == 1) << e.uscita << e.errore;
+        EXPECT_EQ(esiti->front().livello, Livello::pericoloso);
+        EXPECT_EQ(esiti->front().titolo, titoloFileDiProvaEicar);
+    }
 }
 
 // The child from the command line: one JSON array on standard output, exit 0.
@@ -401,7 +405,7 @@ TEST(ControlloArrivi, CioCheUnaCartellaChiusaNascondeEDaGuardare) {
     for (fs::path p = s; p != luoghi.casa().parent_path().parent_path(); p = p.parent_path()) ::chmod(p.c_str(), 0755);
     ::chmod((s / "aperta").c_str(), 0);
     ::chmod((s / "chiusa").c_str(), 0);
-    const AttesaRegole senzaMotore{std::chrono::seconds(60), [] { return std::unique_ptr<MotoreAntivirus>(); }};
+    const AttesaRegole senzaMotore{std::chrono::seconds(60), [] { return std::unique_ptr<MotoreAntivirus>(); }, {}};
     EXPECT_TRUE(comeNessuno([&] {
         const auto esiti = controllaArrivi({(s / "aperta/eicar.com").string(), (s / "chiusa").string()}, senzaMotore).esiti;
         if (esiti.size() != 2) return false;

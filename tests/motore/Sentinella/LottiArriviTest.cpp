@@ -128,6 +128,29 @@ TEST(LottiArrivi, UnaPienaNonFaUscireNienteDaGuardare) {
     EXPECT_EQ(piena.back().percorso, "/q5");
 }
 
+// Past the safety bound a dangerous verdict never goes to make room for a
+// lesser one: a thousand shut folders (suspicious) arriving after ten
+// dangerous files push out the oldest suspicious ones, and the ten stay.
+TEST(LottiArrivi, UnPericolosoNonEsceMaiPerFarePostoAUnSospetto) {
+    const auto t0 = Orologio::Istante{} + std::chrono::hours(500000);
+    std::vector<EsitoArrivo> arrivi;
+    for (int i = 0; i < 10; ++i) riceviEsiti(arrivi, {verdetto("/pericoloso" + std::to_string(i), Livello::pericoloso, 1, t0)});
+    std::size_t tolti = 0;
+    for (std::size_t i = 0; i < massimoArriviDaGuardare + 20; ++i)
+        tolti += riceviEsiti(arrivi, {verdetto("/chiusa" + std::to_string(i), Livello::sospetto, 1, t0)}).toltiDaGuardare;
+    EXPECT_EQ(arrivi.size(), massimoArriviDaGuardare);
+    EXPECT_EQ(tolti, 30u);
+    EXPECT_EQ(std::count_if(arrivi.begin(), arrivi.end(), [](const EsitoArrivo& a) { return a.livello == Livello::pericoloso; }),
+              10);
+    EXPECT_EQ(arrivi.front().percorso, "/chiusa" + std::to_string(massimoArriviDaGuardare + 19));
+    // Only dangerous ones past the bound: the oldest of them go.
+    std::vector<EsitoArrivo> tutti;
+    for (std::size_t i = 0; i < massimoArriviDaGuardare + 1; ++i)
+        riceviEsiti(tutti, {verdetto("/p" + std::to_string(i), Livello::pericoloso, 1, t0)});
+    EXPECT_EQ(tutti.size(), massimoArriviDaGuardare);
+    EXPECT_EQ(tutti.back().percorso, "/p1");
+}
+
 class FiglioArrivi : public ::testing::Test {
 protected:
     // A stand-in for the app's executable in its check mode.
@@ -164,14 +187,10 @@ TEST_F(FiglioArrivi, UscitaIlleggibileOFiglioAssenteNonDannoVerdetti) {
 }
 
 // A path left unchecked is a warning. A child that crashed says so, never a
-// reason of time or permission that is not true, and the rules it may have
-// crashed on are thrown away: the next child compiles them afresh.
+// reason of time or permission that is not true.
 TEST_F(FiglioArrivi, UnFiglioCheCadeLasciaINonControllatiEUnaRiga) {
     const std::string a = file("a.sh", "12345"), b = file("b.dmg", "1"), c = file("Lenta.app/Contents/Info.plist", "x");
     const std::string app = fs::path(c).parent_path().parent_path().string();
-    const fs::path salvate = luoghi_.luoghi().cacheApp() / "regole-0123.yarc";
-    scriviFile(salvate, "un set che fa cadere chi lo legge");
-    scriviFile(luoghi_.luoghi().cacheApp() / "altro.json", "{}");
     const auto esiti = controllaLotto(figlio("echo '[]'; kill -SEGV $$\n"), {a, b, app});
     ASSERT_EQ(esiti.size(), 3u);
     EXPECT_EQ(esiti[0].titolo, "Non controllato: a.sh");
@@ -188,14 +207,10 @@ TEST_F(FiglioArrivi, UnFiglioCheCadeLasciaINonControllatiEUnaRiga) {
                               "Lenta.app\n"),
               std::string::npos)
         << registro();
-    EXPECT_FALSE(fs::exists(salvate));
-    EXPECT_TRUE(fs::exists(luoghi_.luoghi().cacheApp() / "altro.json"));
-    // Killed from outside, not by a crash of its own: the words say it stopped; the rules stay.
-    scriviFile(salvate, "x");
+    // Killed from outside, not by a crash of its own: the words say it stopped.
     const auto uccisi = controllaLotto(figlio("kill -KILL $$\n"), {a});
     ASSERT_EQ(uccisi.size(), 1u);
     EXPECT_EQ(uccisi[0].spiegazione, notaControlloInterrotto);
-    EXPECT_TRUE(fs::exists(salvate));
 }
 
 TEST_F(FiglioArrivi, UnFiglioBloccatoVieneUccisoAlLimiteAncheSeUnNipoteTieneIlTubo) {

@@ -6,9 +6,15 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <future>
 #include <fstream>
 #include <mutex>
 
+#include "motore/Antivirus/CartellaRegole.h"
+#include "motore/Antivirus/Impronte.h"
+#include "motore/Antivirus/PreparaRegole.h"
+#include "motore/Antivirus/RegoleDiProva.h"
+#include "motore/Antivirus/RegolePreparate.h"
 #include "motore/Antivirus/RimessiDallaQuarantena.h"
 #include "motore/Sentinella/Sentinella.h"
 #include "motore/Sentinella/TestiSentinella.h"
@@ -47,6 +53,7 @@ public:
         o.installata = [this] { return installata; };
         o.eseguibile = [this]() -> std::optional<std::string> { return eseguibile; };
         o.preparaRegole = preparaRegole;
+        o.regoleScaricate = regoleScaricate;
         o.accesso.stato = [this] { return stato; };
         o.accesso.registra = [this] {
             ++registrazioni;
@@ -83,6 +90,7 @@ public:
     bool installata = true;
     std::optional<std::string> eseguibile;
     std::function<bool()> preparaRegole;
+    std::function<ScaricatePerIFigli()> regoleScaricate;
     Accesso stato = Accesso::no;
     int registrazioni = 0;
     int impostazioniAperte = 0;
@@ -338,6 +346,56 @@ TEST_F(SentinellaProva, UnDiluvioDiArriviTieneUnFiglioEUnaPreparazione) {
     EXPECT_EQ(insieme.load(), 1);
     ASSERT_FALSE(s.arrivi().empty());
     for (const auto& e : s.arrivi()) EXPECT_EQ(e.spiegazione, "Con le regole.") << e.percorso;
+}
+
+// A download whose set is still being prepared never holds an arrival back:
+// the product's own check child judges each arrival at once with the
+// installed rules (an EICAR is dangerous straight away), and every arrival
+// the download's rules had not weighed is judged again once its set is
+// ready, with that set (a file only the download knows is then dangerous).
+TEST_F(SentinellaProva, LeInstallateGiudicanoSubitoLeScaricateDopo) {
+    const std::string testo = "rule Linux_Solo_Scaricata { strings: $a = \"segno-solo-scaricato\" condition: $a }\n";
+    scriviFile(RegoleAggiornate::fileElastic(), testo);
+    RegoleAggiornate::Stato stato;
+    stato.sha256Elastic = sha256Esadecimale(testo);
+    RegoleAggiornate::salvaStato(stato);
+    RegolePreparate::condivise().dimentica();
+    // The product's child with the fixture's places, as the watchdog starts it.
+    const RichiestaProcesso base = richiestaVeltoDiProva({}, luoghi_.casa(), luoghi_.radice());
+    std::string ambiente;
+    for (const auto& v : *base.ambiente) ambiente += " '" + v + "'";
+    const fs::path figlio = luoghi_.radice() / "figlio-arrivi";
+    scriviStrumentoFinto(figlio, "exec env -i" + ambiente + " '" + base.eseguibile.string() + "' \"$@\"");
+    app_.eseguibile = figlio.string();
+    std::promise<void> via;
+    std::shared_future<void> pronta = via.get_future().share();
+    std::atomic<int> preparazioni{0};
+    app_.preparaRegole = [&, pronta] {
+        ++preparazioni;
+        pronta.wait();
+        return PreparaRegole::prepara(base);
+    };
+    app_.regoleScaricate = [] { return RegolePreparate::condivise().scaricate(); };
+    const std::string fileEicar = scaricati("eicar.com"), solo = scaricati("solo.bin");
+    scriviFile(fileEicar, eicar());
+    scriviFile(solo, "segno-solo-scaricato");
+    Sentinella s(app_.ospite());
+    const auto di = [&](const std::string& p) -> std::optional<EsitoArrivo> {
+        for (const auto& e : s.arrivi())
+            if (e.percorso == p) return e;
+        return std::nullopt;
+    };
+    s.accogli({fileEicar, solo});
+    ASSERT_TRUE(app_.finche([&] { return di(fileEicar) && di(solo) && preparazioni.load() == 1; }, 60s));
+    EXPECT_EQ(di(fileEicar)->livello, Livello::pericoloso);
+    EXPECT_EQ(di(solo)->livello, Livello::info);
+    EXPECT_NE(di(solo)->spiegazione.find(std::string(notaScaricateNonPronte).substr(1)), std::string::npos)
+        << di(solo)->spiegazione;
+    via.set_value();
+    ASSERT_TRUE(app_.finche([&] { return di(solo)->livello == Livello::pericoloso && !s.lavora(); }, 60s))
+        << di(solo)->spiegazione;
+    EXPECT_EQ(di(fileEicar)->livello, Livello::pericoloso);
+    EXPECT_EQ(preparazioni.load(), 1);
 }
 
 TEST_F(SentinellaProva, UnFileScaricatoArrivaNellaStoriaENellAvviso) {

@@ -1,0 +1,62 @@
+#pragma once
+// The downloaded Elastic rules: the user's own file, so only ever an
+// addition to the rules Velto installed. They are compiled alone, into a set
+// of their own in a namespace of their own, and scanned beside the installed
+// set, never in it: nothing the download's text says (a rule of the same
+// name, a global rule, a private one) can reach an installed rule.
+//
+// A set of them reaches a process in one of two ways only: compiled from
+// the text by that process, or compiled by this run's preparation child into
+// a sealed set in memory (InsiemeInMemoria) that the parent hands on as
+// descriptor 3. Never read from a file: the rule library warns that a
+// compiled set from an untrusted source can run code in its reader.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "piattaforma/RegoleYara.h"
+
+namespace velto {
+
+// The namespace the download's rules are compiled in.
+inline constexpr const char* spazioScaricate = "scaricate";
+
+// The downloaded file, only while its SHA-256 is the one the updater recorded.
+std::optional<std::filesystem::path> percorsoRegoleScaricate();
+// Its text read once, when the SHA-256 of the bytes read is the recorded
+// one and they are UTF-8 text; nothing otherwise (no download, one changed
+// or cut short since the updater wrote it).
+std::optional<std::string> testoScaricato();
+// The text compiled alone in its own namespace; nothing when it does not
+// compile or the rule library cannot be had.
+std::unique_ptr<RegoleYara> compilaScaricate(const std::string& testo);
+
+// The download's public rules against the installed ones' names: those in
+// use, and those that bear an installed rule's name and are left out.
+struct ContoScaricate {
+    std::int64_t usate = 0;
+    std::set<std::string> lasciate;
+};
+ContoScaricate contaScaricate(const RegoleYara& scaricate, const std::set<std::string>& installate);
+
+// The parent handed this process a sealed set as its descriptor 3.
+bool scaricateDalGenitoreDate();
+// That set, read back; nothing when there is none or it is not a whole set
+// of the rule library's format. The descriptor stays (closed on exec) for
+// an engine built later in the same process.
+std::unique_ptr<RegoleYara> scaricateDalGenitore();
+
+// Writes the set whole into a descriptor to fill, from its start; the
+// SHA-256 of the bytes written and their count, nothing on any failure.
+struct InsiemeScritto {
+    std::string impronta;
+    std::uint64_t byte = 0;
+};
+std::optional<InsiemeScritto> scriviInsieme(int descrittore, const RegoleYara& regole);
+// The SHA-256 of a sealed set's bytes, read from its start.
+std::optional<std::string> improntaInsieme(int descrittore);
+
+}  // namespace velto

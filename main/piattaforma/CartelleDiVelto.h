@@ -1,0 +1,28 @@
+#pragma once
+// Velto's own folders (its data, its cache and its settings, and the rules
+// and quarantine folders inside its data) must be folders of this user,
+// reached without a link: a link in their place, or a folder another user
+// owns, would send Velto's files where someone else reads and writes them
+// (a compiled rule set, the quarantine's cards). Each is opened without
+// following a link and checked for its owner at every start (a missing one
+// is made by its first writer, as ever); the person's copy of Velto sets a
+// wrong one aside (renamed beside it, nothing of it lost) and makes its own
+// in its place, mode 0700, and a child process that finds one wrong uses
+// none (Luoghi then names a place where nothing can be read or written).
+// Each case is said in the system log.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace velto {
+
+struct CartellaMessaDaParte {
+    std::filesystem::path cartella;   // Velto's folder as it should be
+    std::filesystem::path altrove;    // where what stood there went; empty when it stayed (refused)
+};
+
+// Checks (and with `mettiDaParte`, mends) every folder of Velto's of the
+// current places; what was found wrong, in order.
+std::vector<CartellaMessaDaParte> assicuraCartelleDiVelto(bool mettiDaParte);
+
+}  // namespace velto

@@ -1,0 +1,105 @@
+#include "piattaforma/CartelleDiVelto.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+
+#include "piattaforma/Descrittore.h"
+#include "piattaforma/Luoghi.h"
+#include "piattaforma/RegistroDiSistema.h"
+#include "piattaforma/Testo.h"
+
+namespace velto {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int apertura = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+
+// What stands at `nome` in the open folder: nothing, this user's folder
+// (open), or anything else.
+enum class Trovata { manca, nostra, altra };
+
+Trovata guarda(int cartella, const std::string& nome, Descrittore& aperta) {
+    struct stat st {};
+    if (::fstatat(cartella, nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? Trovata::manca : Trovata::altra;
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return Trovata::altra;
+    aperta = Descrittore(::openat(cartella, nome.c_str(), apertura));
+    struct stat sa {};
+    // Another folder in its place between the look and the opening is looked at again next time.
+    if (!aperta.valido() || ::fstat(aperta.get(), &sa) != 0 || sa.st_ino != st.st_ino || sa.st_uid != ::getuid())
+        return Trovata::altra;
+    // Our own folder open to others: closed, as Velto makes it.
+    if ((sa.st_mode & 022) != 0) ::fchmod(aperta.get(), sa.st_mode & 0700);
+    return Trovata::nostra;
+}
+
+std::string nomeAccanto(const std::string& nome) {
+    return nome + ".non-di-velto-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+}
+
+// One folder of Velto's inside the open `sopra`: its descriptor when it is
+// (or now is) this user's own; what was wrong is added to `trovate`.
+Descrittore assicura(int sopra, const fs::path& cartella, bool mettiDaParte, std::vector<CartellaMessaDaParte>& trovate) {
+    const std::string nome = cartella.filename().string();
+    Descrittore aperta;
+    switch (guarda(sopra, nome, aperta)) {
+        case Trovata::nostra: return aperta;
+        // Made by its first writer, as ever: nothing stands there to be wrong.
+        case Trovata::manca: return {};
+        case Trovata::altra: break;
+    }
+    CartellaMessaDaParte t{cartella, {}};
+    const std::string accanto = nomeAccanto(nome);
+    // The entry itself is renamed, never what a link there leads to.
+    if (mettiDaParte && ::renameat2(sopra, nome.c_str(), sopra, accanto.c_str(), RENAME_NOREPLACE) == 0) {
+        t.altrove = cartella.parent_path() / accanto;
+        if (::mkdirat(sopra, nome.c_str(), 0700) != 0 || guarda(sopra, nome, aperta) != Trovata::nostra) aperta = {};
+    }
+    notaDiVeltoNelRegistroDiSistema(
+        t.altrove.empty() ? "Cartella di Velto non sua, non usata: " + nomeSenzaEquivoci(cartella.string())
+                          : "Cartella di Velto non sua, messa da parte: " + nomeSenzaEquivoci(cartella.string()) + " → " +
+                                nomeSenzaEquivoci(t.altrove.string()));
+    trovate.push_back(std::move(t));
+    return aperta;
+}
+
+// The folder's parent, opened following links: the user's base folders may
+// be links of their own.
+Descrittore apriSopra(const fs::path& cartella) {
+    return Descrittore(::open(cartella.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+}  // namespace
+
+std::vector<CartellaMessaDaParte> assicuraCartelleDiVelto(bool mettiDaParte) {
+    Luoghi l = luoghi();
+    std::vector<CartellaMessaDaParte> trovate;
+    bool cambiate = false;
+    const auto una = [&](const fs::path& cartella, const std::vector<std::string>& dentro, bool& rifiutata) {
+        const Descrittore sopra = apriSopra(cartella);
+        const std::size_t prima = trovate.size();
+        Descrittore propria = sopra.valido() ? assicura(sopra.get(), cartella, mettiDaParte, trovate) : Descrittore();
+        for (const std::string& nome : dentro) {
+            const std::size_t finora = trovate.size();
+            if (propria.valido() && !assicura(propria.get(), cartella / nome, mettiDaParte, trovate).valido() &&
+                trovate.size() > finora)
+                propria = {};
+        }
+        if (!propria.valido() && trovate.size() > prima) {
+            rifiutata = true;
+            cambiate = true;
+        }
+    };
+    una(l.supportoApp(), {"regole", "Quarantena"}, l.datiRifiutati);
+    una(l.cacheApp(), {}, l.cacheRifiutata);
+    una(l.cartellaConfig() / "velto", {}, l.configRifiutata);
+    if (cambiate) impostaLuoghi(std::move(l));
+    return trovate;
+}
+
+}  // namespace velto

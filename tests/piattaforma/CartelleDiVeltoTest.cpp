@@ -1,0 +1,106 @@
+#include "piattaforma/CartelleDiVelto.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+
+#include "piattaforma/Luoghi.h"
+#include "supporto/Fixture.h"
+
+namespace velto {
+namespace {
+namespace fs = std::filesystem;
+
+std::uint32_t modoDi(const fs::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Each folder of Velto's is a folder of this user's, reached without a link:
+// whatever stood in its place (a link to a folder others write, another
+// user's folder) is set aside whole by the person's copy, which makes its own
+// there; a child leaves it and then reads and writes nothing of Velto's
+// there. A folder of Velto's open to others is closed.
+TEST(CartelleDiVelto, OgniCartellaEDellUtenteESenzaCollegamenti) {
+    struct Caso {
+        const char* come;
+        std::function<fs::path(const Luoghi&)> cartella;   // the folder the fault is put in
+        std::function<void(const fs::path& cartella, const fs::path& altrui)> guasta;
+        bool messaDaParte;   // something stood there and goes aside
+    };
+    const auto cache = [](const Luoghi& l) { return l.cacheApp(); };
+    const auto quarantena = [](const Luoghi& l) { return l.quarantenaUtente(); };
+    const auto collega = [](const fs::path& c, const fs::path& altrui) {
+        fs::create_directories(c.parent_path());
+        fs::create_directory_symlink(altrui, c);
+    };
+    const Caso casi[] = {
+        {"la nostra",
+         cache,
+         [](const fs::path& c, const fs::path&) {
+             fs::create_directories(c);
+             fs::permissions(c, fs::perms::owner_all);
+         },
+         false},
+        {"la cache, collegamento a una cartella aperta di un altro", cache, collega, true},
+        {"la quarantena, collegamento a una cartella aperta di un altro", quarantena, collega, true},
+        {"la cache, una cartella di un altro",
+         cache,
+         [](const fs::path& c, const fs::path&) {
+             fs::create_directories(c);
+             ASSERT_EQ(::chown(c.c_str(), 65534, 65534), 0);
+         },
+         true},
+        {"le impostazioni, un file al posto della cartella",
+         [](const Luoghi& l) { return l.preferenze().parent_path(); },
+         [](const fs::path& c, const fs::path&) { prova::scriviFile(c, "non una cartella"); }, true},
+    };
+    for (const bool persona : {true, false}) {
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string(c.come) + (persona ? " (la copia della persona)" : " (un figlio)"));
+            prova::LuoghiDiProva l;
+            prova::CartellaTemporanea altrui;
+            ASSERT_EQ(::chmod(altrui.percorso().c_str(), 0777), 0);
+            ASSERT_EQ(::chown(altrui.percorso().c_str(), 65534, 65534), 0);
+            const fs::path cartella = c.cartella(luoghi());
+            c.guasta(cartella, altrui.percorso());
+            const auto trovate = assicuraCartelleDiVelto(persona);
+            ASSERT_EQ(trovate.size(), c.messaDaParte ? 1u : 0u);
+            if (c.messaDaParte) {
+                EXPECT_EQ(trovate[0].cartella, cartella);
+                EXPECT_EQ(trovate[0].altrove.empty(), !persona);
+            }
+            if (persona || !c.messaDaParte) {
+                // Velto's own folder stands there now, and what stood there is kept beside it.
+                const auto stato = fs::symlink_status(cartella);
+                EXPECT_EQ(stato.type(), fs::file_type::directory);
+                EXPECT_EQ(modoDi(cartella), 0700u);
+                if (c.messaDaParte) {
+                    EXPECT_TRUE(fs::exists(fs::symlink_status(trovate[0].altrove)));
+                }
+            } else {
+                // A child uses none of it: nothing lands where another user writes.
+                const fs::path ora = c.cartella(luoghi());
+                EXPECT_NE(ora, cartella);
+                EXPECT_FALSE(std::ofstream(ora / "x") << "x") << ora;
+            }
+            for (const auto& v : fs::directory_iterator(altrui.percorso())) ADD_FAILURE() << v.path();
+        }
+    }
+}
+
+// Velto's own folder that others may write is closed to them.
+TEST(CartelleDiVelto, UnaCartellaApertaSiChiude) {
+    prova::LuoghiDiProva l;
+    fs::create_directories(luoghi().supportoApp());
+    ASSERT_EQ(::chmod(luoghi().supportoApp().c_str(), 0777), 0);
+    EXPECT_TRUE(assicuraCartelleDiVelto(false).empty());
+    EXPECT_EQ(modoDi(luoghi().supportoApp()), 0700u);
+}
+
+}  // namespace
+}  // namespace velto
