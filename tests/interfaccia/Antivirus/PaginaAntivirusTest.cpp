@@ -43,6 +43,7 @@
 #include "interfaccia/PagineAPassi/PezziSpazio.h"
 #include "motore/Finestra/Misure.h"
 #include "motore/Sentinella/TestiPaginaSentinella.h"
+#include "piattaforma/Testo.h"
 #include "supporto/Fixture.h"
 
 namespace fs = std::filesystem;
@@ -646,6 +647,19 @@ TEST_F(PaginaAntivirusProva, OgniColonnaSiRifaSoloQuandoCambiaCioCheMostra) {
     EXPECT_EQ(vista().avanzamento()->testoPasso(2).toStdString(), "Controllo i file · 30 di 100");
     EXPECT_EQ(vista().avanzamento(), avanzamento);
     EXPECT_TRUE(sinistra && vista().isAncestorOf(sinistra)) << "no progress line rebuilds the left column";
+    // The file read now, as the child sends it (already escaped), shows so on the label, its tooltip and its name.
+    const std::string adesso = nomeSenzaEquivoci("fattura\xE2\x80\xAE" "fdp.exe");
+    stato().corsa().riceviAvanzamento(adesso, 40, 100, {});
+    const auto rigaAdesso = [&]() -> const QLabel* {
+        for (const QLabel* l : vista().findChildren<QLabel*>())
+            if (l->toolTip().startsWith("Adesso:")) return l;
+        return nullptr;
+    };
+    EXPECT_TRUE(aspettaFinche([&] { return rigaAdesso() && rigaAdesso()->toolTip().contains("fdp"); }));
+    if (const QLabel* l = rigaAdesso()) {
+        for (const QString& t : {l->text(), l->toolTip(), l->accessibleName()})
+            EXPECT_EQ(t.toStdString(), "Adesso: fattura\\u{202E}fdp.exe");
+    }
     finisciScansione();
     ASSERT_EQ(vista().contenuto(), "risultati");
 
