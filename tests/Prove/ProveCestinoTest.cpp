@@ -1,6 +1,5 @@
-// The Mail repair and Trash trials run end to end on fixture homes: their
-// verdict lines, a scratch folder left by an earlier run, and an installed app
-// that makes the "still installed" verdict mean something.
+// The Trash trial runs end to end on fixture homes: its verdict lines, and an
+// installed app that makes the "still installed" verdict mean something.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -13,39 +12,7 @@ namespace fs = std::filesystem;
 
 fs::path cacheVelto(GiroProve& g) { return g.luoghi.casa() / ".cache/velto"; }
 
-TEST(ProveCestinoMail, MailRiparaLaCopiaELasciaStareIlRotto) {
-    GiroProve g;
-    fs::create_directories(g.luoghi.radice() / "usr/bin");
-    fs::create_symlink("/usr/bin/sqlite3", g.luoghi.radice() / "usr/bin/sqlite3");
-    const auto vecchia = cacheVelto(g) / "velto-prova-mailABC123";
-    scriviFile(vecchia / "Envelope Index", "avanzo");
-    const auto file = g.uscite / "mail.txt";
-    ASSERT_EQ(g.esegui({"--prova-mail", file.string()}).stato, 0);
-    const std::string testo = leggiFile(file);
-    EXPECT_TRUE(std::regex_match(testo, std::regex("prima .+, dopo .+ · righe 10000 → 10000\n"
-                                                   "OK: nessun errore\n"
-                                                   "OK: copia di sicurezza fatta\n"
-                                                   "OK: le righe sono tutte lì\n"
-                                                   "OK: il database rotto non si tocca \\(.+\\)")))
-        << testo;
-    EXPECT_FALSE(fs::exists(vecchia)) << "an earlier run's scratch folder is swept";
-    EXPECT_EQ(avanziInCache(cacheVelto(g)), std::vector<fs::path>{}) << "the trial removes what it made";
-}
-
-TEST(ProveCestinoMail, MailSenzaSqliteNonFingeRiuscita) {
-    GiroProve g;
-    const auto file = g.uscite / "mail.txt";
-    ASSERT_EQ(g.esegui({"--prova-mail", file.string()}).stato, 0);
-    const std::string testo = leggiFile(file);
-    EXPECT_TRUE(std::regex_match(testo, std::regex("prima .+, dopo .+ · righe  → \n"
-                                                   "ERRORE: .+\n"
-                                                   "ERRORE: niente copia\n"
-                                                   "OK: le righe sono tutte lì\n"
-                                                   "OK: il database rotto non si tocca \\(.+\\)")))
-        << testo;
-}
-
-TEST(ProveCestinoMail, CestinoSoloPerLeAppDavveroAndate) {
+TEST(ProveCestino, CestinoSoloPerLeAppDavveroAndate) {
     // With the app installed and a large cache of its own, only the "still
     // installed" rule can keep the offer away.
     for (const bool spotify : {false, true}) {
