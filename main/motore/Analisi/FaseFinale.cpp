@@ -201,9 +201,6 @@ AnalisiSpazio AnalisiProfonda::faseFinale(const Avanzamento& avanzamento, const 
     }
 
     avanzamento(passoUltimiConti, 0.97);
-    const auto [eliminabile, istantanee] = liberabileEIstantanee();
-    if (istantanee > 0)
-        tabelle_.voci.avvisa(testoIstantaneeLocali(istantanee));
     auto& daOrdinare = tabelle_.voci.elencoDaOrdinare();
     std::stable_sort(daOrdinare.begin(), daOrdinare.end(), ordineVoci);
 
@@ -216,8 +213,8 @@ AnalisiSpazio AnalisiProfonda::faseFinale(const Avanzamento& avanzamento, const 
     r.voci = tabelle_.voci.elenco();
     r.grandi = fileUtente_.grandi;
     r.cartelle = fileUtente_.cartelle;
-    r.eliminabileDaMacOS = eliminabile;
-    r.istantanee = istantanee;
+    // No file system here frees space by itself on demand, and no backup tool
+    // keeps local snapshots on the disk: both figures stay nothing.
     r.grado = std::string(testoGrado(grado));
     impostaCartelleRiservate({});
     return r;

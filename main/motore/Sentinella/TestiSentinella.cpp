@@ -20,11 +20,6 @@ std::string titoloNuovaEstensione(const std::string& browser, const std::string&
 
 std::string titoloTuaApp(const std::string& nome) { return "Tua app: " + nomeSenzaEquivoci(nome); }
 std::string notaFirmataDa(const std::string& chi) { return "Firmata da " + nomeSenzaEquivoci(chi) + "."; }
-std::string notaFirmataEControllataDa(const std::string& chi) {
-    return "Firmata da " + nomeSenzaEquivoci(chi) + " e controllata da Apple.";
-}
-std::string titoloNonControllataDaApple(const std::string& nome) { return nomeSenzaEquivoci(nome) + ": non controllata da Apple"; }
-std::string notaFirmataNonNotarizzata(const std::string& chi) { return "È firmata da " + nomeSenzaEquivoci(chi) + notaNonNotarizzata; }
 std::string titoloFirmaRotta(const std::string& nome) { return nomeSenzaEquivoci(nome) + ": firma rotta"; }
 std::string titoloAppSenzaFirmaVera(const std::string& nome) { return nomeSenzaEquivoci(nome) + ": app senza una firma vera"; }
 std::string notaFirmatoDa(const std::string& chi) { return "Firmato da " + nomeSenzaEquivoci(chi) + "."; }
@@ -32,7 +27,6 @@ std::string titoloProgrammaSenzaFirma(const std::string& nome) { return "Program
 std::string titoloCopioneScaricato(const std::string& nome) { return "Copione scaricato: " + nomeSenzaEquivoci(nome); }
 std::string titoloImmagineDisco(const std::string& nome) { return "Immagine disco: " + nomeSenzaEquivoci(nome); }
 std::string titoloPacchetto(const std::string& nome) { return "Pacchetto: " + nomeSenzaEquivoci(nome); }
-std::string titoloPacchettoSenzaFirma(const std::string& nome) { return "Pacchetto senza firma: " + nomeSenzaEquivoci(nome); }
 
 std::string notaRegolaMalware(const std::string& autore) {
     return "Una regola di " + autore + " lo riconosce come malware. Mettilo in quarantena e non aprirlo.";

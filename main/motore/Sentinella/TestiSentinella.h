@@ -7,8 +7,6 @@
 
 namespace velto {
 
-inline constexpr const char* notaNonNotarizzata =
-    " ma Apple non l'ha notarizzata: aprila solo se ti fidi di chi l'ha fatta.";
 inline constexpr const char* notaAppSuImmagineDisco =
     "È dentro un'immagine disco e non ha una firma. È il trucco dei ladri di "
     "password: ti chiedono di aprirla col tasto destro. Non farlo se non sai chi l'ha fatta.";
@@ -55,12 +53,9 @@ inline constexpr const char* notaAppSenzaFirma =
     "solo se ti fidi di dove l'hai presa.";
 inline constexpr const char* notaProgrammaSenzaFirma = "Non si sa chi l'ha fatto. Non aprirlo se non sai da dove arriva.";
 inline constexpr const char* notaImmagineDiscoSenzaFirma = "Quando la apri, Velto controlla le app che ci sono dentro.";
-inline constexpr const char* notaPacchettoNotarizzato = "Firmato da uno sviluppatore registrato e controllato da Apple.";
-inline constexpr const char* notaPacchettoNonNotarizzato =
-    "Firmato da uno sviluppatore registrato, ma non controllato da Apple.";
-inline constexpr const char* notaPacchettoSenzaFirma =
-    "Un pacchetto d'installazione senza firma può installare qualunque cosa, anche come "
-    "amministratore. Aprilo solo se sai da dove arriva.";
+inline constexpr const char* notaPacchettoFirmaNonLetta =
+    "Un pacchetto d'installazione può installare qualunque cosa, anche come amministratore, e Velto non ne "
+    "legge la firma. Aprilo solo se sai da dove arriva.";
 inline constexpr const char* notaNessunaRegola = "Nessuna regola scatta.";
 // After a verdict the rules weighed with fewer rules than Velto's own (a rule file missing or broken).
 inline constexpr const char* notaRegoleMancanti =
@@ -92,9 +87,6 @@ std::string notaEstensioneInListaNera(const std::string& parole);
 std::string titoloNuovaEstensione(const std::string& browser, const std::string& estensione);
 std::string titoloTuaApp(const std::string& nome);
 std::string notaFirmataDa(const std::string& chi);
-std::string notaFirmataEControllataDa(const std::string& chi);
-std::string titoloNonControllataDaApple(const std::string& nome);
-std::string notaFirmataNonNotarizzata(const std::string& chi);
 std::string titoloFirmaRotta(const std::string& nome);
 std::string titoloAppSenzaFirmaVera(const std::string& nome);
 std::string notaFirmatoDa(const std::string& chi);
@@ -102,7 +94,6 @@ std::string titoloProgrammaSenzaFirma(const std::string& nome);
 std::string titoloCopioneScaricato(const std::string& nome);
 std::string titoloImmagineDisco(const std::string& nome);
 std::string titoloPacchetto(const std::string& nome);
-std::string titoloPacchettoSenzaFirma(const std::string& nome);
 // `autore`: whose rule matched ("Velto", "Elastic").
 std::string notaRegolaMalware(const std::string& autore);
 

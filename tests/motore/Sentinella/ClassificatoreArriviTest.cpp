@@ -52,8 +52,8 @@ TEST(ClassificatoreArrivi, TipiDiFile) {
         Livello livello;
     };
     const std::vector<Caso> casi{
-        {"Setup.PKG", Tipo::pkg, "Pacchetto senza firma: Setup.PKG", Livello::info},
-        {"pacchetto.deb", Tipo::pkg, "Pacchetto senza firma: pacchetto.deb", Livello::info},
+        {"Setup.PKG", Tipo::pkg, "Pacchetto: Setup.PKG", Livello::info},
+        {"pacchetto.deb", Tipo::pkg, "Pacchetto: pacchetto.deb", Livello::info},
         {"archivio.tar.gz", Tipo::file, "archivio.tar.gz", Livello::pulito},
         {"avvia.command", Tipo::copione, "Copione scaricato: avvia.command", Livello::info},
         {"programma", Tipo::programma, "Programma senza firma: programma", Livello::info},
