@@ -1,6 +1,9 @@
 #include "motore/Sentinella/TestiSentinella.h"
 
+#include <string_view>
+
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
+#include "motore/Sentinella/EsitoArrivo.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
@@ -48,7 +51,7 @@ std::string mostrato(const std::string& dove) { return "«" + nomeSenzaEquivoci(
 }  // namespace
 
 std::string notaCollegamentoA(const std::string& dove) {
-    return " Quello arrivato è un collegamento: ho controllato il file a cui porta, " + mostrato(dove) + ".";
+    return " Quello arrivato è un collegamento: Velto ha controllato il file a cui porta, " + mostrato(dove) + ".";
 }
 
 std::string notaCollegamentoDaGuardare(const std::string& dove) {
@@ -57,8 +60,8 @@ std::string notaCollegamentoDaGuardare(const std::string& dove) {
 
 std::string notaCollegamentoFuori(const std::string& dove) {
     return "È un collegamento a " + mostrato(dove) +
-           ", fuori dai posti che Velto guarda (la tua Home, le cartelle temporanee, i dischi esterni): non l'ho "
-           "seguito, e le regole contro i malware non ci hanno guardato.";
+           ": Velto non l'ha seguito, perché porta fuori dai posti che guarda (la tua Home, le cartelle temporanee, "
+           "i dischi esterni), e le regole contro i malware non ci hanno guardato.";
 }
 
 std::string notaCollegamentoRotto(const std::string& dove) {
@@ -92,10 +95,14 @@ std::string notaCifratiNellArchivio(int cifrati) {
                               " file cifrati con una password: Velto non li può guardare.";
 }
 
-std::string titoloNonControllato(const std::string& nome) { return "Non controllato: " + nomeSenzaEquivoci(nome); }
+std::string titoloNonControllato(const std::string& nome) { return prefissoNonControllato + nomeSenzaEquivoci(nome); }
+bool arrivoNonControllato(const EsitoArrivo& a) { return a.titolo.starts_with(prefissoNonControllato); }
+bool troppoGrandePerLeRegole(const EsitoArrivo& a) {
+    return a.spiegazione.find(std::string_view(notaTroppoGrandePerLeRegole).substr(1)) != std::string::npos;
+}
 
 std::string notaAppNonControllata(const std::string& motivo) {
-    return "Non ho potuto controllarla: " + motivo + ". Aprila solo se sai da dove arriva.";
+    return "Velto non ha potuto controllarla: " + motivo + ". Aprila solo se sai da dove arriva.";
 }
 
 std::string rigaNonControllatiInTempo(int secondi, const std::string& nomi) {
@@ -132,6 +139,14 @@ std::string titoloAvvisoDaGuardare(const std::string& titolo) { return "Da guard
 
 std::string testoAvvisoDaGuardare(const std::string& luogo, const std::string& nome) {
     return inLuogoIlFile(luogo, nome) + " Apri Velto per vedere cosa fare.";
+}
+
+std::string titoloAvvisoTroppoGrande(const std::string& titolo) { return "Non letto dalle regole: " + titolo; }
+
+std::string testoAvvisoTroppoGrande(const std::string& luogo, const std::string& nome) {
+    return inLuogoIlFile(luogo, nome) +
+           " È troppo grande per le regole: Velto ne ha guardato solo il tipo e la firma. Aprilo solo se sai da dove "
+           "arriva.";
 }
 
 std::string titoloServizioConMalware(const std::string& label) { return "Servizio all'avvio con un malware: " + nomeSenzaEquivoci(label); }

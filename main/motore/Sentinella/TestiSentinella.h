@@ -7,6 +7,8 @@
 
 namespace velto {
 
+struct EsitoArrivo;
+
 inline constexpr const char* notaAppSuImmagineDisco =
     "È dentro un'immagine disco e non ha una firma. È il trucco dei ladri di "
     "password: ti chiedono di aprirla col tasto destro. Non farlo se non sai chi l'ha fatta.";
@@ -20,13 +22,12 @@ inline constexpr const char* notaNonLettoInTempo =
 // not its deadline's (a crash: its saved rules are thrown away and compiled
 // again for the next check).
 inline constexpr const char* notaControlloInterrotto =
-    "Il controllo di Velto si è interrotto di colpo prima di finire, quindi non l'ha potuto controllare: "
-    "riprova con «Controlla».";
+    "Il controllo di Velto si è interrotto di colpo prima di finire: riprova con «Controlla».";
 // Added to a verdict given without the rules: a huge rule file compiled afresh can outlast the check.
 inline constexpr const char* notaRegoleNonCaricateInTempo =
     " Velto non l'ha potuto controllare con le regole contro i malware: non si sono caricate in tempo. Aprilo solo "
     "se sai da dove arriva.";
-// Why an app could not be checked, after "Non ho potuto controllarla: ".
+// Why an app could not be checked, after "Velto non ha potuto controllarla: ".
 inline constexpr const char* motivoControlloFuoriTempo = "il controllo non è finito in tempo";
 inline constexpr const char* motivoInfoPlistNonFile =
     "il suo Info.plist non si può leggere (è troppo grande, non è un file normale o manca il permesso)";
@@ -62,21 +63,21 @@ inline constexpr const char* notaRegoleMancanti =
     " Mancano alcune regole di Velto: che nessuna scatti non vuol dire che è pulito.";
 // After a verdict the rules did not weigh at all, or not whole; each starts with a blank.
 inline constexpr const char* notaSenzaRegole =
-    " Non l'ho potuto controllare con le regole contro i malware: a questa copia di Velto mancano le sue regole, o "
+    " Velto non l'ha potuto controllare con le regole contro i malware: a questa sua copia mancano le regole, o "
     "non si caricano. Aprilo solo se sai da dove arriva.";
 inline constexpr const char* notaNonLetto =
-    " Non l'ho potuto leggere (manca il permesso o non si lascia aprire): le regole contro i malware non l'hanno "
-    "controllato. Aprilo solo se sai da dove arriva.";
+    " Velto non l'ha potuto leggere, e le regole contro i malware nemmeno: manca il permesso o non si lascia "
+    "aprire. Aprilo solo se sai da dove arriva.";
 inline constexpr const char* notaTroppoGrandePerLeRegole =
-    " È troppo grande per le regole (oltre 200 MB): controllato solo che tipo di file è e la sua firma, non il suo "
+    " È troppo grande per le regole (oltre 200 MB): Velto ne ha controllato solo il tipo e la firma, non il "
     "contenuto.";
 inline constexpr const char* notaArchivioNonGuardato =
-    " Non ho potuto guardare dentro l'archivio: che nessuna regola scatti non vuol dire che è pulito.";
+    " Velto non ha potuto guardare dentro l'archivio: che nessuna regola scatti non vuol dire che è pulito.";
 // An archive whose walk a limit cut short: too many levels of archives one
 // inside the other, too many files, or too many bytes once unpacked.
 inline constexpr const char* notaArchivioInParte =
-    " Ho guardato dentro l'archivio solo in parte: va oltre i limiti di Velto (troppi archivi uno dentro l'altro, "
-    "troppi file o troppi byte una volta aperto), e la parte che resta non l'ho controllata.";
+    " Velto ha guardato dentro l'archivio solo in parte, perché va oltre i suoi limiti (troppi archivi uno dentro "
+    "l'altro, troppi file o troppi byte una volta aperto): il resto non l'ha controllato.";
 inline constexpr const char* titoloFileDiProvaEicar = "File di prova EICAR (innocuo)";
 inline constexpr const char* notaFileDiProvaEicar =
     "È il file finto che si usa per provare gli antivirus: non fa niente, ma Velto lo tratta come un virus vero.";
@@ -127,11 +128,11 @@ std::string notaVoceSpeciale(const std::string& cosa);
 // Something Velto saw arrive and could not look at: a folder on its way shut,
 // a folder shut itself, or a folder that opens (its files are judged one by one).
 inline constexpr const char* notaChiusoSullaVia =
-    "Velto l'ha visto arrivare, ma una cartella sulla sua strada è chiusa (manca il permesso di entrarci): non l'ho "
-    "potuto leggere, e le regole contro i malware non l'hanno controllato. Aprilo solo se sai da dove arriva.";
+    "Velto l'ha visto arrivare ma non l'ha potuto leggere, perché una cartella sulla sua strada è chiusa (manca il "
+    "permesso di entrarci): le regole contro i malware non l'hanno controllato. Aprilo solo se sai da dove arriva.";
 inline constexpr const char* notaCartellaChiusa =
-    "Velto ha visto arrivare questa cartella, ma non la può aprire (manca il permesso): non so cosa contiene, e le "
-    "regole contro i malware non ci hanno guardato. Se non l'hai chiusa tu, non aprirla.";
+    "Velto ha visto arrivare questa cartella ma non la può aprire, perché manca il permesso: non sa cosa contiene, "
+    "e le regole contro i malware non ci hanno guardato. Se non l'hai chiusa tu, non aprirla.";
 inline constexpr const char* notaCartellaArrivata =
     "È una cartella: Velto controlla uno per uno i file che ci arrivano, non la cartella in sé.";
 
@@ -139,7 +140,12 @@ inline constexpr const char* notaCartellaArrivata =
 inline constexpr const char* registroAccensioneNonRegistrata =
     "Velto: partenza all'accesso non registrata: la voce di avvio non si scrive";
 
+inline constexpr const char* prefissoNonControllato = "Non controllato: ";
 std::string titoloNonControllato(const std::string& nome);
+// The verdict says its file was not checked (its title is titoloNonControllato's).
+bool arrivoNonControllato(const EsitoArrivo& a);
+// The verdict says the rules left its file unread for its size (notaTroppoGrandePerLeRegole).
+bool troppoGrandePerLeRegole(const EsitoArrivo& a);
 // The warning's explanation of an app left unchecked, `motivo` one of the motivo… texts.
 std::string notaAppNonControllata(const std::string& motivo);
 // The antivirus log's line of a batch whose check ran out of time.
@@ -155,6 +161,9 @@ std::string rigaArriviTolti(std::size_t tolti);
 std::string testoAvvisoPericoloso(const std::string& luogo, const std::string& nome);
 std::string titoloAvvisoDaGuardare(const std::string& titolo);
 std::string testoAvvisoDaGuardare(const std::string& luogo, const std::string& nome);
+// The alert of an arrival too large for the rules: "Non letto dalle regole: " + its title.
+std::string titoloAvvisoTroppoGrande(const std::string& titolo);
+std::string testoAvvisoTroppoGrande(const std::string& luogo, const std::string& nome);
 
 // The watched places as the watchdog names them (the downloads by their folder's own name).
 inline constexpr const char* etichettaScrivania = "Scrivania";

@@ -237,7 +237,7 @@ TEST(ClassificatoreArrivi, AppConInfoPlistOstile) {
         EXPECT_EQ(e.livello, Livello::sospetto) << c.nome;
         EXPECT_EQ(e.titolo, std::string("Non controllato: ") + c.nome);
         EXPECT_EQ(e.spiegazione, notaAppNonControllata(c.motivo)) << c.nome;
-        EXPECT_TRUE(e.spiegazione.starts_with("Non ho potuto controllarla: il suo Info.plist")) << e.spiegazione;
+        EXPECT_TRUE(e.spiegazione.starts_with("Velto non ha potuto controllarla: il suo Info.plist")) << e.spiegazione;
     }
     scriviFile(s / "Senza.app/Contents/MacOS/Senza", "#!/bin/sh\n");
     const auto senza = classificaArrivo((s / "Senza.app").string(), nullptr);
