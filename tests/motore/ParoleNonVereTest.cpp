@@ -40,6 +40,7 @@ TEST(ParoleNonVere, TrovaINomiComunqueScrittiELeFrasiDiUnAltroSistema) {
         {"com.zelk.prova.PLIST", ".plist"},
         {"un servizio com.apple.mdworker", "com.apple"},
         {"Aprilo da Monitoraggio Attività", "Monitoraggio Attivit\xC3\xA0"},
+        {"APRILO DA MONITORAGGIO ATTIVITÀ", "Monitoraggio Attivit\xC3\xA0"},
         {"Premi Cmd-Q", "Cmd"},
         {"Premi \xE2\x8C\xA5 e clic", "\xE2\x8C\xA5"},
         {"Gira con Rosetta", "Rosetta"},

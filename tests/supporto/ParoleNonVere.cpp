@@ -36,7 +36,7 @@ const std::vector<ParolaNonVera>& elenco() {
             p.push_back({w, intera(w)});
         for (const char* w : {".pkg", ".dmg", ".plist", "com.apple", "\xE2\x8C\x98", "\xE2\x8C\xA5", "barra dei menu",
                               "/Users", "/Applications", "/Library", "Privacy e sicurezza", "Impostazioni di Sistema",
-                              "Preferenze di Sistema", "Monitoraggio Attivit\xC3\xA0", "riconosciuta dalla firma",
+                              "Preferenze di Sistema", "riconosciuta dalla firma",
                               "senza password"})
             p.push_back({w, dentro(w)});
         // A login item starts when the person logs in, not when the computer is switched on, and is
@@ -48,6 +48,9 @@ const std::vector<ParolaNonVera>& elenco() {
                               "sviluppatori identificati", "firma di uno sviluppatore", "firma dello sviluppatore",
                               "notarizzat"})
             p.push_back({w, dentro(w)});
+        // Case-blind matching goes byte by byte: an accented capital is spelt out.
+        p.push_back({"Monitoraggio Attivit\xC3\xA0",
+                     std::regex("monitoraggio attivit(\xC3\xA0|\xC3\x80|a')", senzaMaiuscole)});
         // The month of a story; a date ("3 luglio") is true whatever the system.
         p.push_back({"luglio", std::regex("(^|[^0-9] )luglio|(^|[^ ])luglio", senzaMaiuscole)});
         return p;
