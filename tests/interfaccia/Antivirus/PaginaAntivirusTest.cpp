@@ -29,6 +29,7 @@
 #include "../FuochiUditi.h"
 #include "../TestiDisegnati.h"
 #include "interfaccia/Antivirus/ArriviAntivirus.h"
+#include "interfaccia/Antivirus/ArriviDaGuardare.h"
 #include "interfaccia/Antivirus/SchermateScansione.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/Antivirus/TastiAntivirus.h"
@@ -685,6 +686,30 @@ TEST_F(PaginaAntivirusProva, OgniColonnaSiRifaSoloQuandoCambiaCioCheMostra) {
 
 namespace velto::prova {
 namespace {
+
+// The Sicurezza page's way to the arrivals to look at counts them as the
+// list does, opens the antivirus page at that list, and goes once none is left.
+TEST_F(PaginaAntivirusProva, LaPaginaDiSicurezzaPortaAgliArriviDaGuardare) {
+    CartellaTemporanea d;
+    scriviFile(d / "strano.sh", "x");
+    EsitoArrivo strano;
+    strano.percorso = (d / "strano.sh").string();
+    strano.livello = EsitoArrivo::Livello::sospetto;
+    strano.titolo = "Copione scaricato: strano.sh";
+    strano.data = orologio().adesso();
+    conArrivi({strano});
+    osservato_->motore().mostraQuarantena();
+    ArriviDaGuardare via(controlli_, *osservato_, sentinella());
+    via.show();
+    auto* tasto = via.findChild<QAbstractButton*>(QStringLiteral("Arrivati e da guardare"));
+    ASSERT_NE(tasto, nullptr);
+    EXPECT_TRUE(tasto->isVisibleTo(&via));
+    EXPECT_EQ(tasto->text(), QStringLiteral("Arrivati e da guardare · 1 ›"));
+    tasto->click();
+    EXPECT_EQ(stato().fase(), F::scelta) << "the antivirus page opens at the arrivals' list";
+    sentinella().motore().lascia(strano.id());
+    EXPECT_TRUE(aspettaFinche([&] { return via.isHidden(); }));
+}
 
 TEST_F(PaginaAntivirusProva, IlBloccoDellaPaginaDiSicurezza) {
     AntivirusInPagina blocco(controlli_, *osservato_, false);
