@@ -329,6 +329,8 @@ void Sentinella::notificaArrivo(const EsitoArrivo& e) {
         if (ospite_.avvisoMinaccia) ospite_.avvisoMinaccia(e.titolo, testoAvvisoPericoloso(luogo, nome), e.percorso);
     } else if (e.livello == EsitoArrivo::Livello::sospetto && ospite_.avvisoMinaccia) {
         ospite_.avvisoMinaccia(titoloAvvisoDaGuardare(e.titolo), testoAvvisoDaGuardare(luogo, nome), e.percorso);
+    } else if (troppoGrandePerLeRegole(e) && ospite_.avvisoMinaccia) {
+        ospite_.avvisoMinaccia(titoloAvvisoTroppoGrande(e.titolo), testoAvvisoTroppoGrande(luogo, nome), e.percorso);
     }
 }
 
