@@ -15,6 +15,7 @@
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/FermateTab.h"
 #include "interfaccia/FuochiUditi.h"
+#include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/PagineDiProva.h"
 #include "interfaccia/PrivacyVista/ModalePrivacy.h"
@@ -124,6 +125,14 @@ TEST(PaginaPrivacy, TracceVereChromeApertoEPuliziaRegistrata) {
     EXPECT_NE(registro.find(" · Privacy\n\n- Chrome · Cookie · "), std::string::npos) << registro;
     EXPECT_NE(registro.find("- Firefox · Dati dei siti · "), std::string::npos) << registro;
     ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }));
+    // Above the end lines the figure is what went, not the traces read afresh since.
+    ASSERT_TRUE(p.esito() && p.esito()->byte > 0);
+    auto* tolte = pagina.findChild<Cifra*>(QStringLiteral("di tracce tolte"));
+    ASSERT_NE(tolte, nullptr);
+    EXPECT_TRUE(tolte->isVisibleTo(&pagina));
+    EXPECT_EQ(tolte->numero().toStdString(), testoByte(p.esito()->byte));
+    for (const QWidget* w : pagina.findChildren<QWidget*>())
+        EXPECT_FALSE(w->objectName().startsWith(QStringLiteral("di tracce in "))) << w->objectName().toStdString();
     p.chiudi();
 }
 
