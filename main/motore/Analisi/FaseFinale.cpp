@@ -35,7 +35,6 @@ const AppNota appNote[] = {
     {"whatsapp", "WhatsApp", comeFareWhatsApp, "net.whatsapp.WhatsApp"},
     {"telegram", "Telegram", comeFareTelegram, "ru.keepcoder.Telegram"},
     {"com.apple.mobilesms", "Messaggi", comeFareMessaggi, "com.apple.MobileSMS"},
-    {"com.apple.mail", "Mail", comeFareMail, "com.apple.mail"},
     {"com.microsoft.teams", "Teams", comeFareTeams, "com.microsoft.teams2"},
     {"com.apple.notes", "Note", comeFareNote, "com.apple.Notes"},
 };

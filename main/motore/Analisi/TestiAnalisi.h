@@ -133,8 +133,6 @@ inline constexpr const char* comeFareWhatsApp =
 inline constexpr const char* comeFareTelegram =
     "In Telegram: Impostazioni › Dati e memoria › Utilizzo memoria › Svuota cache.";
 inline constexpr const char* comeFareMessaggi = "In Messaggi: Impostazioni › Generali › Mantieni i messaggi: 1 anno.";
-inline constexpr const char* comeFareMail =
-    "In Mail: elimina le email con allegati grandi, o lascia gli allegati solo sul server.";
 inline constexpr const char* comeFareTeams =
     "In Teams: esci e rientra per svuotare la cache, o elimina le chat che non servono.";
 inline constexpr const char* comeFareNote = "In Note: elimina le note con video e allegati pesanti.";
