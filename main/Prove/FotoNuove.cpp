@@ -31,6 +31,7 @@
 #include "interfaccia/ServiziVista/PannelloAccesso.h"
 #include "interfaccia/ServiziVista/PannelloServizi.h"
 #include "motore/Disinstalla/AppInstallate.h"
+#include "motore/Rimedi/TestiRimedi.h"
 
 namespace velto::Prove {
 namespace {
@@ -105,22 +106,17 @@ void scaldaIcone(const std::vector<std::string>& percorsi) {
 void fotografaRimedi(const std::string& cartella) {
     using R = PannelloRimedi;
     using Caso = R::Stato::Caso;
-    // A panel of its own whose remedies do nothing: Mail's answers with the
-    // outcome the picture shows, the index reads as on. It is walked as the
-    // user walks it: Mail asked and run to its end, then the DNS asked.
-    R p({[](R::Rimedio r) {
-             if (r != R::Rimedio::mail) return R::Stato{};
-             return R::Stato{Caso::fatto, "Database di Mail da 1,2 GB a 640 MB. Le email non sono state toccate; la "
-                                          "copia di prima è in Velto › Copie."};
-         },
-         [] { return std::string("acceso"); }, [] { return false; }, 0, {}});
+    // A panel of its own whose remedy does nothing but answer with the outcome
+    // the picture shows. It is walked as the user walks it: the DNS asked and
+    // run to its end, then asked again.
+    R p({[](R::Rimedio) { return R::Stato{Caso::fatto, dnsRifattoDalSistema}; }, 0, {}});
     // The remedy's sounds stay off: the pictures make no noise.
     const bool menoMoto = menoMotoDesktop(), suoni = suoniDiSistemaAccesi();
     fissaPreferenzeDesktop(menoMoto, false);
     p.apri();
-    p.chiedi(R::Rimedio::mail);
-    p.conferma(R::Rimedio::mail);
-    giraFinche([&p] { return p.stato(R::Rimedio::mail).caso == Caso::fatto && p.spotlight() == "acceso"; });
+    p.chiedi(R::Rimedio::dns);
+    p.conferma(R::Rimedio::dns);
+    giraFinche([&p] { return p.stato(R::Rimedio::dns).caso == Caso::fatto; });
     codaSmaltita(attesaVistaFermaMs);   // the done sound, queued behind the outcome, plays before the sounds go back on
     fissaPreferenzeDesktop(menoMoto, suoni);
     p.chiedi(R::Rimedio::dns);

@@ -30,7 +30,7 @@ namespace {
 
 inline constexpr double attesaChiusuraSecondi = 0.4;
 
-bool rimediLetti() { return !PannelloRimedi::condiviso().alLavoro() && PannelloRimedi::condiviso().spotlight() != "…"; }
+bool rimediLetti() { return !PannelloRimedi::condiviso().alLavoro(); }
 bool serviziLetti() { return !PannelloServizi::condiviso().leggendo(); }
 bool accessoLetto() { return !PannelloAccesso::condiviso().leggendo(); }
 bool disinstallaLetto() { return !DisinstallaOsservato::condiviso().motore().leggendo(); }

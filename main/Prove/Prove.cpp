@@ -32,7 +32,7 @@
 #include "Prove/ProvaSpazzaturaAI.h"
 #include "Prove/ProposteProva.h"
 #include "Prove/ProvaRiposo.h"
-#include "Prove/ProveCestinoMail.h"
+#include "Prove/ProveCestino.h"
 #include "Prove/SondaBersaglio.h"
 #include "Prove/SondaLetture.h"
 #include "Prove/SondaOccupato.h"
@@ -158,8 +158,7 @@ const std::array tabella{
     RigaProve{"--disinstalla-cerca", "<file> <nome>…", avviaMisureTesto},
     RigaProve{"--resti-di", "<file> <pacchetto>… [--altre <cartella>…]", avviaMisureTesto},
     RigaProve{"--resti-foto", "<cartella> <pacchetto>…", avviaRestiFoto},
-    RigaProve{"--prova-mail", "<file>", avviaProveCestinoMail},
-    RigaProve{"--prova-cestino", "<file>", avviaProveCestinoMail},
+    RigaProve{"--prova-cestino", "<file>", avviaProveCestino},
     RigaProve{"--aggiornamenti", "<file>", aggiornamentiDopo},
     RigaProve{"--misura-leggera", "<file>", avviaMisuraLeggera},
     RigaProve{"--nuove-foto", "<cartella>", avviaNuoveFoto},

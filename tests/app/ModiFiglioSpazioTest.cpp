@@ -14,6 +14,7 @@
 #include "motore/Formato/FormatoByte.h"
 #include "piattaforma/Processo.h"
 #include "supporto/Fixture.h"
+#include "supporto/ParoleNonVere.h"
 #include "supporto/ProcessiDiProva.h"
 
 namespace velto::prova {
@@ -66,7 +67,8 @@ TEST_F(ModiFiglioSpazio, analisiProfondaELeggera) {
         "0.03\tGuardo le app installate", "0.08\tGuardo le cache delle app", "0.16\tGuardo i dati delle app",
         "0.19\tGuardo le cache di sistema", "0.22\tGuardo Claude", "0.25\tLeggo i log",
         "0.28\tCerco avanzi di installazioni", "0.31\tGuardo Xcode e i simulatori",
-        "0.34\tGuardo Cestino, Mail e backup", "0.36\tGuardo foto e video delle chat", "0.37\tGuardo iCloud Drive",
+        "0.34\tGuardo il Cestino e i backup", "0.36\tGuardo foto e video delle chat",
+        "0.37\tGuardo i file del cloud sul computer",
         "0.38\tGuardo le cartelle nascoste", "0.74\tGuardo le compilazioni dei progetti",
         "0.77\tRaggruppo i DMG e gli installer", "0.79\tCerco le generazioni nelle prove", "0.81\tGuardo i Download",
         "0.83\tCerco i doppioni", "0.845\tCerco le foto simili", "0.86\tCerco le app poco usate", "0.9\tAspetto Homebrew",
@@ -90,6 +92,26 @@ TEST_F(ModiFiglioSpazio, analisiProfondaELeggera) {
     std::vector<std::string> frazioni;
     for (const auto& r : testiDelleRighe(leggera.errore)) frazioni.push_back(r.substr(0, r.find('\t')));
     EXPECT_EQ(frazioni, breve);
+}
+
+// A deep analysis of a Linux home that holds no data of the other system:
+// no step it names and nothing it finds tells of that system's apps, places
+// or tools, as the words check reads them.
+TEST_F(ModiFiglioSpazio, SuLinuxDiceSoloCoseVere) {
+    scriviFile(casa / ".cache/editor/x", std::string(5000, 'x'));
+    scriviFile(casa / ".local/share/Trash/files/vecchio.txt", std::string(5000, 'x'));
+    scriviFile(casa / "Downloads/installa.deb", std::string(5000, 'x'));
+    const auto profonda = esegui({"--analisi-figlio", "--grado", "profondo"});
+    ASSERT_EQ(profonda.stato, 0);
+    const auto a = decodificaAnalisi(profonda.uscita);
+    ASSERT_TRUE(a);
+    std::vector<std::string> testi = testiDelleRighe(profonda.errore);
+    testi.insert(testi.end(), a->avvisi.begin(), a->avvisi.end());
+    for (const VoceSpazio& v : a->voci)
+        testi.push_back(v.gruppo + " · " + v.titolo + " — " + v.spiegazione + " / " + v.cosaPerdi);
+    for (const auto& d : a->datiApp) testi.push_back(d.nome + " — " + d.comeFare);
+    for (const std::string& t : testi)
+        for (const std::string& parola : paroleNonVere(t)) ADD_FAILURE() << "«" << parola << "» in: " << t;
 }
 
 // Without "--grado" the depth is the middle one; a "--grado" without one of

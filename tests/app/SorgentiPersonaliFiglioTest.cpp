@@ -1,4 +1,4 @@
-// The analysis child on a home with a Trash, backups, Mail attachments, chats,
+// The analysis child on a home with a Trash, backups, chats,
 // iCloud copies, an unused app and old logs.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -50,7 +50,6 @@ protected:
         ASSERT_TRUE(scriviPlistAtomico(backup / "Info.plist",
                                        {MappaImpostazioni{{"Device Name", {std::string("iPhone di Anna")}},
                                                           {"Last Backup Date", {DataImpostazione{1765000000}}}}}));
-        fileAllocato(casa / "Library/Containers/com.apple.mail/Data/Library/Mail Downloads/A1/fattura.pdf", 2 * MiB);
         scriviFile(casa / "Pictures/Foto.photoslibrary/database", "x");
 
         const fs::path whatsapp = casa / "Library/Group Containers/group.net.whatsapp.WhatsApp.shared";
@@ -94,8 +93,7 @@ TEST_F(SorgentiPersonaliFiglio, profondaELeggera) {
     const auto profonda = analizza("profondo");
     const auto t = titoli(profonda);
     for (const char* atteso :
-         {"Svuota il Cestino (1 elemento)", "Backup di iPhone di Anna del 6 dicembre 2025", "Allegati di Mail già aperti",
-          "Mamma", "Un'altra chat (sotto i 300 MB)", "Media già visti in Telegram", "Documents (1 elemento)", "Vecchia",
+         {"Svuota il Cestino (1 elemento)", "Backup di iPhone di Anna del 6 dicembre 2025", "Mamma", "Un'altra chat (sotto i 300 MB)", "Media già visti in Telegram", "Documents (1 elemento)", "Vecchia",
           "Log delle app di ieri e prima (1 file)", "Cache di sistema: icone — serve la password"})
         EXPECT_TRUE(t.contains(atteso)) << atteso;
     bool foto = false;
@@ -109,7 +107,7 @@ TEST_F(SorgentiPersonaliFiglio, profondaELeggera) {
 
     const auto l = titoli(analizza("leggero"));
     for (const char* presente : {"Svuota il Cestino (1 elemento)", "Backup di iPhone di Anna del 6 dicembre 2025",
-                                 "Allegati di Mail già aperti", "Log delle app di ieri e prima (1 file)"})
+                                 "Log delle app di ieri e prima (1 file)"})
         EXPECT_TRUE(l.contains(presente)) << presente;
     for (const char* assente : {"Mamma", "Un'altra chat (sotto i 300 MB)", "Media già visti in Telegram",
                                 "Documents (1 elemento)", "Vecchia"})

@@ -9,6 +9,7 @@
 
 #include "TestiDisegnati.h"
 #include "piattaforma/Luoghi.h"
+#include "supporto/CifreFuoriFormato.h"
 #include "supporto/ParoleNonVere.h"
 
 namespace velto::prova {
@@ -49,7 +50,10 @@ std::vector<std::string> etichetteConMarcatura(QWidget& radice) {
     return difetti;
 }
 
-std::vector<std::string> testiNonVeri(QWidget& radice) {
+namespace {
+
+// Every text of `radice` the person and the screen reader meet: drawn, on a label, a tooltip, an accessible name.
+std::set<QString> testiDellaVista(QWidget& radice) {
     std::set<QString> testi;
     for (const TestoDisegnato& t : testiDisegnati(radice)) testi.insert(t.testo);
     for (QWidget* w : mostrate(radice)) {
@@ -58,10 +62,24 @@ std::vector<std::string> testiNonVeri(QWidget& radice) {
         testi.insert(w->accessibleName());
         testi.insert(w->accessibleDescription());
     }
+    return testi;
+}
+
+// Each text's words not true on Linux, then its figures the byte formatter never writes, as "«text»: what".
+std::vector<std::string> difettiDi(const std::string& t) {
     std::vector<std::string> difetti;
-    for (const QString& t : testi)
-        for (const std::string& parola : paroleNonVere(t.toStdString()))
-            difetti.push_back("«" + t.toStdString() + "»: " + parola);
+    for (const std::string& parola : paroleNonVere(t)) difetti.push_back("«" + t + "»: " + parola);
+    for (const std::string& cifra : cifreFuoriFormato(t))
+        difetti.push_back("«" + t + "»: " + cifra + " is not a figure of the byte formatter");
+    return difetti;
+}
+
+}  // namespace
+
+std::vector<std::string> testiNonVeri(QWidget& radice) {
+    std::vector<std::string> difetti;
+    for (const QString& t : testiDellaVista(radice))
+        for (std::string& d : difettiDi(t.toStdString())) difetti.push_back(std::move(d));
     return difetti;
 }
 
@@ -69,7 +87,7 @@ std::vector<std::string> righeNonVereDelRegistro() {
     std::ifstream registro(luoghi().registroPulizie());
     std::vector<std::string> difetti;
     for (std::string riga; std::getline(registro, riga);)
-        for (const std::string& parola : paroleNonVere(riga)) difetti.push_back("«" + riga + "»: " + parola);
+        for (std::string& d : difettiDi(riga)) difetti.push_back(std::move(d));
     return difetti;
 }
 
@@ -77,14 +95,14 @@ void controllaTestiDelloStato(QWidget& vista, const std::string& pagina, const s
     for (const std::string& d : etichetteConMarcatura(vista))
         ADD_FAILURE() << pagina << ", " << stato << ": a label reads its text as markup: " << d;
     for (const std::string& d : testiNonVeri(vista))
-        ADD_FAILURE() << pagina << ", " << stato << ": a text not true on Linux: " << d;
+        ADD_FAILURE() << pagina << ", " << stato << ": a text not true here: " << d;
     for (const std::string& d : testiTagliatiSenzaPuntini(vista))
         ADD_FAILURE() << pagina << ", " << stato << ": " << d;
     // The log is read as the person reads it: each line the states wrote, told once.
     static std::set<std::string> giaDetti;
     for (const std::string& d : righeNonVereDelRegistro())
         if (giaDetti.insert(luoghi().registroPulizie().string() + d).second)
-            ADD_FAILURE() << pagina << ", " << stato << ": a line of the log not true on Linux: " << d;
+            ADD_FAILURE() << pagina << ", " << stato << ": a line of the log not true here: " << d;
 }
 
 }  // namespace velto::prova

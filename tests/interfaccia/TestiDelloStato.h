@@ -3,8 +3,9 @@
 // it: every shown label reads its text as plain text (a name that looks like
 // markup keeps its characters), unless it is one of the few texts Velto writes
 // whole as markup; no drawn text, label, tooltip or accessible name holds a
-// word that cannot be true on Linux (prova::paroleNonVere), nor does a line of
-// the log written meanwhile; and no text is cut by its view without a "…".
+// word that cannot be true on Linux (prova::paroleNonVere) nor a byte figure
+// the one byte formatter never writes (prova::cifreFuoriFormato), nor does a
+// line of the log written meanwhile; and no text is cut by its view without a "…".
 #include <QWidget>
 
 #include <string>
@@ -16,10 +17,10 @@ namespace velto::prova {
 // "«text» (format)".
 std::vector<std::string> etichetteConMarcatura(QWidget& radice);
 
-// Each text of `radice` that holds a word of that list, as "«text»: word".
+// Each text of `radice` that holds a word of that list or such a figure, as "«text»: what".
 std::vector<std::string> testiNonVeri(QWidget& radice);
 
-// The lines of the log (the fixture's Registro.md) that hold such a word, as "«line»: word".
+// The lines of the log (the fixture's Registro.md) that hold such a word or figure, as "«line»: what".
 std::vector<std::string> righeNonVereDelRegistro();
 
 // All of it read on `vista` and the log, each fault a test failure naming the page and the state.

@@ -1,7 +1,7 @@
-// The words check that the audit and the scan tests lean on: a name that is
-// only a name is found however it is written, the phrasings of a start at
-// power-on and of a developer's signature are found, and the words that are
-// also common Italian ("una mail") or true here pass.
+// The words check that the audit and the scan tests lean on: each word is
+// found however it is written, the phrasings of a start at power-on, of the
+// other system's login items, panes, keys and service files and of a
+// developer's signature are found, and what is true here passes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,12 +26,31 @@ TEST(ParoleNonVere, TrovaINomiComunqueScrittiELeFrasiDiUnAltroSistema) {
         {"Senza firma di uno sviluppatore", "firma di uno sviluppatore"},
         {"Firmate ma non notarizzate", "notarizzat"},
         {"Apri il Finder", "Finder"},
+        {"APRI IL FINDER", "Finder"},
+        {"la cronologia di safari", "Safari"},
+        {"firmata da APPLE", "Apple"},
+        {"nel keychain", "Keychain"},
+        {"Velocizza mail", "Mail"},
+        {"Gli Elementi login di questo Mac", "elementi login"},
+        {"Apri le Preferenze di sistema", "Preferenze di Sistema"},
+        {"Il disco è cifrato con FILEVAULT", "FileVault"},
+        {"Di uno sviluppatore identificato", "sviluppatore identificato"},
+        {"In ~/Library/LaunchAgents", "LaunchAgents"},
+        {"lo avvia launchd", "launchd"},
+        {"com.zelk.prova.PLIST", ".plist"},
+        {"un servizio com.apple.mdworker", "com.apple"},
+        {"Aprilo da Monitoraggio Attività", "Monitoraggio Attivit\xC3\xA0"},
+        {"APRILO DA MONITORAGGIO ATTIVITÀ", "Monitoraggio Attivit\xC3\xA0"},
+        {"Premi Cmd-Q", "Cmd"},
+        {"Premi \xE2\x8C\xA5 e clic", "\xE2\x8C\xA5"},
+        {"Gira con Rosetta", "Rosetta"},
     };
     for (const auto& [testo, parola] : falsi) {
         const std::vector<std::string> trovate = paroleNonVere(testo);
         EXPECT_NE(std::find(trovate.begin(), trovate.end(), parola), trovate.end()) << testo;
     }
-    for (const char* vero : {"Ti mando una mail", "Non si aprirà più da sola quando accedi", "Da un pacchetto di Debian",
+    for (const char* vero : {"Non si aprirà più da sola quando accedi", "Da un pacchetto di Debian", "Premi Ctrl+Q",
+                             "Parte all'accesso: ~/.config/autostart/dropbox.desktop", "Ti mando una email",
                              "Il computer è acceso da 9 giorni", "Regola di Velto «Velto_Python_Shell_Remota»", "3 luglio"})
         EXPECT_TRUE(paroleNonVere(vero).empty()) << vero;
 }

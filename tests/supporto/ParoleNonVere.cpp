@@ -10,42 +10,49 @@ struct ParolaNonVera {
     std::regex dove;
 };
 
-constexpr auto comeScritta = std::regex::ECMAScript;
+// Every word counts however it is written ("FINDER", "safari", "MacOS"): a
+// name of the other system is no truer in capitals, and Velto's own texts
+// say "email", never "mail".
 constexpr auto senzaMaiuscole = std::regex::ECMAScript | std::regex::icase;
 
-std::regex intera(const char* parola, std::regex::flag_type f = comeScritta) {
-    return std::regex(std::string("(^|[^A-Za-z])") + parola + "($|[^A-Za-z])", f);
+std::regex intera(const char* parola) {
+    return std::regex(std::string("(^|[^A-Za-z])") + parola + "($|[^A-Za-z])", senzaMaiuscole);
 }
-std::regex dentro(const char* pezzo, std::regex::flag_type f = comeScritta) {
+std::regex dentro(const char* pezzo) {
     std::string s;
     for (const char* c = pezzo; *c; ++c) {
         if (std::string_view("\\^$.|?*+()[]{}").find(*c) != std::string_view::npos) s += '\\';
         s += *c;
     }
-    return std::regex(s, f);
+    return std::regex(s, senzaMaiuscole);
 }
 
 const std::vector<ParolaNonVera>& elenco() {
     static const std::vector<ParolaNonVera> parole = [] {
         std::vector<ParolaNonVera> p;
-        // Words that are also common words or other things here ("una mail",
-        // "il dock" of a laptop, "portachiavi") count as written.
-        for (const char* w : {"Apple", "Mac", "Safari", "Finder", "Dock", "Mail", "Keychain", "Portachiavi"})
+        for (const char* w : {"Apple", "Mac", "Safari", "Finder", "Dock", "Mail", "Keychain", "Portachiavi", "macOS",
+                              "App Store", "Spotlight", "Time Machine", "Gatekeeper", "XProtect", "iCloud", "Launchpad",
+                              "FileVault", "LaunchAgents", "LaunchDaemons", "launchd", "Rosetta", "Cmd"})
             p.push_back({w, intera(w)});
-        // Names that are only names count however they are written ("MacOS", "MACOS", "Icloud").
-        for (const char* w : {"macOS", "App Store", "Spotlight", "Time Machine", "Gatekeeper", "XProtect", "iCloud", "Launchpad"})
-            p.push_back({w, intera(w, senzaMaiuscole)});
-        for (const char* w : {".pkg", ".dmg", "\xE2\x8C\x98", "barra dei menu", "/Users", "/Applications", "/Library",
-                              "Privacy e sicurezza", "Impostazioni di Sistema", "riconosciuta dalla firma", "senza password"})
+        for (const char* w : {".pkg", ".dmg", ".plist", "com.apple", "\xE2\x8C\x98", "\xE2\x8C\xA5", "barra dei menu",
+                              "/Users", "/Applications", "/Library", "Privacy e sicurezza", "Impostazioni di Sistema",
+                              "Preferenze di Sistema", "riconosciuta dalla firma",
+                              "senza password"})
             p.push_back({w, dentro(w)});
-        // A login item starts when the person logs in, not when the computer is switched on; Linux
-        // programs carry no developer's signature, nor a notarization.
+        // A login item starts when the person logs in, not when the computer is switched on, and is
+        // no "login item" of the other system's settings; Linux programs carry no developer's
+        // signature, nor a notarization.
         for (const char* w : {"all'accensione del computer", "accendi il computer", "accensione del computer",
-                              "elementi di login", "elemento di login", "sviluppatori registrati", "sviluppatore registrato",
-                              "firma di uno sviluppatore", "firma dello sviluppatore", "notarizzat"})
-            p.push_back({w, dentro(w, senzaMaiuscole)});
+                              "elementi di login", "elemento di login", "elementi login", "elemento login",
+                              "sviluppatori registrati", "sviluppatore registrato", "sviluppatore identificato",
+                              "sviluppatori identificati", "firma di uno sviluppatore", "firma dello sviluppatore",
+                              "notarizzat"})
+            p.push_back({w, dentro(w)});
+        // Case-blind matching goes byte by byte: an accented capital is spelt out.
+        p.push_back({"Monitoraggio Attivit\xC3\xA0",
+                     std::regex("monitoraggio attivit(\xC3\xA0|\xC3\x80|a')", senzaMaiuscole)});
         // The month of a story; a date ("3 luglio") is true whatever the system.
-        p.push_back({"luglio", std::regex("(^|[^0-9] )luglio|(^|[^ ])luglio")});
+        p.push_back({"luglio", std::regex("(^|[^0-9] )luglio|(^|[^ ])luglio", senzaMaiuscole)});
         return p;
     }();
     return parole;

@@ -2,9 +2,10 @@
 // The words that cannot be true on a Linux machine that holds no data of the
 // other system: its maker, its apps and places, its settings panes, the story
 // of a malware seen only there, the menu bar, the power-on start of a
-// program that starts at login, and the developer signatures its programs
-// carry. A text shown on such a machine, or written in its log, holds none of
-// them; a name that is only a name is found however it is written.
+// program that starts at login, its login items, its service files, its
+// keys and the developer signatures its programs carry. A text shown on such
+// a machine, or written in its log, holds none of them; each is found however
+// it is written.
 #include <string>
 #include <string_view>
 #include <vector>

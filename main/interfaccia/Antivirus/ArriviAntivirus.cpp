@@ -110,7 +110,10 @@ QWidget* rigaBreve(const EsitoArrivo& a, const std::set<std::string>& ancoraEseg
     c->setContentsMargins(0, 4, 0, 4);
     auto* testa = new QWidget;
     auto* l = riga(testa, 10);
-    const auto [tinta, opacita] = a.inQuarantena ? std::pair<TestoTinto::Tinta, double>{tintaGrigio, 1} : coloreArrivo(a.livello);
+    // Moved or gone, its file is no longer where it arrived: its dot no longer warns.
+    const bool sparito = !a.inQuarantena && !fileDellArrivoPresente(a);
+    const auto [tinta, opacita] =
+        a.inQuarantena || sparito ? std::pair<TestoTinto::Tinta, double>{tintaGrigio, 1} : coloreArrivo(a.livello);
     l->addWidget(new Bollino(9, tinta, opacita), 0, Qt::AlignVCenter);
     QWidget* titolo = testoUnaRiga(q(titoloArrivoBreve(a)), "Medium", 13.5, tintaInchiostro, Qt::ElideMiddle);
     // The title is what a screen reader names the row by; the level and the words come with it.
@@ -118,7 +121,7 @@ QWidget* rigaBreve(const EsitoArrivo& a, const std::set<std::string>& ancoraEseg
     l->addWidget(titolo, 1, Qt::AlignVCenter);
     l->addSpacing(8);
     const bool eseguibile = a.inQuarantena && ancoraEseguibili.contains(*a.inQuarantena);
-    l->addWidget(testo(q(statoArrivoBreve(a, eseguibile)), "Medium", 12, tintaGrigio), 0, Qt::AlignVCenter);
+    l->addWidget(testo(q(statoArrivoBreve(a, eseguibile, sparito)), "Medium", 12, tintaGrigio), 0, Qt::AlignVCenter);
     l->addWidget(testo(q(oraBreve(a.data)), "Medium", 12, tintaGrigio), 0, Qt::AlignVCenter);
     c->addWidget(testa);
     if (!a.spiegazione.empty()) {
@@ -143,7 +146,7 @@ QWidget* sezioneArrivi(const std::vector<EsitoArrivo>& arrivi, const std::vector
     segnaElenco(w, listaArrivi);
     auto* c = colonna(w, 0);
     // Longer than the column: cut with "…", whole on hover and for the screen reader.
-    c->addWidget(testoUnaRiga(q(titoloArrivi(!p.daGuardare.empty(), pericolosiLasciati(arrivi))), "Bold", 17, tintaInchiostro));
+    c->addWidget(testoUnaRiga(q(titoloArrivi(p)), "Bold", 17, tintaInchiostro));
     c->addSpacing(4);
     c->addWidget(testo(q(introArrivi()), "Medium", 12.5, tintaGrigio, true));
     c->addSpacing(8);

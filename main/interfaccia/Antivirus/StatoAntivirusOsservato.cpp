@@ -20,6 +20,9 @@ StatoAntivirusOsservato& StatoAntivirusOsservato::condiviso() {
         servizi.daGuardare = [] {
             return static_cast<int>(SentinellaOsservata::condivisa().motore().daGuardare().size());
         };
+        servizi.quarantenaLetta = [](const std::vector<ElementoQuarantena>& schede) {
+            SentinellaOsservata::condivisa().motore().allineaAllaQuarantena(schede);
+        };
         servizi.statoSicurezza = []() -> std::optional<StatoSicurezza> {
             const auto& stati = MotoreControlli::condiviso().giro().stati();
             const auto it = stati.find(Sezione::sicurezza);

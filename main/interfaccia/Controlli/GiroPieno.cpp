@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "interfaccia/Antivirus/ArriviDaGuardare.h"
+#include "interfaccia/Sentinella/SentinellaOsservata.h"
 #include "interfaccia/Antivirus/BlocchiControllo.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/Monitor/Monitor.h"
@@ -211,6 +213,8 @@ void GiroPieno::sicurezza(QVBoxLayout* l) {
     f->addWidget(protezioni_, 0, Qt::AlignVCenter);
     l->addWidget(figura_);
     l->addWidget(new AntivirusNelGiro(c_, StatoAntivirusOsservato::condiviso(), this));
+    l->addWidget(new ArriviDaGuardare(c_, StatoAntivirusOsservato::condiviso(), SentinellaOsservata::condivisa(), this),
+                 0, Qt::AlignLeft);
     esiti_ = new BloccoEsiti(3, 28, this);
     l->addWidget(esiti_);
 }

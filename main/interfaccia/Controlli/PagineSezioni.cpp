@@ -8,6 +8,7 @@
 #include "interfaccia/Antivirus/PaginaAntivirus.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/Condivisi/StatoCondiviso.h"
+#include "interfaccia/Antivirus/ArriviDaGuardare.h"
 #include "interfaccia/Sentinella/SentinellaOsservata.h"
 #include "interfaccia/Controlli/BarreRisultato.h"
 #include "interfaccia/Condivisi/Controlli.h"
@@ -117,6 +118,8 @@ QWidget* contenutoRighe(Sezione s, Controlli& c) {
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(16);
     l->addWidget(elenco);
+    l->addWidget(new ArriviDaGuardare(c, StatoAntivirusOsservato::condiviso(), SentinellaOsservata::condivisa()), 0,
+                 Qt::AlignLeft);
     l->addWidget(new AntivirusInPagina(c, StatoAntivirusOsservato::condiviso(), true));
     l->addStretch(1);
     return new ScorreConSfumatura(w);

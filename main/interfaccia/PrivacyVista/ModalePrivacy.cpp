@@ -58,6 +58,16 @@ bool ModalePrivacy::corpo(QVBoxLayout& l) {
         l.addWidget(new Didascalia(QStringLiteral("Guardo i browser…")));
         return false;
     }
+    // Once removed, the traces read afresh are none: the end's figure is what went, its lines say the rest.
+    if (p_.passo() == Passo::fatta) {
+        if (const auto& e = p_.esito(); e && e->byte > 0) {
+            auto* tolte = new Cifra(q(testoByte(e->byte)), QStringLiteral("di tracce tolte"), 26);
+            tolte->setObjectName(QStringLiteral("di tracce tolte"));
+            l.addWidget(tolte);
+        }
+        l.addWidget(passoCorrente());
+        return false;
+    }
     const auto gruppi = p_.gruppi();
     const QString unita = QStringLiteral("di tracce in %1 %2")
                               .arg(gruppi.size())

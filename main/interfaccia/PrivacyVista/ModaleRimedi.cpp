@@ -67,9 +67,7 @@ void ModaleRimedi::ricostruisci() {
         l->addWidget(riga);
     }
     l->addSpacing(6);
-    // A remedy whose tool or data cannot be on this computer is no offer: it is not shown.
     for (const Rimedio r : PannelloRimedi::tuttiIRimedi) {
-        if (p_.nonDisponibile(r)) continue;
         l->addWidget(carta(r));
         l->addSpacing(4);
     }
@@ -82,8 +80,11 @@ void ModaleRimedi::ricostruisci() {
 
 QWidget* ModaleRimedi::carta(Rimedio r) {
     const Tinte t = tintePer(schemaDi(this));
-    const TestiCarta testi = testiCarta(PannelloRimedi::nomeRimedio(r), p_.spotlight());
+    const TestiCarta testi = testiCartaDNS();
     const PannelloRimedi::Stato stato = p_.stato(r);
+    // A remedy that cannot run here is no offer: its card says why, with no
+    // button, so nothing is asked and no password comes.
+    const std::optional<std::string> nonQui = p_.nonDisponibile(r);
     auto* w = new QWidget;
     w->setObjectName(q(std::string("carta:") + PannelloRimedi::nomeRimedio(r)));
     auto* l = new QVBoxLayout(w);
@@ -117,12 +118,13 @@ QWidget* ModaleRimedi::carta(Rimedio r) {
             tasto(QStringLiteral("Sì, fallo"), true, 160, [this, r] { p_.conferma(r); });
             break;
         default:
-            tasto(q(testi.tasto), false, 160, [this, r] { p_.chiedi(r); })
-                ->setEnabled(!p_.alLavoro());
+            if (!nonQui) tasto(q(testi.tasto), false, 160, [this, r] { p_.chiedi(r); })->setEnabled(!p_.alLavoro());
     }
     l->addWidget(testa);
     l->addWidget(testoPagina(q(testi.quando), QStringLiteral("Medium"), 13, t.inchiostro));
-    l->addWidget(testoPagina(q(testi.cosaFa), QStringLiteral("Medium"), 12.5, t.grigio));
+    QLabel* cosaFa = testoPagina(q(nonQui ? *nonQui : testi.cosaFa), QStringLiteral("Medium"), 12.5, t.grigio);
+    if (nonQui) cosaFa->setObjectName(QStringLiteral("nonQui"));
+    l->addWidget(cosaFa);
     if (stato.caso == Caso::fatto || stato.caso == Caso::errore || stato.caso == Caso::conferma) {
         const QString testo = stato.caso == Caso::conferma ? QStringLiteral("Lo faccio al tuo sì.") : q(stato.testo);
         auto* riga = new TestoTinto(testo, carattereGuscio(QStringLiteral("Semi"), 12.5),

@@ -2,11 +2,8 @@
 
 #include <optional>
 
-#include "motore/Formato/FormatoByte.h"
 #include "motore/Rimedi/DisponibilitaRimedi.h"
 #include "motore/Rimedi/RimedioConAiutante.h"
-#include "motore/Rimedi/RiparaMail.h"
-#include "motore/Rimedi/StatoSpotlight.h"
 #include "motore/Rimedi/TempiRimedi.h"
 #include "motore/Rimedi/TestiRimedi.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
@@ -18,29 +15,19 @@ using Caso = PannelloRimedi::Stato::Caso;
 
 const char* PannelloRimedi::nomeRimedio(Rimedio r) {
     switch (r) {
-        case Rimedio::mail: return "mail";
         case Rimedio::dns: return "dns";
-        case Rimedio::spotlight: return "spotlight";
     }
     return "";
 }
 
 PannelloRimedi::Servizi PannelloRimedi::serviziDiSistema() {
-    return {&PannelloRimedi::faiRimedio, [] { return testoSpotlight(); }, [] { return mailAperta(); },
-            TempiRimedi::lavoroMinimoSecondi, [](Rimedio r) { return motivoNonDisponibile(nomeRimedio(r)); }};
+    return {&PannelloRimedi::faiRimedio, TempiRimedi::lavoroMinimoSecondi,
+            [](Rimedio r) { return motivoNonDisponibile(nomeRimedio(r)); }};
 }
 
-PannelloRimedi::Stato PannelloRimedi::faiRimedio(Rimedio r) {
-    if (r == Rimedio::mail) {
-        const EsitoMail e = velocizzaMail();
-        if (e.errore) return {Caso::errore, *e.errore};
-        return {Caso::fatto, "Database di Mail da " + testoByte(e.prima) + " a " + testoByte(e.dopo) +
-                                 ". Le email non sono state toccate; la copia di prima è in Velto › Copie."};
-    }
-    const bool spotlight = r == Rimedio::spotlight;
-    if (const auto motivo = rimedioConAiutante(spotlight)) return {Caso::errore, "Non fatto: " + *motivo + "."};
-    return {Caso::fatto, spotlight ? "Spotlight ha cominciato a rifare l'indice: per qualche ora la ricerca è incompleta."
-                                   : dnsRifattoDalSistema};
+PannelloRimedi::Stato PannelloRimedi::faiRimedio(Rimedio) {
+    if (const auto motivo = rimedioConAiutante()) return {Caso::errore, registroNonFatto + *motivo + "."};
+    return {Caso::fatto, dnsRifattoDalSistema};
 }
 
 PannelloRimedi::PannelloRimedi(Servizi servizi, QObject* genitore) : QObject(genitore), servizi_(std::move(servizi)) {}
@@ -86,7 +73,6 @@ void PannelloRimedi::apri() {
     stati_.clear();
     mancanti_ = std::move(mancanti);
     if (cambia) emit cambiato();
-    leggiStatoSpotlight();
 }
 
 void PannelloRimedi::chiudi() {
@@ -105,10 +91,6 @@ void PannelloRimedi::annulla(Rimedio r) {
 
 void PannelloRimedi::conferma(Rimedio r) {
     if (stato(r).caso != Caso::conferma || mancanti_.contains(r)) return;
-    // Mail holds its database open. Closing it is asked through the general
-    // check's close-apps step; no desktop app stands for Mail here, so on this
-    // system the check answers "not running" and the remedy starts at once.
-    if (r == Rimedio::mail && servizi_.mailAperta && servizi_.mailAperta()) return;
     esegui(r);
 }
 
@@ -119,19 +101,7 @@ void PannelloRimedi::esegui(Rimedio r) {
     lavoraAlmeno<Stato>(this, lavori_, servizi_.minimoSecondi, [fai, r] { return fai(r); }, [this, r](Stato s) {
         impostaStato(r, std::move(s));
         eseguiSulPrincipale([] { suona(Suono::di(Suono::Tipo::strumentoPulito)); });
-        if (r == Rimedio::spotlight) leggiStatoSpotlight();
     });
-}
-
-void PannelloRimedi::leggiStatoSpotlight() {
-    lavoraAlmeno<std::string>(this, lavori_, 0, servizi_.leggiSpotlight, [this](std::string testo) { impostaSpotlight(testo); });
-}
-
-void PannelloRimedi::impostaSpotlight(const std::string& testo) {
-    if (testo == spotlight_) return;
-    spotlight_ = testo;
-    // Its words stand only on its own card: a page without it has nothing to show anew.
-    if (!nonDisponibile(Rimedio::spotlight)) emit cambiato();
 }
 
 }  // namespace velto

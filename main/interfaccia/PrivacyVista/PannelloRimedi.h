@@ -1,8 +1,8 @@
 #pragma once
 // The model behind the remedies page: one state per remedy, the user's yes
 // before anything runs, the remedy run on a thread of its own for at least
-// the minimum time, its outcome kept until the page opens again, and whether
-// the desktop search index is on.
+// the minimum time, its outcome kept until the page opens again, and why a
+// remedy cannot run on this computer.
 #include <QObject>
 
 #include "interfaccia/PagineAPassi/LavoraAlmeno.h"
@@ -17,9 +17,11 @@ namespace velto {
 class PannelloRimedi : public QObject {
     Q_OBJECT
 public:
-    enum class Rimedio { mail, dns, spotlight };
-    static constexpr std::array<Rimedio, 3> tuttiIRimedi{Rimedio::mail, Rimedio::dns, Rimedio::spotlight};
-    // The raw value the engine's texts know the remedy by ("mail", "dns", "spotlight").
+    // The remedies that can exist on this system: the other system's mail and
+    // search-index repairs have no counterpart here and are no remedy.
+    enum class Rimedio { dns };
+    static constexpr std::array<Rimedio, 1> tuttiIRimedi{Rimedio::dns};
+    // The raw value the engine's texts know the remedy by ("dns").
     static const char* nomeRimedio(Rimedio r);
 
     struct Stato {
@@ -30,9 +32,7 @@ public:
     };
 
     struct Servizi {
-        std::function<Stato(Rimedio)> fai;              // the blocking job of one remedy
-        std::function<std::string()> leggiSpotlight;   // "acceso", "spento", "non so"
-        std::function<bool()> mailAperta;
+        std::function<Stato(Rimedio)> fai;   // the blocking job of one remedy
         double minimoSecondi;
         // Why a remedy cannot run on this computer, absent when it can (none: every one can).
         std::function<std::optional<std::string>(Rimedio)> nonDisponibile;
@@ -46,10 +46,9 @@ public:
     static PannelloRimedi& condiviso();
 
     bool aperto() const { return aperto_; }
-    const std::string& spotlight() const { return spotlight_; }
     bool alLavoro() const;
     Stato stato(Rimedio r) const;
-    // Why `r` is not offered on this computer (read when the page opens); absent when it is.
+    // Why `r` cannot run on this computer (read when the page opens); absent when it can.
     std::optional<std::string> nonDisponibile(Rimedio r) const;
 
     void apri();
@@ -58,21 +57,18 @@ public:
     void annulla(Rimedio r);
     void conferma(Rimedio r);
     void esegui(Rimedio r);
-    void leggiStatoSpotlight();
 
 signals:
     void cambiato();
 
 private:
     void impostaStato(Rimedio r, Stato s);
-    void impostaSpotlight(const std::string& testo);
 
     Servizi servizi_;
     LavoriInCorso lavori_;
     bool aperto_ = false;
     std::map<Rimedio, Stato> stati_;
     std::map<Rimedio, std::string> mancanti_;
-    std::string spotlight_ = "…";
 };
 
 }  // namespace velto

@@ -158,7 +158,7 @@ QWidget* rigaRicontrollo(const MotoreControlli& m) {
         return w;
     }
     if (m.spazio().ricontrollatoAlle() && m.spazio().disco()) {
-        auto* t = testo(q("Ricontrollato: adesso hai " + testoDisco(m.spazio().disco()->libero) +
+        auto* t = testo(q("Ricontrollato: adesso hai " + testoByte(m.spazio().disco()->libero) +
                           " liberi. Anche le voci da scegliere sono aggiornate."),
                         "Semi", 12.5, tintaVerde, true);
         t->setObjectName("ricontrollato");

@@ -35,7 +35,6 @@ const AppNota appNote[] = {
     {"whatsapp", "WhatsApp", comeFareWhatsApp, "net.whatsapp.WhatsApp"},
     {"telegram", "Telegram", comeFareTelegram, "ru.keepcoder.Telegram"},
     {"com.apple.mobilesms", "Messaggi", comeFareMessaggi, "com.apple.MobileSMS"},
-    {"com.apple.mail", "Mail", comeFareMail, "com.apple.mail"},
     {"com.microsoft.teams", "Teams", comeFareTeams, "com.microsoft.teams2"},
     {"com.apple.notes", "Note", comeFareNote, "com.apple.Notes"},
 };
@@ -201,9 +200,6 @@ AnalisiSpazio AnalisiProfonda::faseFinale(const Avanzamento& avanzamento, const 
     }
 
     avanzamento(passoUltimiConti, 0.97);
-    const auto [eliminabile, istantanee] = liberabileEIstantanee();
-    if (istantanee > 0)
-        tabelle_.voci.avvisa(testoIstantaneeLocali(istantanee));
     auto& daOrdinare = tabelle_.voci.elencoDaOrdinare();
     std::stable_sort(daOrdinare.begin(), daOrdinare.end(), ordineVoci);
 
@@ -216,8 +212,8 @@ AnalisiSpazio AnalisiProfonda::faseFinale(const Avanzamento& avanzamento, const 
     r.voci = tabelle_.voci.elenco();
     r.grandi = fileUtente_.grandi;
     r.cartelle = fileUtente_.cartelle;
-    r.eliminabileDaMacOS = eliminabile;
-    r.istantanee = istantanee;
+    // No file system here frees space by itself on demand, and no backup tool
+    // keeps local snapshots on the disk: both figures stay nothing.
     r.grado = std::string(testoGrado(grado));
     impostaCartelleRiservate({});
     return r;

@@ -149,12 +149,12 @@ void AnalisiProfonda::secondaFase(const Avanzamento& avanzamento, const Inizio& 
     esegui(s.guardaAvanziInstallazioni, tabelle_);
     avanzamento(passoXcode, 0.31);
     esegui(s.guardaXcode, tabelle_);
-    avanzamento(passoCestinoMailBackup, 0.34);
+    avanzamento(passoCestinoEBackup, 0.34);
     esegui(s.guardaCestiniEBackup, tabelle_);
     if (accesso && !leggero) {
         avanzamento(passoMediaChat, 0.36);
         esegui(s.guardaChat, tabelle_);
-        avanzamento(passoICloud, 0.37);
+        avanzamento(passoCloud, 0.37);
         esegui(s.guardaICloud, tabelle_);
     }
     if (!leggero) {

@@ -15,7 +15,6 @@ inline constexpr std::int64_t pezzoImprontaByte = 4194304;
 inline constexpr std::int64_t prefissoImprontaByte = 16777216;
 
 // Time limits of the system tools the sources run.
-inline constexpr double attesaTmutilSecondi = 15;
 inline constexpr double attesaSimctlSecondi = 20;
 inline constexpr double attesaBrewSecondi = 120;
 

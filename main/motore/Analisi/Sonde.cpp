@@ -96,16 +96,6 @@ bool haAccessoCompleto() {
 
 std::optional<std::int64_t> spazioUsatoVolume(const std::string&) { return std::nullopt; }
 
-std::pair<std::int64_t, std::int64_t> liberabileEIstantanee() {
-    // No file system here keeps space that it frees by itself on demand.
-    const std::int64_t liberabile = 0;
-    std::int64_t istantanee = 0;
-    for (const std::string& riga :
-         righe(eseguiConLimite("/usr/bin/tmutil", {"listlocalsnapshots", "/"}, limiti::attesaTmutilSecondi)))
-        if (riga.find("com.apple.TimeMachine") != std::string::npos) ++istantanee;
-    return {liberabile, istantanee};
-}
-
 std::optional<std::string> cartellaUtenteDarwin(int nome) {
     if (nome == nomeCartellaTemporanea) return cartellaTemporaneaUtente();
     if (nome == nomeCartellaCache) return cartellaCacheUtente();

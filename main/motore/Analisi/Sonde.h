@@ -26,8 +26,6 @@ bool haAccessoCompleto();
 // The volume's own used-space figure; no file system here reports one apart
 // from the free space, so nothing is invented from it.
 std::optional<std::int64_t> spazioUsatoVolume(const std::string& percorso);
-// (bytes the system frees by itself, local snapshots of the backup tool).
-std::pair<std::int64_t, std::int64_t> liberabileEIstantanee();
 
 // The per-user temporary (65537) and cache (65538) folders, resolved, without a final "/".
 // The temporary one is $TMPDIR, and only when that is a folder of this user's

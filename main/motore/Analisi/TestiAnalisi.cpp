@@ -32,11 +32,6 @@ std::string testoVersioniDocumenti(const std::optional<std::string>& dimensione)
            "Sfoglia tutte le versioni.";
 }
 
-std::string testoIstantaneeLocali(std::int64_t istantanee) {
-    return std::to_string(istantanee) +
-           " istantanee locali di Time Machine: macOS le toglie da solo quando serve spazio.";
-}
-
 std::string testoValoreNon(std::string_view chiave, std::string_view atteso) {
     return "Valore di \"" + std::string(chiave) + "\" non " + std::string(atteso);
 }

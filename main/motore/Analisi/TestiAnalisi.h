@@ -59,9 +59,9 @@ inline constexpr const char* passoClaude = "Guardo Claude";
 inline constexpr const char* passoLog = "Leggo i log";
 inline constexpr const char* passoAvanziInstallazioni = "Cerco avanzi di installazioni";
 inline constexpr const char* passoXcode = "Guardo Xcode e i simulatori";
-inline constexpr const char* passoCestinoMailBackup = "Guardo Cestino, Mail e backup";
+inline constexpr const char* passoCestinoEBackup = "Guardo il Cestino e i backup";
 inline constexpr const char* passoMediaChat = "Guardo foto e video delle chat";
-inline constexpr const char* passoICloud = "Guardo iCloud Drive";
+inline constexpr const char* passoCloud = "Guardo i file del cloud sul computer";
 inline constexpr const char* passoCartelleNascoste = "Guardo le cartelle nascoste";
 inline constexpr const char* passoAppPocoUsate = "Cerco le app poco usate";
 inline constexpr const char* passoAttesaHomebrew = "Aspetto Homebrew";
@@ -133,8 +133,6 @@ inline constexpr const char* comeFareWhatsApp =
 inline constexpr const char* comeFareTelegram =
     "In Telegram: Impostazioni › Dati e memoria › Utilizzo memoria › Svuota cache.";
 inline constexpr const char* comeFareMessaggi = "In Messaggi: Impostazioni › Generali › Mantieni i messaggi: 1 anno.";
-inline constexpr const char* comeFareMail =
-    "In Mail: elimina le email con allegati grandi, o lascia gli allegati solo sul server.";
 inline constexpr const char* comeFareTeams =
     "In Teams: esci e rientra per svuotare la cache, o elimina le chat che non servono.";
 inline constexpr const char* comeFareNote = "In Note: elimina le note con video e allegati pesanti.";
@@ -151,7 +149,6 @@ std::string testoDoveVaIlDisco(const std::vector<std::string>& pezzi, const std:
 std::string testoMisureVeloci(int riusate, int misurate);
 // `dimensione` is the folder's size already written out, when known.
 std::string testoVersioniDocumenti(const std::optional<std::string>& dimensione);
-std::string testoIstantaneeLocali(std::int64_t istantanee);
 
 // Why a record of the analysis cannot be read back or written out.
 std::string testoValoreNon(std::string_view chiave, std::string_view atteso);

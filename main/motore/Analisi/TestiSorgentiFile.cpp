@@ -11,10 +11,6 @@ std::string s(std::string_view v) { return std::string(v); }
 
 std::string titoloCestinoDisco(std::string_view disco) { return "Svuota il Cestino del disco «" + nomeSenzaEquivoci(disco) + "» "; }
 
-std::string testoPostaEliminata(std::string_view byte) {
-    return "Mail tiene " + s(byte) + " di messaggi eliminati: si svuotano da Mail (Casella › Cancella elementi eliminati).";
-}
-
 std::string titoloBackup(std::string_view dispositivo, const std::optional<std::string>& data) {
     return "Backup di " + s(dispositivo) + " del " + (data ? *data : "data sconosciuta");
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The titles and explanations of the sources of the person's own files and
-// leftovers (Trash, Mail, backups, Downloads, installers, duplicates,
+// leftovers (Trash, backups, Downloads, installers, duplicates,
 // photos, chats' media, logs, apps seldom used), kept together so that a
 // wording change is made here once.
 #include <cstddef>
@@ -12,7 +12,7 @@
 
 namespace velto {
 
-// The Trash, Mail and device backups.
+// The Trash and device backups.
 inline constexpr const char* perdiCestino = "Non potrai più recuperare niente di quello che c'è dentro.";
 inline constexpr const char* titoloCestinoUtente = "Svuota il Cestino ";  // followed by "(<count>)"
 inline constexpr const char* spiegaCestinoUtente =
@@ -22,16 +22,9 @@ std::string titoloCestinoDisco(std::string_view disco);  // followed by "(<count
 inline constexpr const char* spiegaCestinoDisco =
     "Quello che hai buttato da quel disco: sta ancora sul disco finché il suo Cestino non si "
     "svuota.";
-std::string testoPostaEliminata(std::string_view byte);
 inline constexpr const char* testoFotoEliminate =
     "Foto tiene per 30 giorni le foto eliminate in «Eliminati di recente»: per liberare subito quello "
     "spazio, svuotalo da Foto.";
-inline constexpr const char* titoloAllegatiMail = "Allegati di Mail già aperti";
-inline constexpr const char* spiegaAllegatiMail =
-    "Copie degli allegati che hai aperto da Mail. Gli originali restano nelle email.";
-inline constexpr const char* perdiAllegatiMail =
-    "Se ne hai modificato uno dopo averlo aperto, la modifica è solo qui: per questo va nel Cestino. Se riapri "
-    "un allegato, Mail lo ricopia.";
 inline constexpr const char* gruppoBackupIPhone = "Backup dell'iPhone";
 inline constexpr const char* dispositivoSenzaNome = "un dispositivo";
 // `data`: the day of the backup already written out, or nothing when unknown.

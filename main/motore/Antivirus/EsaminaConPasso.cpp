@@ -66,7 +66,8 @@ void esaminaConPasso(std::size_t k, const std::vector<std::string>& percorsi, st
             if (!regole.empty()) acc.trovati.push_back({percorso, std::move(regole), s.st_size});
             n = acc.file;
         }
-        if (n % passoAvanzamentoFile == 0) avanzamento(nomeVisibile(percorso), n, totale);
+        // The name enters the window's «Adesso:» line here, so it is written as every view writes a name.
+        if (n % passoAvanzamentoFile == 0) avanzamento(nomeSenzaEquivoci(nomeVisibile(percorso)), n, totale);
     }
 }
 

@@ -18,15 +18,15 @@ namespace {
 
 using Tipo = FirmaMac::Tipo;
 
-const FirmaMac nessunaFirma{Tipo::nessuna, chiNessunaFirma, false};
-const FirmaMac firmaAdHoc{Tipo::adhoc, chiFirmaAdHoc, false};
-const FirmaMac firmaRotta{Tipo::nonValida, chiFirmaRotta, false};
+const FirmaMac nessunaFirma{Tipo::nessuna, chiNessunaFirma};
+const FirmaMac firmaAdHoc{Tipo::adhoc, chiFirmaAdHoc};
+const FirmaMac firmaRotta{Tipo::nonValida, chiFirmaRotta};
 // The distribution signs its packages and the package manager checks them at
 // install, as the App Store does: its programs count as the system's own.
-const FirmaMac firmaDistribuzione{Tipo::apple, "Debian", true};
+const FirmaMac firmaDistribuzione{Tipo::apple, "Debian"};
 // Flatpak checks the signature of what it installs from its remotes: what
 // lies in one of its installations came from Flatpak.
-const FirmaMac firmaFlatpak{Tipo::appstore, "Flatpak", true};
+const FirmaMac firmaFlatpak{Tipo::appstore, "Flatpak"};
 // Programs larger than this are not hashed again to compare with the package's digest.
 constexpr std::int64_t massimoByteConfrontoPacchetto = 2'000'000'000;
 
@@ -67,32 +67,31 @@ FirmaMac giudicaFirma(const FirmaCodice* firma, bool macDelProprietario) {
     if (firma->firmaIllegibile || firma->codiceIntegro == false)
         return adHoc ? firmaAdHoc : firmaRotta;
     if (adHoc) return firmaAdHoc;
-    const bool notarizzata = firma->notarizzata.value_or(false);
     const std::string riassunto = firma->certificati.empty() ? "" : firma->certificati.front().riassunto;
     const bool delTeam = firma->team == AppDelProduttore::team;
     static constexpr std::string_view developerId = "Developer ID Application:";
     if (riassunto.starts_with(developerId)) {
         const std::string nome = nomeSviluppatore(riassunto, developerId.size());
         if (macDelProprietario && (delTeam || nome.find(AppDelProduttore::sviluppatore) != std::string::npos))
-            return {Tipo::tua, chiFirmataDaTe, notarizzata};
-        return {Tipo::devid, nome, notarizzata};
+            return {Tipo::tua, chiFirmataDaTe};
+        return {Tipo::devid, nome};
     }
-    if (riassunto.find("Apple Mac OS Application Signing") != std::string::npos) return {Tipo::appstore, "App Store", true};
+    if (riassunto.find("Apple Mac OS Application Signing") != std::string::npos) return {Tipo::appstore, "App Store"};
     if (riassunto.starts_with("Apple Development") || riassunto.starts_with("Mac Developer")) {
         const std::string nome = minuscolo(senzaSpazi(AppDelProduttore::sviluppatore));
         if (macDelProprietario && (delTeam || minuscolo(riassunto).find(nome) != std::string::npos))
-            return {Tipo::tua, chiFirmaDiSviluppoTua, false};
-        return {Tipo::sviluppo, chiFirmaDiSviluppo, false};
+            return {Tipo::tua, chiFirmaDiSviluppoTua};
+        return {Tipo::sviluppo, chiFirmaDiSviluppo};
     }
-    if (riassunto.find("Software Signing") != std::string::npos) return {Tipo::apple, "Apple", true};
-    if (riassunto.empty()) return {Tipo::altro, chiFirmaSconosciuta, notarizzata};
-    return {Tipo::altro, chiFirmataDa(riassunto), notarizzata};
+    if (riassunto.find("Software Signing") != std::string::npos) return {Tipo::apple, "Apple"};
+    if (riassunto.empty()) return {Tipo::altro, chiFirmaSconosciuta};
+    return {Tipo::altro, chiFirmataDa(riassunto)};
 }
 
 FirmaMac leggiFirma(const std::string& percorso, bool macDelProprietario) {
     std::error_code e;
     if (!std::filesystem::exists(percorso, e))
-        return {Tipo::manca, chiProgrammaSparito, false};
+        return {Tipo::manca, chiProgrammaSparito};
     if (const auto firma = leggiFirmaCodice(percorso, true)) return giudicaFirma(&*firma, macDelProprietario);
     if (const auto pacchetto = pacchettoDelFile(percorso)) return firmaDelPacchetto(percorso, *pacchetto);
     if (dentroFlatpak(percorso)) return firmaFlatpak;

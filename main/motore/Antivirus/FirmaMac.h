@@ -11,7 +11,6 @@ struct FirmaMac {
     enum class Tipo { apple, appstore, devid, tua, sviluppo, adhoc, nessuna, nonValida, manca, altro };
     Tipo tipo = Tipo::nessuna;
     std::string chi;
-    bool notarizzata = false;
     bool operator==(const FirmaMac&) const = default;
 };
 

@@ -76,7 +76,7 @@ std::vector<FirmaMac> firmeInParallelo(const std::vector<std::string>& percorsi)
     });
     std::vector<FirmaMac> firme;
     firme.reserve(letti.size());
-    for (auto& f : letti) firme.push_back(f.value_or(FirmaMac{Tipo::manca, "?", false}));
+    for (auto& f : letti) firme.push_back(f.value_or(FirmaMac{Tipo::manca, "?"}));
     return firme;
 }
 
@@ -94,7 +94,7 @@ std::vector<AppDaFirmare> appDaFirmare() {
 std::vector<ControlloMac> righeFirmeApp(const std::vector<AppDaFirmare>& app, const std::vector<FirmaMac>& firme,
                                         bool macDelProprietario) {
     const auto& nomiDelProduttore = AppDelProduttore::nomi();
-    std::vector<std::string> firmate, nonNotarizzate, tue, inCasaConNomiTuoi, rotte, fuori;
+    std::vector<std::string> firmate, tue, inCasaConNomiTuoi, rotte, fuori;
     std::vector<std::pair<AppDaFirmare, std::string>> alterate;
     for (std::size_t i = 0; i < app.size() && i < firme.size(); ++i) {
         const auto& a = app[i];
@@ -102,9 +102,7 @@ std::vector<ControlloMac> righeFirmeApp(const std::vector<AppDaFirmare>& app, co
         const bool nomeTuo = macDelProprietario &&
                              std::find(nomiDelProduttore.begin(), nomiDelProduttore.end(), a.nome) != nomiDelProduttore.end();
         if (firmataDaRegistrato(f.tipo)) {
-            const std::string riga = nomeSenzaEquivoci(a.nome) + " · " + nomeSenzaEquivoci(f.chi);
-            firmate.push_back(riga);
-            if (f.tipo == Tipo::devid && !f.notarizzata) nonNotarizzate.push_back(riga);
+            firmate.push_back(nomeSenzaEquivoci(a.nome) + " · " + nomeSenzaEquivoci(f.chi));
         } else if (f.tipo == Tipo::tua) {
             tue.push_back(nomeSenzaEquivoci(a.nome));
         } else if (f.tipo == Tipo::adhoc && nomeTuo) {
@@ -133,11 +131,6 @@ std::vector<ControlloMac> righeFirmeApp(const std::vector<AppDaFirmare>& app, co
     if (!fuori.empty())
         righe.push_back({gruppoApp, titoloFuoriDaiPacchetti, ControlloMac::Livello::info, std::to_string(fuori.size()),
                          notaAppFuoriDaiPacchetti, ordinate(fuori)});
-    if (!nonNotarizzate.empty())
-        righe.push_back({gruppoApp, titoloNonNotarizzate, ControlloMac::Livello::info,
-                         std::to_string(nonNotarizzate.size()),
-                         notaNonNotarizzate,
-                         ordinate(nonNotarizzate)});
     if (!tue.empty())
         righe.push_back({gruppoApp, titoloTueAppInCasa, ControlloMac::Livello::ok, std::to_string(tue.size()),
                          notaAppFirmateInCasa, ordinate(tue)});

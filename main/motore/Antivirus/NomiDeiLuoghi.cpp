@@ -59,8 +59,7 @@ std::vector<LuogoConNome> luoghiConNome() {
              {casa + "/Library/LaunchAgents", luogoServiziAllAvvio},
              {s("/Library/LaunchAgents"), luogoServiziAllAvvio},
              {s("/Library/LaunchDaemons"), luogoServiziAllAvvio},
-             {s("/Users/Shared"), luogoCartellaCondivisa},
-             {casa + "/Library/Containers/com.apple.mail", luogoAllegatiDiMail}})
+             {s("/Users/Shared"), luogoCartellaCondivisa}})
         tabella.push_back(std::move(voce));
     return tabella;
 }
@@ -114,7 +113,6 @@ std::string fraseDelLuogo(const std::string& percorso) {
         {luogoScrivania, fraseSullaScrivania},
         {luogoServiziAllAvvio, fraseFraIServizi},
         {luogoCartellaCondivisa, fraseNellaCartellaCondivisa},
-        {luogoAllegatiDiMail, fraseNegliAllegatiDiMail},
         {luogoEstensioniDelBrowser, fraseFraLeEstensioni}};
     for (const auto& [luogo, frase] : frasi)
         if (a == luogo) return std::string(frase);

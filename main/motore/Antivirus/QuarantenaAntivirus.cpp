@@ -25,6 +25,7 @@ void QuarantenaAntivirus::impostaInQuarantena(std::vector<ElementoQuarantena> el
         inQuarantena_ = std::move(elenco);
         versioneElenco_.avanza();
     }
+    if (const auto& letta = nucleo_.servizi().quarantenaLetta) letta(inQuarantena_);
     nucleo_.avvisa();
 }
 

@@ -41,6 +41,9 @@ struct ServiziAntivirus {
     std::function<void(const std::vector<TrovatoAntivirus>&, const EsitoDiUnoSpostato&)> sposta;
     std::function<std::optional<MotivoQuarantena>(const ElementoQuarantena&)> rimetti;
     std::function<std::vector<ElementoQuarantena>()> elencoQuarantena;
+    // Told the quarantine's list each time it is read, whichever page moved
+    // or put back what it holds: the watchdog's arrivals follow it.
+    std::function<void(const std::vector<ElementoQuarantena>&)> quarantenaLetta;
     // The user's settings ("antivirus.ultimo", "sentinella.rete").
     std::function<Impostazioni&()> impostazioni;
     // One "antivirus" line in "Registro.md".

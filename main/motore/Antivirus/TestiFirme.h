@@ -34,10 +34,6 @@ inline constexpr const char* notaFirmaRotta =
     "Il programma è stato cambiato dopo la firma, o dopo che il suo pacchetto l'ha installato: può essere un "
     "aggiornamento finito male o una modifica fatta da qualcun altro. È il segnale più serio.";
 inline constexpr const char* titoloFirmaModificata = "Firma modificata o sconosciuta";
-inline constexpr const char* titoloNonNotarizzate = "Firmate ma non notarizzate";
-inline constexpr const char* notaNonNotarizzate =
-    "Hanno una firma vera, ma Apple non le ha controllate prima della distribuzione. Succede con "
-    "le app vecchie: non è un allarme.";
 inline constexpr const char* titoloTueAppInCasa = "Tue app, firmate in casa";
 inline constexpr const char* titoloInCasaConNomiTuoi = "Fatte in casa, con i nomi delle tue app";
 inline constexpr const char* notaInCasaConNomiTuoi =

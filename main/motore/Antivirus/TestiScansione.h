@@ -96,7 +96,6 @@ inline constexpr const char* luogoApplicazioni = "Applicazioni";
 inline constexpr const char* luogoScrivania = "Scrivania";
 inline constexpr const char* luogoServiziAllAvvio = "servizi all'avvio";
 inline constexpr const char* luogoCartellaCondivisa = "cartella condivisa";
-inline constexpr const char* luogoAllegatiDiMail = "allegati di Mail";
 inline constexpr const char* luogoEstensioniDelBrowser = "estensioni del browser";
 // "in" + the place, as a sentence says where a file is.
 inline constexpr const char* fraseInDownload = "in Download";
@@ -104,7 +103,6 @@ inline constexpr const char* fraseInApplicazioni = "in Applicazioni";
 inline constexpr const char* fraseSullaScrivania = "sulla Scrivania";
 inline constexpr const char* fraseFraIServizi = "fra i servizi all'avvio";
 inline constexpr const char* fraseNellaCartellaCondivisa = "nella cartella condivisa";
-inline constexpr const char* fraseNegliAllegatiDiMail = "negli allegati di Mail";
 inline constexpr const char* fraseFraLeEstensioni = "fra le estensioni del browser";
 
 // ---- The result ----

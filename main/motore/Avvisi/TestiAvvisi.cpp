@@ -2,12 +2,11 @@
 
 #include "motore/Avvisi/MisureAvvisi.h"
 #include "motore/Formato/FormatoByte.h"
-#include "motore/Formato/FormatoDisco.h"
 
 namespace velto {
 
 std::string testoSpazioRimasto(std::int64_t libero, std::int64_t totale) {
-    return "Restano " + testoDisco(libero) + " liberi su " + testoDisco(totale) + ". Apri Velto per fare spazio.";
+    return "Restano " + testoByte(libero) + " liberi su " + testoByte(totale) + ". Apri Velto per fare spazio.";
 }
 
 std::optional<TestoAvviso> avvisoDisco(std::int64_t libero, std::int64_t totale) {
@@ -16,7 +15,7 @@ std::optional<TestoAvviso> avvisoDisco(std::int64_t libero, std::int64_t totale)
     if (!(quota < misure::sogliaDiscoPercento / 100.0)) return std::nullopt;
     TestoAvviso a{"Disco quasi pieno", testoSpazioRimasto(libero, totale), ""};
     if (quota < misure::sogliaDiscoGravePercento / 100.0) {
-        a.titolo = "Disco quasi pieno: restano " + testoDisco(libero);
+        a.titolo = "Disco quasi pieno: restano " + testoByte(libero);
         a.chiavePropria = "grave";
     }
     return a;

@@ -65,7 +65,6 @@ inline constexpr std::chrono::milliseconds pausaAscolto = 2000ms;
 inline constexpr double sogliaPuntaPercento = 30;
 inline constexpr double fattorePunta = 3;
 inline constexpr double sogliaWattMinuto = 0.05;
-inline constexpr double sogliaSpotlightPercento = 10;
 inline constexpr std::uint64_t sogliaCrescitaSwapByte = 268435456;    // 256 MiB
 inline constexpr double sogliaServizioPercento = 1;
 

@@ -9,7 +9,6 @@
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Monitor/TestiPannello.h"
 #include "motore/Sistema/Utilita.h"
-#include "piattaforma/Minuscolo.h"
 #include "piattaforma/StatoTermico.h"
 #include "piattaforma/Testo.h"
 
@@ -93,13 +92,6 @@ std::vector<RigaRisultato> righeDelMinuto(const MisureMinuto& mm) {
         r.push_back(RigaRisultato::nuova("A scatti: " + nomeSenzaEquivoci(a->nome), punteDel + testoPercentuale(a->punta), Livello::info));
     if (const AppNelMinuto* a = massimo(candidati, [](const AppNelMinuto& p) { return p.watt; }); a && a->watt / n >= sogliaWattMinuto)
         r.push_back(RigaRisultato::nuova(minutoConsumaPiuBatteria + nomeSenzaEquivoci(a->nome), testoWatt(a->watt / n), Livello::info));
-    for (const auto& [id, a] : mm.perApp) {
-        if (minuscolo(a.nome).find("mds_stores") == std::string::npos) continue;
-        if (a.somma / n >= sogliaSpotlightPercento)
-            r.push_back(RigaRisultato::nuova("Spotlight sta indicizzando", testoPercentuale(a.somma / n) + minutoDiProcessore,
-                                             Livello::info));
-        break;
-    }
     if (mm.pressioneAlta > 0)
         r.push_back(RigaRisultato::nuova(minutoMemoria, pressioneAltaPer + std::to_string(2LL * mm.pressioneAlta) + " s",
                                          Livello::attenzione));

@@ -124,7 +124,6 @@ std::vector<RigaRisultato> righeSalute(const Salute::Lettura& l) {
     } else {
         r.push_back(RigaRisultato::nuova(rigaAppChiuseDaSole, "nessuna", Livello::bene));
     }
-    if (l.spotlightAttivo == false) r.push_back(RigaRisultato::nuova("Spotlight", "spento", Livello::attenzione));
     return r;
 }
 

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "motore/Controlli/Temperatura.h"
-#include "motore/Rimedi/StatoSpotlight.h"
 #include "motore/Sistema/Comandi.h"
 #include "piattaforma/MemoriaSistema.h"
 #include "piattaforma/JsonLimitato.h"
@@ -63,7 +62,6 @@ Salute::Lettura Salute::leggi() {
     l.panic = std::move(r.panic);
     l.crash = std::move(r.crash);
     l.crashApple = r.crashApple;
-    l.spotlightAttivo = indiceSpotlightAcceso();
     return l;
 }
 

@@ -25,7 +25,6 @@ struct Salute {
         std::vector<Orologio::Istante> panic;
         std::vector<std::pair<std::string, int>> crash;
         int crashApple = 0;
-        std::optional<bool> spotlightAttivo;   // the search index; unknown without its tool
     };
     static Lettura leggi();
 };

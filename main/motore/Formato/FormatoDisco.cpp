@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <array>
 
+#include "motore/Formato/FormatoByte.h"
+
 namespace velto {
 namespace {
 
 constexpr std::array<const char*, 7> unita{"byte", "KB", "MB", "GB", "TB", "PB", "EB"};
 constexpr std::size_t indiceGiga = 3;
-constexpr int decimaliMassimi = 2;   // past these, a pair goes to the next smaller unit
+constexpr const char* spazioLiberoResta = "Lo spazio libero resta ";
+constexpr const char* spazioLiberoQuasiUguale = "Lo spazio libero quasi non cambia: ";
 
 std::int64_t potenza(std::int64_t base, std::size_t esponente) {
     std::int64_t r = 1;
@@ -63,32 +66,10 @@ FiguraDisco figuraDisco(std::int64_t byte) { return figura(byte, sceltaDi(byte),
 
 std::string testoDisco(std::int64_t byte) { return figuraDisco(byte).testo(); }
 
-std::pair<FiguraDisco, FiguraDisco> coppiaDisco(std::int64_t prima, std::int64_t dopo) {
-    prima = std::max<std::int64_t>(prima, 0);
-    dopo = std::max<std::int64_t>(dopo, 0);
-    // The smaller figure's unit: the larger then has more digits, and neither reads as zero
-    // when it is not ("3000 GB" and "5 GB", never "3 TB" and "0 TB").
-    const std::int64_t minore = std::min(prima, dopo);
-    Scelta s = sceltaDi(minore > 0 ? minore : std::max(prima, dopo));
-    bool cifreInPiu = false;
-    while (prima != dopo && inCifre(prima, s.indice, s.decimali) == inCifre(dopo, s.indice, s.decimali)) {
-        cifreInPiu = true;
-        if (s.indice > 0 && s.decimali < decimaliMassimi) ++s.decimali;
-        else if (s.indice > 0) s = {s.indice - 1, 0};
-        else break;   // whole bytes always differ
-    }
-    // Both figures keep the same digits ("5,0 GB", "4,9 GB"; "74,8 GB", "75,0 GB"); a fraction
-    // of zeros goes only when both have one and no digit was added to tell them apart.
-    const auto zeri = [&](std::int64_t byte) {
-        return inCifre(byte, s.indice, s.decimali) % potenza(10, static_cast<std::size_t>(s.decimali)) == 0;
-    };
-    const bool interi = !cifreInPiu && zeri(prima) && zeri(dopo);
-    return {figura(prima, s, interi), figura(dopo, s, interi)};
-}
-
 std::string testoLiberiDaA(std::int64_t prima, std::int64_t dopo) {
-    const auto [p, d] = coppiaDisco(prima, dopo);
-    return "Da " + p.testo() + " a " + d.testo() + " liberi";
+    const std::string p = testoByte(std::max<std::int64_t>(prima, 0)), d = testoByte(std::max<std::int64_t>(dopo, 0));
+    if (p != d) return "Da " + p + " a " + d + " liberi";
+    return (prima == dopo ? spazioLiberoResta : spazioLiberoQuasiUguale) + d;
 }
 
 std::string testoLiberiPrimaEDopo(std::int64_t prima, std::int64_t dopo) { return testoLiberiDaA(prima, dopo) + "."; }

@@ -138,7 +138,6 @@ inline constexpr const char* minutoLavoraDiPiu = "Nel minuto lavora di più: ";
 inline constexpr const char* diMedia = " di media";
 inline constexpr const char* punteDel = "punte del ";
 inline constexpr const char* minutoConsumaPiuBatteria = "Consuma più batteria nel minuto: ";
-inline constexpr const char* minutoDiProcessore = " di processore";
 inline constexpr const char* minutoMemoria = "Memoria nel minuto";
 inline constexpr const char* pressioneAltaPer = "pressione alta per ";
 inline constexpr const char* swapCresciuto = "Lo swap è cresciuto";

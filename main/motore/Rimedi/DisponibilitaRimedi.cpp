@@ -3,30 +3,17 @@
 #include <filesystem>
 #include <system_error>
 
-#include "motore/Rimedi/RiparaMail.h"
-#include "motore/Rimedi/StatoSpotlight.h"
 #include "motore/Rimedi/TestiRimedi.h"
 #include "piattaforma/Luoghi.h"
-#include "piattaforma/StrumentiDiSistema.h"
 
 namespace velto {
 
-namespace {
-
-bool strumentoPresente(const char* percorso) {
-    std::error_code e;
-    return std::filesystem::exists(luoghi().diSistema(percorso), e);
-}
-
-}  // namespace
-
 std::optional<std::string> motivoNonDisponibile(const std::string& rimedio) {
-    if (rimedio == "mail") {
-        if (!trovaDatabaseMail(luoghi().casa.string())) return std::string(mailNonQui);
-        if (!strumentoPresente(strumentiDiSistema::sqlite3)) return std::string(sqliteNonQui);
-        return std::nullopt;
-    }
-    if (rimedio == "spotlight" && !strumentoPresente(strumentoIndiceSpotlight)) return std::string(spotlightNonQui);
+    // Only systemd-resolved keeps a cache of the system's names here, as the
+    // helper knows too: without its folder there is nothing to empty.
+    std::error_code ec;
+    if (rimedio == "dns" && !std::filesystem::is_directory(luoghi().diSistema(cartellaResolved), ec))
+        return std::string(dnsNonQui);
     return std::nullopt;
 }
 

@@ -7,18 +7,9 @@
 
 namespace velto {
 
-TestiCarta testiCarta(const std::string& rimedio, const std::string& spotlight) {
-    if (rimedio == "mail")
-        return {titoloVelocizzaMail, "Velocizza", "Quando Mail è lenta ad aprire le caselle o a cercare.",
-                "Ricompatta il database delle caselle. Le email non si toccano. Mail va chiusa; prima faccio una copia "
-                "di sicurezza."};
-    if (rimedio == "dns")
-        return {titoloSvuotaDNS, "Svuota",
-                "Quando un sito non si apre ma sugli altri dispositivi sì, o dopo aver cambiato rete.",
-                "Non cancella niente: il sistema rifà la cache da solo. Lo fa l'aiutante di sistema di Velto."};
-    return {titoloRifaiIndice, "Rifai l'indice",
-            "Solo quando la ricerca non trova file che ci sono. Spotlight adesso: " + spotlight + ".",
-            "Per qualche ora la ricerca è incompleta e il computer lavora di più. Lo fa l'aiutante di sistema di Velto."};
+TestiCarta testiCartaDNS() {
+    return {titoloSvuotaDNS, "Svuota", "Quando un sito non si apre ma sugli altri dispositivi sì, o dopo aver cambiato rete.",
+            "Non cancella niente: il sistema rifà la cache da solo. Lo fa l'aiutante di sistema di Velto."};
 }
 
 std::string motivoRimedioSenzaAiutante(bool nessunoChiede, const std::optional<std::string>& comando) {

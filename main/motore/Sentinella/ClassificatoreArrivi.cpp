@@ -26,7 +26,6 @@
 #include "motore/Sentinella/TabelleSicurezza.h"
 #include "motore/Sentinella/TestiSentinella.h"
 #include "motore/Sentinella/VerdettiServizi.h"
-#include "motore/Sistema/Comandi.h"
 #include "piattaforma/AppDesktop.h"
 #include "piattaforma/EventiCartelle.h"
 #include "piattaforma/LetturaFile.h"
@@ -183,12 +182,9 @@ EsitoArrivo verdettoAppSenzaRegole(const Arrivo& a) {
     switch (firma.tipo) {
         case TipoFirma::apple:
         case TipoFirma::appstore: return esito(a, Tipo::app, nomeSenzaEquivoci(n), notaFirmataDa(firma.chi), Livello::pulito);
-        case TipoFirma::devid:
-            if (firma.notarizzata)
-                return esito(a, Tipo::app, nomeSenzaEquivoci(n), notaFirmataEControllataDa(firma.chi), Livello::pulito);
-            return esito(a, Tipo::app, titoloNonControllataDaApple(n),
-                         notaFirmataNonNotarizzata(firma.chi),
-                         Livello::info);
+        // Whether its maker's certificate was vouched for can only be told on
+        // the system it was made for: here the signature says who, not more.
+        case TipoFirma::devid: return esito(a, Tipo::app, nomeSenzaEquivoci(n), notaFirmataDa(firma.chi), Livello::info);
         case TipoFirma::tua: return esito(a, Tipo::app, titoloTuaApp(n), notaFirmataDaTe, Livello::pulito);
         case TipoFirma::nonValida:
             return esito(a, Tipo::app, titoloFirmaRotta(n),
@@ -289,20 +285,9 @@ EsitoArrivo verdettoFileSenzaRegole(const Arrivo& a, Tipo tipo) {
             return esito(a, tipo, titoloImmagineDisco(a.nome), notaImmagineDiscoSenzaFirma,
                          Livello::info);
         }
-        case Tipo::pkg: {
-            const std::string firma = eseguiComando("/usr/sbin/pkgutil", {"--check-signature", a.percorso});
-            const bool firmato = firma.find("Status: signed by a developer certificate issued by Apple") != std::string::npos ||
-                                 firma.find("signed Apple Software") != std::string::npos;
-            if (firmato && firma.find("Notarization: trusted") != std::string::npos)
-                return esito(a, tipo, titoloPacchetto(a.nome),
-                             notaPacchettoNotarizzato, Livello::pulito);
-            if (firmato)
-                return esito(a, tipo, titoloPacchetto(a.nome),
-                             notaPacchettoNonNotarizzato, Livello::info);
-            return esito(a, tipo, titoloPacchettoSenzaFirma(a.nome),
-                         notaPacchettoSenzaFirma,
-                         scaricato);
-        }
+        // No tool here reads an installer package's signature: the verdict says
+        // what a package can do, not whether someone signed it.
+        case Tipo::pkg: return esito(a, tipo, titoloPacchetto(a.nome), notaPacchettoFirmaNonLetta, scaricato);
         case Tipo::file:
         case Tipo::app:
         case Tipo::servizio:

@@ -161,7 +161,9 @@ Unione riceviEsiti(std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArri
         }
         std::erase_if(arrivi, [&](const EsitoArrivo& a) { return a.percorso == e.percorso; });
         arrivi.insert(arrivi.begin(), e);
-        if (gradoDelLivello(e.livello) >= gradoDelLivello(EsitoArrivo::Livello::sospetto)) {
+        // One the rules could not read for its size is told too: its row alone would say it to nobody.
+        if (gradoDelLivello(e.livello) >= gradoDelLivello(EsitoArrivo::Livello::sospetto) ||
+            troppoGrandePerLeRegole(e)) {
             u.daNotificare.push_back(e);
         }
     }

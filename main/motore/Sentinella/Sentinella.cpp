@@ -12,6 +12,7 @@
 #include "motore/Antivirus/TestoPercorsi.h"
 #include "motore/Avvio/AvvioAllAccesso.h"
 #include "motore/Pulizia/Registro.h"
+#include "motore/Sentinella/ArriviInQuarantena.h"
 #include "motore/Sentinella/TestiPaginaSentinella.h"
 #include "motore/Sentinella/LottiArrivi.h"
 #include "motore/Sentinella/TestiSentinella.h"
@@ -333,6 +334,8 @@ void Sentinella::notificaArrivo(const EsitoArrivo& e) {
         if (ospite_.avvisoMinaccia) ospite_.avvisoMinaccia(e.titolo, testoAvvisoPericoloso(luogo, nome), e.percorso);
     } else if (e.livello == EsitoArrivo::Livello::sospetto && ospite_.avvisoMinaccia) {
         ospite_.avvisoMinaccia(titoloAvvisoDaGuardare(e.titolo), testoAvvisoDaGuardare(luogo, nome), e.percorso);
+    } else if (troppoGrandePerLeRegole(e) && ospite_.avvisoMinaccia) {
+        ospite_.avvisoMinaccia(titoloAvvisoTroppoGrande(e.titolo), testoAvvisoTroppoGrande(luogo, nome), e.percorso);
     }
 }
 
@@ -362,6 +365,13 @@ void Sentinella::quarantenaArrivo(const EsitoArrivo& e, std::function<void(std::
             if (fine) fine(motivo);
         });
     });
+}
+
+void Sentinella::allineaAllaQuarantena(const std::vector<ElementoQuarantena>& schede) {
+    if (!velto::allineaAllaQuarantena(arrivi_, schede)) return;
+    versioneArrivi_.avanza();
+    salvaArrivi();
+    if (ospite_.cambiato) ospite_.cambiato();
 }
 
 void Sentinella::segnaInQuarantena(const std::string& idArrivo, const std::string& scheda,

@@ -103,6 +103,10 @@ public:
     // gets, on this thread, the reason when the move failed, nothing when it
     // worked (the verdict is then marked with its card and the history saved).
     void quarantenaArrivo(const EsitoArrivo& e, std::function<void(std::optional<std::string>)> fine);
+    // The quarantine as read now, whichever page changed it: every record of
+    // an arrival says what became of its file (allineaAllaQuarantena), and
+    // the history is saved when one changed.
+    void allineaAllaQuarantena(const std::vector<ElementoQuarantena>& schede);
 
     bool accesa() const { return accesa_; }
     bool rete() const { return rete_; }

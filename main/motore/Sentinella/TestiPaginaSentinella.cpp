@@ -7,6 +7,7 @@
 #include "motore/Antivirus/NomiDeiLuoghi.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Antivirus/TestoPercorsi.h"
+#include "motore/Sentinella/TestiSentinella.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
@@ -52,13 +53,27 @@ std::string introArrivi() {
            ", Scrivania, app nuove, servizi all'avvio, estensioni, immagini disco.";
 }
 
-std::string titoloArrivi(bool qualcunoDaGuardare, int pericolosiLasciati) {
-    if (qualcunoDaGuardare) return "Arrivati e da guardare";
-    if (pericolosiLasciati == 1) return "Ultimi arrivi: un file pericoloso che hai lasciato è ancora lì";
-    if (pericolosiLasciati > 1)
-        return "Ultimi arrivi: " + std::to_string(pericolosiLasciati) + " file pericolosi che hai lasciato sono ancora lì";
+std::string titoloArrivi(const ArriviDellaPagina& p) {
+    if (!p.daGuardare.empty()) return "Arrivati e da guardare";
+    std::set<std::string> lasciati, nonControllati, daSapere;
+    for (const EsitoArrivo& a : p.altri) {
+        if (a.inQuarantena || !fileDellArrivoPresente(a)) continue;
+        // A dangerous one among the short rows is one the person let be: any other still needs looking at.
+        if (a.livello == EsitoArrivo::Livello::pericoloso) lasciati.insert(a.id());
+        else if (arrivoNonControllato(a)) nonControllati.insert(a.id());
+        else if (a.livello == EsitoArrivo::Livello::info) daSapere.insert(a.id());
+    }
+    if (lasciati.size() == 1) return "Ultimi arrivi: un file pericoloso che hai lasciato è ancora lì";
+    if (lasciati.size() > 1)
+        return "Ultimi arrivi: " + std::to_string(lasciati.size()) + " file pericolosi che hai lasciato sono ancora lì";
+    if (nonControllati.size() == 1) return "Ultimi arrivi: uno non controllato";
+    if (nonControllati.size() > 1) return "Ultimi arrivi: " + std::to_string(nonControllati.size()) + " non controllati";
+    if (daSapere.size() == 1) return "Ultimi arrivi: una cosa da sapere";
+    if (daSapere.size() > 1) return "Ultimi arrivi: " + std::to_string(daSapere.size()) + " cose da sapere";
     return "Ultimi arrivi, tutti a posto";
 }
+
+std::string tastoArriviDaGuardare(std::size_t n) { return "Arrivati e da guardare · " + std::to_string(n) + " ›"; }
 
 bool fileDellArrivoPresente(const EsitoArrivo& a) {
     std::error_code errore;
@@ -73,15 +88,6 @@ std::set<std::string> arriviSpariti(const std::vector<EsitoArrivo>& daGuardare) 
     for (const EsitoArrivo& a : daGuardare)
         if (!fileDellArrivoPresente(a)) r.insert(a.id());
     return r;
-}
-
-int pericolosiLasciati(const std::vector<EsitoArrivo>& arrivi) {
-    std::set<std::string> id;
-    for (const EsitoArrivo& a : arrivi)
-        if (a.livello == EsitoArrivo::Livello::pericoloso && a.lasciato.value_or(false) && !a.inQuarantena &&
-            fileDellArrivoPresente(a))
-            id.insert(a.id());
-    return static_cast<int>(id.size());
 }
 
 std::string titoloArrivoBreve(const EsitoArrivo& a) {
@@ -107,8 +113,9 @@ std::string lineaArrivo(const EsitoArrivo& a, const std::string& dataTesto) {
     return r + " · " + dataTesto;
 }
 
-std::string statoArrivoBreve(const EsitoArrivo& a, bool ancoraEseguibile) {
+std::string statoArrivoBreve(const EsitoArrivo& a, bool ancoraEseguibile, bool sparito) {
     if (a.inQuarantena) return ancoraEseguibile ? "in quarantena, può ancora partire" : "in quarantena";
+    if (sparito) return "non c'è più";
     if (a.lasciato == true) return "lasciato";
     return nomeDelLuogo(a.percorso);
 }

@@ -33,11 +33,15 @@ struct ArriviDellaPagina {
 // arrivals that share no identifier with those, the first 4 when none needs
 // the user, else the first 3.
 ArriviDellaPagina arriviDellaPagina(const std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArrivo>& daGuardare);
-// "Tutti a posto" only when nobody needs looking at and no dangerous file
-// the person let be is still where it arrived.
-std::string titoloArrivi(bool qualcunoDaGuardare, int pericolosiLasciati = 0);
-// The dangerous arrivals the person let be whose file is still there, one per identifier.
-int pericolosiLasciati(const std::vector<EsitoArrivo>& arrivi);
+// The list's headline, counted from the rows it shows: «Arrivati e da guardare»
+// over full rows; else, one per identifier, the worst of the short rows whose
+// file is still there and out of the quarantine: a dangerous file the person
+// let be, arrivals not checked, arrivals to know about. «Tutti a posto» only
+// when none of those is left: every row clean, let be while only suspicious,
+// in the quarantine or gone.
+std::string titoloArrivi(const ArriviDellaPagina& p);
+// The Sicurezza page's way to the `n` arrivals to look at: "Arrivati e da guardare · 2 ›".
+std::string tastoArriviDaGuardare(std::size_t n);
 // The arrival's file is still at its path (a link counts as itself, and so
 // does a file that a shut folder hides).
 bool fileDellArrivoPresente(const EsitoArrivo& a);
@@ -56,7 +60,8 @@ std::string descrizioneArrivo(const EsitoArrivo& a);
 std::string lineaArrivo(const EsitoArrivo& a, const std::string& dataTesto);
 // A short row's state; `ancoraEseguibile`: its item in the quarantine kept a
 // permission to run, which the row says as the quarantine's list does.
-std::string statoArrivoBreve(const EsitoArrivo& a, bool ancoraEseguibile = false);
+// `sparito`: its file is no longer where it arrived, nor in the quarantine.
+std::string statoArrivoBreve(const EsitoArrivo& a, bool ancoraEseguibile = false, bool sparito = false);
 // The outcome of the move of the arrival `spostato` (its identifier), read
 // back from the history: once its record says it is in quarantine, its file's
 // name, through the one escaping, and where it is put back, whether or not a

@@ -1,6 +1,9 @@
 #include "motore/Sentinella/TestiSentinella.h"
 
+#include <string_view>
+
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
+#include "motore/Sentinella/EsitoArrivo.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
@@ -20,11 +23,6 @@ std::string titoloNuovaEstensione(const std::string& browser, const std::string&
 
 std::string titoloTuaApp(const std::string& nome) { return "Tua app: " + nomeSenzaEquivoci(nome); }
 std::string notaFirmataDa(const std::string& chi) { return "Firmata da " + nomeSenzaEquivoci(chi) + "."; }
-std::string notaFirmataEControllataDa(const std::string& chi) {
-    return "Firmata da " + nomeSenzaEquivoci(chi) + " e controllata da Apple.";
-}
-std::string titoloNonControllataDaApple(const std::string& nome) { return nomeSenzaEquivoci(nome) + ": non controllata da Apple"; }
-std::string notaFirmataNonNotarizzata(const std::string& chi) { return "È firmata da " + nomeSenzaEquivoci(chi) + notaNonNotarizzata; }
 std::string titoloFirmaRotta(const std::string& nome) { return nomeSenzaEquivoci(nome) + ": firma rotta"; }
 std::string titoloAppSenzaFirmaVera(const std::string& nome) { return nomeSenzaEquivoci(nome) + ": app senza una firma vera"; }
 std::string notaFirmatoDa(const std::string& chi) { return "Firmato da " + nomeSenzaEquivoci(chi) + "."; }
@@ -32,7 +30,6 @@ std::string titoloProgrammaSenzaFirma(const std::string& nome) { return "Program
 std::string titoloCopioneScaricato(const std::string& nome) { return "Copione scaricato: " + nomeSenzaEquivoci(nome); }
 std::string titoloImmagineDisco(const std::string& nome) { return "Immagine disco: " + nomeSenzaEquivoci(nome); }
 std::string titoloPacchetto(const std::string& nome) { return "Pacchetto: " + nomeSenzaEquivoci(nome); }
-std::string titoloPacchettoSenzaFirma(const std::string& nome) { return "Pacchetto senza firma: " + nomeSenzaEquivoci(nome); }
 
 std::string notaRegolaMalware(const std::string& autore) {
     return "Una regola di " + autore + " lo riconosce come malware. Mettilo in quarantena e non aprirlo.";
@@ -54,7 +51,7 @@ std::string mostrato(const std::string& dove) { return "«" + nomeSenzaEquivoci(
 }  // namespace
 
 std::string notaCollegamentoA(const std::string& dove) {
-    return " Quello arrivato è un collegamento: ho controllato il file a cui porta, " + mostrato(dove) + ".";
+    return " Quello arrivato è un collegamento: Velto ha controllato il file a cui porta, " + mostrato(dove) + ".";
 }
 
 std::string notaCollegamentoDaGuardare(const std::string& dove) {
@@ -63,8 +60,8 @@ std::string notaCollegamentoDaGuardare(const std::string& dove) {
 
 std::string notaCollegamentoFuori(const std::string& dove) {
     return "È un collegamento a " + mostrato(dove) +
-           ", fuori dai posti che Velto guarda (la tua Home, le cartelle temporanee, i dischi esterni): non l'ho "
-           "seguito, e le regole contro i malware non ci hanno guardato.";
+           ": Velto non l'ha seguito, perché porta fuori dai posti che guarda (la tua Home, le cartelle temporanee, "
+           "i dischi esterni), e le regole contro i malware non ci hanno guardato.";
 }
 
 std::string notaCollegamentoRotto(const std::string& dove) {
@@ -98,10 +95,14 @@ std::string notaCifratiNellArchivio(int cifrati) {
                               " file cifrati con una password: Velto non li può guardare.";
 }
 
-std::string titoloNonControllato(const std::string& nome) { return "Non controllato: " + nomeSenzaEquivoci(nome); }
+std::string titoloNonControllato(const std::string& nome) { return prefissoNonControllato + nomeSenzaEquivoci(nome); }
+bool arrivoNonControllato(const EsitoArrivo& a) { return a.titolo.starts_with(prefissoNonControllato); }
+bool troppoGrandePerLeRegole(const EsitoArrivo& a) {
+    return a.spiegazione.find(std::string_view(notaTroppoGrandePerLeRegole).substr(1)) != std::string::npos;
+}
 
 std::string notaAppNonControllata(const std::string& motivo) {
-    return "Non ho potuto controllarla: " + motivo + ". Aprila solo se sai da dove arriva.";
+    return "Velto non ha potuto controllarla: " + motivo + ". Aprila solo se sai da dove arriva.";
 }
 
 std::string rigaNonControllatiInTempo(int secondi, const std::string& nomi) {
@@ -138,6 +139,14 @@ std::string titoloAvvisoDaGuardare(const std::string& titolo) { return "Da guard
 
 std::string testoAvvisoDaGuardare(const std::string& luogo, const std::string& nome) {
     return inLuogoIlFile(luogo, nome) + " Apri Velto per vedere cosa fare.";
+}
+
+std::string titoloAvvisoTroppoGrande(const std::string& titolo) { return "Non letto dalle regole: " + titolo; }
+
+std::string testoAvvisoTroppoGrande(const std::string& luogo, const std::string& nome) {
+    return inLuogoIlFile(luogo, nome) +
+           " È troppo grande per le regole: Velto ne ha guardato solo il tipo e la firma. Aprilo solo se sai da dove "
+           "arriva.";
 }
 
 std::string titoloServizioConMalware(const std::string& label) { return "Servizio all'avvio con un malware: " + nomeSenzaEquivoci(label); }

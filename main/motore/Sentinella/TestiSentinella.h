@@ -7,8 +7,8 @@
 
 namespace velto {
 
-inline constexpr const char* notaNonNotarizzata =
-    " ma Apple non l'ha notarizzata: aprila solo se ti fidi di chi l'ha fatta.";
+struct EsitoArrivo;
+
 inline constexpr const char* notaAppSuImmagineDisco =
     "È dentro un'immagine disco e non ha una firma. È il trucco dei ladri di "
     "password: ti chiedono di aprirla col tasto destro. Non farlo se non sai chi l'ha fatta.";
@@ -21,8 +21,7 @@ inline constexpr const char* notaNonLettoInTempo =
 // Why an arrival went unchecked when the checking child ended on a signal
 // not its deadline's (a crash, or a kill from outside).
 inline constexpr const char* notaControlloInterrotto =
-    "Il controllo di Velto si è interrotto di colpo prima di finire, quindi non l'ha potuto controllare: "
-    "riprova con «Controlla».";
+    "Il controllo di Velto si è interrotto di colpo prima di finire: riprova con «Controlla».";
 // Added to a verdict the downloaded rules have not weighed yet (their set is
 // still being prepared, or was not read in time): the installed ones have, and
 // the watchdog judges it again once the download's set is ready.
@@ -33,7 +32,7 @@ inline constexpr const char* notaScaricateNonPronte =
 inline constexpr const char* notaRegoleNonCaricateInTempo =
     " Velto non l'ha potuto controllare con le regole contro i malware: non si sono caricate in tempo. Aprilo solo "
     "se sai da dove arriva.";
-// Why an app could not be checked, after "Non ho potuto controllarla: ".
+// Why an app could not be checked, after "Velto non ha potuto controllarla: ".
 inline constexpr const char* motivoControlloFuoriTempo = "il controllo non è finito in tempo";
 inline constexpr const char* motivoInfoPlistNonFile =
     "il suo Info.plist non si può leggere (è troppo grande, non è un file normale o manca il permesso)";
@@ -60,33 +59,30 @@ inline constexpr const char* notaAppSenzaFirma =
     "solo se ti fidi di dove l'hai presa.";
 inline constexpr const char* notaProgrammaSenzaFirma = "Non si sa chi l'ha fatto. Non aprirlo se non sai da dove arriva.";
 inline constexpr const char* notaImmagineDiscoSenzaFirma = "Quando la apri, Velto controlla le app che ci sono dentro.";
-inline constexpr const char* notaPacchettoNotarizzato = "Firmato da uno sviluppatore registrato e controllato da Apple.";
-inline constexpr const char* notaPacchettoNonNotarizzato =
-    "Firmato da uno sviluppatore registrato, ma non controllato da Apple.";
-inline constexpr const char* notaPacchettoSenzaFirma =
-    "Un pacchetto d'installazione senza firma può installare qualunque cosa, anche come "
-    "amministratore. Aprilo solo se sai da dove arriva.";
+inline constexpr const char* notaPacchettoFirmaNonLetta =
+    "Un pacchetto d'installazione può installare qualunque cosa, anche come amministratore, e Velto non ne "
+    "legge la firma. Aprilo solo se sai da dove arriva.";
 inline constexpr const char* notaNessunaRegola = "Nessuna regola scatta.";
 // After a verdict the rules weighed with fewer rules than Velto's own (a rule file missing or broken).
 inline constexpr const char* notaRegoleMancanti =
     " Mancano alcune regole di Velto: che nessuna scatti non vuol dire che è pulito.";
 // After a verdict the rules did not weigh at all, or not whole; each starts with a blank.
 inline constexpr const char* notaSenzaRegole =
-    " Non l'ho potuto controllare con le regole contro i malware: a questa copia di Velto mancano le sue regole, o "
+    " Velto non l'ha potuto controllare con le regole contro i malware: a questa sua copia mancano le regole, o "
     "non si caricano. Aprilo solo se sai da dove arriva.";
 inline constexpr const char* notaNonLetto =
-    " Non l'ho potuto leggere (manca il permesso o non si lascia aprire): le regole contro i malware non l'hanno "
-    "controllato. Aprilo solo se sai da dove arriva.";
+    " Velto non l'ha potuto leggere, e le regole contro i malware nemmeno: manca il permesso o non si lascia "
+    "aprire. Aprilo solo se sai da dove arriva.";
 inline constexpr const char* notaTroppoGrandePerLeRegole =
-    " È troppo grande per le regole (oltre 200 MB): controllato solo che tipo di file è e la sua firma, non il suo "
+    " È troppo grande per le regole (oltre 200 MB): Velto ne ha controllato solo il tipo e la firma, non il "
     "contenuto.";
 inline constexpr const char* notaArchivioNonGuardato =
-    " Non ho potuto guardare dentro l'archivio: che nessuna regola scatti non vuol dire che è pulito.";
+    " Velto non ha potuto guardare dentro l'archivio: che nessuna regola scatti non vuol dire che è pulito.";
 // An archive whose walk a limit cut short: too many levels of archives one
 // inside the other, too many files, or too many bytes once unpacked.
 inline constexpr const char* notaArchivioInParte =
-    " Ho guardato dentro l'archivio solo in parte: va oltre i limiti di Velto (troppi archivi uno dentro l'altro, "
-    "troppi file o troppi byte una volta aperto), e la parte che resta non l'ho controllata.";
+    " Velto ha guardato dentro l'archivio solo in parte, perché va oltre i suoi limiti (troppi archivi uno dentro "
+    "l'altro, troppi file o troppi byte una volta aperto): il resto non l'ha controllato.";
 inline constexpr const char* titoloFileDiProvaEicar = "File di prova EICAR (innocuo)";
 inline constexpr const char* notaFileDiProvaEicar =
     "È il file finto che si usa per provare gli antivirus: non fa niente, ma Velto lo tratta come un virus vero.";
@@ -97,9 +93,6 @@ std::string notaEstensioneInListaNera(const std::string& parole);
 std::string titoloNuovaEstensione(const std::string& browser, const std::string& estensione);
 std::string titoloTuaApp(const std::string& nome);
 std::string notaFirmataDa(const std::string& chi);
-std::string notaFirmataEControllataDa(const std::string& chi);
-std::string titoloNonControllataDaApple(const std::string& nome);
-std::string notaFirmataNonNotarizzata(const std::string& chi);
 std::string titoloFirmaRotta(const std::string& nome);
 std::string titoloAppSenzaFirmaVera(const std::string& nome);
 std::string notaFirmatoDa(const std::string& chi);
@@ -107,7 +100,6 @@ std::string titoloProgrammaSenzaFirma(const std::string& nome);
 std::string titoloCopioneScaricato(const std::string& nome);
 std::string titoloImmagineDisco(const std::string& nome);
 std::string titoloPacchetto(const std::string& nome);
-std::string titoloPacchettoSenzaFirma(const std::string& nome);
 // `autore`: whose rule matched ("Velto", "Elastic").
 std::string notaRegolaMalware(const std::string& autore);
 
@@ -141,11 +133,11 @@ std::string notaVoceSpeciale(const std::string& cosa);
 // Something Velto saw arrive and could not look at: a folder on its way shut,
 // a folder shut itself, or a folder that opens (its files are judged one by one).
 inline constexpr const char* notaChiusoSullaVia =
-    "Velto l'ha visto arrivare, ma una cartella sulla sua strada è chiusa (manca il permesso di entrarci): non l'ho "
-    "potuto leggere, e le regole contro i malware non l'hanno controllato. Aprilo solo se sai da dove arriva.";
+    "Velto l'ha visto arrivare ma non l'ha potuto leggere, perché una cartella sulla sua strada è chiusa (manca il "
+    "permesso di entrarci): le regole contro i malware non l'hanno controllato. Aprilo solo se sai da dove arriva.";
 inline constexpr const char* notaCartellaChiusa =
-    "Velto ha visto arrivare questa cartella, ma non la può aprire (manca il permesso): non so cosa contiene, e le "
-    "regole contro i malware non ci hanno guardato. Se non l'hai chiusa tu, non aprirla.";
+    "Velto ha visto arrivare questa cartella ma non la può aprire, perché manca il permesso: non sa cosa contiene, "
+    "e le regole contro i malware non ci hanno guardato. Se non l'hai chiusa tu, non aprirla.";
 inline constexpr const char* notaCartellaArrivata =
     "È una cartella: Velto controlla uno per uno i file che ci arrivano, non la cartella in sé.";
 
@@ -153,7 +145,12 @@ inline constexpr const char* notaCartellaArrivata =
 inline constexpr const char* registroAccensioneNonRegistrata =
     "Velto: partenza all'accesso non registrata: la voce di avvio non si scrive";
 
+inline constexpr const char* prefissoNonControllato = "Non controllato: ";
 std::string titoloNonControllato(const std::string& nome);
+// The verdict says its file was not checked (its title is titoloNonControllato's).
+bool arrivoNonControllato(const EsitoArrivo& a);
+// The verdict says the rules left its file unread for its size (notaTroppoGrandePerLeRegole).
+bool troppoGrandePerLeRegole(const EsitoArrivo& a);
 // The warning's explanation of an app left unchecked, `motivo` one of the motivo… texts.
 std::string notaAppNonControllata(const std::string& motivo);
 // The antivirus log's line of a batch whose check ran out of time.
@@ -169,6 +166,9 @@ std::string rigaArriviTolti(std::size_t tolti);
 std::string testoAvvisoPericoloso(const std::string& luogo, const std::string& nome);
 std::string titoloAvvisoDaGuardare(const std::string& titolo);
 std::string testoAvvisoDaGuardare(const std::string& luogo, const std::string& nome);
+// The alert of an arrival too large for the rules: "Non letto dalle regole: " + its title.
+std::string titoloAvvisoTroppoGrande(const std::string& titolo);
+std::string testoAvvisoTroppoGrande(const std::string& luogo, const std::string& nome);
 
 // The watched places as the watchdog names them (the downloads by their folder's own name).
 inline constexpr const char* etichettaScrivania = "Scrivania";

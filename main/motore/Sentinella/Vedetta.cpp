@@ -147,7 +147,6 @@ std::vector<Vedetta::Radice> Vedetta::radiciDaGuardare(const Luoghi& l) {
     const auto sistema = [&](std::string_view p) { return l.diSistema(p).string(); };
     std::vector<Radice> candidate;
     for (const auto& p : cartelleUtente(l, CartellaUtente::scaricati)) candidate.push_back({p.string(), Tipo::scaricati});
-    candidate.push_back({casa + "/Library/Containers/com.apple.mail/Data/Library/Mail Downloads", Tipo::scaricati});
     for (const auto& p : cartelleUtente(l, CartellaUtente::scrivania)) candidate.push_back({p.string(), Tipo::scrivania});
     for (const Radice& r : std::vector<Radice>{
              {sistema("/Applications"), Tipo::applicazioni},

@@ -29,6 +29,7 @@
 #include "../FuochiUditi.h"
 #include "../TestiDisegnati.h"
 #include "interfaccia/Antivirus/ArriviAntivirus.h"
+#include "interfaccia/Antivirus/ArriviDaGuardare.h"
 #include "interfaccia/Antivirus/SchermateScansione.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/Antivirus/TastiAntivirus.h"
@@ -43,6 +44,7 @@
 #include "interfaccia/PagineAPassi/PezziSpazio.h"
 #include "motore/Finestra/Misure.h"
 #include "motore/Sentinella/TestiPaginaSentinella.h"
+#include "piattaforma/Testo.h"
 #include "supporto/Fixture.h"
 
 namespace fs = std::filesystem;
@@ -646,6 +648,19 @@ TEST_F(PaginaAntivirusProva, OgniColonnaSiRifaSoloQuandoCambiaCioCheMostra) {
     EXPECT_EQ(vista().avanzamento()->testoPasso(2).toStdString(), "Controllo i file · 30 di 100");
     EXPECT_EQ(vista().avanzamento(), avanzamento);
     EXPECT_TRUE(sinistra && vista().isAncestorOf(sinistra)) << "no progress line rebuilds the left column";
+    // The file read now, as the child sends it (already escaped), shows so on the label, its tooltip and its name.
+    const std::string adesso = nomeSenzaEquivoci("fattura\xE2\x80\xAE" "fdp.exe");
+    stato().corsa().riceviAvanzamento(adesso, 40, 100, {});
+    const auto rigaAdesso = [&]() -> const QLabel* {
+        for (const QLabel* l : vista().findChildren<QLabel*>())
+            if (l->toolTip().startsWith("Adesso:")) return l;
+        return nullptr;
+    };
+    EXPECT_TRUE(aspettaFinche([&] { return rigaAdesso() && rigaAdesso()->toolTip().contains("fdp"); }));
+    if (const QLabel* l = rigaAdesso()) {
+        for (const QString& t : {l->text(), l->toolTip(), l->accessibleName()})
+            EXPECT_EQ(t.toStdString(), "Adesso: fattura\\u{202E}fdp.exe");
+    }
     finisciScansione();
     ASSERT_EQ(vista().contenuto(), "risultati");
 
@@ -671,6 +686,30 @@ TEST_F(PaginaAntivirusProva, OgniColonnaSiRifaSoloQuandoCambiaCioCheMostra) {
 
 namespace velto::prova {
 namespace {
+
+// The Sicurezza page's way to the arrivals to look at counts them as the
+// list does, opens the antivirus page at that list, and goes once none is left.
+TEST_F(PaginaAntivirusProva, LaPaginaDiSicurezzaPortaAgliArriviDaGuardare) {
+    CartellaTemporanea d;
+    scriviFile(d / "strano.sh", "x");
+    EsitoArrivo strano;
+    strano.percorso = (d / "strano.sh").string();
+    strano.livello = EsitoArrivo::Livello::sospetto;
+    strano.titolo = "Copione scaricato: strano.sh";
+    strano.data = orologio().adesso();
+    conArrivi({strano});
+    osservato_->motore().mostraQuarantena();
+    ArriviDaGuardare via(controlli_, *osservato_, sentinella());
+    via.show();
+    auto* tasto = via.findChild<QAbstractButton*>(QStringLiteral("Arrivati e da guardare"));
+    ASSERT_NE(tasto, nullptr);
+    EXPECT_TRUE(tasto->isVisibleTo(&via));
+    EXPECT_EQ(tasto->text(), QStringLiteral("Arrivati e da guardare · 1 ›"));
+    tasto->click();
+    EXPECT_EQ(stato().fase(), F::scelta) << "the antivirus page opens at the arrivals' list";
+    sentinella().motore().lascia(strano.id());
+    EXPECT_TRUE(aspettaFinche([&] { return via.isHidden(); }));
+}
 
 TEST_F(PaginaAntivirusProva, IlBloccoDellaPaginaDiSicurezza) {
     AntivirusInPagina blocco(controlli_, *osservato_, false);

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "interfaccia/AppDiProva.h"
+#include "interfaccia/Antivirus/ArriviDaGuardare.h"
 #include "interfaccia/Antivirus/PaginaAntivirus.h"
 #include "interfaccia/Antivirus/TastiAntivirus.h"
 #include "interfaccia/PagineDiProva.h"
@@ -154,6 +155,8 @@ TEST_F(PagineControllo, LaSicurezzaDaSolaPassaDallaPaginaAiRisultatiEIndietro) {
     ASSERT_TRUE(area);
     EXPECT_EQ(area->frase(), "Le protezioni del computer e l'antivirus.");
     EXPECT_FALSE(area->secondarioVisibile());
+    // On its start and on its results, the page holds the way to the arrivals still to look at.
+    EXPECT_NE(area->findChild<ArriviDaGuardare*>(), nullptr);
     c_.motore().giro().controllaSezione(Sezione::sicurezza);
     EXPECT_EQ(area->titoloPrincipale(), "Controllo…");
     EXPECT_EQ(area->frase(), "Guardo le protezioni e cerco i file pericolosi.");
@@ -162,6 +165,7 @@ TEST_F(PagineControllo, LaSicurezzaDaSolaPassaDallaPaginaAiRisultatiEIndietro) {
     ASSERT_EQ(pagina.tipo(), TipoPagina::risultati);
     auto* risultati = qobject_cast<PaginaRisultati*>(pagina.mostrata());
     ASSERT_TRUE(risultati);
+    EXPECT_NE(risultati->findChild<ArriviDaGuardare*>(), nullptr);
     // No way to a macOS settings pane, not even a hidden one a screen reader could meet.
     for (const QAbstractButton* b : risultati->findChildren<QAbstractButton*>())
         EXPECT_FALSE(b->text().contains("Accesso completo")) << b->text().toStdString();

@@ -59,6 +59,7 @@
 #include "interfaccia/Spazio/SpazioPieno.h"
 #include "motore/Pulizia/EsecuzioneSpazio.h"
 #include "motore/Pulizia/PreparaPassi.h"
+#include "motore/Rimedi/TestiRimedi.h"
 #include "supporto/PianificatoreFinto.h"
 #include "interfaccia/PrivacyVista/ModalePrivacy.h"
 #include "interfaccia/PrivacyVista/PannelloPrivacy.h"
@@ -763,6 +764,8 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
 
     // A remedy asked for from the keyboard: its question opens on «Annulla», heard with the card's words.
     stati.push_back({"rimedi", "its question", [&]() -> QWidget* {
+                         // The remedy runs only where systemd-resolved keeps the cache.
+                         std::filesystem::create_directories(luoghi().diSistema(cartellaResolved));
                          pagina(VoceIndice::rimedi);
                          if (!premiConLaTastiera(finestra_, QStringLiteral("Svuota")) ||
                              !prova::aspettaFinche([&] { return tastoVisibile(finestra_, QStringLiteral("Sì, fallo")); }))

@@ -15,6 +15,7 @@
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/FermateTab.h"
 #include "interfaccia/FuochiUditi.h"
+#include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/PagineDiProva.h"
 #include "interfaccia/PrivacyVista/ModalePrivacy.h"
@@ -124,6 +125,14 @@ TEST(PaginaPrivacy, TracceVereChromeApertoEPuliziaRegistrata) {
     EXPECT_NE(registro.find(" · Privacy\n\n- Chrome · Cookie · "), std::string::npos) << registro;
     EXPECT_NE(registro.find("- Firefox · Dati dei siti · "), std::string::npos) << registro;
     ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }));
+    // Above the end lines the figure is what went, not the traces read afresh since.
+    ASSERT_TRUE(p.esito() && p.esito()->byte > 0);
+    auto* tolte = pagina.findChild<Cifra*>(QStringLiteral("di tracce tolte"));
+    ASSERT_NE(tolte, nullptr);
+    EXPECT_TRUE(tolte->isVisibleTo(&pagina));
+    EXPECT_EQ(tolte->numero().toStdString(), testoByte(p.esito()->byte));
+    for (const QWidget* w : pagina.findChildren<QWidget*>())
+        EXPECT_FALSE(w->objectName().startsWith(QStringLiteral("di tracce in "))) << w->objectName().toStdString();
     p.chiudi();
 }
 
@@ -221,6 +230,8 @@ class PaginaRimedi : public ::testing::Test {
 protected:
     void SetUp() override {
         prova::appDiProva();
+        // systemd-resolved keeps the cache here, so the DNS remedy can run.
+        fs::create_directories(luoghi_.luoghi().diSistema(cartellaResolved));
         impostaServizioAiutante(servizio_);
         impostaConnessioneAiutante(ConnessioneAiutante{presa(), ::getuid(), [] { return aiutanteDisponibile(); }});
     }
@@ -278,7 +289,7 @@ TEST_F(PaginaRimedi, DNSConLAiutanteESenza) {
     impostaSchema(&pagina, Schema::chiaro);
     pagina.resize(720, 900);
     pagina.show();
-    ASSERT_TRUE(prova::aspettaFinche([&] { return p_.spotlight() == "non esiste qui"; }));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return pagina.findChild<QWidget*>(QStringLiteral("carta:dns")) != nullptr; }));
     EXPECT_NE(pagina.findChild<QWidget*>(QStringLiteral("consiglio")), nullptr);
     fotografa(pagina, "rimedi");
     EXPECT_EQ(rimedio(pagina, QStringLiteral("carta:dns"), QStringLiteral("Svuota")),
@@ -344,27 +355,48 @@ TEST_F(PaginaRimedi, DopoSvuotaLaTastieraVaAlleParoleDellaFine) {
     p_.chiudi();
 }
 
-// On a computer without Mail's database or the search index's tool, those two
-// remedies are no offer: their cards are not shown, and asking never runs them.
-TEST_F(PaginaRimedi, QuelliSenzaStrumentoNonSiOffrono) {
-    ModaleRimedi pagina(p_, true, [] { return std::optional<double>(); });
-    pagina.resize(720, 900);
-    pagina.show();
-    ASSERT_TRUE(prova::aspettaFinche([&] { return pagina.findChild<QWidget*>(QStringLiteral("carta:dns")) != nullptr; }));
-    for (const char* carta : {"carta:mail", "carta:spotlight"})
-        EXPECT_EQ(pagina.findChild<QWidget*>(QString::fromUtf8(carta)), nullptr) << carta;
-    for (const QLabel* l : pagina.findChildren<QLabel*>())
-        for (const QString& parola : {QStringLiteral("Mail"), QStringLiteral("Spotlight"), QStringLiteral("Non disponibile")})
-            EXPECT_FALSE(l->text().contains(parola)) << l->text().toStdString();
-    p_.chiedi(PannelloRimedi::Rimedio::mail);
-    EXPECT_EQ(p_.stato(PannelloRimedi::Rimedio::mail).caso, PannelloRimedi::Stato::Caso::fermo) << "never asked, never run";
-    ASSERT_TRUE(p_.nonDisponibile(PannelloRimedi::Rimedio::mail).has_value());
-    EXPECT_EQ(*p_.nonDisponibile(PannelloRimedi::Rimedio::mail), mailNonQui);
-    EXPECT_FALSE(p_.nonDisponibile(PannelloRimedi::Rimedio::dns).has_value());
-    QWidget* dns = pagina.findChild<QWidget*>(QStringLiteral("carta:dns"));
-    ASSERT_NE(dns, nullptr);
-    EXPECT_TRUE(tasto(*dns, QStringLiteral("Svuota"))->isEnabled());
-    p_.chiudi();
+// A remedy is offered only where it can run. Where it cannot (the DNS cache
+// without systemd-resolved), its card says why in place of its button, so
+// nothing is asked, the helper is never called and no password comes. The
+// other system's mail and search-index repairs are no card at all.
+TEST_F(PaginaRimedi, SoloDovePuoFunzionareAltrimentiLaCartaDiceIlPerche) {
+    std::atomic<int> chiamate{0};
+    prova::AiutanteFinto aiutante(presa(), [&](int fd, const nlohmann::json&, prova::AiutanteFinto&) {
+        ++chiamate;
+        scriviTrama(fd, nlohmann::json::object(), std::chrono::seconds(2));
+    });
+    for (const bool conResolved : {true, false}) {
+        SCOPED_TRACE(conResolved ? "with systemd-resolved" : "without systemd-resolved");
+        if (!conResolved) fs::remove_all(luoghi_.luoghi().diSistema(cartellaResolved));
+        ModaleRimedi pagina(p_, true, [] { return std::optional<double>(); });
+        pagina.resize(720, 900);
+        pagina.show();
+        const auto carta = [&] { return pagina.findChild<QWidget*>(QStringLiteral("carta:dns")); };
+        ASSERT_TRUE(prova::aspettaFinche([&] { return carta() != nullptr; }));
+        const auto* motivo = carta()->findChild<QLabel*>(QStringLiteral("nonQui"));
+        QAbstractButton* svuota = tasto(*carta(), QStringLiteral("Svuota"));
+        EXPECT_EQ(p_.nonDisponibile(PannelloRimedi::Rimedio::dns).has_value(), !conResolved);
+        if (conResolved) {
+            EXPECT_EQ(motivo, nullptr);
+            ASSERT_NE(svuota, nullptr);
+            EXPECT_TRUE(svuota->isEnabled());
+        } else {
+            ASSERT_NE(motivo, nullptr);
+            EXPECT_EQ(motivo->text(), QString::fromUtf8(dnsNonQui));
+            EXPECT_TRUE(carta()->findChildren<QAbstractButton*>().empty()) << "no button to press";
+            fotografa(pagina, "rimedi-dns-non-qui");
+            p_.chiedi(PannelloRimedi::Rimedio::dns);
+            p_.conferma(PannelloRimedi::Rimedio::dns);
+            prova::smaltisciEventi();
+            EXPECT_EQ(p_.stato(PannelloRimedi::Rimedio::dns).caso, PannelloRimedi::Stato::Caso::fermo) << "never asked";
+            EXPECT_EQ(tasto(pagina, QStringLiteral("Sì, fallo")), nullptr);
+        }
+        for (const QLabel* l : pagina.findChildren<QLabel*>())
+            for (const QString& parola : {QStringLiteral("Mail"), QStringLiteral("Spotlight")})
+                EXPECT_FALSE(l->text().contains(parola, Qt::CaseInsensitive)) << l->text().toStdString();
+        p_.chiudi();
+    }
+    EXPECT_EQ(chiamate, 0) << "the helper is never called while nothing was confirmed";
 }
 
 }  // namespace

@@ -145,52 +145,50 @@ class Rimedi_ : public ::testing::Test {
 protected:
     void SetUp() override { prova::appDiProva(); }
     void TearDown() override { lascia_ = true; }
-    std::atomic<int> letture_{0};
     std::atomic<bool> lascia_{true};
-    PannelloRimedi p_{{[this](Rimedio r) {
+    std::atomic<bool> manca_{false};
+    PannelloRimedi p_{{[this](Rimedio) {
                            while (!lascia_) std::this_thread::yield();
-                           return PannelloRimedi::Stato{Caso::fatto, r == Rimedio::dns ? "dns" : "altro"};
+                           return PannelloRimedi::Stato{Caso::fatto, "dns"};
                        },
-                       [this] {
-                           ++letture_;
-                           return std::string("non so");
-                       },
-                       [] { return false; }, 0.2, {}}};
+                       0.2, [this](Rimedio) { return manca_ ? std::optional<std::string>("manca") : std::nullopt; }}};
 };
 
-TEST_F(Rimedi_, ChiediAnnullaConfermaESpotlight) {
-    EXPECT_EQ(p_.spotlight(), "…");
-    EXPECT_EQ(p_.stato(Rimedio::mail).caso, Caso::fermo);
+TEST_F(Rimedi_, ChiediAnnullaEConferma) {
+    EXPECT_EQ(p_.stato(Rimedio::dns).caso, Caso::fermo);
     p_.apri();
-    ASSERT_TRUE(prova::aspettaFinche([&] { return p_.spotlight() == "non so"; }));
     p_.conferma(Rimedio::dns);
     p_.annulla(Rimedio::dns);
     EXPECT_EQ(p_.stato(Rimedio::dns).caso, Caso::fermo) << "nothing to confirm or cancel";
     p_.chiedi(Rimedio::dns);
-    p_.chiedi(Rimedio::mail);
-    p_.annulla(Rimedio::mail);
-    EXPECT_EQ(p_.stato(Rimedio::mail).caso, Caso::fermo);
-    p_.chiedi(Rimedio::spotlight);
+    p_.annulla(Rimedio::dns);
+    EXPECT_EQ(p_.stato(Rimedio::dns).caso, Caso::fermo);
+    p_.chiedi(Rimedio::dns);
     lascia_ = false;
     p_.conferma(Rimedio::dns);
     EXPECT_TRUE(p_.alLavoro());
-    p_.chiedi(Rimedio::mail);
-    EXPECT_EQ(p_.stato(Rimedio::mail).caso, Caso::fermo) << "no new question while one works";
+    p_.chiedi(Rimedio::dns);
+    EXPECT_EQ(p_.stato(Rimedio::dns).caso, Caso::lavoro) << "no new question while one works";
     p_.chiudi();
     EXPECT_TRUE(p_.aperto());
-    p_.conferma(Rimedio::spotlight);   // already waiting for its yes: it starts too
-    EXPECT_EQ(p_.stato(Rimedio::spotlight).caso, Caso::lavoro);
-    const int prima = letture_;
     lascia_ = true;
     ASSERT_TRUE(prova::aspettaFinche([&] { return !p_.alLavoro(); }));
     EXPECT_EQ(p_.stato(Rimedio::dns), (PannelloRimedi::Stato{Caso::fatto, "dns"}));
-    ASSERT_TRUE(prova::aspettaFinche([&] { return letture_ == prima + 1; })) << "Spotlight is read again after its remedy";
     p_.chiudi();
     EXPECT_FALSE(p_.aperto());
     EXPECT_EQ(p_.stato(Rimedio::dns).caso, Caso::fatto) << "the outcome stays until the page opens again";
     p_.apri();
     EXPECT_EQ(p_.stato(Rimedio::dns).caso, Caso::fermo);
-    ASSERT_TRUE(prova::aspettaFinche([&] { return letture_ == prima + 2; }));
+
+    // Where it cannot run, it is never asked for, so never run: no password is asked either.
+    p_.chiudi();
+    manca_ = true;
+    p_.apri();
+    EXPECT_EQ(p_.nonDisponibile(Rimedio::dns), std::optional<std::string>("manca"));
+    p_.chiedi(Rimedio::dns);
+    p_.conferma(Rimedio::dns);
+    EXPECT_EQ(p_.stato(Rimedio::dns).caso, Caso::fermo);
+    EXPECT_FALSE(p_.alLavoro());
 }
 
 }  // namespace

@@ -357,31 +357,33 @@ TEST(AccessoCompleto, senzaAccessoLeCartelleProtetteRestanoChiuse) {
 namespace velto::prova {
 namespace {
 
-TEST(AvvisiDelDriver, versioniDeiDocumentiEIstantanee) {
+// The other system's backup tool is never asked for its snapshots, even where
+// a program of its name lies under the root: no such snapshot is kept here.
+TEST(AvvisiDelDriver, versioniDeiDocumentiESenzaIstantanee) {
     LuoghiDiProva luoghi;
     std::filesystem::create_directories(luoghi.radice() / ".DocumentRevisions-V100");
     scriviStrumentoFinto(luoghi.radice() / "usr/bin/tmutil",
                          "echo 'Snapshots for disk /:'\necho com.apple.TimeMachine.2026-01-01-101010.local\n");
     auto avvisiDi = [](GradoControllo grado) {
-        return AnalisiProfonda(grado, SorgentiAnalisi{}).analizza([](const std::string&, double) {}).avvisi;
+        const AnalisiSpazio a = AnalisiProfonda(grado, SorgentiAnalisi{}).analizza([](const std::string&, double) {});
+        EXPECT_EQ(a.istantanee, 0);
+        return a.avvisi;
     };
-    const std::string istantanee = "1 istantanee locali di Time Machine: macOS le toglie da solo quando serve spazio.";
     const std::string coda =
         ": macOS tiene le versioni vecchie dei documenti (Pages, Keynote, Numbers, TextEdit…) in una cartella di "
         "sistema. Velto non le tocca: si guardano e si tolgono da ogni documento, in File › Ripristina › Sfoglia "
         "tutte le versioni.";
 
     // The helper is not usable: the warning has no size.
-    EXPECT_EQ(avvisiDi(GradoControllo::profondo),
-              (std::vector<std::string>{"Versioni dei documenti" + coda, istantanee}));
-    EXPECT_EQ(avvisiDi(GradoControllo::intermedio), std::vector<std::string>{istantanee});
+    EXPECT_EQ(avvisiDi(GradoControllo::profondo), (std::vector<std::string>{"Versioni dei documenti" + coda}));
+    EXPECT_EQ(avvisiDi(GradoControllo::intermedio), std::vector<std::string>{});
 
     impostaAiutantePesi({[] { return true; }, [](std::vector<std::int64_t>, double) {
                              return std::vector<std::int64_t>{-1, -1, -1, 5000000, -1, -1, -1};
                          }});
     const auto conPeso = avvisiDi(GradoControllo::profondo);
     impostaAiutantePesi({[] { return false; }, [](std::vector<std::int64_t> p, double) { return p; }});
-    ASSERT_EQ(conPeso.size(), 2u);
+    ASSERT_EQ(conPeso.size(), 1u);
     EXPECT_TRUE(conPeso[0].starts_with("Versioni dei documenti (5")) << conPeso[0];
     EXPECT_TRUE(conPeso[0].ends_with(coda));
 }

@@ -135,14 +135,8 @@ TEST(SondeAccesso, AccessoCompleto) {
     EXPECT_EQ(WEXITSTATUS(stato), 0);
 }
 
-TEST(SondeVolume, IstantaneeEVolume) {
+TEST(SondeVolume, Volume) {
     LuoghiDiProva luoghi;
-    EXPECT_EQ(liberabileEIstantanee(), (std::pair<std::int64_t, std::int64_t>{0, 0}));
-    scriviStrumentoFinto(luoghi.radice() / "usr/bin/tmutil",
-                         "[ \"$1 $2\" = 'listlocalsnapshots /' ] || exit 1\n"
-                         "echo 'Snapshots for disk /:'\necho com.apple.TimeMachine.2026-01-01-101010.local\n"
-                         "echo\necho com.apple.TimeMachine.2026-01-02-101010.local");
-    EXPECT_EQ(liberabileEIstantanee(), (std::pair<std::int64_t, std::int64_t>{0, 2}));
     EXPECT_FALSE(spazioUsatoVolume("/"));
     const auto v = volumeDati();
     ASSERT_TRUE(v);

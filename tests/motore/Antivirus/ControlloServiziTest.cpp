@@ -28,10 +28,10 @@ TEST(ControlloServizi, RegoleNellOrdine) {
         {"/L/s.plist", "com.esempio.sparito", "/opt/sparito", std::nullopt, utente, false},
         {"/L/u.plist", "com.esempio.libero", "/opt/libero", std::nullopt, utente, false},
     };
-    const FirmaMac firmato{Tipo::devid, "Esempio Srl", true};
-    const std::vector<FirmaMac> firme{firmato, firmato, {Tipo::apple, "Debian", true}, {Tipo::apple, "Debian", true},
-                                      firmato, firmato, {Tipo::manca, "il programma non c'è più", false},
-                                      {Tipo::nessuna, "nessuna firma", false}};
+    const FirmaMac firmato{Tipo::devid, "Esempio Srl"};
+    const std::vector<FirmaMac> firme{firmato, firmato, {Tipo::apple, "Debian"}, {Tipo::apple, "Debian"},
+                                      firmato, firmato, {Tipo::manca, "il programma non c'è più"},
+                                      {Tipo::nessuna, "nessuna firma"}};
     const auto esito = giudicaServizi(servizi, firme, false);
     std::vector<std::string> sospetti;
     for (const auto& r : esito.righe)

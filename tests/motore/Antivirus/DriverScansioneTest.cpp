@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits.h>
 #include <sys/stat.h>
 
 #include <sqlite3.h>
@@ -11,15 +12,20 @@
 #include <cctype>
 #include <filesystem>
 #include <future>
+#include <map>
 
+#include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/Nascondigli.h"
+#include "motore/Antivirus/ProtocolloScansione.h"
 #include "motore/Antivirus/RegoleDiProva.h"
 #include "motore/Antivirus/ScansioneFiglia.h"
 #include "motore/Antivirus/TestiControlli.h"
 #include "motore/Antivirus/TestiScansione.h"
 #include "motore/Formato/Lingua.h"
 #include "piattaforma/Impostazioni.h"
+#include "piattaforma/Testo.h"
+#include "supporto/NomiOstili.h"
 #include "supporto/ParoleNonVere.h"
 #include "supporto/ProcessiDiProva.h"
 
@@ -385,6 +391,41 @@ TEST(EsaminaConPasso, TagliEVociCheNonSonoFile) {
     scansione.ferma();
     esaminaConPasso(0, lista, 1, scansione, dopo, *motore, [](std::string_view, std::int64_t, std::int64_t) {});
     EXPECT_EQ(dopo.file, 0);
+}
+
+
+// The file the progress names, as the window's «Adesso:» line gets it over
+// the child's pipe: each hostile name as every view writes a name, so two
+// names never arrive alike and none breaks the line.
+TEST(EsaminaConPasso, IlFileDiAdessoArrivaComeOgniNome) {
+    prova::RisorseDiProva risorse;
+    prova::scriviPacchetto(risorse.risorse() / "XProtect.bundle", R"(rule Niente { strings: $a = "niente-qui" condition: $a })",
+                           "", "1");
+    const auto motore = MotoreAntivirus::crea();
+    ASSERT_TRUE(motore);
+    prova::CartellaTemporanea t;
+    scriviFile(t / "comune", "x");
+    std::map<std::string, std::string> arrivati;   // what arrived → the name it came from
+    for (const std::string& nome : prova::nomiOstili()) {
+        if (nome.size() > NAME_MAX) continue;
+        scriviFile(t / nome, "x");
+        // The progress names every passoAvanzamentoFile-th file: the hostile one is that one.
+        std::vector<std::string> lista(limitiAntivirus::passoAvanzamentoFile - 1, (t / "comune").string());
+        lista.push_back((t / nome).string());
+        ScansioneAntivirus scansione(ModoAntivirus::veloce, false);
+        AccumulatoriScansione acc;
+        std::vector<std::string> righe;
+        esaminaConPasso(0, lista, 1, scansione, acc, *motore, [&](std::string_view testo, std::int64_t f, std::int64_t n) {
+            righe.push_back(ScansioneFiglia::rigaAvanzamento(testo, f, n));
+        });
+        ASSERT_EQ(righe.size(), 1u) << nome;
+        const auto letta = ScansioneFiglia::leggiRiga(righe[0]);
+        ASSERT_TRUE(std::holds_alternative<ScansioneFiglia::Avanzamento>(letta)) << righe[0];
+        const std::string arrivato = std::get<ScansioneFiglia::Avanzamento>(letta).testo;
+        EXPECT_EQ(arrivato, nomeSenzaEquivoci(nome));
+        const auto [gia, nuovo] = arrivati.emplace(arrivato, nome);
+        EXPECT_TRUE(nuovo) << "«" << nome << "» and «" << gia->second << "» arrive alike: «" << arrivato << "»";
+    }
 }
 
 

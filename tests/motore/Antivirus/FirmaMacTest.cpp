@@ -34,28 +34,29 @@ TEST(FirmaMac, VerdettiDelCertificato) {
     rotta.codiceIntegro = false;
     FirmaCodice illeggibile = firmata("Developer ID Application: Esempio (ABCDE12345)");
     illeggibile.firmaIllegibile = true;
+    // Whether the other system's maker vouched for it can only be known there: it changes nothing here.
     FirmaCodice notarizzata = firmata("Developer ID Application: \tEsempio Software Inc. (ABCDE12345)");
     notarizzata.notarizzata = true;
     FirmaCodice senzaId = firmata("Apple Development: x");
     senzaId.identificatore.clear();
     const std::string rottaTesto = "firma rotta: il programma è stato cambiato dopo la firma";
     const std::vector<Caso> casi{
-        {adHocRotta, false, {Tipo::adhoc, "firma fatta in casa (ad-hoc)", false}},
-        {rotta, false, {Tipo::nonValida, rottaTesto, false}},
-        {illeggibile, false, {Tipo::nonValida, rottaTesto, false}},
-        {notarizzata, false, {Tipo::devid, "Esempio Software Inc.", true}},
+        {adHocRotta, false, {Tipo::adhoc, "firma fatta in casa (ad-hoc)"}},
+        {rotta, false, {Tipo::nonValida, rottaTesto}},
+        {illeggibile, false, {Tipo::nonValida, rottaTesto}},
+        {notarizzata, false, {Tipo::devid, "Esempio Software Inc."}},
         {firmata("Developer ID Application: Zelk Studio (ZELK7V3LTO)", "ZELK7V3LTO"), false,
-         {Tipo::devid, "Zelk Studio", false}},   // not the owner's Mac: never yours
+         {Tipo::devid, "Zelk Studio"}},   // not the owner's Mac: never yours
         {firmata("Developer ID Application: Zelk Studio (ZELK7V3LTO)", "ZELK7V3LTO"), true,
-         {Tipo::tua, "firmata da te", false}},
-        {firmata("Apple Mac OS Application Signing"), false, {Tipo::appstore, "App Store", true}},
-        {firmata("Apple Development: zelkstudio@example.com (X1)"), true, {Tipo::tua, "firma di sviluppo tua", false}},
-        {firmata("Mac Developer: altri (X1)"), true, {Tipo::sviluppo, "firma di sviluppo", false}},
-        {firmata("Software Signing"), false, {Tipo::apple, "Apple", true}},
-        {firmata("Acme Code CA"), false, {Tipo::altro, "firmata da «Acme Code CA», non dallo sviluppatore", false}},
-        {firmata(""), false, {Tipo::altro, "firma sconosciuta", false}},
-        {senzaId, false, {Tipo::nessuna, "nessuna firma", false}},
-        {FirmaCodice{}, false, {Tipo::nessuna, "nessuna firma", false}},
+         {Tipo::tua, "firmata da te"}},
+        {firmata("Apple Mac OS Application Signing"), false, {Tipo::appstore, "App Store"}},
+        {firmata("Apple Development: zelkstudio@example.com (X1)"), true, {Tipo::tua, "firma di sviluppo tua"}},
+        {firmata("Mac Developer: altri (X1)"), true, {Tipo::sviluppo, "firma di sviluppo"}},
+        {firmata("Software Signing"), false, {Tipo::apple, "Apple"}},
+        {firmata("Acme Code CA"), false, {Tipo::altro, "firmata da «Acme Code CA», non dallo sviluppatore"}},
+        {firmata(""), false, {Tipo::altro, "firma sconosciuta"}},
+        {senzaId, false, {Tipo::nessuna, "nessuna firma"}},
+        {FirmaCodice{}, false, {Tipo::nessuna, "nessuna firma"}},
     };
     for (const auto& caso : casi) {
         const auto r = giudicaFirma(&caso.firma, caso.proprietario);
@@ -66,7 +67,7 @@ TEST(FirmaMac, VerdettiDelCertificato) {
 
 TEST(FirmaMac, ProgrammiSulDisco) {
     CartellaTemporanea t;
-    EXPECT_EQ(leggiFirma((t / "sparito").string()), (FirmaMac{Tipo::manca, "il programma non c'è più", false}));
+    EXPECT_EQ(leggiFirma((t / "sparito").string()), (FirmaMac{Tipo::manca, "il programma non c'è più"}));
     scriviFile(t / "elf", std::string("\x7f" "ELF\x02\x01\x01", 7) + std::string(100, '\0'));
     EXPECT_EQ(leggiFirma((t / "elf").string()).tipo, Tipo::nessuna);
     scriviFile(t / "senza", machOSottile(cpuX86_64, std::nullopt));
@@ -82,7 +83,7 @@ TEST(FirmaMac, ProgrammiSulDisco) {
     sviluppatore.conPagine = true;
     std::string b = machOSottile(cpuX86_64, sviluppatore);
     scriviFile(t / "integro", b);
-    EXPECT_EQ(leggiFirma((t / "integro").string()), (FirmaMac{Tipo::devid, "Esempio", false}));
+    EXPECT_EQ(leggiFirma((t / "integro").string()), (FirmaMac{Tipo::devid, "Esempio"}));
     b[3000] ^= 1;
     scriviFile(t / "cambiato", b);
     EXPECT_EQ(leggiFirma((t / "cambiato").string()).tipo, Tipo::nonValida);
@@ -102,17 +103,17 @@ TEST(FirmaMac, ProgrammiDellaDistribuzione) {
     const std::string md5 = "d44d75f81d867d8f74125add36497c1d";   // of `elf`
     scriviFile(r / "var/lib/dpkg/info/prova.md5sums",
                md5 + "  usr/bin/intero\n00000000000000000000000000000000  usr/bin/cambiato\n");
-    const FirmaMac debian{Tipo::apple, "Debian", true};
+    const FirmaMac debian{Tipo::apple, "Debian"};
     EXPECT_EQ(leggiFirma((r / "usr/bin/intero").string()), debian);
     EXPECT_EQ(leggiFirma((r / "usr/bin/senzaDigest").string()), debian);
     EXPECT_EQ(leggiFirma((r / "usr/bin/cambiato").string()).tipo, Tipo::nonValida);
-    EXPECT_EQ(leggiFirma((r / "usr/local/bin/mio").string()), (FirmaMac{Tipo::nessuna, "nessuna firma", false}));
+    EXPECT_EQ(leggiFirma((r / "usr/local/bin/mio").string()), (FirmaMac{Tipo::nessuna, "nessuna firma"}));
     // What lies in a Flatpak installation, the system's or the home's, came from Flatpak.
     const std::filesystem::path casa = luoghi.casa();
     for (const std::filesystem::path& p : {r / "var/lib/flatpak/app/org.esempio.Foto/current/files/bin/foto",
                               casa / ".local/share/flatpak/app/org.esempio.Note/current/files/bin/note"}) {
         scriviFile(p, elf);
-        EXPECT_EQ(leggiFirma(p.string()), (FirmaMac{Tipo::appstore, "Flatpak", true})) << p;
+        EXPECT_EQ(leggiFirma(p.string()), (FirmaMac{Tipo::appstore, "Flatpak"})) << p;
     }
     scriviFile(casa / ".local/share/flatpakfinto/bin/x", elf);
     EXPECT_EQ(leggiFirma((casa / ".local/share/flatpakfinto/bin/x").string()).tipo, Tipo::nessuna);

@@ -25,14 +25,14 @@ TEST(FirmeApp, RigheDeiVerdetti) {
         {"Velto", app + "/Velto.app"},         {"Libera", app + "/Libera.app"},
         {"Sparita", app + "/Sparita.app"},
     };
-    const FirmaMac senza{Tipo::nessuna, "nessuna firma", false};
+    const FirmaMac senza{Tipo::nessuna, "nessuna firma"};
     const std::vector<FirmaMac> firme{
-        {Tipo::devid, "Zeta Inc.", true}, {Tipo::apple, "Debian", true}, {Tipo::devid, "Vecchia Srl", false},
-        {Tipo::nonValida, "firma rotta", false}, senza, senza, senza, senza,
-        {Tipo::adhoc, "firma fatta in casa (ad-hoc)", false}, senza, {Tipo::manca, "?", false},
+        {Tipo::devid, "Zeta Inc."}, {Tipo::apple, "Debian"}, {Tipo::devid, "Vecchia Srl"},
+        {Tipo::nonValida, "firma rotta"}, senza, senza, senza, senza,
+        {Tipo::adhoc, "firma fatta in casa (ad-hoc)"}, senza, {Tipo::manca, "?"},
     };
     const auto righe = righeFirmeApp(elenco, firme, false);
-    ASSERT_EQ(righe.size(), 5u);
+    ASSERT_EQ(righe.size(), 4u);
     EXPECT_EQ(righe[0].titolo, "Da un pacchetto o firmate");
     EXPECT_EQ(righe[0].valore, "3 su 11");
     EXPECT_EQ(righe[0].dettagli, (std::vector<std::string>{"Alfa · Debian", "Vecchia · Vecchia Srl", "Zeta · Zeta Inc."}));
@@ -47,12 +47,10 @@ TEST(FirmeApp, RigheDeiVerdetti) {
     EXPECT_EQ(righe[3].titolo, "Fuori dai pacchetti");
     EXPECT_EQ(righe[3].livello, Livello::info);
     EXPECT_EQ(righe[3].valore, "5");
-    EXPECT_EQ(righe[4].titolo, "Firmate ma non notarizzate");
-    EXPECT_EQ(righe[4].dettagli, std::vector<std::string>{"Vecchia · Vecchia Srl"});
 
     // On our own development machine an ad-hoc app with one of our app names is home-made.
     const auto delProprietario = righeFirmeApp({{"Velto", app + "/Velto.app"}},
-                                               {{Tipo::adhoc, "firma fatta in casa (ad-hoc)", false}}, true);
+                                               {{Tipo::adhoc, "firma fatta in casa (ad-hoc)"}}, true);
     ASSERT_EQ(delProprietario.size(), 2u);
     EXPECT_EQ(delProprietario[1].titolo, "Fatte in casa, con i nomi delle tue app");
 

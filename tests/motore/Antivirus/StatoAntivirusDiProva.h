@@ -155,6 +155,7 @@ protected:
         ElementoQuarantena e;
         e.id = "20261216-031742-" + t.percorso.substr(t.percorso.find_last_of('/') + 1);
         e.originale = t.percorso;
+        e.data = orologio().adesso();
         std::lock_guard b(blocco_);
         quarantena.insert(quarantena.begin(), e);
         return e;

@@ -47,7 +47,6 @@ TEST_F(Minuto, MediePunteEConsumi) {
     app("a", "Alfa", 30, 30, 1.2);          // 1 % on average with one peak of 30 %: bursts
     app("b", "Beta", 30 * 30, 30, 1.5);     // 30 % in every sample: no burst, busiest at exactly 30
     app("c", "Gamma", 30 * 30, 31);         // ties with Beta: Beta came first
-    app("s", "mds_stores", 300, 10);
     const auto* piu = riga("Nel minuto lavora di più: ");
     ASSERT_TRUE(piu);
     EXPECT_EQ(piu->testo, "Nel minuto lavora di più: Beta");
@@ -59,7 +58,6 @@ TEST_F(Minuto, MediePunteEConsumi) {
     EXPECT_EQ(scatti->valore, "punte del 30%");
     EXPECT_EQ(riga("Consuma più batteria nel minuto: ")->testo, "Consuma più batteria nel minuto: Beta");
     EXPECT_EQ(riga("Consuma più batteria nel minuto: ")->valore, "0,05 W");
-    EXPECT_EQ(riga("Spotlight")->valore, "10% di processore");
 
     m.perApp[2].second.somma = 30.1 * 30;
     EXPECT_EQ(riga("Nel minuto lavora di più: ")->livello, Livello::attenzione);

@@ -100,11 +100,6 @@ TEST(TestiFine, LavoroFattoELiberati) {
 }
 
 TEST(TestiFine, SpazioLiberoPrimaEDopo) {
-    EXPECT_EQ(testoLiberiPrimaEDopo(74'800'000'000, 75'036'000'000), "Da 74,8 GB a 75,0 GB liberi.")
-        << "236 MB freed show in the figures";
-    EXPECT_EQ(testoLiberiPrimaEDopo(1'500'000'000'000, 1'560'000'000'000), "Da 1,5 TB a 1,6 TB liberi.");
-    EXPECT_EQ(testoLiberiPrimaEDopo(63'177'000'000, 63'178'000'000), "Da 63177 MB a 63178 MB liberi.");
-
     // One end, one measurement: the cleaning's when it cleaned, else the readings around the run.
     const MisuraMac prima{61'000'000'000}, dopo{60'000'000'000};
     const std::pair<std::int64_t, std::int64_t> pulizia{62'320'000'000, 62'290'000'000};

@@ -100,7 +100,6 @@ TEST_F(RighePrestazioni, Salute) {
     l.termico = 2;
     l.swapUsato = 2048 * MiB;
     l.discoSano = false;
-    l.spotlightAttivo = false;
     l.panic = {Orologio::Istante{}};
     l.crash = {{"Editor", 5}};
     r = righeSalute(l);
@@ -109,8 +108,7 @@ TEST_F(RighePrestazioni, Salute) {
                             {"Temperatura", "rallentato dal caldo"},
                             {"Salute del disco", "segnala un guasto"},
                             {"Riavvii improvvisi", "1 in 30 giorni"},
-                            {"App chiuse da sole", "5, più spesso Editor"},
-                            {"Spotlight", "spento"}}));
+                            {"App chiuse da sole", "5, più spesso Editor"}}));
     EXPECT_EQ(r[4].livello, Livello::attenzione);
 
     Salute::Lettura una;

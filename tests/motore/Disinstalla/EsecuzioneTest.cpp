@@ -137,7 +137,7 @@ TEST_F(EsecuzioneDisinstalla, RestiDellUtenteSenzaAiutanteNePasswordEConSezioneN
     EXPECT_EQ(Disinstalla::byteLiberati(e), e.tolti);
     const std::string registro = leggiFile(l.luoghi().registroPulizie());
     EXPECT_NE(registro.find(" · Disinstallate: Foto\n"), std::string::npos) << registro;
-    EXPECT_NE(registro.find("- Liberati 1 MB. Da 1,5 KB a 2,0 KB liberi (variazione del disco: +500 byte). Il resto è "
+    EXPECT_NE(registro.find("- Liberati 1 MB. Lo spazio libero quasi non cambia: 2 KB (variazione del disco: +500 byte). Il resto è "
                             "cancellato per sempre."),
               std::string::npos)
         << registro;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <tuple>
 
 namespace velto {
 namespace {
@@ -32,30 +34,27 @@ TEST(FormatoDisco, OgniCifraNellaSuaUnita) {
     EXPECT_EQ(figuraDisco(61'700'000'000), (FiguraDisco{"62", "GB"})) << "free space on a 4 TB disk is still in GB";
 }
 
-std::string testi(std::pair<FiguraDisco, FiguraDisco> c) { return c.first.testo() + " → " + c.second.testo(); }
-
-TEST(FormatoDisco, PrimaEDopoNellaStessaUnitaConLeCifreCheServono) {
+// The free space before and after, as every end and every log line says it:
+// each figure as the byte formatter writes any size, in its usual unit; a
+// change too small to show in them is said in words, never in a finer unit.
+TEST(FormatoDisco, PrimaEDopoComeOgniCifraOInParole) {
     const std::tuple<std::int64_t, std::int64_t, const char*> casi[] = {
-        {74'800'000'000, 75'036'000'000, "74,8 GB → 75,0 GB"},   // 236 MB freed
-        {58'000'000'000, 62'000'000'000, "58 GB → 62 GB"},
-        {1'500'000'000'000, 1'500'236'000'000, "1500,0 GB → 1500,2 GB"},
-        {999'000'000'000, 1'001'000'000'000, "999 GB → 1001 GB"},
-        {900'000'000, 3'000'000'000, "900 MB → 3000 MB"},
-        {75'000'000'000, 75'000'000'000, "75 GB → 75 GB"},
-        {3'000'000'000'000, 5'000'000'000, "3000 GB → 5 GB"},   // never "3 TB → 0 TB"
-        {-1, 0, "0 GB → 0 GB"},
+        {74'800'000'000, 75'036'000'000, "Da 74,8 GB a 75,04 GB liberi"},   // 236 MB freed
+        {61'000'000'000, 62'000'000'000, "Da 61 GB a 62 GB liberi"},
+        {59'600'000'000, 59'400'000'000, "Da 59,6 GB a 59,4 GB liberi"},
+        {1'500'000'000'000, 1'560'000'000'000, "Da 1,5 TB a 1,56 TB liberi"},
+        {900'000'000, 3'000'000'000, "Da 900 MB a 3 GB liberi"},
+        {5'000, 3'000, "Da 5 KB a 3 KB liberi"},
+        // 4 KB of 52 GB, 2 MB of 59,6 GB: no figure of the formatter tells them apart.
+        {52'847'759'000, 52'847'755'000, "Lo spazio libero quasi non cambia: 52,85 GB"},
+        {59'600'000'000, 59'598'000'000, "Lo spazio libero quasi non cambia: 59,6 GB"},
+        {75'000'000'000, 75'000'000'000, "Lo spazio libero resta 75 GB"},
+        {-1, 0, "Lo spazio libero quasi non cambia: Zero KB"},
     };
-    for (const auto& [prima, dopo, atteso] : casi) EXPECT_EQ(testi(coppiaDisco(prima, dopo)), atteso) << prima;
-    // Whatever the sizes and however little was freed, the two figures read differently.
-    for (const std::int64_t base : {std::int64_t{0}, std::int64_t{999}, std::int64_t{5'000'000'000},
-                                    std::int64_t{61'700'000'000}, std::int64_t{1'999'999'999'999},
-                                    std::int64_t{4'000'000'000'000}})
-        for (const std::int64_t liberati : {std::int64_t{1}, std::int64_t{1000}, std::int64_t{236'000'000},
-                                            std::int64_t{1'000'000'000}}) {
-            const auto [p, d] = coppiaDisco(base, base + liberati);
-            EXPECT_NE(p.numero, d.numero) << base << " + " << liberati;
-            EXPECT_EQ(p.unita, d.unita) << base << " + " << liberati;
-        }
+    for (const auto& [prima, dopo, atteso] : casi) {
+        EXPECT_EQ(testoLiberiDaA(prima, dopo), atteso) << prima << " → " << dopo;
+        EXPECT_EQ(testoLiberiPrimaEDopo(prima, dopo), std::string(atteso) + ".");
+    }
 }
 
 }  // namespace

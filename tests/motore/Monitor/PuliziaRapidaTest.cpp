@@ -59,7 +59,7 @@ TEST_F(PuliziaRapida, RegistroNuovoHaLIntestazione) {
     scriviRegistroPuliziaRapida({}, 0, 0, 0);
     EXPECT_TRUE(registro().starts_with("# Registro delle pulizie di Velto\n\nOgni riga è un'azione fatta dopo la "
                                        "tua doppia conferma.\n\n## "));
-    EXPECT_NE(registro().find(" · pulizia rapida leggera dal pannello\n\nNiente liberato. Da "), std::string::npos);
+    EXPECT_NE(registro().find(" · pulizia rapida leggera dal pannello\n\nNiente liberato. Lo spazio libero resta "), std::string::npos);
 }
 
 TEST_F(PuliziaRapida, CancellaSoloCioCheESicuroNelFrattempo) {

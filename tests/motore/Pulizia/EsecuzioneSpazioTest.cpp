@@ -208,7 +208,7 @@ TEST_F(Esecuzione, UnaCorsaIntera) {
     EXPECT_GE(esito.rimossi, 2000);
     EXPECT_LT(esito.rimossi, 3'000'000'000);
     EXPECT_NE(r.find(" · analisi profonda dello spazio\n\nLiberati " + testoByte(esito.rimossi) +
-                     ". Da 10 GB a 13 GB liberi (variazione del disco: +2,5 GB). "
+                     ". Da 10 GB a 12,5 GB liberi (variazione del disco: +2,5 GB). "
                      "Nel Cestino: " + testoByte(giu) + ", tornano liberi quando lo svuoti.\n\n- Voce app · " +
                      testoByte(app) + " · eliminato (1 elemento)\n"),
               std::string::npos)
@@ -307,7 +307,7 @@ TEST_F(Esecuzione, NienteDaFareScriveComunqueIlRegistro) {
     EXPECT_TRUE(eventi_.empty());
     EXPECT_EQ(esito.prima, 10'000'000'000);
     EXPECT_EQ(esito.dopo, 12'500'000'000);
-    EXPECT_NE(registro().find("Niente liberato. Da 10 GB a 13 GB liberi (variazione del disco: +2,5 GB).\n"),
+    EXPECT_NE(registro().find("Niente liberato. Da 10 GB a 12,5 GB liberi (variazione del disco: +2,5 GB).\n"),
               std::string::npos);
 }
 
@@ -343,9 +343,10 @@ TEST_F(Esecuzione, LiberatiÈCiòCheSeNèAndatoNonLaVariazioneDelDisco) {
     const EsitoSpazio soloCestino = esegui({passo("giu2", Azione::cestino(), {altro}, 24'000'000)});
     EXPECT_EQ(byteLiberati(soloCestino), 0);
     EXPECT_EQ(soloCestino.nelCestino, giu2);
-    EXPECT_NE(registro().find("\n\nNiente liberato. Da "), std::string::npos) << registro();
+    EXPECT_NE(registro().find("\n\nNiente liberato. Lo spazio libero resta 9,9 GB (variazione del disco: Zero KB)."),
+              std::string::npos) << registro();
     EXPECT_NE(registro().find("\n\nLiberati " + testoByte(attesi) +
-                              ". Da 10,0 GB a 9,9 GB liberi (variazione del disco: −100 MB). "
+                              ". Da 10 GB a 9,9 GB liberi (variazione del disco: −100 MB). "
                               "Nel Cestino: " + testoByte(giu) + ", tornano liberi quando lo svuoti.\n"),
               std::string::npos)
         << registro();

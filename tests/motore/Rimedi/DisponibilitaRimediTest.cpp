@@ -1,5 +1,5 @@
-// Whether a remedy is offered here: each one needs what it works on and the
-// tool it works with on this computer, looked for before anything runs.
+// Whether a remedy is offered here: it needs what it works on on this
+// computer, looked for before anything runs.
 #include "motore/Rimedi/DisponibilitaRimedi.h"
 
 #include <gtest/gtest.h>
@@ -10,21 +10,15 @@
 namespace velto::prova {
 namespace {
 
-TEST(DisponibilitaRimedi, CiascunoSoloSeQuelloCheGliServeEQui) {
+TEST(DisponibilitaRimedi, LaCacheDNSSoloDoveLaTieneSystemdResolved) {
     LuoghiDiProva luoghi;
-    // A Linux home: no Mail database, no index tool.
-    EXPECT_EQ(motivoNonDisponibile("mail"), std::optional<std::string>(mailNonQui));
-    EXPECT_EQ(motivoNonDisponibile("spotlight"), std::optional<std::string>(spotlightNonQui));
-    EXPECT_EQ(motivoNonDisponibile("dns"), std::nullopt) << "the helper answers for the DNS cache itself";
-
-    // The database alone is not enough: its tool must be here too.
-    scriviFile(luoghi.casa() / "Library/Mail/V10/MailData/Envelope Index", "x");
-    EXPECT_EQ(motivoNonDisponibile("mail"), std::optional<std::string>(sqliteNonQui));
-    scriviStrumentoFinto(luoghi.radice() / "usr/bin/sqlite3", "exit 0");
-    EXPECT_EQ(motivoNonDisponibile("mail"), std::nullopt);
-
-    scriviStrumentoFinto(luoghi.radice() / "usr/bin/mdutil", "exit 0");
-    EXPECT_EQ(motivoNonDisponibile("spotlight"), std::nullopt);
+    EXPECT_EQ(motivoNonDisponibile("dns"), std::optional<std::string>(dnsNonQui));
+    // A file of that name is no running resolver.
+    scriviFile(luoghi.luoghi().diSistema(cartellaResolved), "x");
+    EXPECT_EQ(motivoNonDisponibile("dns"), std::optional<std::string>(dnsNonQui));
+    std::filesystem::remove(luoghi.luoghi().diSistema(cartellaResolved));
+    std::filesystem::create_directories(luoghi.luoghi().diSistema(cartellaResolved));
+    EXPECT_EQ(motivoNonDisponibile("dns"), std::nullopt);
 }
 
 }  // namespace

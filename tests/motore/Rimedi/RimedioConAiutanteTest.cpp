@@ -34,9 +34,9 @@ protected:
     }
     std::shared_ptr<prova::ServizioFinto> servizio_ = std::make_shared<prova::ServizioFinto>();
     fs::path presa() const { return cartella_ / "aiutante.sock"; }
-    std::optional<std::string> fuori(bool spotlight) {
+    std::optional<std::string> fuori() {
         std::optional<std::string> r;
-        std::thread([&] { r = rimedioConAiutante(spotlight); }).join();
+        std::thread([&] { r = rimedioConAiutante(); }).join();
         return r;
     }
     std::string registro() const { return prova::leggiFile(luoghi_.luoghi().registroPulizie()); }
@@ -56,7 +56,7 @@ TEST_F(RimedioAiutante, RispostaVuotaEFatto) {
         scriviTrama(fd, nlohmann::json::object(), std::chrono::seconds(2));
     });
     ASSERT_TRUE(aiutante.pronto());
-    EXPECT_EQ(fuori(false), std::nullopt);
+    EXPECT_EQ(fuori(), std::nullopt);
     EXPECT_EQ(aiutante.richieste().at(0), (nlohmann::json{{"metodo", "svuotaCacheDNS"}}));
     EXPECT_NE(registro().find(" · Svuota la cache DNS\n\n- Fatto.\n"), std::string::npos);
 }
@@ -66,13 +66,13 @@ TEST_F(RimedioAiutante, IlRifiutoDellAiutanteSiRiportaESiScrive) {
     prova::AiutanteFinto aiutante(presa(), [](int fd, const nlohmann::json&, prova::AiutanteFinto&) {
         scriviTrama(fd, {{"errore", "solo sul sistema vero"}}, std::chrono::seconds(2));
     });
-    EXPECT_EQ(fuori(true), "solo sul sistema vero");
-    EXPECT_NE(registro().find(" · Rifai l'indice di Spotlight\n\n- Non fatto: solo sul sistema vero.\n"), std::string::npos);
+    EXPECT_EQ(fuori(), "solo sul sistema vero");
+    EXPECT_NE(registro().find(" · Svuota la cache DNS\n\n- Non fatto: solo sul sistema vero.\n"), std::string::npos);
 }
 
 TEST_F(RimedioAiutante, SenzaAiutanteNonSiFa) {
     usa(false);
-    EXPECT_EQ(fuori(false), "serve l'aiutante di sistema (Impostazioni di Velto)");
+    EXPECT_EQ(fuori(), "serve l'aiutante di sistema (Impostazioni di Velto)");
     EXPECT_NE(registro().find("- Non fatto: serve l'aiutante di sistema (Impostazioni di Velto).\n"), std::string::npos);
 }
 
@@ -86,7 +86,7 @@ TEST_F(RimedioAiutante, SenzaNessunoCheChiedaLaPasswordDiceCosaFare) {
     servizio_->erroreRegistra = std::string(motivoNessunoChiedePassword);
     principale_->eseguiEAspetta([] { AiutanteDiSistema::condiviso().richiediDiNuovo(); });
     fs::create_directories(luoghi_.luoghi().diSistema("/run/systemd/resolve"));
-    const auto motivo = fuori(false);
+    const auto motivo = fuori();
     // The approval object is the process's: what it remembers is cleared for the tests after this one.
     servizio_->erroreRegistra.reset();
     principale_->eseguiEAspetta([] { AiutanteDiSistema::condiviso().richiediDiNuovo(); });

@@ -52,8 +52,8 @@ TEST(ClassificatoreArrivi, TipiDiFile) {
         Livello livello;
     };
     const std::vector<Caso> casi{
-        {"Setup.PKG", Tipo::pkg, "Pacchetto senza firma: Setup.PKG", Livello::info},
-        {"pacchetto.deb", Tipo::pkg, "Pacchetto senza firma: pacchetto.deb", Livello::info},
+        {"Setup.PKG", Tipo::pkg, "Pacchetto: Setup.PKG", Livello::info},
+        {"pacchetto.deb", Tipo::pkg, "Pacchetto: pacchetto.deb", Livello::info},
         {"archivio.tar.gz", Tipo::file, "archivio.tar.gz", Livello::pulito},
         {"avvia.command", Tipo::copione, "Copione scaricato: avvia.command", Livello::info},
         {"programma", Tipo::programma, "Programma senza firma: programma", Livello::info},
@@ -237,7 +237,7 @@ TEST(ClassificatoreArrivi, AppConInfoPlistOstile) {
         EXPECT_EQ(e.livello, Livello::sospetto) << c.nome;
         EXPECT_EQ(e.titolo, std::string("Non controllato: ") + c.nome);
         EXPECT_EQ(e.spiegazione, notaAppNonControllata(c.motivo)) << c.nome;
-        EXPECT_TRUE(e.spiegazione.starts_with("Non ho potuto controllarla: il suo Info.plist")) << e.spiegazione;
+        EXPECT_TRUE(e.spiegazione.starts_with("Velto non ha potuto controllarla: il suo Info.plist")) << e.spiegazione;
     }
     scriviFile(s / "Senza.app/Contents/MacOS/Senza", "#!/bin/sh\n");
     const auto senza = classificaArrivo((s / "Senza.app").string(), nullptr);

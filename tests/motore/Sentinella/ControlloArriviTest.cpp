@@ -205,7 +205,7 @@ TEST(ControlloArrivi, NienteLettoNonEMaiPulito) {
     ASSERT_EQ(senza.size(), 1u);
     EXPECT_EQ(senza[0].livello, Livello::sospetto);
     EXPECT_EQ(senza[0].titolo, "Non controllato: eicar.com");
-    EXPECT_TRUE(contiene(senza[0].spiegazione, "mancano le sue regole")) << senza[0].spiegazione;
+    EXPECT_TRUE(contiene(senza[0].spiegazione, "mancano le regole")) << senza[0].spiegazione;
     EXPECT_FALSE(contiene(senza[0].spiegazione, notaNessunaRegola)) << senza[0].spiegazione;
 
     const auto motore = MotoreAntivirus::crea(true);
@@ -216,7 +216,7 @@ TEST(ControlloArrivi, NienteLettoNonEMaiPulito) {
     fs::resize_file(grande, static_cast<std::uintmax_t>(massimoByteEsameArrivo) + 1);
     const auto troppo = classificaArrivo(grande.string(), motore.get());
     EXPECT_EQ(troppo.livello, Livello::info);
-    EXPECT_TRUE(contiene(troppo.spiegazione, "troppo grande per le regole (oltre 200 MB): controllato solo"))
+    EXPECT_TRUE(contiene(troppo.spiegazione, "troppo grande per le regole (oltre 200 MB): Velto ne ha controllato solo"))
         << troppo.spiegazione;
     const fs::path grandeDati = s / "film.dat";
     scriviFile(grandeDati, "dati");
@@ -229,7 +229,7 @@ TEST(ControlloArrivi, NienteLettoNonEMaiPulito) {
     const std::string chiuso = (s / "eicar.com").string();
     EXPECT_TRUE(comeNessuno([&] {
         const auto e = classificaArrivo(chiuso, motore.get());
-        return e.livello == Livello::sospetto && contiene(e.spiegazione, "Non l'ho potuto leggere") &&
+        return e.livello == Livello::sospetto && contiene(e.spiegazione, "Velto non l'ha potuto leggere") &&
                !contiene(e.spiegazione, notaNessunaRegola);
     }));
     // A folder on the way that cannot be entered hides the file as well.
@@ -244,7 +244,7 @@ TEST(ControlloArrivi, NienteLettoNonEMaiPulito) {
     const auto esaminati = esaminaArchiviArrivati({prima}, motore.get());
     ASSERT_EQ(esaminati.size(), 1u);
     EXPECT_EQ(esaminati[0].livello, Livello::info);
-    EXPECT_TRUE(contiene(esaminati[0].spiegazione, "Non ho potuto guardare dentro l'archivio")) << esaminati[0].spiegazione;
+    EXPECT_TRUE(contiene(esaminati[0].spiegazione, "Velto non ha potuto guardare dentro l'archivio")) << esaminati[0].spiegazione;
 }
 
 // A copy of the program alone (no rules bundle beside it, no rule library
@@ -272,7 +272,7 @@ TEST(ControlloArrivi, UnVeltoSenzaRegoleNonDicePulito) {
         ASSERT_TRUE(esiti && esiti->size() == 1) << conPacchetto << r.uscita << r.errore;
         const auto& e = esiti->front();
         EXPECT_EQ(e.livello, Livello::sospetto) << conPacchetto;
-        EXPECT_TRUE(contiene(e.spiegazione, "mancano le sue regole")) << conPacchetto << e.spiegazione;
+        EXPECT_TRUE(contiene(e.spiegazione, "mancano le regole")) << conPacchetto << e.spiegazione;
     }
 }
 
@@ -362,11 +362,11 @@ TEST(ControlloArrivi, UnCollegamentoSiGiudicaDaCioCuiPorta) {
     };
     const Caso casi[] = {
         {"a-eicar", altrove / "eicar.com", Livello::pericoloso,
-         "ho controllato il file a cui porta, «~/altrove/eicar.com». La quarantena sposta solo il collegamento"},
+         "Velto ha controllato il file a cui porta, «~/altrove/eicar.com». La quarantena sposta solo il collegamento"},
         {"catena", s / "a-eicar", Livello::pericoloso, "«~/altrove/eicar.com»"},
         {"a-pacco.zip", altrove / "pacco.zip", Livello::pericoloso, "dentro/eicar.com"},
-        {"a-ombra", luoghi.radice() / "etc/ombra", Livello::info, "fuori dai posti che Velto guarda"},
-        {"relativo", "../../radice/etc/ombra", Livello::info, "fuori dai posti che Velto guarda"},
+        {"a-ombra", luoghi.radice() / "etc/ombra", Livello::info, "porta fuori dai posti che guarda"},
+        {"relativo", "../../radice/etc/ombra", Livello::info, "porta fuori dai posti che guarda"},
         {"a-tubo", altrove / "tubo", Livello::info, "che non è un file ma una FIFO"},
         {"rotto", altrove / "niente", Livello::info, "che non c'è"},
         {"a-cartella", altrove, Livello::info, "È un collegamento alla cartella «~/altrove»"},
@@ -448,7 +448,7 @@ TEST(ControlloArrivi, ArchiviUnoDentroLAltroNelFiglio) {
     for (std::size_t i : {1u, 2u}) {
         const EsitoArrivo& e = (*esiti)[i];
         EXPECT_EQ(e.livello, Livello::info) << e.percorso;
-        EXPECT_TRUE(contiene(e.spiegazione, "solo in parte: va oltre i limiti di Velto")) << e.spiegazione;
+        EXPECT_TRUE(contiene(e.spiegazione, "solo in parte, perché va oltre i suoi limiti")) << e.spiegazione;
         EXPECT_FALSE(contiene(e.spiegazione, notaNessunaRegola)) << e.spiegazione;
     }
 }

@@ -65,6 +65,12 @@ TEST(LottiArrivi, UnioneTieneUnVerdettoPerPercorsoEIPiuNuovi) {
     u = riceviEsiti(arrivi, {verdetto("/c", Livello::pericoloso, 1, t0), verdetto("/d", Livello::info, 1, t0)});
     ASSERT_EQ(u.daNotificare.size(), 1u);
     EXPECT_EQ(u.daNotificare[0].percorso, "/c");
+    // Too large for the rules, it is told though only to know about: nothing else would say it was not read.
+    EsitoArrivo grande = verdetto("/film.mkv", Livello::info, 250'000'000, t0);
+    grande.spiegazione = std::string(notaTroppoGrandePerLeRegole).substr(1);
+    u = riceviEsiti(arrivi, {grande});
+    ASSERT_EQ(u.daNotificare.size(), 1u);
+    EXPECT_EQ(u.daNotificare[0].percorso, "/film.mkv");
     EXPECT_FALSE(riceviEsiti(arrivi, {}).salvare);
 }
 

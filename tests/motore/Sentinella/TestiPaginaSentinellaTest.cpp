@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "motore/Formato/Lingua.h"
+#include "motore/Sentinella/TestiSentinella.h"
 #include "supporto/Fixture.h"
 #include "piattaforma/Testo.h"
 
@@ -58,8 +59,6 @@ TEST_F(TestiPaginaSentinella, GliArriviDellaPagina) {
     EXPECT_EQ(p.daGuardare.size(), 1u);
     for (const auto& a : p.altri) EXPECT_NE(a.percorso, "/d/1");
 
-    EXPECT_EQ(titoloArrivi(true), "Arrivati e da guardare");
-    EXPECT_EQ(titoloArrivi(false), "Ultimi arrivi, tutti a posto");
     EsitoArrivo s = arrivo("/tmp/x.dmg", 1);
     EXPECT_EQ(lineaArrivo(s, "D"), "/tmp/x.dmg · D");
     s.sito = "esempio.it";
@@ -99,29 +98,54 @@ TEST_F(TestiPaginaSentinella, LArrivoMessoInQuarantenaHaLaSuaRiga) {
     EXPECT_FALSE(arrivoMessoInQuarantena(arrivi, eicar.id())) << "the record does not say it moved: no such line";
 }
 
-// A dangerous file the person let be and that still lies where it arrived
-// keeps the headline from saying all is well; one moved, gone, or only
-// suspicious does not.
-TEST_F(TestiPaginaSentinella, IlTitoloNonDiceTuttoAPostoConUnPericolosoLasciato) {
+// The headline counts what the list shows: never «tutti a posto» above a
+// short row whose file is still there and that was not checked, is only to
+// know about, or is a dangerous file the person let be; a row in quarantine,
+// gone, clean or a suspicious one let be leaves it at «tutti a posto».
+TEST_F(TestiPaginaSentinella, IlTitoloContaLeRigheCheMostra) {
     using L = EsitoArrivo::Livello;
     prova::CartellaTemporanea d;
-    for (const char* n : {"eicar.com", "strano.sh", "spostato.sh", "altro.exe"}) prova::scriviFile(d / n, "x");
-    auto lasciato = [&](const char* nome, L l, int secondi) {
-        EsitoArrivo a = arrivo((d / nome).string(), secondi, l);
-        a.lasciato = true;
+    for (const char* n : {"eicar.com", "strano.sh", "tubo", "foto.jpg", "programma", "spostato.sh"})
+        prova::scriviFile(d / n, "x");
+    const auto riga = [&](const char* nome, L l, bool lasciato = false) {
+        EsitoArrivo a = arrivo((d / nome).string(), 1, l);
+        if (lasciato) a.lasciato = true;
         return a;
     };
-    std::vector<EsitoArrivo> arrivi{lasciato("eicar.com", L::pericoloso, 1), lasciato("eicar.com", L::pericoloso, 1),
-                                    lasciato("strano.sh", L::sospetto, 2), lasciato("spostato.sh", L::pericoloso, 3),
-                                    lasciato("cancellato.exe", L::pericoloso, 4), arrivo((d / "altro.exe").string(), 5, L::pericoloso)};
-    arrivi[3].inQuarantena = "id";
-    EXPECT_EQ(pericolosiLasciati(arrivi), 1) << "two records of one arrival are one";
-    EXPECT_EQ(titoloArrivi(false, 1), "Ultimi arrivi: un file pericoloso che hai lasciato è ancora lì");
-    prova::scriviFile(d / "cancellato.exe", "x");
-    EXPECT_EQ(pericolosiLasciati(arrivi), 2);
-    EXPECT_EQ(titoloArrivi(false, 2), "Ultimi arrivi: 2 file pericolosi che hai lasciato sono ancora lì");
-    EXPECT_EQ(titoloArrivi(true, 2), "Arrivati e da guardare");
-    EXPECT_EQ(titoloArrivi(false, 0), "Ultimi arrivi, tutti a posto");
+    EsitoArrivo nonControllato = riga("tubo", L::info);
+    nonControllato.titolo = titoloNonControllato("tubo");
+    EsitoArrivo spostato = riga("spostato.sh", L::pericoloso);
+    spostato.inQuarantena = "scheda";
+    const EsitoArrivo lasciato = riga("eicar.com", L::pericoloso, true);
+    const EsitoArrivo sparito = riga("cancellato.exe", L::pericoloso, true);   // no file of that name
+    struct Caso {
+        const char* cosa;
+        ArriviDellaPagina p;
+        const char* titolo;
+    };
+    const Caso casi[] = {
+        {"an arrival to look at", {{riga("strano.sh", L::sospetto)}, {riga("foto.jpg", L::pulito)}}, "Arrivati e da guardare"},
+        {"clean, moved, gone and a suspicious one let be",
+         {{}, {riga("foto.jpg", L::pulito), spostato, sparito, riga("strano.sh", L::sospetto, true)}},
+         "Ultimi arrivi, tutti a posto"},
+        {"a dangerous one let be, twice on the list", {{}, {lasciato, lasciato, nonControllato}},
+         "Ultimi arrivi: un file pericoloso che hai lasciato è ancora lì"},
+        {"two dangerous ones let be", {{}, {lasciato, riga("programma", L::pericoloso, true)}},
+         "Ultimi arrivi: 2 file pericolosi che hai lasciato sono ancora lì"},
+        {"one not checked", {{}, {nonControllato, riga("foto.jpg", L::pulito)}}, "Ultimi arrivi: uno non controllato"},
+        {"two not checked", {{}, {nonControllato, [&] {
+                                      EsitoArrivo a = riga("foto.jpg", L::info);
+                                      a.titolo = titoloNonControllato("foto.jpg");
+                                      return a;
+                                  }()}},
+         "Ultimi arrivi: 2 non controllati"},
+        {"one to know about", {{}, {riga("programma", L::info)}}, "Ultimi arrivi: una cosa da sapere"},
+        {"two to know about", {{}, {riga("programma", L::info), riga("foto.jpg", L::info)}},
+         "Ultimi arrivi: 2 cose da sapere"},
+    };
+    for (const Caso& c : casi) EXPECT_EQ(titoloArrivi(c.p), c.titolo) << c.cosa;
+    // Gone from where it arrived, the row says so rather than its place.
+    EXPECT_EQ(statoArrivoBreve(sparito, false, true), "non c'è più");
 }
 
 TEST_F(TestiPaginaSentinella, LeRigheBreviNominanoIlLoroFile) {

@@ -112,27 +112,6 @@ void guardaCestiniDischi(VociDellaCorsa& voci) {
     }
 }
 
-void guardaPostaEliminata(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
-    const std::string posta = corsa.casa + "/Library/Mail";
-    std::int64_t totale = 0;
-    auto pesaCaselle = [&](const std::string& cartella) {
-        for (const auto& nome : elencaCartella(cartella)) {
-            const auto& eliminate = caselleEliminate();
-            if (std::find(eliminate.begin(), eliminate.end(), minuscolo(nome)) == eliminate.end()) continue;
-            if (const auto peso = pesaPercorso(cartella + "/" + nome)) totale += peso->liberabile;
-        }
-    };
-    for (const auto& versione : elencaCartella(posta)) {
-        if (!versione.starts_with("V")) continue;
-        const std::string v = posta + "/" + versione;
-        pesaCaselle(v);
-        for (const auto& conto : elencaCartella(v))
-            if (haTipoFile(v + "/" + conto, TipoFile::cartella)) pesaCaselle(v + "/" + conto);
-    }
-    if (totale >= limiti::sogliaPostaEliminataByte)
-        voci.avvisa(testoPostaEliminata(testoByte(totale)));
-}
-
 void guardaFotoEliminate(VociDellaCorsa& voci) {
     for (const auto& immagini : cartelleUtente(luoghi(), CartellaUtente::immagini))
         for (const auto& nome : elencaCartella(immagini.string())) {
@@ -140,24 +119,6 @@ void guardaFotoEliminate(VociDellaCorsa& voci) {
             voci.avvisa(testoFotoEliminate);
             return;
         }
-}
-
-void guardaAllegatiMail(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
-    const std::string allegati = corsa.casa + "/Library/Containers/com.apple.mail/Data/Library/Mail Downloads";
-    if (!cartellaApribile(allegati)) return;
-    const auto peso = pesaPercorso(allegati);
-    Ritrovamento r;
-    r.grado = 3;
-    r.gruppo = "Mail";
-    r.titolo = titoloAllegatiMail;
-    r.percorsi = percorsiIn(elencaCartella(allegati), allegati);
-    if (peso) r.byte = peso->liberabile;
-    r.spiegazione = spiegaAllegatiMail;
-    r.cosaPerdi = perdiAllegatiMail;
-    r.azione = VoceSpazio::Azione::cestino();
-    r.consigliato = true;
-    r.data = ultimaModifica(allegati, 0);
-    voci.aggiungi(std::move(r));
 }
 
 void guardaBackupDispositivi(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
@@ -198,20 +159,12 @@ std::string contaElementi(std::size_t quanti) {
     return quanti == 1 ? "1 elemento" : std::to_string(quanti) + " elementi";
 }
 
-const std::vector<std::string>& caselleEliminate() {
-    static const std::vector<std::string> nomi{"deleted messages.mbox", "trash.mbox", "cestino.mbox",
-                                               "messaggi eliminati.mbox"};
-    return nomi;
-}
-
 void guardaCestiniEBackup(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
     guardaCestinoUtente(voci);
     if (haAccessoCompleto()) {
         guardaCestiniDischi(voci);
-        guardaPostaEliminata(corsa, voci);
         guardaFotoEliminate(voci);
     }
-    guardaAllegatiMail(corsa, voci);
     guardaBackupDispositivi(corsa, voci);
 }
 

@@ -20,9 +20,6 @@ inline constexpr double etaLogGiorni = 1;
 inline constexpr std::int64_t etaAvanziGiorni = 7;
 inline constexpr std::int64_t sogliaCondivisaByte = 209715200;
 
-// Deleted mail is mentioned from 50 MiB.
-inline constexpr std::int64_t sogliaPostaEliminataByte = 52428800;
-
 // Chats: counted from 1 MiB, an item of their own from 300 MiB.
 inline constexpr std::int64_t sogliaChatMinimaByte = 1048576;
 inline constexpr std::int64_t sogliaChatPesanteByte = 314572800;

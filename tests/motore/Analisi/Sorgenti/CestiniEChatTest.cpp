@@ -107,14 +107,8 @@ TEST_F(CestiniEChat, cestinoDellUtenteEDeiDischi) {
     EXPECT_EQ(analisi.voci.elenco()[2].titolo, "Svuota il Cestino del disco «Condiviso» (1 elemento)");
 }
 
-TEST_F(CestiniEChat, mailFotoEBackup) {
-    const fs::path posta = casa() / "Library/Mail";
-    fileAllocato(posta / "V10/conto/Deleted Messages.mbox/m", 30 * MiB);
-    fileAllocato(posta / "V10/Cestino.mbox/m", 21 * MiB);
-    fileAllocato(posta / "v9/conto/Trash.mbox/m", 60 * MiB);
+TEST_F(CestiniEChat, fotoEBackup) {
     scriviFile(casa() / "Pictures/Foto.PhotosLibrary/x", "x");
-    const fs::path allegati = casa() / "Library/Containers/com.apple.mail/Data/Library/Mail Downloads";
-    fileAllocato(allegati / "ABC/fattura.pdf", 2 * MiB);
 
     const fs::path backup = casa() / "Library/Application Support/MobileSync/Backup";
     fileAllocato(backup / "00008030-A/Manifest.db", 3 * MiB);
@@ -129,24 +123,11 @@ TEST_F(CestiniEChat, mailFotoEBackup) {
     fileAllocato(backup / ".nascosto/Manifest.db", 3 * MiB);
 
     sorgentiAnalisi().guardaCestiniEBackup(analisi);
-    ASSERT_EQ(analisi.voci.avvisi().size(), 2u);
-    EXPECT_TRUE(analisi.voci.avvisi()[0].starts_with("Mail tiene 53,")) << analisi.voci.avvisi()[0];
-    EXPECT_TRUE(analisi.voci.avvisi()[1].starts_with("Foto tiene per 30 giorni"));
-
-    const auto* mail = voceConTitolo(analisi.voci.elenco(), "Allegati di Mail già aperti");
-    ASSERT_TRUE(mail);
-    EXPECT_EQ(mail->percorsi, std::vector<std::string>{(allegati / "ABC").string()});
-    EXPECT_EQ(mail->azione, VoceSpazio::Azione::cestino());
-    EXPECT_TRUE(mail->consigliato);
+    ASSERT_EQ(analisi.voci.avvisi().size(), 1u);
+    EXPECT_TRUE(analisi.voci.avvisi()[0].starts_with("Foto tiene per 30 giorni"));
     EXPECT_TRUE(voceConTitolo(analisi.voci.elenco(), "Backup di iPhone di Anna del 6 dicembre 2025"));
     EXPECT_TRUE(voceConTitolo(analisi.voci.elenco(), "Backup di un dispositivo del 7 giugno 2026"));
-    EXPECT_EQ(analisi.voci.elenco().size(), 3u);
-}
-
-TEST_F(CestiniEChat, postaEliminataSottoLaSoglia) {
-    fileAllocato(casa() / "Library/Mail/V10/Trash.mbox/m", 40 * MiB);
-    sorgentiAnalisi().guardaCestiniEBackup(analisi);
-    EXPECT_TRUE(analisi.voci.avvisi().empty());
+    EXPECT_EQ(analisi.voci.elenco().size(), 2u);
 }
 
 TEST_F(CestiniEChat, chatDiWhatsAppConNomiDaCopiePrivate) {

@@ -1,4 +1,4 @@
-#include "Prove/ProveCestinoMail.h"
+#include "Prove/ProveCestino.h"
 
 #include <filesystem>
 #include <optional>
@@ -9,8 +9,6 @@
 #include "Prove/ArgomentiProve.h"
 #include "motore/Disinstalla/Identita.h"
 #include "motore/Formato/FormatoByte.h"
-#include "motore/Rimedi/RiparaMail.h"
-#include "motore/Sistema/Comandi.h"
 #include "piattaforma/CartellaPrivata.h"
 #include "piattaforma/FileAtomico.h"
 #include "piattaforma/Luoghi.h"
@@ -21,30 +19,9 @@ namespace fs = std::filesystem;
 
 // The scratch folders are private ones (0700, a fresh mkdtemp name each run,
 // removed without following links), never a fixed name in the shared /tmp.
-inline constexpr const char* prefissoMail = "velto-prova-mail";
 inline constexpr const char* prefissoCestino = "velto-prova-cestino";
-inline constexpr const char* sqlite = "/usr/bin/sqlite3";
-inline constexpr std::size_t byteDatabaseRotto = 8192;
 inline constexpr std::size_t byteCacheGrande = 2000000;
 inline constexpr std::size_t byteCachePiccola = 10000;
-
-// WAL, a table of 20,000 rows of 200 random bytes each, then every even row deleted.
-inline constexpr const char* sqlDatabaseDiProva =
-    "PRAGMA journal_mode=WAL;"
-    "CREATE TABLE m(id INTEGER PRIMARY KEY, testo TEXT);"
-    "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 20000) "
-    "INSERT INTO m(id, testo) SELECT x, hex(randomblob(200)) FROM c;"
-    "DELETE FROM m WHERE id % 2 = 0;";
-
-std::string senzaSpazi(const std::string& testo) {
-    const auto inizio = testo.find_first_not_of(" \t\r\n");
-    if (inizio == std::string::npos) return "";
-    return testo.substr(inizio, testo.find_last_not_of(" \t\r\n") - inizio + 1);
-}
-
-std::string righe(const std::string& database) {
-    return senzaSpazi(eseguiComandoConEsito(sqlite, {database, "SELECT count(*) FROM m;"}).uscita);
-}
 
 std::optional<CartellaPrivata> cartellaDiProva(const char* prefisso) {
     spazzaCartellePrivate(prefisso);   // what an interrupted run left
@@ -82,31 +59,6 @@ std::string creaAppDiProva(const std::string& nome, const std::string& bid, cons
     return bundle.string();
 }
 
-std::vector<std::string> righeProvaMail() {
-    const auto scratch = cartellaDiProva(prefissoMail);
-    if (!scratch) return {"ERRORE: cartella di prova non creata"};
-    const std::string cartella = scratch->percorso().string();
-    const std::string database = cartella + "/Envelope Index";
-    (void)eseguiComandoConEsito(sqlite, {database, sqlDatabaseDiProva});
-    const std::string prima = righe(database);
-    const EsitoMail esito = ricompattaDatabaseMail(database, cartella + "/Copia");
-    const std::string dopo = righe(database);
-
-    std::vector<std::string> r{"prima " + testoByte(esito.prima) + ", dopo " + testoByte(esito.dopo) + " · righe " +
-                               prima + " → " + dopo};
-    r.push_back(esito.errore ? "ERRORE: " + *esito.errore : "OK: nessun errore");
-    r.push_back(fs::exists(cartella + "/Copia/Envelope Index") ? "OK: copia di sicurezza fatta"
-                                                               : "ERRORE: niente copia");
-    r.push_back(prima == dopo ? "OK: le righe sono tutte lì" : "ERRORE: righe diverse");
-
-    const std::string rotto = cartella + "/rotto.db";
-    (void)scriviFileAtomico(rotto, std::string(byteDatabaseRotto, 'A'));
-    const EsitoMail suRotto = ricompattaDatabaseMail(rotto, cartella + "/Copia2");
-    r.push_back(suRotto.errore ? "OK: il database rotto non si tocca (" + *suRotto.errore + ")"
-                               : "ERRORE: ha toccato un database rotto");
-    return r;
-}
-
 std::vector<std::string> righeProvaCestino() {
     const auto scratch = cartellaDiProva(prefissoCestino);
     if (!scratch) return {"ERRORE: cartella di prova non creata"};
@@ -135,17 +87,11 @@ std::vector<std::string> righeProvaCestino() {
     return r;
 }
 
-bool avviaProveCestinoMail(const ArgomentiProve& a) {
-    using Prova = std::vector<std::string> (*)();
-    const std::pair<const char*, Prova> prove[] = {{"--prova-mail", &righeProvaMail},
-                                                   {"--prova-cestino", &righeProvaCestino}};
-    for (const auto& prova : prove) {
-        if (const auto file = a.dopo(prova.first)) {
-            std::thread([file = *file, corpo = prova.second] { scriviEsitoEdEsci(corpo(), file); }).detach();
-            return true;
-        }
-    }
-    return false;
+bool avviaProveCestino(const ArgomentiProve& a) {
+    const auto file = a.dopo("--prova-cestino");
+    if (!file) return false;
+    std::thread([file = *file] { scriviEsitoEdEsci(righeProvaCestino(), file); }).detach();
+    return true;
 }
 
 }  // namespace velto::Prove

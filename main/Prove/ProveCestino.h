@@ -1,9 +1,8 @@
 #pragma once
-// Two trials on throw-away data of features that would otherwise touch the
-// user's real files: "--prova-mail" (the Mail database repair on a scratch
-// copy and on a broken file) and "--prova-cestino" (whether an app found in
-// the Trash earns the offer to remove its leftovers). Each writes one verdict
-// line per check, removes what it made and ends the process.
+// A trial on throw-away data of a feature that would otherwise touch the
+// user's real files: "--prova-cestino" (whether an app found in the Trash
+// earns the offer to remove its leftovers). It writes one verdict line per
+// check, removes what it made and ends the process.
 #include <string>
 #include <vector>
 
@@ -12,9 +11,8 @@ namespace velto::Prove {
 class ArgomentiProve;
 
 // The dispatcher's entries: true when the switch and its file were given.
-bool avviaProveCestinoMail(const ArgomentiProve& argomenti);
+bool avviaProveCestino(const ArgomentiProve& argomenti);
 
-std::vector<std::string> righeProvaMail();
 std::vector<std::string> righeProvaCestino();
 
 // A bundle "<cartella>/<nome>.app" with an empty "Contents/MacOS" and an

@@ -1,0 +1,19 @@
+#pragma once
+// An arrival's quarantine state read from the quarantine itself, so that it
+// is one state whichever page moved it (its own row, Sicurezza's findings,
+// the general check's) or put it back.
+#include <vector>
+
+#include "motore/Antivirus/ElementoQuarantena.h"
+#include "motore/Sentinella/EsitoArrivo.h"
+
+namespace velto {
+
+// Marks each record whose file went into quarantine after it arrived (a card
+// whose original path is the record's, dated from its arrival on) with that
+// card; a record whose card left the quarantine is no longer in it, and is
+// let be when its file is back where it arrived (put back by the person).
+// True when a record changed.
+bool allineaAllaQuarantena(std::vector<EsitoArrivo>& arrivi, const std::vector<ElementoQuarantena>& schede);
+
+}  // namespace velto
