@@ -14,14 +14,14 @@ namespace velto {
 inline constexpr const char* titoloSpiegaAiutante = "Le parti di sistema, con la password di amministratore.";
 inline constexpr const char* titoloAspettaAiutante = "Scrivi la password di amministratore.";
 inline constexpr const char* paragrafoSpiegaAiutante =
-    "Alcune pulizie e controlli toccano cartelle del sistema: le cache chiuse a chiave, i resoconti dei crash, i "
-    "servizi di sistema, le app che si aprono all'accesso di ogni utente e la quarantena dei file di sistema. Velto "
+    "Alcune pulizie e controlli toccano cartelle del sistema: i vecchi log archiviati del sistema, i resti delle "
+    "app che disinstalli, i servizi di sistema, le app che si aprono all'accesso di ogni utente e la quarantena dei file di sistema. Velto "
     "le affida a un piccolo aiutante di sistema, che fa un lavoro solo dopo il sì del sistema.";
 inline constexpr std::array<const char*, 3> puntiAiutante{
     "Parte solo quando serve e si chiude dopo 10 secondi: a riposo non pesa niente.",
     "Fa solo questi lavori, con cartelle e nomi controllati. Niente comandi liberi.",
     "Ogni richiesta passa da polkit, il servizio del sistema che chiede la password di amministratore: dopo la "
-    "password, per qualche minuto, non te la chiede di nuovo per le richieste dello stesso tipo.",
+    "password, di solito per qualche minuto non te la chiede di nuovo per le richieste dello stesso tipo.",
 };
 inline constexpr const char* notaSpiegaAiutante =
     "Dopo «Approva» il sistema ti chiede la password di amministratore per accendere l'aiutante. Lo togli quando "
@@ -51,10 +51,10 @@ inline constexpr const char* tastoRichiediPassword = "Richiedi la password";
 // The setting that switches it on: one password, once, instead of one at every system part.
 inline constexpr const char* rigaAiutanteDiSistema = "Aiutante di sistema";
 inline constexpr const char* notaImpostazioniAiutante =
-    "Pulisce le cache chiuse a chiave, i resoconti dei crash e i resti d'installazione; spegne i "
+    "Toglie i vecchi log archiviati del sistema e i resti delle app che disinstalli; spegne i "
     "servizi di sistema; legge le app che si aprono all'accesso di ogni utente; mette in quarantena i file di "
-    "sistema. Ogni richiesta passa da polkit, che chiede la password di amministratore e per qualche minuto non "
-    "la richiede per le richieste dello stesso tipo. Parte solo quando serve e si chiude dopo 10 secondi. Senza, "
+    "sistema. Ogni richiesta passa da polkit, che chiede la password di amministratore e di solito per qualche "
+    "minuto non la richiede per le richieste dello stesso tipo. Parte solo quando serve e si chiude dopo 10 secondi. Senza, "
     "Velto salta queste parti.";
 // The settings' note when the helper answers this Velto with a refusal.
 inline constexpr const char* notaAiutanteRifiuta = "L'aiutante è acceso, ma non risponde a questa Velto: ";
