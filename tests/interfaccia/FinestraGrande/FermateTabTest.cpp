@@ -46,6 +46,7 @@
 #include "interfaccia/Controlli/SchermataResoconto.h"
 #include "interfaccia/FermateTab.h"
 #include "interfaccia/FuochiUditi.h"
+#include "interfaccia/TastieraSulNiente.h"
 #include "interfaccia/TestiDelloStato.h"
 #include "interfaccia/PagineDiProva.h"
 #include "interfaccia/Puntini/GuidaTastiera.h"
@@ -258,6 +259,8 @@ protected:
         for (const Stato& s : stati) {
             auto uditi = std::make_unique<prova::FuochiUditi>();
             uditiAdesso_ = uditi.get();
+            // Watched from the way there on: each step of a running task counts, not only where it stops.
+            prova::TastieraSulNiente sulNiente;
             QWidget* vista = s.porta();
             if (!vista) {
                 uditiAdesso_ = nullptr;
@@ -271,6 +274,8 @@ protected:
             if (!s.azione.empty()) controllaDomanda(s);
             controllaUditi(s, *uditi);
             if (s.inCima) controllaInCima(s, *contenuto_->contenuto());
+            sulNiente.leggiAdesso();
+            for (const std::string& m : sulNiente.momenti()) ADD_FAILURE() << s.pagina << ", " << s.stato << ": " << m;
             uditiAdesso_ = nullptr;
             uditi.reset();
             if (!s.ritorno.empty()) {
@@ -826,6 +831,7 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          paginaAI = std::make_unique<VistaSpazzaturaAI>(*statoAI);
                          paginaAI->resize(760, 1000);
                          paginaAI->show();
+                         fuocoDovutoA(paginaAI.get());   // as the window hands a page the keyboard
                          MotoreStatoAI& ai = statoAI->motore();
                          if (!prova::aspettaFinche([&] { return !ai.cerca() && ai.analisi(); })) return nullptr;
                          return ferma(*paginaAI);
@@ -1001,6 +1007,7 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          paginaPrivacy = std::make_unique<ModalePrivacy>(*privacy, true);
                          paginaPrivacy->resize(720, 900);
                          paginaPrivacy->show();
+                         fuocoDovutoA(paginaPrivacy.get());
                          if (!prova::aspettaFinche([&] { return privacy->letti() && !privacy->leggendo(); })) return nullptr;
                          for (const auto& g : privacy->gruppi()) privacy->invertiTendina(g.first);
                          prova::smaltisciEventi();
@@ -1024,11 +1031,29 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                              !prova::aspettaFinche([&] { return privacy->passo() == P::fatta && !privacy->leggendo(); }))
                              return nullptr;
                          return ferma(*paginaPrivacy);
+                     }, nullptr, "Sì, togli per sempre", "", Udito::paroleDellaFine});
+    // Every trace left removed, then «Fatto»: the list read again is empty, and the keyboard still on a control it shows.
+    stati.push_back({"privacy", "after «Fatto» with nothing left", [&]() -> QWidget* {
+                         using P = PassoPrivacy;
+                         if (!premiConLaTastiera(*paginaPrivacy, QStringLiteral("Fatto")) ||
+                             !prova::aspettaFinche([&] { return privacy->passo() == P::scelta && !privacy->leggendo(); }))
+                             return nullptr;
+                         for (const VocePrivacy& v : privacy->voci())
+                             if (privacy->puoScegliere(v.id()) && !privacy->scelte().count(v.id())) privacy->invertiScelta(v.id());
+                         prova::smaltisciEventi();
+                         if (!premi(tastoCheComincia(*paginaPrivacy, QStringLiteral("Togli "))) ||
+                             !prova::aspettaFinche([&] { return privacy->passo() == P::conferma; }) ||
+                             !premiConLaTastiera(*paginaPrivacy, QStringLiteral("Sì, togli per sempre")) ||
+                             !prova::aspettaFinche([&] { return privacy->passo() == P::fatta && !privacy->leggendo(); }) ||
+                             !premiConLaTastiera(*paginaPrivacy, QStringLiteral("Fatto")) ||
+                             !prova::aspettaFinche([&] { return privacy->passo() == P::scelta && !privacy->leggendo(); }))
+                             return nullptr;
+                         return privacy->voci().empty() ? ferma(*paginaPrivacy) : nullptr;
                      }, [&] {
                          paginaPrivacy.reset();
                          privacy.reset();
                          casaPrivacy.reset();
-                     }, "Sì, togli per sempre", "", Udito::paroleDellaFine});
+                     }, "Fatto"});
     std::unique_ptr<prova::MacchinaServizi> macchina;
     std::unique_ptr<PannelloServizi> servizi;
     std::unique_ptr<PannelloAccesso> accesso;
