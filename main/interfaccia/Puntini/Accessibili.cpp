@@ -497,6 +497,8 @@ void dopoUnAttimoDiFuoco(QWidget* w) {
     });
 }
 
+bool fuocoNonAncoraDetto(const QWidget* w) { return w && inAttesaDiDirsi() == w; }
+
 void ridaiFuocoInSilenzio(QWidget* w) {
     if (!w) return;
     taciIlProssimoFuocoDi(w);

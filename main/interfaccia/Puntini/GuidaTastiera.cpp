@@ -243,6 +243,7 @@ protected:
                 return tasto(o, static_cast<QKeyEvent*>(e));
             case QEvent::MouseButtonPress:
                 dovuto_ = false;
+                inSosta_ = nullptr;
                 return false;
             case QEvent::FocusIn:
                 if (o->isWidgetType()) {
@@ -301,10 +302,10 @@ public:
     void aspettaIl(QWidget* spento) {
         perso(spento);
         aspettaSpento_ = true;
-        // A control that stays off (its reading left nothing to act on) holds
-        // the keyboard no longer: it goes to the nearest control as it would have at once.
+        // A control that stays off with nothing shown to wait on holds the
+        // keyboard no longer: it goes to the nearest control as it would have at once.
         QTimer::singleShot(attesaDiUnoSpento, this, [this, spento = QPointer<QWidget>(spento)] {
-            if (!aspettaSpento_ || perso_ != spento) return;
+            if (!aspettaSpento_ || perso_ != spento || inSosta_) return;
             aspettaSpento_ = false;
             sistemaDopo();
         });
@@ -330,7 +331,7 @@ private:
 
     bool tasto(QObject* o, QKeyEvent* k) {
         // A key of the person: the keyboard is where the person has it.
-        if (!k->isAutoRepeat()) dovuto_ = false;
+        if (!k->isAutoRepeat()) dovuto_ = false, inSosta_ = nullptr;
         if (!o->isWidgetType() || QApplication::focusWidget() != o) return false;
         auto* w = static_cast<QWidget*>(o);
         if (tastoCheFaPremere(k)) {
@@ -435,8 +436,18 @@ private:
         if (!dovuto_ || !regione_ || !regione_->isVisible()) return;
         QWidget* dove = scegli();
         if (!dove) return;   // nothing to hand it to yet: the next control the page shows takes it
-        dovuto_ = false;
+        // Back from where it waited, before a screen reader heard that place:
+        // it is still on this control and hears nothing of the round trip.
+        const bool diRitorno = inSosta_ && dove == primaDellaSosta_ && fuocoNonAncoraDetto(inSosta_);
+        // A control its own press turned off is waited for on what the page
+        // shows of that work (its reading's progress): the keyboard stays the page's.
+        const bool sosta = aspettaSpento_ && dove != perso_ && diceComeVaUnCompito(dove);
+        if (sosta && !inSosta_) primaDellaSosta_ = QApplication::focusWidget();
+        if (!sosta) aspettaSpento_ = aspettaSpento_ && dove == perso_;
+        inSosta_ = sosta ? dove : nullptr;
+        dovuto_ = sosta;
         sistemando_ = true;
+        if (diRitorno) taciIlProssimoFuocoDi(dove);
         dove->setFocus(Qt::OtherFocusReason);
         sistemando_ = false;
     }
@@ -450,8 +461,10 @@ private:
         QWidget* f = regione_->window();
         // The very control the person was on, back again: even a switch is theirs to keep.
         if (perso_ && fermata(perso_, f) && !sottoFuori(perso_)) return perso_;
-        // Still off, its own press's work not done: nothing else is heard meanwhile.
-        if (aspettaSpento_ && perso_ && perso_->isVisible()) return nullptr;
+        // Still off, its own press's work not done: the keyboard waits on what
+        // the page shows of that work, and nothing else is heard meanwhile.
+        if (aspettaSpento_ && perso_ && perso_->isVisible())
+            if (QWidget* lavoro = lavoroInCorso(f)) return lavoro;
         QWidget* dentro = regione_;
         bool vicino = false;
         if (perso_ && perso_->window() == f) {
@@ -499,7 +512,24 @@ private:
         return candidati.front();
     }
 
+    // The shown progress of a work under way in the region (a page read
+    // again), the nearest to where the keyboard was; none when it shows none.
+    QWidget* lavoroInCorso(QWidget* finestra) const {
+        if (inSosta_ && fermata(inSosta_, finestra)) return inSosta_;
+        QWidget* meglio = nullptr;
+        qint64 vicino = std::numeric_limits<qint64>::max();
+        for (QWidget* w = finestra->nextInFocusChain(); w && w != finestra; w = w->nextInFocusChain())
+            if (daDare(w, finestra) && diceComeVaUnCompito(w) && regione_->isAncestorOf(w))
+                if (const qint64 d = distanza(dove_, QRect(w->mapTo(finestra, QPoint(0, 0)), w->size())); d < vicino) {
+                    vicino = d;
+                    meglio = w;
+                }
+        return meglio;
+    }
+
     QPointer<QWidget> perso_;
+    QPointer<QWidget> inSosta_;   // where the keyboard waits for perso_, turned off, to come back
+    QPointer<QWidget> primaDellaSosta_;   // the control a screen reader was on when it began to wait
     QPointer<QWidget> regione_;   // where the keyboard is owed: the window it was lost in, or a new page
     QPointer<QWidget> esito_;     // the outcome it is owed to, while that is not shown yet
     QRect dove_;

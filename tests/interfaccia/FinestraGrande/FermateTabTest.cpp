@@ -1007,9 +1007,10 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          paginaPrivacy = std::make_unique<ModalePrivacy>(*privacy, true);
                          paginaPrivacy->resize(720, 900);
                          paginaPrivacy->show();
-                         fuocoDovutoA(paginaPrivacy.get());
                          if (!prova::aspettaFinche([&] { return privacy->letti() && !privacy->leggendo(); })) return nullptr;
                          for (const auto& g : privacy->gruppi()) privacy->invertiTendina(g.first);
+                         prova::smaltisciEventi();
+                         fuocoDovutoA(paginaPrivacy.get());   // as the window hands a page the keyboard
                          prova::smaltisciEventi();
                          return paginaPrivacy.get();
                      }, nullptr});
