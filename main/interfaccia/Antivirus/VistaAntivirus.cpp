@@ -280,6 +280,10 @@ void VistaAntivirus::aggiornaDestra() {
     avanzamento_ = nullptr;
     auto* scorre = new ScorreConSfumatura(costruisciDestra(nome));
     sostituisci(destra_, scorre, colonnaDestra_);
+    // A move just ended: its outcome's words take the keyboard that answered it, however fast it went.
+    const bool finita = m.fase() == FaseAntivirus::fatta;
+    if (finita && !mossaFinita_) fuocoAllEsito(scorre);
+    mossaFinita_ = finita;
     if (altezza > 0) {
         scorre->area()->widget()->adjustSize();
         scorre->area()->verticalScrollBar()->setValue(altezza);

@@ -391,6 +391,9 @@ private:
         allaFine_ = prima->property(proprietaAvanzamento).toBool();
         regione_ = prima->window();
         dove_ = QRect(prima->mapTo(regione_, QPoint(0, 0)), prima->size());
+        // Where it stood, kept: a control taken out of its parent as it goes
+        // (a bar whose buttons are built anew) still hands the keyboard to its neighbours.
+        suDelPerso_ = prima->parentWidget();
         dovuto_ = true;
         sistemaDopo();
     }
@@ -467,9 +470,10 @@ private:
             if (QWidget* lavoro = lavoroInCorso(f)) return lavoro;
         QWidget* dentro = regione_;
         bool vicino = false;
-        if (perso_ && perso_->window() == f) {
+        const bool staccato = perso_ && perso_->window() != f && suDelPerso_ && suDelPerso_->window() == f;
+        if (perso_ && (perso_->window() == f || staccato)) {
             QWidget* andato = perso_;
-            QWidget* su = perso_->parentWidget();
+            QWidget* su = staccato ? suDelPerso_.data() : perso_->parentWidget();
             while (su && !su->isVisible()) {
                 andato = su;
                 su = su->parentWidget();
@@ -495,6 +499,10 @@ private:
         // its progress or its «Ferma», not on the sentence beside its button.
         if (std::any_of(candidati.begin(), candidati.end(), [](QWidget* w) { return !sonoParoleDellaFine(w); }))
             std::erase_if(candidati, [](QWidget* w) { return sonoParoleDellaFine(w); });
+        // A task under way that the page shows: the keyboard waits on it, not on a control further on.
+        if (perso_ && !allaFine_ && !esito_ && !diceComeVaUnCompito(perso_))
+            for (QWidget* w : candidati)
+                if (diceComeVaUnCompito(w)) return w;
         if (vicino) {
             QWidget* piuVicino = nullptr;
             qint64 meglio = std::numeric_limits<qint64>::max();
@@ -528,6 +536,7 @@ private:
     }
 
     QPointer<QWidget> perso_;
+    QPointer<QWidget> suDelPerso_;   // its parent when it went
     QPointer<QWidget> inSosta_;   // where the keyboard waits for perso_, turned off, to come back
     QPointer<QWidget> primaDellaSosta_;   // the control a screen reader was on when it began to wait
     QPointer<QWidget> regione_;   // where the keyboard is owed: the window it was lost in, or a new page

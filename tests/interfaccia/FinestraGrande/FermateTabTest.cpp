@@ -736,10 +736,40 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          if (!premiConLaTastiera(finestra_, QStringLiteral("Dettagli ›")) || !mostrata<PaginaAntivirus>())
                              return nullptr;
                          return pagina(VoceIndice::sicurezza);
+                     }, nullptr, "Dettagli ›"});
+    // Its own question, from its bar, as Sicurezza's is asked: heard with the
+    // question from the button the keyboard is handed to, answered by Space
+    // there, and ended on the outcome's words.
+    stati.push_back({"sicurezza", "the antivirus's details, its confirmation", [&]() -> QWidget* {
+                         // The findings left chosen again, as the person ticks them.
+                         std::set<std::string> tutti;
+                         if (const auto& e = antivirus.risultato().esito())
+                             for (const TrovatoAntivirus& t : e->trovati) tutti.insert(t.percorso);
+                         antivirus.risultato().impostaScelti(std::move(tutti));
+                         prova::smaltisciEventi();
+                         if (!premi(tastoCheComincia(finestra_, QStringLiteral("Metti in quarantena"))) ||
+                             !prova::aspettaFinche([&] { return antivirus.fase() == FaseAntivirus::conferma; }))
+                             return nullptr;
+                         return pagina(VoceIndice::sicurezza);
+                     }, nullptr, "Metti in quarantena", "", Udito::dallAzione, false, [](QWidget&) {
+                         const auto* f = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+                         EXPECT_TRUE(f && (f->text() == QStringLiteral("Sì, sposta") || f->text() == QStringLiteral("Annulla")))
+                             << "sicurezza, the antivirus's details: its question opens on "
+                             << (f ? f->text().toStdString() : std::string("nothing")) << ", not on one of its answers";
+                     }});
+    stati.push_back({"sicurezza", "the antivirus's details, at the end of its move", [&]() -> QWidget* {
+                         QWidget* si = tastoVisibile(finestra_, QStringLiteral("Sì, sposta"));
+                         if (!si) return nullptr;
+                         si->setFocus(Qt::TabFocusReason);
+                         prova::smaltisciEventi();
+                         tastoPremuto();
+                         QTest::keyClick(si, Qt::Key_Space);
+                         if (!prova::aspettaFinche([&] { return antivirus.fase() == FaseAntivirus::fatta; })) return nullptr;
+                         return pagina(VoceIndice::sicurezza);
                      }, [&] {
                          m.giro().chiudiAntivirus();
                          prova::smaltisciEventi();
-                     }, "Dettagli ›"});
+                     }, "Sì, sposta", "", Udito::paroleDellaFine});
     bool finestraContata = false;
     // The helper's card, asked for over Sicurezza, then declined: the page comes back with the keyboard on it.
     stati.push_back({"aiutante", "its card over Sicurezza", [&]() -> QWidget* {
