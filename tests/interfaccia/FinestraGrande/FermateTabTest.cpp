@@ -1183,7 +1183,7 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                              }))
                              return nullptr;
                          return sospesa.get();
-                     }, nullptr, "Pulisci"});
+                     }, nullptr, "Pulisci", "Annulla"});
     stati.push_back({"pannello", "at the end of its quick clean", [&]() -> QWidget* {
                          if (!premiConLaTastiera(*sospesa, QStringLiteral("Elimina 2 MB"))) return nullptr;
                          if (!prova::aspettaFinche([&] {
@@ -1192,7 +1192,17 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                              }))
                              return nullptr;
                          return sospesa.get();
-                     }, [&] { sospesa.reset(); }, "Elimina 2 MB", "", Udito::paroleDellaFine});
+                     }, nullptr, "Elimina 2 MB", "", Udito::paroleDellaFine});
+    // «Libera» by the keyboard: the card's answer is heard first, on its own words.
+    stati.push_back({"pannello", "at the end of «Libera»", [&]() -> QWidget* {
+                         if (!premiConLaTastiera(*sospesa, QStringLiteral("Libera"))) return nullptr;
+                         if (!prova::aspettaFinche([&] {
+                                 prova::pianificatoreDiProva().passa();   // the job's shortest time on screen, gone by
+                                 return !monitor_.m().pannello().lavoro && monitor_.m().pannello().esitoMemoria;
+                             }))
+                             return nullptr;
+                         return sospesa.get();
+                     }, [&] { sospesa.reset(); }, "Libera", "", Udito::paroleDellaFine});
     stati.push_back({"pillola", "shown, F6 pressed", [&]() -> QWidget* {
                          PillolaAvvisi::condivisa().mostra({"disco", "Disco quasi pieno", "Restano 400 MB.", "Apri lo Spazio", false},
                                                            false, [] {});
