@@ -223,6 +223,32 @@ struct SpazioDiProva {
     }
 };
 
+// The general check's page over a check of its own whose run never moves
+// past its first pause (its scheduler is the test's), so «Ferma» stops a run
+// under way.
+struct GeneraleDiProva {
+    std::shared_ptr<OrologioFinto> orologio = std::make_shared<OrologioFinto>(std::chrono::system_clock::now());
+    std::shared_ptr<prova::PianificatoreFinto> pianificatore = std::make_shared<prova::PianificatoreFinto>(orologio);
+    Controlli c;
+    QWidget ospite;
+
+    GeneraleDiProva() {
+        impostaOrologio(orologio);
+        impostaPianificatore(pianificatore);
+        ServiziControlli s;
+        s.sfondo = [](std::function<void()>) {};
+        c.motore().impostaServizi(std::move(s));
+        auto* l = new QVBoxLayout(&ospite);
+        l->addWidget(new PaginaGenerale(c), 1);
+        ospite.resize(900, 720);
+        ospite.show();
+    }
+    ~GeneraleDiProva() {
+        impostaPianificatore(std::shared_ptr<Pianificatore>(std::shared_ptr<Pianificatore>{}, &prova::pianificatoreDiProva()));
+        impostaOrologio(nullptr);
+    }
+};
+
 void registraConIControlli() {
     prova::registraOgniPagina();
     auto& pagine = FabbricaPagine::condivisa().pagine;
@@ -842,6 +868,17 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          PannelloAggiornamenti::condiviso().impostaRisultato({}, std::nullopt, false);
                      }, "Ricontrolla", "", Udito::paroleDellaFine});
 
+    // A whole check stopped by its «Ferma»: the page it goes back to says so, and that is heard first.
+    std::unique_ptr<GeneraleDiProva> generale;
+    stati.push_back({"generale", "stopped by «Ferma»", [&]() -> QWidget* {
+                         generale = std::make_unique<GeneraleDiProva>();
+                         generale->c.motore().giro().controllaTutto();
+                         if (!prova::aspettaFinche([&] { return tastoVisibile(generale->ospite, QStringLiteral("Ferma")); }) ||
+                             !premiConLaTastiera(generale->ospite, QStringLiteral("Ferma")) ||
+                             !prova::aspettaFinche([&] { return generale->c.motore().giro().fermato().has_value(); }))
+                             return nullptr;
+                         return ferma(generale->ospite);
+                     }, [&] { generale.reset(); }, "Ferma", "", Udito::paroleDellaFine});
     // The tool pages on machines of the tests' own, each a window of its own.
     std::unique_ptr<prova::LuoghiDiProva> casaAI;
     std::unique_ptr<StatoAI> statoAI;
