@@ -568,6 +568,15 @@ std::vector<DifettoTab> difettiDellaSpunta(QWidget& radice) {
     return difetti;
 }
 
+std::string fuocoFuoriVista() {
+    QWidget* w = QApplication::focusWidget();
+    if (!w || !w->isVisible()) return {};
+    const FermataTab f = fermata(w, *w->window());
+    if (dentro(f.dove, f.visto) && !f.visto.isEmpty()) return {};
+    return "the keyboard is on «" + nomeFermata(f) + "», out of sight: " + riquadro(f.dove) + ", in sight " +
+           (f.visto.isEmpty() ? std::string("nothing") : riquadro(f.visto));
+}
+
 void controllaFermate(QWidget& vista, const std::string& pagina, const std::string& stato,
                       const std::vector<QWidget*>& regioni) {
     QWidget* finestra = vista.window();

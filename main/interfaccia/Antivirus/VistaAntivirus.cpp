@@ -14,6 +14,7 @@
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
 #include "interfaccia/Puntini/Accessibili.h"
+#include "interfaccia/Puntini/CasellaElenco.h"
 #include "interfaccia/Puntini/ContoInPagina.h"
 #include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/CaselleConservate.h"
@@ -286,7 +287,8 @@ void VistaAntivirus::aggiornaDestra() {
     mossaFinita_ = finita;
     if (altezza > 0) {
         scorre->area()->widget()->adjustSize();
-        scorre->area()->verticalScrollBar()->setValue(altezza);
+        // The put-back's words, at the list's top, take the keyboard: they stay in sight.
+        scorriTenendoIlFuoco(scorre->area(), altezza);
     }
 }
 

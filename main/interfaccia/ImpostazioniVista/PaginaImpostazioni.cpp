@@ -1,3 +1,4 @@
+#include "interfaccia/Puntini/CasellaElenco.h"
 #include "interfaccia/ImpostazioniVista/PaginaImpostazioni.h"
 
 #include <QApplication>
@@ -294,6 +295,7 @@ void PaginaImpostazioni::ricostruisci() {
     largo->adjustSize();
     scorre_->area()->verticalScrollBar()->setValue(valoreScorrimento);
     conservaCaselle(vecchio, scorre_);
+    scorriTenendoIlFuoco(scorre_->area(), valoreScorrimento);
 }
 
 QWidget* PaginaImpostazioni::sezioneSentinella() {

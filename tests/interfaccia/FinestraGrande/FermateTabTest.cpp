@@ -298,6 +298,9 @@ protected:
             if (!s.azione.empty()) fuocoDopo(s, vista == &finestra_ ? contenuto_->contenuto() : vista);
             prova::smaltisciEventi();
             if (!s.azione.empty()) controllaDomanda(s);
+            // Whatever took the keyboard is where the person sees it: scrolled into sight.
+            if (const std::string fuori = prova::fuocoFuoriVista(); !fuori.empty())
+                ADD_FAILURE() << s.pagina << ", " << s.stato << ": " << fuori;
             controllaUditi(s, *uditi);
             if (s.inCima) controllaInCima(s, *contenuto_->contenuto());
             sulNiente.leggiAdesso();
@@ -739,6 +742,16 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                      }, nullptr});
     // One file put back from the quarantine the first move filled: its count follows the list at once.
     stati.push_back({"sicurezza", "its quarantine after a put-back", [&]() -> QWidget* {
+                         // A list longer than the page, the last of it put back: the words that tell it stand at its top.
+                         {
+                             std::lock_guard chiuso(deposito.m);
+                             for (int i = 0; i < 10; ++i) {
+                                 ElementoQuarantena q;
+                                 q.id = "prova-altro-" + std::to_string(i);
+                                 q.originale = "/home/u/Downloads/altro-" + std::to_string(i) + ".com";
+                                 deposito.elenco.push_back(q);
+                             }
+                         }
                          QAbstractButton* vai = nullptr;
                          for (QAbstractButton* b : finestra_.findChildren<QAbstractButton*>())
                              if (b->text().startsWith(QStringLiteral("Quarantena · ")) && b->isVisible()) vai = b;
@@ -746,7 +759,7 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          if (!prova::aspettaFinche([&] { return tastoVisibile(finestra_, QStringLiteral("Rimetti a posto")); }))
                              return nullptr;
                          const std::size_t prima = antivirus.quarantena().inQuarantena().size();
-                         if (!premiConLaTastiera(finestra_, QStringLiteral("Rimetti a posto")) ||
+                         if (!premi(tastoCheComincia(finestra_, QStringLiteral("Rimetti a posto"))) ||
                              !prova::aspettaFinche([&] { return tastoVisibile(finestra_, QStringLiteral("Sì, rimetti")); }) ||
                              !premiConLaTastiera(finestra_, QStringLiteral("Sì, rimetti")) ||
                              !prova::aspettaFinche([&] { return antivirus.quarantena().inQuarantena().size() + 1 == prima; }))
