@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QLabel>
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QAccessibleInterface>
@@ -359,6 +360,30 @@ std::vector<FermataTab> fermateTab(QWidget& radice) {
 
 namespace {
 
+// Every control shown under `radice` that a screen reader can press (a
+// button, a tick, a row a click opens), reached by Tab or by the arrows
+// beside a tick: each says what it is in words.
+void difettiDeiSenzaNome(QWidget& radice, std::vector<DifettoTab>& difetti) {
+    std::set<QString> detti;
+    for (QWidget* w : radice.findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled() || w->window() != radice.window()) continue;
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+        QAccessibleActionInterface* a = i ? i->actionInterface() : nullptr;
+        if (!a || !a->actionNames().contains(QAccessibleActionInterface::pressAction())) continue;
+        if (haParole(i->text(QAccessible::Name))) continue;
+        // Named by where it stands, for the failure's message: the words shown beside it.
+        QString dove;
+        for (QWidget* su = w->parentWidget(); su && dove.isEmpty(); su = su->parentWidget())
+            for (QLabel* l : su->findChildren<QLabel*>())
+                if (l->isVisible() && haParole(l->text())) {
+                    dove = l->text();
+                    break;
+                }
+        const QString chi = QString::fromUtf8(w->metaObject()->className()) + QStringLiteral(" near «") + dove + u'»';
+        if (detti.insert(chi).second) difetti.push_back({"nome", parole(chi), "can be pressed and has no name"});
+    }
+}
+
 // The stops Shift+Tab meets from the focus as it is, until the walk comes
 // back, each as the control and what a screen reader says of it; the focus is put back.
 std::vector<std::pair<QWidget*, QString>> fermateIndietro(QWidget& radice) {
@@ -414,6 +439,7 @@ std::vector<DifettoTab> difettiDelleFermate(QWidget& radice, const std::vector<Q
                          f.uditi.size(), f.anello.isEmpty() ? "none" : riquadro(f.anello.toRect()).c_str());
     std::vector<DifettoTab> difetti;
     if (!fermate.empty()) difettiDeiSaltati(radice, fermate, difetti);
+    difettiDeiSenzaNome(radice, difetti);
     difettiDiShiftTab(radice, fermate, difetti);
     std::map<std::pair<QString, int>, int> stessiNomi;
     std::map<QWidget*, int> fermatePerElenco;

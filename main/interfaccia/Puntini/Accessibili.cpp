@@ -243,6 +243,10 @@ public:
         if (t != QAccessible::Name || !proprio.isEmpty()) return proprio;
         return nomeDaiTestiMostrati(widget());
     }
+    // Only the frame a click reaches round a control of its own (a tick's
+    // tappable square): that control is what a screen reader names and
+    // presses, and the frame is no second, nameless button beside it.
+    QAccessible::Role role() const override { return cornice() ? QAccessible::Grouping : QAccessible::Button; }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         if (const std::function<bool()>& aperto = segni()[object()].aperto) {
@@ -252,11 +256,21 @@ public:
         }
         return s;
     }
-    QStringList actionNames() const override { return {pressAction()}; }
+    QStringList actionNames() const override {
+        if (cornice()) return {};
+        return {pressAction()};
+    }
     void doAction(const QString& azione) override {
-        if (azione != pressAction() || !widget()->isEnabled()) return;
+        if (azione != pressAction() || !widget()->isEnabled() || cornice()) return;
         const std::function<void()> premi = segni()[object()].premi;   // may rebuild and drop the widget
         premi();
+    }
+
+private:
+    bool cornice() const {
+        if (haParole(QAccessibleWidget::text(QAccessible::Name)) || haParole(nomeDaiTestiMostrati(widget()))) return false;
+        const QList<QWidget*> dentro = widget()->findChildren<QWidget*>();
+        return std::any_of(dentro.begin(), dentro.end(), [](const QWidget* c) { return c->focusPolicy() & Qt::TabFocus; });
     }
 };
 
