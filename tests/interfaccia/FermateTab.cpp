@@ -4,6 +4,7 @@
 #include <QAbstractScrollArea>
 #include <QLabel>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QAccessibleInterface>
 #include <QApplication>
@@ -601,6 +602,30 @@ std::string fuocoFuoriVista() {
     if (dentro(f.dove, f.visto) && !f.visto.isEmpty()) return {};
     return "the keyboard is on «" + nomeFermata(f) + "», out of sight: " + riquadro(f.dove) + ", in sight " +
            (f.visto.isEmpty() ? std::string("nothing") : riquadro(f.visto));
+}
+
+std::string descrizioneDaAltrove() {
+    QWidget* w = QApplication::focusWidget();
+    if (!w || !w->isVisible()) return {};
+    QAccessibleInterface* i = parlante(w);
+    const QString descrizione = i ? i->text(QAccessible::Description) : QString();
+    if (descrizione.isEmpty()) return {};
+    // Everything the window shows in words: its labels, its drawn texts, the names of its controls.
+    QStringList mostrate;
+    for (QWidget* v : w->window()->findChildren<QWidget*>()) {
+        if (!v->isVisible()) continue;
+        if (const auto* l = qobject_cast<const QLabel*>(v)) mostrate << l->text().simplified();
+        if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(v)) mostrate << a->text(QAccessible::Name).simplified();
+    }
+    const QString tutte = mostrate.join(u' ');
+    for (QString frase : descrizione.split(QRegularExpression(QStringLiteral("(?<=[.!?…:])\\s+")), Qt::SkipEmptyParts)) {
+        frase = frase.simplified();
+        while (!frase.isEmpty() && QStringLiteral(".!?…:").contains(frase.back())) frase.chop(1);
+        if (haParole(frase) && !tutte.contains(frase))
+            return "«" + parole(i->text(QAccessible::Name)) + "» is described by «" + parole(frase) +
+                   "», which the window no longer shows";
+    }
+    return {};
 }
 
 void controllaFermate(QWidget& vista, const std::string& pagina, const std::string& stato,

@@ -31,9 +31,17 @@ const char* const proprietaAvanzamento = "velto.avanzamento";
 // How long the keyboard waits for a control its own press turned off (a page's reading takes a moment).
 constexpr std::chrono::milliseconds attesaDiUnoSpento{3000};
 
+const char* const proprietaInUscita = "velto.inUscita";
+
 bool sottoFuori(const QWidget* w) {
     for (const QWidget* p = w; p; p = p->parentWidget())
         if (p->property(proprietaFuori).toBool()) return true;
+    return false;
+}
+
+bool sottoInUscita(const QWidget* w) {
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (p->property(proprietaInUscita).toBool()) return true;
     return false;
 }
 
@@ -45,7 +53,7 @@ bool fermata(const QWidget* w, const QWidget* finestra) {
 
 // A control the keyboard may be handed to after an action.
 bool daDare(const QWidget* w, const QWidget* finestra) {
-    return fermata(w, finestra) && !sottoFuori(w) && !eSoloDaScegliere(w);
+    return fermata(w, finestra) && !sottoFuori(w) && !eSoloDaScegliere(w) && !sottoInUscita(w);
 }
 
 const char* const proprietaDescrittoDallaDomanda = "velto.descrittoDallaDomanda";
@@ -606,6 +614,8 @@ void fuocoAllEsito(QWidget* esito) {
 
 void fuoriDallaPagina(QWidget* fuori) { fuori->setProperty(proprietaFuori, true); }
 
+void inUscita(QWidget* vista) { vista->setProperty(proprietaInUscita, true); }
+
 void soloDaScegliere(QWidget* controllo) { controllo->setProperty(proprietaSoloDaScegliere, true); }
 
 bool eSoloDaScegliere(const QWidget* controllo) {
@@ -646,7 +656,7 @@ QString domandaIntorno(const QWidget* controllo) {
     for (const QWidget* su = controllo->parentWidget(); su; su = su->isWindow() ? nullptr : su->parentWidget()) {
         QStringList domanda;
         for (const QWidget* w : su->findChildren<QWidget*>())
-            if (w->property(proprietaDomanda).toBool()) domanda << paroleMostrateIn(w);
+            if (w->property(proprietaDomanda).toBool() && !sottoInUscita(w)) domanda << paroleMostrateIn(w);
         if (!domanda.isEmpty()) return righeInUnaFrase(domanda);
     }
     return {};

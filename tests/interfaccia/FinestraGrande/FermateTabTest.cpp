@@ -301,6 +301,9 @@ protected:
             // Whatever took the keyboard is where the person sees it: scrolled into sight.
             if (const std::string fuori = prova::fuocoFuoriVista(); !fuori.empty())
                 ADD_FAILURE() << s.pagina << ", " << s.stato << ": " << fuori;
+            // Heard with words of its own view, never of a view gone since.
+            if (const std::string altrove = prova::descrizioneDaAltrove(); !altrove.empty())
+                ADD_FAILURE() << s.pagina << ", " << s.stato << ": " << altrove;
             controllaUditi(s, *uditi);
             if (s.inCima) controllaInCima(s, *contenuto_->contenuto());
             sulNiente.leggiAdesso();
@@ -612,6 +615,10 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          m.riordino().impostaRifinitura(Rifinitura::scelta);
                          return pagina(VoceIndice::generale);
                      }, nullptr});
+    // Another page opened while the report fades out: the report's question is no description there.
+    stati.push_back({"rimedi", "opened over the general check's report", [&] {
+                         return pagina(VoceIndice::rimedi);
+                     }, [&] { pagina(VoceIndice::generale); }});
     // «Rendi velto» with an app to close chosen, then its run, held at work as
     // a long run holds it, the keyboard last on «Sì, rendi velto».
     const ServiziControlli serviziGenerale = m.servizi();
