@@ -16,6 +16,7 @@
 
 #include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/CasellaElenco.h"
+#include "interfaccia/Puntini/NomeNuovoDetto.h"
 
 namespace velto {
 namespace {
@@ -565,6 +566,7 @@ Guida* guida() {
         guida = new Guida;
         guida->setParent(qApp);
         qApp->installEventFilter(guida);
+        nomeNuovoDetto();
     }
     return guida;
 }
