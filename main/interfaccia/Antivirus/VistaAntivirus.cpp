@@ -236,6 +236,8 @@ QWidget* VistaAntivirus::costruisciSinistra() {
     QWidget* inQuarantena =
         rigaCliccabile(rigaQuarantena(m.quarantena().inQuarantena().size()), [sm] { sm->mostraQuarantena(); }, !occupato);
     segnaTitolo(inQuarantena, ContoDelTitolo{listaQuarantena, static_cast<std::int64_t>(m.quarantena().inQuarantena().size())});
+    // Its two words read together («Vuota niente») do not say what is empty: a screen reader hears the card's name in them.
+    if (m.quarantena().inQuarantena().empty()) inQuarantena->setAccessibleName(QStringLiteral("Quarantena vuota"));
     quarantena->layout()->addWidget(inQuarantena);
     l->addWidget(quarantena);
     l->addStretch(1);
