@@ -60,6 +60,7 @@
 #include "interfaccia/Spazio/SpazioPieno.h"
 #include "motore/Pulizia/EsecuzioneSpazio.h"
 #include "motore/Pulizia/PreparaPassi.h"
+#include "motore/Puntini/TestiKit.h"
 #include "supporto/PianificatoreFinto.h"
 #include "interfaccia/PrivacyVista/ModalePrivacy.h"
 #include "interfaccia/PrivacyVista/PannelloPrivacy.h"
@@ -1207,12 +1208,22 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                              !prova::aspettaFinche([&] { return servizi->passo() == PassoServizi::fatta && !servizi->leggendo(); }))
                              return nullptr;
                          return ferma(*paginaServizi);
+                     }, nullptr, "Sì, spegni", "", Udito::paroleDellaFine});
+    // Its end's button, in the window's page: the tool's own start again, read anew, the keyboard on it.
+    stati.push_back({"servizi", "after its end's button", [&]() -> QWidget* {
+                         QAbstractButton* fine = tastoVisibile(*paginaServizi, QString::fromUtf8(tastoFineFatto));
+                         if (!fine) fine = tastoVisibile(*paginaServizi, QString::fromUtf8(tastoFineChiudi));
+                         if (!premi(fine) || !prova::aspettaFinche([&] {
+                                 return servizi->aperto() && servizi->passo() == PassoServizi::scelta && !servizi->leggendo();
+                             }))
+                             return nullptr;
+                         return ferma(*paginaServizi);
                      }, [&] {
                          paginaServizi.reset();
                          accesso.reset();
                          servizi.reset();
                          macchina.reset();
-                     }, "Sì, spegni", "", Udito::paroleDellaFine});
+                     }, "Fatto"});
 
     // The tray panel and an alert pill, windows of their own.
     // The panel in its floating window, as the window's key opens it: the keyboard is on its first control at once.
