@@ -548,6 +548,13 @@ void annunciaStatoElemento(QWidget* vista, int indice, QAccessible::State cambia
     if (QAccessibleInterface* e = elementoDisegnato(vista, indice)) {
         QAccessibleStateChangeEvent evento(e, cambiato);
         QAccessible::updateAccessibility(&evento);
+        // A screen reader reads a list item that holds the keyboard by its
+        // name alone, and says nothing of its tick changing: that it is now
+        // chosen or not is told as the item's selection, which it does speak.
+        if (cambiato.checked && e->role() == QAccessible::ListItem) {
+            QAccessibleEvent scelta(e, QAccessible::Selection);
+            QAccessible::updateAccessibility(&scelta);
+        }
     }
     if (statoElementoAnnunciato)
         if (QAccessibleInterface* e = elementoSulLAlbero(vista, indice)) statoElementoAnnunciato(e->text(QAccessible::Name), cambiato);
