@@ -584,6 +584,24 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          }
                          return pagina(VoceIndice::generale);
                      }, nullptr});
+    // The next section after those arrows: wherever they left the keyboard, it stays there, with no key pressed.
+    QPointer<QWidget> doveLeFrecce;
+    stati.push_back({"generale", "at its check's next section after the arrows", [&, giroSu]() -> QWidget* {
+                         doveLeFrecce = QApplication::focusWidget();
+                         // The section on screen ends first, as a run's does: its step's line makes room for its rows.
+                         m.giro().impostaStato(Sezione::sicurezza, StatoControllo::fatto());
+                         prova::smaltisciEventi();
+                         giroSu(Sezione::prestazioni);
+                         prova::smaltisciEventi();
+                         return pagina(VoceIndice::generale);
+                     }, nullptr, "", "", Udito::nulla, false, [&](QWidget&) {
+                         QWidget* f = QApplication::focusWidget();
+                         EXPECT_TRUE(doveLeFrecce && f == doveLeFrecce)
+                             << "generale, its check's next section: the keyboard the arrows left on "
+                             << (doveLeFrecce ? doveLeFrecce->metaObject()->className() : "a control gone since")
+                             << " moved to «" << (f ? f->accessibleName().toStdString() : std::string("nothing"))
+                             << "» with no key pressed";
+                     }});
     // Its end, the keyboard last on «Ferma»: the report takes the page, and the keyboard the sentence that sums it up.
     stati.push_back({"generale", "at its check's end", [&]() -> QWidget* {
                          QAbstractButton* ferma = tastoVisibile(finestra_, QStringLiteral("Ferma"));
