@@ -302,8 +302,7 @@ QWidget* ModaleClaude::tasti() {
         case Passo::lavoro: break;
         case Passo::fatta: {
             const auto v = p_.esito() ? AlleggerisciClaude::verdettoDi(*p_.esito()) : Verdetto::niente;
-            // In the window's page the end goes back to the tool's own start, read anew; the panel alone closes.
-            aggiungiTasto(l, QString::fromUtf8(titoloChiudiFine(v)), true, [this] { inPagina_ ? p_.apri() : p_.chiudi(); });
+            aggiungiTasto(l, QString::fromUtf8(titoloChiudiFine(v)), true, [this] { p_.chiudi(); });
             break;
         }
     }
