@@ -6,6 +6,7 @@
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 
@@ -59,15 +60,47 @@ bool daDare(const QWidget* w, const QWidget* finestra) {
 
 const char* const proprietaDescrittoDallaDomanda = "velto.descrittoDallaDomanda";
 
+// The size from which a text is a view's headline (a page's sentence, a
+// step's title), above any card's title or row: 24 of the kit's layout
+// points, which are Qt's pixels, in Qt's points.
+constexpr double puntiDelTitolo = 24 * 72.0 / 96.0;
+
+// The headline of the view `controllo` opens: the largest text shown in the
+// nearest part of the window around it that shows one, the first in reading
+// order among equals; empty when none is shown or it is the control's own words.
+QString titoloIntorno(const QWidget* controllo) {
+    for (const QWidget* su = controllo->parentWidget(); su && !su->isWindow(); su = su->parentWidget()) {
+        const QLabel* titolo = nullptr;
+        for (const QLabel* l : su->findChildren<QLabel*>()) {
+            const QString t = l->text();
+            if (!l->isVisible() || sottoInUscita(l) || l->font().pointSizeF() < puntiDelTitolo ||
+                std::none_of(t.begin(), t.end(), [](QChar c) { return c.isLetter(); }))
+                continue;
+            const QPoint qui = l->mapTo(su, QPoint(0, 0));
+            const QPoint la = titolo ? titolo->mapTo(su, QPoint(0, 0)) : QPoint();
+            if (!titolo || l->font().pointSizeF() > titolo->font().pointSizeF() ||
+                (l->font().pointSizeF() == titolo->font().pointSizeF() &&
+                 (qui.y() < la.y() || (qui.y() == la.y() && qui.x() < la.x()))))
+                titolo = l;
+        }
+        if (titolo) return titolo->text().simplified() == controllo->accessibleName().simplified() ? QString()
+                                                                                                 : titolo->text().simplified();
+    }
+    return {};
+}
+
 // A button of a confirmation is described by its question, the marked words
 // shown nearest to it, as they read now: its way back always (the stop the
 // question opens on), another when the keyboard is handed to it. A person's
-// Tab between the buttons hears each by its name alone.
-void descriviConLaDomanda(QWidget* tasto, bool consegnato) {
+// Tab between the buttons hears each by its name alone. A button the keyboard
+// is handed to as a view opens (a page, the next step) is described by the
+// view's headline, so a screen reader hears where it is before what it may press.
+void descriviConLaDomanda(QWidget* tasto, bool consegnato, bool vistaNuova = false) {
     const bool descritto = tasto->property(proprietaDescrittoDallaDomanda).toBool();
     QString domanda;
     if (qobject_cast<QAbstractButton*>(tasto) && (consegnato || tasto->property(proprietaViaDiRitorno).toBool()))
         domanda = domandaIntorno(tasto);
+    if (domanda.isEmpty() && consegnato && vistaNuova && qobject_cast<QAbstractButton*>(tasto)) domanda = titoloIntorno(tasto);
     if (domanda.isEmpty() && !descritto) return;
     if (tasto->accessibleDescription() != domanda) tasto->setAccessibleDescription(domanda);
     tasto->setProperty(proprietaDescrittoDallaDomanda, !domanda.isEmpty());
@@ -265,7 +298,7 @@ protected:
                                               ((motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason) &&
                                                (tastoInCorso_ == Qt::Key_Tab || tastoInCorso_ == Qt::Key_Backtab));
                     // Read before a screen reader hears of the focus, which Qt tells after this event.
-                    descriviConLaDomanda(w, !dallaPersona);
+                    descriviConLaDomanda(w, !dallaPersona, sistemando_ && vistaNuova_);
                     // A task's progress heard only once it holds the keyboard a moment.
                     if (diceComeVaUnCompito(w) && !dallaPersona)
                         dopoUnAttimoDiFuoco(w);
@@ -471,6 +504,7 @@ private:
     // then its first choice (the first finding), else its first control.
     QWidget* scegli() const {
         QWidget* f = regione_->window();
+        vistaNuova_ = false;
         // The very control the person was on, back again: even a switch is theirs to keep.
         if (perso_ && fermata(perso_, f) && !sottoFuori(perso_)) return perso_;
         // Still off, its own press's work not done: the keyboard waits on what
@@ -499,6 +533,8 @@ private:
             for (QWidget* w = f->nextInFocusChain(); w && w != f; w = w->nextInFocusChain())
                 if (daDare(w, f) && (dentro == f || dentro->isAncestorOf(w))) candidati.push_back(w);
         if (candidati.empty()) return nullptr;
+        // Not the control it had, nor one near where it was: the view that takes it opens now.
+        vistaNuova_ = !vicino;
         for (QWidget* w : candidati)
             if (w->property(proprietaViaDiRitorno).toBool()) return w;
         if (allaFine_ || esito_)
@@ -557,6 +593,7 @@ private:
     int tastoInCorso_ = 0;
     bool inAttesa_ = false;
     bool sistemando_ = false;
+    mutable bool vistaNuova_ = false;   // scegli's choice is the first stop of a view that opens
 };
 
 

@@ -117,6 +117,8 @@ struct Stato {
     // A rule of this state's own, read on the view after the shared ones (a
     // window's role and name, as an alert's), each fault a test failure.
     std::function<void(QWidget& vista)> regola = {};
+    // Opened by the keyboard: a button it lands on is heard with the page's headline.
+    bool conTitolo = false;
 };
 
 void controlloFatto(MotoreControlli& m) {
@@ -306,6 +308,7 @@ protected:
             if (const std::string altrove = prova::descrizioneDaAltrove(); !altrove.empty())
                 ADD_FAILURE() << s.pagina << ", " << s.stato << ": " << altrove;
             controllaUditi(s, *uditi);
+            if (s.conTitolo) controllaTitoloAllArrivo(s, *vista);
             if (s.inCima) controllaInCima(s, *contenuto_->contenuto());
             sulNiente.leggiAdesso();
             for (const std::string& m : sulNiente.momenti()) ADD_FAILURE() << s.pagina << ", " << s.stato << ": " << m;
@@ -379,6 +382,15 @@ protected:
             ADD_FAILURE() << s.pagina << ", " << s.stato << ": the page opens on "
                           << (f ? "«" + f->accessibleName().toStdString() + "»" : std::string("nothing"))
                           << ", not on its first stop «" << prima->nome.toStdString() << "»";
+    }
+    // A page opened by the keyboard: a button it lands on is heard with words the page shows (its
+    // headline), so a screen reader says where the person is before what they may press.
+    static void controllaTitoloAllArrivo(const Stato& s, QWidget& vista) {
+        const auto* f = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        if (f && !haParoleDellaDomanda(vista, f->accessibleDescription()))
+            ADD_FAILURE() << s.pagina << ", " << s.stato << ": the page opens on «" << f->accessibleName().toStdString()
+                          << "», heard without the page's headline; its description is «"
+                          << f->accessibleDescription().toStdString() << "»";
     }
     // A question the state's key opened (a confirmation's «…: va bene?»): the
     // button the keyboard was handed to is heard with it.
@@ -615,16 +627,21 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          return mostrata<SchermataResoconto>() ? pagina(VoceIndice::generale) : nullptr;
                      }, [&] { m.giro().impostaFase(Fase{}); }, "", "", Udito::paroleDellaFine});
     // Chosen in the sidebar with the keyboard: the keyboard goes with the person into the page.
-    stati.push_back({"impostazioni", "reached from the sidebar by Return", [this]() -> QWidget* {
-                         pagina(VoceIndice::generale);
-                         BarraIndice* barra = contenuto_->barra();
-                         barra->setFocus(Qt::TabFocusReason);
-                         QTest::keyClick(barra, Qt::Key_End);
-                         prova::smaltisciEventi();
-                         tastoPremuto();
-                         QTest::keyClick(barra, Qt::Key_Return);
-                         return contenuto_->voce() == VoceIndice::impostazioni ? pagina(VoceIndice::impostazioni) : nullptr;
-                     }, nullptr, "Indice", "", Udito::dallAzione, true});
+    const auto dallIndice = [this](VoceIndice v) -> QWidget* {
+        pagina(VoceIndice::generale);
+        BarraIndice* barra = contenuto_->barra();
+        barra->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(barra, Qt::Key_Home);
+        for (int i = 0; i < int(tutteLeVoci.size()) && barra->voceAFuoco() != v; ++i) QTest::keyClick(barra, Qt::Key_Down);
+        prova::smaltisciEventi();
+        tastoPremuto();
+        QTest::keyClick(barra, Qt::Key_Return);
+        return contenuto_->voce() == v ? pagina(v) : nullptr;
+    };
+    for (const VoceIndice v : {VoceIndice::impostazioni, VoceIndice::sicurezza, VoceIndice::spazio})
+        // Settings open on their first stop; the others on the control they are about, the headline heard with it.
+        stati.push_back({std::string(nomeVoce(v)), "reached from the sidebar by Return", [dallIndice, v] { return dallIndice(v); },
+                         nullptr, "Indice", "", Udito::dallAzione, v == VoceIndice::impostazioni, {}, true});
     stati.push_back({"generale", "done", [&] {
                          controlloFatto(m);
                          return pagina(VoceIndice::generale);
