@@ -67,9 +67,14 @@ constexpr double puntiDelTitolo = 24 * 72.0 / 96.0;
 
 // The headline of the view `controllo` opens: the largest text shown in the
 // nearest part of the window around it that shows one, the first in reading
-// order among equals; empty when none is shown or it is the control's own words.
+// order among equals; empty when none is shown, it is the control's own words,
+// or the control is in a card that asks.
 QString titoloIntorno(const QWidget* controllo) {
     for (const QWidget* su = controllo->parentWidget(); su && !su->isWindow(); su = su->parentWidget()) {
+        // A card that asks (the helper's approval) is heard by its own title as the keyboard enters it.
+        if (const QAccessibleInterface* i = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(su));
+            i && i->role() == QAccessible::Dialog)
+            return {};
         const QLabel* titolo = nullptr;
         for (const QLabel* l : su->findChildren<QLabel*>()) {
             const QString t = l->text();
