@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QLabel>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QAccessibleInterface>
 #include <QApplication>
@@ -359,6 +361,30 @@ std::vector<FermataTab> fermateTab(QWidget& radice) {
 
 namespace {
 
+// Every control shown under `radice` that a screen reader can press (a
+// button, a tick, a row a click opens), reached by Tab or by the arrows
+// beside a tick: each says what it is in words.
+void difettiDeiSenzaNome(QWidget& radice, std::vector<DifettoTab>& difetti) {
+    std::set<QString> detti;
+    for (QWidget* w : radice.findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled() || w->window() != radice.window()) continue;
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+        QAccessibleActionInterface* a = i ? i->actionInterface() : nullptr;
+        if (!a || !a->actionNames().contains(QAccessibleActionInterface::pressAction())) continue;
+        if (haParole(i->text(QAccessible::Name))) continue;
+        // Named by where it stands, for the failure's message: the words shown beside it.
+        QString dove;
+        for (QWidget* su = w->parentWidget(); su && dove.isEmpty(); su = su->parentWidget())
+            for (QLabel* l : su->findChildren<QLabel*>())
+                if (l->isVisible() && haParole(l->text())) {
+                    dove = l->text();
+                    break;
+                }
+        const QString chi = QString::fromUtf8(w->metaObject()->className()) + QStringLiteral(" near «") + dove + u'»';
+        if (detti.insert(chi).second) difetti.push_back({"nome", parole(chi), "can be pressed and has no name"});
+    }
+}
+
 // The stops Shift+Tab meets from the focus as it is, until the walk comes
 // back, each as the control and what a screen reader says of it; the focus is put back.
 std::vector<std::pair<QWidget*, QString>> fermateIndietro(QWidget& radice) {
@@ -414,6 +440,7 @@ std::vector<DifettoTab> difettiDelleFermate(QWidget& radice, const std::vector<Q
                          f.uditi.size(), f.anello.isEmpty() ? "none" : riquadro(f.anello.toRect()).c_str());
     std::vector<DifettoTab> difetti;
     if (!fermate.empty()) difettiDeiSaltati(radice, fermate, difetti);
+    difettiDeiSenzaNome(radice, difetti);
     difettiDiShiftTab(radice, fermate, difetti);
     std::map<std::pair<QString, int>, int> stessiNomi;
     std::map<QWidget*, int> fermatePerElenco;
@@ -566,6 +593,39 @@ std::vector<DifettoTab> difettiDellaSpunta(QWidget& radice) {
         smaltisciEventi();
     }
     return difetti;
+}
+
+std::string fuocoFuoriVista() {
+    QWidget* w = QApplication::focusWidget();
+    if (!w || !w->isVisible()) return {};
+    const FermataTab f = fermata(w, *w->window());
+    if (dentro(f.dove, f.visto) && !f.visto.isEmpty()) return {};
+    return "the keyboard is on «" + nomeFermata(f) + "», out of sight: " + riquadro(f.dove) + ", in sight " +
+           (f.visto.isEmpty() ? std::string("nothing") : riquadro(f.visto));
+}
+
+std::string descrizioneDaAltrove() {
+    QWidget* w = QApplication::focusWidget();
+    if (!w || !w->isVisible()) return {};
+    QAccessibleInterface* i = parlante(w);
+    const QString descrizione = i ? i->text(QAccessible::Description) : QString();
+    if (descrizione.isEmpty()) return {};
+    // Everything the window shows in words: its labels, its drawn texts, the names of its controls.
+    QStringList mostrate;
+    for (QWidget* v : w->window()->findChildren<QWidget*>()) {
+        if (!v->isVisible()) continue;
+        if (const auto* l = qobject_cast<const QLabel*>(v)) mostrate << l->text().simplified();
+        if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(v)) mostrate << a->text(QAccessible::Name).simplified();
+    }
+    const QString tutte = mostrate.join(u' ');
+    for (QString frase : descrizione.split(QRegularExpression(QStringLiteral("(?<=[.!?…:])\\s+")), Qt::SkipEmptyParts)) {
+        frase = frase.simplified();
+        while (!frase.isEmpty() && QStringLiteral(".!?…:").contains(frase.back())) frase.chop(1);
+        if (haParole(frase) && !tutte.contains(frase))
+            return "«" + parole(i->text(QAccessible::Name)) + "» is described by «" + parole(frase) +
+                   "», which the window no longer shows";
+    }
+    return {};
 }
 
 void controllaFermate(QWidget& vista, const std::string& pagina, const std::string& stato,

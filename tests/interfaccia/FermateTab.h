@@ -59,6 +59,17 @@ std::vector<DifettoTab> difettiDelleFermate(QWidget& radice, const std::vector<Q
 // Empty when there is no tick or it held; else the fault.
 std::vector<DifettoTab> difettiDellaSpunta(QWidget& radice);
 
+// Where the keyboard is now, read as the person sees it: the control that
+// holds it lies whole in the part of its window its scrolled areas and the
+// views around it leave in sight. Empty when it does (or nothing holds it), else the fault.
+std::string fuocoFuoriVista();
+
+// The description a screen reader reads with the control that has the
+// keyboard now comes from what the window shows: each of its sentences is
+// words shown in the window now. A sentence shown nowhere (a question or
+// headline of a view gone since, a key only a screen reader is told) is the fault.
+std::string descrizioneDaAltrove();
+
 // The audit of one state: every rule above read on `vista` (its window made
 // active first), and every headline that counts its page's list read against
 // that list (prova::titoliCheNonContano), each fault a test failure that names

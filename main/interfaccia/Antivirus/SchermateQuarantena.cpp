@@ -19,6 +19,8 @@
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/TestiTagliati.h"
 #include "interfaccia/Puntini/TestoQt.h"
+#include "interfaccia/Puntini/TestoTinto.h"
+#include "interfaccia/Puntini/VisteCondivise.h"
 #include "interfaccia/PagineAPassi/PezziSpazio.h"
 #include "motore/Antivirus/NomiDeiLuoghi.h"
 #include "motore/Antivirus/Quarantena.h"
@@ -135,11 +137,15 @@ QWidget* resocontoSpostamento(const DatiSpostamento& d) {
     const std::vector<std::string> mostrati = nomiDeiFile(percorsi, nomi);
     // A name longer than the column is cut in its middle, whole on hover and for the
     // screen reader: it never widens the column past the window's edge.
-    for (std::size_t i = 0; i < d.spostati.size(); ++i)
+    QStringList righe;   // what a screen reader reads of the outcome, once it is done
+    for (std::size_t i = 0; i < d.spostati.size(); ++i) {
+        const QString riga = nomeQt(mostrati[i]) + QStringLiteral(" · in quarantena");
+        righe << riga;
         le->addWidget(rigaConPallino(new PallinoAntivirus(StatoPasso::fatto),
-                                     testoUnaRiga(nomeQt(mostrati[i]) + QStringLiteral(" · in quarantena"), "Medium", 14,
-                                                  tintaInchiostro, Qt::ElideMiddle)));
+                                     testoUnaRiga(riga, "Medium", 14, tintaInchiostro, Qt::ElideMiddle)));
+    }
     for (const std::string& n : d.nonSpostati) {
+        righe << q(n);
         auto* motivo = testo(q(n), "Medium", 14, tintaInchiostro, true);
         motivo->rendiCopiabile();   // it may hold the command to paste in the Terminal
         le->addWidget(rigaConPallino(new Anello, motivo));
@@ -149,16 +155,30 @@ QWidget* resocontoSpostamento(const DatiSpostamento& d) {
         const bool ora = i == da;
         auto* pallino = new PallinoAntivirus(ora ? StatoPasso::adesso : StatoPasso::dopo);
         if (ora) pulsanti.push_back(pallino);
-        le->addWidget(rigaConPallino(pallino, testoUnaRiga(nomeQt(mostrati[d.spostati.size() + i - da]), ora ? "Semi" : "Medium",
-                                                            14, ora ? tintaSegnale : tintaGrigio, Qt::ElideMiddle)));
+        const QString nome = nomeQt(mostrati[d.spostati.size() + i - da]);
+        if (ora && !d.fatta) {
+            // The file being moved is what the keyboard waits on while the bar has no button.
+            auto* adesso = new TestoTinto(nome, carattere("Semi", 14), tintaSegnale, true);
+            adesso->rendiRaggiungibile();
+            le->addWidget(rigaConPallino(pallino, adesso));
+            continue;
+        }
+        le->addWidget(rigaConPallino(pallino, testoUnaRiga(nome, ora ? "Semi" : "Medium", 14, ora ? tintaSegnale : tintaGrigio,
+                                                            Qt::ElideMiddle)));
     }
     auto* tempo = new ConTempo(elenco, [pulsanti](double t) {
         for (PallinoAntivirus* p : pulsanti) p->impostaTempo(t);
     });
     tempo->impostaInizio(comeMonotono(d.inizio));
     tempo->impostaAttivo(!d.fatta);
-    lf->addWidget(bloccoSpazio(tempo));
-    if (d.fatta) lf->addWidget(new Didascalia(q(notaFineSpostamento(d.spostati.size())), 2));
+    if (!d.fatta) {
+        lf->addWidget(bloccoSpazio(tempo));
+        return fuori;
+    }
+    // Its rows tell the end: the keyboard that waited on the move comes to them first, with the note under them.
+    const QString nota = q(notaFineSpostamento(d.spostati.size()));
+    lf->addWidget(bloccoSpazio(righeDellaFine(tempo, righe << nota)));
+    lf->addWidget(new Didascalia(nota, 2));
     return fuori;
 }
 

@@ -8,6 +8,7 @@
 
 #include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/ContoInPagina.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/PuntiniAntivirus.h"
 #include "interfaccia/Antivirus/SchermateQuarantena.h"
 #include "interfaccia/Puntini/Aspetto.h"
@@ -128,6 +129,8 @@ QWidget* rigaTrovato(const TrovatoAntivirus& t, const QString& titolo, const QSt
 
 QWidget* conferma(const std::vector<TrovatoAntivirus>& scelti) {
     auto* w = new QWidget;
+    // What the move does is its question: the answer the keyboard is handed to is heard with it.
+    domandaDellaConferma(w);
     auto* c = colonna(w, 0);
     titoloBlocco(c, "Cosa succede");
     for (const TrovatoAntivirus& t : scelti) {

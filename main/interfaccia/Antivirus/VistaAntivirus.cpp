@@ -14,6 +14,7 @@
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
 #include "interfaccia/Puntini/Accessibili.h"
+#include "interfaccia/Puntini/CasellaElenco.h"
 #include "interfaccia/Puntini/ContoInPagina.h"
 #include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/CaselleConservate.h"
@@ -235,6 +236,8 @@ QWidget* VistaAntivirus::costruisciSinistra() {
     QWidget* inQuarantena =
         rigaCliccabile(rigaQuarantena(m.quarantena().inQuarantena().size()), [sm] { sm->mostraQuarantena(); }, !occupato);
     segnaTitolo(inQuarantena, ContoDelTitolo{listaQuarantena, static_cast<std::int64_t>(m.quarantena().inQuarantena().size())});
+    // Its two words read together («Vuota niente») do not say what is empty: a screen reader hears the card's name in them.
+    if (m.quarantena().inQuarantena().empty()) inQuarantena->setAccessibleName(QStringLiteral("Quarantena vuota"));
     quarantena->layout()->addWidget(inQuarantena);
     l->addWidget(quarantena);
     l->addStretch(1);
@@ -280,9 +283,14 @@ void VistaAntivirus::aggiornaDestra() {
     avanzamento_ = nullptr;
     auto* scorre = new ScorreConSfumatura(costruisciDestra(nome));
     sostituisci(destra_, scorre, colonnaDestra_);
+    // A move just ended: its outcome's words take the keyboard that answered it, however fast it went.
+    const bool finita = m.fase() == FaseAntivirus::fatta;
+    if (finita && !mossaFinita_) fuocoAllEsito(scorre);
+    mossaFinita_ = finita;
     if (altezza > 0) {
         scorre->area()->widget()->adjustSize();
-        scorre->area()->verticalScrollBar()->setValue(altezza);
+        // The put-back's words, at the list's top, take the keyboard: they stay in sight.
+        scorriTenendoIlFuoco(scorre->area(), altezza);
     }
 }
 

@@ -75,6 +75,7 @@ private:
     std::size_t arriviNellaCifra_ = 0;
     std::size_t arriviDaGuardare() const;
     std::string nomeDestra_;
+    bool mossaFinita_ = false;   // the right column shows a move's outcome already
     AvanzamentoScansione* avanzamento_ = nullptr;
     // The entry whose put-back runs; the place of the file the list just put
     // back, and whether its line is yet to be told.

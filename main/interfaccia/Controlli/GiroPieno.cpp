@@ -1,5 +1,6 @@
 #include "interfaccia/Controlli/GiroPieno.h"
 
+#include <QAbstractButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -25,6 +26,7 @@
 #include "interfaccia/Puntini/ConTempo.h"
 #include "interfaccia/Puntini/Disposizioni.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/TestoQt.h"
@@ -61,6 +63,13 @@ QVBoxLayout* colonna(QWidget* w, int spazio) {
     l->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     return l;
 }
+
+// Whether the screen around the section's block already has the button the
+// keyboard waits on through the whole run (the general check's «Ferma»): the
+// step's line, built anew at each section, is then no stop of its own, or a
+// keyboard the person moved there would fall back to that button at the next
+// section with no key pressed.
+bool attesaIntornoAlGiro(const QWidget* blocco);
 
 }  // namespace
 
@@ -106,7 +115,7 @@ void BloccoEsiti::imposta(const VersioneModello& versione, const StatoControllo&
         // While the section runs its step is where the keyboard waits: «Controlla» is off until the end.
         // At rest the line keeps the same room for the ring, so the page does not move when a run starts.
         riga_->rendiRaggiungibile();
-        if (!lavora) riga_->setFocusPolicy(Qt::NoFocus);
+        if (!lavora || attesaIntornoAlGiro(this)) riga_->setFocusPolicy(Qt::NoFocus);
         l->addWidget(riga_);
     } else {
         auto* g = new QGridLayout(dentro_);
@@ -401,5 +410,19 @@ void GiroPieno::aggiornaPrestazioni(double w, double h) {
     if (fatto) grigliaPrestazioni_->imposta(m.versioneSezione(sez_), stato, righePrestazioniInGriglia(righeSezione()));
     else esiti_->imposta(m.versioneSezione(sez_), stato, {});
 }
+
+namespace {
+
+bool attesaIntornoAlGiro(const QWidget* blocco) {
+    const QWidget* giro = blocco;
+    while (giro && !qobject_cast<const GiroPieno*>(giro)) giro = giro->parentWidget();
+    const QWidget* schermo = giro ? giro->parentWidget() : nullptr;
+    if (!schermo) return false;
+    const auto tasti = schermo->findChildren<QAbstractButton*>();
+    return std::any_of(tasti.begin(), tasti.end(),
+                       [giro](const QAbstractButton* b) { return diceComeVaUnCompito(b) && !giro->isAncestorOf(b); });
+}
+
+}  // namespace
 
 }  // namespace velto

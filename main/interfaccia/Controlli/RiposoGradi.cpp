@@ -164,6 +164,8 @@ RiposoGradi::RiposoGradi(Controlli& c, QWidget* genitore) : QWidget(genitore), c
         l->addSpacing(8);
         auto* detto = new TestoTinto(q(*fermato), carattere("Semi", 15.5), tintaSegnale, true, this);
         detto->setObjectName("fermato");
+        // How the check ended: the keyboard that was on «Ferma» comes here first.
+        detto->rendiParoleDellaFine();
         l->addWidget(detto);
     }
     l->addStretch(1);

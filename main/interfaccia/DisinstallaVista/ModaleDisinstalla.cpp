@@ -1,3 +1,4 @@
+#include "interfaccia/Puntini/CasellaElenco.h"
 #include "interfaccia/DisinstallaVista/ModaleDisinstalla.h"
 
 #include <QEvent>
@@ -169,7 +170,7 @@ void ModaleDisinstalla::ricostruisci() {
         scorre_->widget()->adjustSize();
         QMetaObject::invokeMethod(
             scorre_, [s = QPointer<QScrollArea>(scorre_), scorrimento] {
-                if (s) s->verticalScrollBar()->setValue(scorrimento);
+                scorriTenendoIlFuoco(s, scorrimento);
             },
             Qt::QueuedConnection);
     }

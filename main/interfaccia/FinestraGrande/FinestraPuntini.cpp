@@ -195,6 +195,8 @@ void FinestraPuntini::mostraContenuto(QWidget* nuovo) {
         return fuocoAllaPagina(nuovo, fuoco);
     }
     if (QWidget* vecchio = contenuto_) {
+        // Still drawn as it fades, but no longer the page: its question describes nothing of the next.
+        inUscita(vecchio);
         auto* effetto = new QGraphicsOpacityEffect(vecchio);
         vecchio->setGraphicsEffect(effetto);
         auto* uscita = new QPropertyAnimation(effetto, "opacity", vecchio);

@@ -1,3 +1,4 @@
+#include "interfaccia/Puntini/CasellaElenco.h"
 #include "interfaccia/ImpostazioniVista/PaginaImpostazioni.h"
 
 #include <QApplication>
@@ -295,6 +296,7 @@ void PaginaImpostazioni::ricostruisci() {
     largo->adjustSize();
     scorre_->area()->verticalScrollBar()->setValue(valoreScorrimento);
     conservaCaselle(vecchio, scorre_);
+    scorriTenendoIlFuoco(scorre_->area(), valoreScorrimento);
 }
 
 QWidget* PaginaImpostazioni::sezioneSentinella() {

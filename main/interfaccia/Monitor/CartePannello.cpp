@@ -90,6 +90,9 @@ DiscoPuntini::DiscoPuntini(Monitor& m, OpzioniDisco opzioni, QWidget* genitore)
     tasti->addStretch(1);
     o->addLayout(tasti);
     colonna->addWidget(offerta_);
+    // «Elimina» deletes for ever: the offer opens on its way back, heard with what it would delete.
+    viaDiRitorno(annulla_);
+    domandaDellaConferma(testoOfferta_);
     connect(annulla_, &QAbstractButton::clicked, this, [this] { m_.annullaPulizia(); });
     connect(elimina_, &QAbstractButton::clicked, this, [this] { m_.pulisciSpazzatura(); });
 
@@ -204,7 +207,9 @@ CartaRisorsa::CartaRisorsa(Monitor& m, Forma forma, QWidget* genitore) : QWidget
     colonna->addWidget(tempo_, 0, processore ? Qt::AlignLeft : Qt::Alignment());
     // A job's answer ("Niente da alleggerire: …") takes up to three lines of the narrow card.
     didascalia_ = nuovaDidascalia(QString(), 3, this);
-    colonna->addWidget(didascalia_);
+    fine_ = new ParoleConAnello(didascalia_, this);
+    fine_->impostaFine(false);
+    colonna->addWidget(fine_);
     colonna->addStretch(1);
     tasto_ = processore ? new TastoAzione(QStringLiteral("Alleggerisci"), QStringLiteral("Alleggerendo"), std::nullopt,
                                           QColor(), larghezzaTasto, this)
@@ -256,6 +261,16 @@ void CartaRisorsa::aggiorna() {
     tasto_->impostaLavoro(lavora);
     // Another job of the monitor holds the button; its own job keeps it pressable.
     tasto_->setEnabled(!(m.pannello().lavoro && !lavora));
+    // At work the button keeps the keyboard that pressed it, as the job's progress.
+    tasto_->setProperty("velto.avanzamento", lavora);
+    const bool fine = !lavora && esito.has_value();
+    fine_->impostaFine(fine);
+    const bool finita = lavoravaPrima_ && fine;
+    // The job is given back before its answer is written: it still counts as running until then.
+    lavoravaPrima_ = lavora || (lavoravaPrima_ && !m.pannello().lavoro && !fine);
+    // The job just ended with the keyboard in this card: its answer is read first, the button one Tab away.
+    const QWidget* f = QApplication::focusWidget();
+    if (finita && f && isAncestorOf(f)) fine_->setFocus(Qt::OtherFocusReason);
 }
 
 void CartaRisorsa::mostraProcessore(bool lavora) {

@@ -104,7 +104,9 @@ private:
     CoreInFila* core_ = nullptr;
     CampoElastico* campo_ = nullptr;
     Didascalia* didascalia_;
+    ParoleConAnello* fine_;   // the job's answer, a stop while it tells how the job ended
     TastoAzione* tasto_;
+    bool lavoravaPrima_ = false;
 };
 
 // The disk card's content: "Disco" with the free space, then `DiscoPuntini`.

@@ -8,7 +8,9 @@
 #include "interfaccia/PagineAPassi/PannelloAPassi.h"
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
 #include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/CaselleConservate.h"
+#include "interfaccia/Puntini/TestoTinto.h"
 
 namespace velto {
 
@@ -72,8 +74,12 @@ QWidget* PaginaAPassi::testata(const QString& titolo, const QString& inLettura) 
     auto* testa = new QWidget;
     auto* lt = linea(testa, 10);
     lt->addWidget(testoPagina(titolo, QStringLiteral("Bold"), 24, t.inchiostro, false), 0, Qt::AlignBaseline);
-    if (!inLettura.isEmpty())
-        lt->addWidget(testoPagina(inLettura, QStringLiteral("Semi"), 12.5, t.segnale, false), 0, Qt::AlignBaseline);
+    if (!inLettura.isEmpty()) {
+        // What the page is doing while its buttons wait for the reading: where the keyboard waits meanwhile.
+        auto* lettura = new TestoTinto(inLettura, carattere(QStringLiteral("Semi"), 12.5), tintaSegnale);
+        lettura->rendiRaggiungibile();
+        lt->addWidget(lettura, 0, Qt::AlignBaseline);
+    }
     lt->addStretch(1);
     return testa;
 }

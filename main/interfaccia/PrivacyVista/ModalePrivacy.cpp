@@ -7,6 +7,7 @@
 
 #include "interfaccia/Puntini/ContoInPagina.h"
 #include "interfaccia/Puntini/GuidaTastiera.h"
+#include "interfaccia/Puntini/ParoleConAnello.h"
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Puntini/Tinte.h"
@@ -112,7 +113,8 @@ QWidget* ModalePrivacy::scelta() {
     l->addWidget(testoPagina(QString::fromUtf8(introPrivacy), QStringLiteral("Medium"), 13, t.grigio));
     const auto gruppi = p_.gruppi();
     if (gruppi.empty()) {
-        l->addWidget(new Didascalia(QStringLiteral("Non ho trovato tracce da togliere.")));
+        // With nothing to choose the page has no control: its answer is the stop the keyboard rests on.
+        l->addWidget(new ParoleConAnello(new Didascalia(QStringLiteral("Non ho trovato tracce da togliere."))));
     } else {
         QVBoxLayout* lg = nullptr;
         QWidget* elenco = colonna(4, &lg);

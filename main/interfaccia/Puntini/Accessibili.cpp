@@ -243,6 +243,10 @@ public:
         if (t != QAccessible::Name || !proprio.isEmpty()) return proprio;
         return nomeDaiTestiMostrati(widget());
     }
+    // Only the frame a click reaches round a control of its own (a tick's
+    // tappable square): that control is what a screen reader names and
+    // presses, and the frame is no second, nameless button beside it.
+    QAccessible::Role role() const override { return cornice() ? QAccessible::Grouping : QAccessible::Button; }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         if (const std::function<bool()>& aperto = segni()[object()].aperto) {
@@ -252,11 +256,21 @@ public:
         }
         return s;
     }
-    QStringList actionNames() const override { return {pressAction()}; }
+    QStringList actionNames() const override {
+        if (cornice()) return {};
+        return {pressAction()};
+    }
     void doAction(const QString& azione) override {
-        if (azione != pressAction() || !widget()->isEnabled()) return;
+        if (azione != pressAction() || !widget()->isEnabled() || cornice()) return;
         const std::function<void()> premi = segni()[object()].premi;   // may rebuild and drop the widget
         premi();
+    }
+
+private:
+    bool cornice() const {
+        if (haParole(QAccessibleWidget::text(QAccessible::Name)) || haParole(nomeDaiTestiMostrati(widget()))) return false;
+        const QList<QWidget*> dentro = widget()->findChildren<QWidget*>();
+        return std::any_of(dentro.begin(), dentro.end(), [](const QWidget* c) { return c->focusPolicy() & Qt::TabFocus; });
     }
 };
 
@@ -497,6 +511,8 @@ void dopoUnAttimoDiFuoco(QWidget* w) {
     });
 }
 
+bool fuocoNonAncoraDetto(const QWidget* w) { return w && inAttesaDiDirsi() == w; }
+
 void ridaiFuocoInSilenzio(QWidget* w) {
     if (!w) return;
     taciIlProssimoFuocoDi(w);
@@ -532,6 +548,13 @@ void annunciaStatoElemento(QWidget* vista, int indice, QAccessible::State cambia
     if (QAccessibleInterface* e = elementoDisegnato(vista, indice)) {
         QAccessibleStateChangeEvent evento(e, cambiato);
         QAccessible::updateAccessibility(&evento);
+        // A screen reader reads a list item that holds the keyboard by its
+        // name alone, and says nothing of its tick changing: that it is now
+        // chosen or not is told as the item's selection, which it does speak.
+        if (cambiato.checked && e->role() == QAccessible::ListItem) {
+            QAccessibleEvent scelta(e, QAccessible::Selection);
+            QAccessible::updateAccessibility(&scelta);
+        }
     }
     if (statoElementoAnnunciato)
         if (QAccessibleInterface* e = elementoSulLAlbero(vista, indice)) statoElementoAnnunciato(e->text(QAccessible::Name), cambiato);

@@ -46,6 +46,8 @@ extern std::function<void(QWidget* vista, int indice, const QString& nome)> fuoc
 // helper's approval), is heard as its end or its card alone, not first as a
 // word on progress already gone by the time a screen reader reads it.
 void dopoUnAttimoDiFuoco(QWidget* w);
+// Whether the word dopoUnAttimoDiFuoco holds back for `w` is still to be said.
+bool fuocoNonAncoraDetto(const QWidget* w);
 
 // The next word Qt gives a screen reader that the keyboard is on `w` itself,
 // before this turn of the event loop ends, is not passed on: the keyboard

@@ -1,5 +1,9 @@
 #include "interfaccia/Puntini/CasellaElenco.h"
 
+#include <QApplication>
+
+#include <QScrollBar>
+
 #include <cmath>
 
 #include "interfaccia/Puntini/ScorreConSfumatura.h"
@@ -58,6 +62,12 @@ void mostraNelloScorrimento(QWidget* w) {
                 margine = std::max(margine, int(std::ceil(area->viewport()->height() * (1 - inizioSfumatura))) + 1);
             area->ensureWidgetVisible(w, 0, margine);
         }
+}
+
+void scorriTenendoIlFuoco(QScrollArea* area, int valore) {
+    if (!area) return;
+    area->verticalScrollBar()->setValue(valore);
+    if (QWidget* f = QApplication::focusWidget(); f && area->widget() && area->widget()->isAncestorOf(f)) mostraNelloScorrimento(f);
 }
 
 bool CasellaElenco::tastoCasella(QKeyEvent* e) {

@@ -9,6 +9,8 @@
 class QFocusEvent;
 class QKeyEvent;
 
+class QScrollArea;
+
 namespace velto {
 
 class CasellaElenco {
@@ -37,5 +39,10 @@ CasellaElenco* casellaDi(QObject* w);
 
 // Every scroll view that holds `w` scrolls it into view, with room for its row around it.
 void mostraNelloScorrimento(QWidget* w);
+// `area` scrolled back to `valore` (a rebuilt content kept at the old one's
+// height), the control with the keyboard in it still in sight: a rebuild that
+// handed the keyboard to a control out of that height (an outcome at the
+// list's top) scrolls to it instead.
+void scorriTenendoIlFuoco(QScrollArea* area, int valore);
 
 }  // namespace velto

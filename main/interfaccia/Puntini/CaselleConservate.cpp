@@ -330,8 +330,11 @@ void ricordaFuoco(QWidget* vecchio) {
     QWidget* f = vecchio->window()->focusWidget();
     bool dentro = f && vecchio->isAncestorOf(f);
     // A control turned off that the keyboard waits for is where it stands still.
+    // A control turned off that the keyboard waits for is where it stands
+    // still, whether the keyboard waits on nothing or on the work's progress beside it.
     QWidget* spento = spentoCheAttendeIlFuoco();
-    const bool atteso = !dentro && spento && vecchio->isAncestorOf(spento);
+    const bool atteso = spento && vecchio->isAncestorOf(spento);
+    if (atteso && dentro) togliFuocoInSilenzio(f);
     if (atteso) f = spento, dentro = true;
     vecchio->setProperty(proprietaFuoco, dentro ? chiave(f, vecchio) : QString());
     vecchio->setProperty(proprietaFormaFuoco, dentro ? forma(f, vecchio) : QString());

@@ -6,6 +6,7 @@
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 
@@ -16,6 +17,7 @@
 
 #include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/CasellaElenco.h"
+#include "interfaccia/Puntini/NomeNuovoDetto.h"
 
 namespace velto {
 namespace {
@@ -31,9 +33,17 @@ const char* const proprietaAvanzamento = "velto.avanzamento";
 // How long the keyboard waits for a control its own press turned off (a page's reading takes a moment).
 constexpr std::chrono::milliseconds attesaDiUnoSpento{3000};
 
+const char* const proprietaInUscita = "velto.inUscita";
+
 bool sottoFuori(const QWidget* w) {
     for (const QWidget* p = w; p; p = p->parentWidget())
         if (p->property(proprietaFuori).toBool()) return true;
+    return false;
+}
+
+bool sottoInUscita(const QWidget* w) {
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (p->property(proprietaInUscita).toBool()) return true;
     return false;
 }
 
@@ -45,20 +55,57 @@ bool fermata(const QWidget* w, const QWidget* finestra) {
 
 // A control the keyboard may be handed to after an action.
 bool daDare(const QWidget* w, const QWidget* finestra) {
-    return fermata(w, finestra) && !sottoFuori(w) && !eSoloDaScegliere(w);
+    return fermata(w, finestra) && !sottoFuori(w) && !eSoloDaScegliere(w) && !sottoInUscita(w);
 }
 
 const char* const proprietaDescrittoDallaDomanda = "velto.descrittoDallaDomanda";
 
+// The size from which a text is a view's headline (a page's sentence, a
+// step's title), above any card's title or row: 24 of the kit's layout
+// points, which are Qt's pixels, in Qt's points.
+constexpr double puntiDelTitolo = 24 * 72.0 / 96.0;
+
+// The headline of the view `controllo` opens: the largest text shown in the
+// nearest part of the window around it that shows one, the first in reading
+// order among equals; empty when none is shown, it is the control's own words,
+// or the control is in a card that asks.
+QString titoloIntorno(const QWidget* controllo) {
+    for (const QWidget* su = controllo->parentWidget(); su && !su->isWindow(); su = su->parentWidget()) {
+        // A card that asks (the helper's approval) is heard by its own title as the keyboard enters it.
+        if (const QAccessibleInterface* i = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(su));
+            i && i->role() == QAccessible::Dialog)
+            return {};
+        const QLabel* titolo = nullptr;
+        for (const QLabel* l : su->findChildren<QLabel*>()) {
+            const QString t = l->text();
+            if (!l->isVisible() || sottoInUscita(l) || l->font().pointSizeF() < puntiDelTitolo ||
+                std::none_of(t.begin(), t.end(), [](QChar c) { return c.isLetter(); }))
+                continue;
+            const QPoint qui = l->mapTo(su, QPoint(0, 0));
+            const QPoint la = titolo ? titolo->mapTo(su, QPoint(0, 0)) : QPoint();
+            if (!titolo || l->font().pointSizeF() > titolo->font().pointSizeF() ||
+                (l->font().pointSizeF() == titolo->font().pointSizeF() &&
+                 (qui.y() < la.y() || (qui.y() == la.y() && qui.x() < la.x()))))
+                titolo = l;
+        }
+        if (titolo) return titolo->text().simplified() == controllo->accessibleName().simplified() ? QString()
+                                                                                                 : titolo->text().simplified();
+    }
+    return {};
+}
+
 // A button of a confirmation is described by its question, the marked words
 // shown nearest to it, as they read now: its way back always (the stop the
 // question opens on), another when the keyboard is handed to it. A person's
-// Tab between the buttons hears each by its name alone.
-void descriviConLaDomanda(QWidget* tasto, bool consegnato) {
+// Tab between the buttons hears each by its name alone. A button the keyboard
+// is handed to as a view opens (a page, the next step) is described by the
+// view's headline, so a screen reader hears where it is before what it may press.
+void descriviConLaDomanda(QWidget* tasto, bool consegnato, bool vistaNuova = false) {
     const bool descritto = tasto->property(proprietaDescrittoDallaDomanda).toBool();
     QString domanda;
     if (qobject_cast<QAbstractButton*>(tasto) && (consegnato || tasto->property(proprietaViaDiRitorno).toBool()))
         domanda = domandaIntorno(tasto);
+    if (domanda.isEmpty() && consegnato && vistaNuova && qobject_cast<QAbstractButton*>(tasto)) domanda = titoloIntorno(tasto);
     if (domanda.isEmpty() && !descritto) return;
     if (tasto->accessibleDescription() != domanda) tasto->setAccessibleDescription(domanda);
     tasto->setProperty(proprietaDescrittoDallaDomanda, !domanda.isEmpty());
@@ -243,6 +290,7 @@ protected:
                 return tasto(o, static_cast<QKeyEvent*>(e));
             case QEvent::MouseButtonPress:
                 dovuto_ = false;
+                inSosta_ = nullptr;
                 return false;
             case QEvent::FocusIn:
                 if (o->isWidgetType()) {
@@ -255,7 +303,7 @@ protected:
                                               ((motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason) &&
                                                (tastoInCorso_ == Qt::Key_Tab || tastoInCorso_ == Qt::Key_Backtab));
                     // Read before a screen reader hears of the focus, which Qt tells after this event.
-                    descriviConLaDomanda(w, !dallaPersona);
+                    descriviConLaDomanda(w, !dallaPersona, sistemando_ && vistaNuova_);
                     // A task's progress heard only once it holds the keyboard a moment.
                     if (diceComeVaUnCompito(w) && !dallaPersona)
                         dopoUnAttimoDiFuoco(w);
@@ -301,10 +349,10 @@ public:
     void aspettaIl(QWidget* spento) {
         perso(spento);
         aspettaSpento_ = true;
-        // A control that stays off (its reading left nothing to act on) holds
-        // the keyboard no longer: it goes to the nearest control as it would have at once.
+        // A control that stays off with nothing shown to wait on holds the
+        // keyboard no longer: it goes to the nearest control as it would have at once.
         QTimer::singleShot(attesaDiUnoSpento, this, [this, spento = QPointer<QWidget>(spento)] {
-            if (!aspettaSpento_ || perso_ != spento) return;
+            if (!aspettaSpento_ || perso_ != spento || inSosta_) return;
             aspettaSpento_ = false;
             sistemaDopo();
         });
@@ -330,7 +378,7 @@ private:
 
     bool tasto(QObject* o, QKeyEvent* k) {
         // A key of the person: the keyboard is where the person has it.
-        if (!k->isAutoRepeat()) dovuto_ = false;
+        if (!k->isAutoRepeat()) dovuto_ = false, inSosta_ = nullptr;
         if (!o->isWidgetType() || QApplication::focusWidget() != o) return false;
         auto* w = static_cast<QWidget*>(o);
         if (tastoCheFaPremere(k)) {
@@ -390,6 +438,9 @@ private:
         allaFine_ = prima->property(proprietaAvanzamento).toBool();
         regione_ = prima->window();
         dove_ = QRect(prima->mapTo(regione_, QPoint(0, 0)), prima->size());
+        // Where it stood, kept: a control taken out of its parent as it goes
+        // (a bar whose buttons are built anew) still hands the keyboard to its neighbours.
+        suDelPerso_ = prima->parentWidget();
         dovuto_ = true;
         sistemaDopo();
     }
@@ -435,8 +486,18 @@ private:
         if (!dovuto_ || !regione_ || !regione_->isVisible()) return;
         QWidget* dove = scegli();
         if (!dove) return;   // nothing to hand it to yet: the next control the page shows takes it
-        dovuto_ = false;
+        // Back from where it waited, before a screen reader heard that place:
+        // it is still on this control and hears nothing of the round trip.
+        const bool diRitorno = inSosta_ && dove == primaDellaSosta_ && fuocoNonAncoraDetto(inSosta_);
+        // A control its own press turned off is waited for on what the page
+        // shows of that work (its reading's progress): the keyboard stays the page's.
+        const bool sosta = aspettaSpento_ && dove != perso_ && diceComeVaUnCompito(dove);
+        if (sosta && !inSosta_) primaDellaSosta_ = QApplication::focusWidget();
+        if (!sosta) aspettaSpento_ = aspettaSpento_ && dove == perso_;
+        inSosta_ = sosta ? dove : nullptr;
+        dovuto_ = sosta;
         sistemando_ = true;
+        if (diRitorno) taciIlProssimoFuocoDi(dove);
         dove->setFocus(Qt::OtherFocusReason);
         sistemando_ = false;
     }
@@ -448,15 +509,19 @@ private:
     // then its first choice (the first finding), else its first control.
     QWidget* scegli() const {
         QWidget* f = regione_->window();
+        vistaNuova_ = false;
         // The very control the person was on, back again: even a switch is theirs to keep.
         if (perso_ && fermata(perso_, f) && !sottoFuori(perso_)) return perso_;
-        // Still off, its own press's work not done: nothing else is heard meanwhile.
-        if (aspettaSpento_ && perso_ && perso_->isVisible()) return nullptr;
+        // Still off, its own press's work not done: the keyboard waits on what
+        // the page shows of that work, and nothing else is heard meanwhile.
+        if (aspettaSpento_ && perso_ && perso_->isVisible())
+            if (QWidget* lavoro = lavoroInCorso(f)) return lavoro;
         QWidget* dentro = regione_;
         bool vicino = false;
-        if (perso_ && perso_->window() == f) {
+        const bool staccato = perso_ && perso_->window() != f && suDelPerso_ && suDelPerso_->window() == f;
+        if (perso_ && (perso_->window() == f || staccato)) {
             QWidget* andato = perso_;
-            QWidget* su = perso_->parentWidget();
+            QWidget* su = staccato ? suDelPerso_.data() : perso_->parentWidget();
             while (su && !su->isVisible()) {
                 andato = su;
                 su = su->parentWidget();
@@ -473,6 +538,8 @@ private:
             for (QWidget* w = f->nextInFocusChain(); w && w != f; w = w->nextInFocusChain())
                 if (daDare(w, f) && (dentro == f || dentro->isAncestorOf(w))) candidati.push_back(w);
         if (candidati.empty()) return nullptr;
+        // Not the control it had, nor one near where it was: the view that takes it opens now.
+        vistaNuova_ = !vicino;
         for (QWidget* w : candidati)
             if (w->property(proprietaViaDiRitorno).toBool()) return w;
         if (allaFine_ || esito_)
@@ -482,6 +549,10 @@ private:
         // its progress or its «Ferma», not on the sentence beside its button.
         if (std::any_of(candidati.begin(), candidati.end(), [](QWidget* w) { return !sonoParoleDellaFine(w); }))
             std::erase_if(candidati, [](QWidget* w) { return sonoParoleDellaFine(w); });
+        // A task under way that the page shows: the keyboard waits on it, not on a control further on.
+        if (perso_ && !allaFine_ && !esito_ && !diceComeVaUnCompito(perso_))
+            for (QWidget* w : candidati)
+                if (diceComeVaUnCompito(w)) return w;
         if (vicino) {
             QWidget* piuVicino = nullptr;
             qint64 meglio = std::numeric_limits<qint64>::max();
@@ -499,7 +570,25 @@ private:
         return candidati.front();
     }
 
+    // The shown progress of a work under way in the region (a page read
+    // again), the nearest to where the keyboard was; none when it shows none.
+    QWidget* lavoroInCorso(QWidget* finestra) const {
+        if (inSosta_ && fermata(inSosta_, finestra)) return inSosta_;
+        QWidget* meglio = nullptr;
+        qint64 vicino = std::numeric_limits<qint64>::max();
+        for (QWidget* w = finestra->nextInFocusChain(); w && w != finestra; w = w->nextInFocusChain())
+            if (daDare(w, finestra) && diceComeVaUnCompito(w) && regione_->isAncestorOf(w))
+                if (const qint64 d = distanza(dove_, QRect(w->mapTo(finestra, QPoint(0, 0)), w->size())); d < vicino) {
+                    vicino = d;
+                    meglio = w;
+                }
+        return meglio;
+    }
+
     QPointer<QWidget> perso_;
+    QPointer<QWidget> suDelPerso_;   // its parent when it went
+    QPointer<QWidget> inSosta_;   // where the keyboard waits for perso_, turned off, to come back
+    QPointer<QWidget> primaDellaSosta_;   // the control a screen reader was on when it began to wait
     QPointer<QWidget> regione_;   // where the keyboard is owed: the window it was lost in, or a new page
     QPointer<QWidget> esito_;     // the outcome it is owed to, while that is not shown yet
     QRect dove_;
@@ -509,6 +598,7 @@ private:
     int tastoInCorso_ = 0;
     bool inAttesa_ = false;
     bool sistemando_ = false;
+    mutable bool vistaNuova_ = false;   // scegli's choice is the first stop of a view that opens
 };
 
 
@@ -518,6 +608,7 @@ Guida* guida() {
         guida = new Guida;
         guida->setParent(qApp);
         qApp->installEventFilter(guida);
+        nomeNuovoDetto();
     }
     return guida;
 }
@@ -567,6 +658,8 @@ void fuocoAllEsito(QWidget* esito) {
 
 void fuoriDallaPagina(QWidget* fuori) { fuori->setProperty(proprietaFuori, true); }
 
+void inUscita(QWidget* vista) { vista->setProperty(proprietaInUscita, true); }
+
 void soloDaScegliere(QWidget* controllo) { controllo->setProperty(proprietaSoloDaScegliere, true); }
 
 bool eSoloDaScegliere(const QWidget* controllo) {
@@ -607,7 +700,7 @@ QString domandaIntorno(const QWidget* controllo) {
     for (const QWidget* su = controllo->parentWidget(); su; su = su->isWindow() ? nullptr : su->parentWidget()) {
         QStringList domanda;
         for (const QWidget* w : su->findChildren<QWidget*>())
-            if (w->property(proprietaDomanda).toBool()) domanda << paroleMostrateIn(w);
+            if (w->property(proprietaDomanda).toBool() && !sottoInUscita(w)) domanda << paroleMostrateIn(w);
         if (!domanda.isEmpty()) return righeInUnaFrase(domanda);
     }
     return {};

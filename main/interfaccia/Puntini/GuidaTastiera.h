@@ -54,6 +54,9 @@ QWidget* spentoCheAttendeIlFuoco();
 
 // `fuori` (a sidebar, a window's own strip) is no place the keyboard is handed to after an action.
 void fuoriDallaPagina(QWidget* fuori);
+// `vista` is on its way out (a page fading while the next one comes): still
+// drawn, but nothing in it is handed the keyboard or read as another view's question.
+void inUscita(QWidget* vista);
 
 // A control whose press is a deliberate act (quitting): the keyboard reaches
 // it by a person's Tab or click only, never by being handed over.

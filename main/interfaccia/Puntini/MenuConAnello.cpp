@@ -1,6 +1,8 @@
 #include "interfaccia/Puntini/MenuConAnello.h"
 
 #include <QAccessible>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -36,6 +38,24 @@ void MenuConAnello::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     const QRectF r = QRectF(actionGeometry(voce)).adjusted(2, 0, -2, 0);
     disegnaAnelloFuoco(p, r, 6, schema_);
+}
+
+void MenuConAnello::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) sceltaDa(activeAction());
+    QMenu::keyPressEvent(e);
+}
+
+void MenuConAnello::mouseReleaseEvent(QMouseEvent* e) {
+    sceltaDa(actionAt(e->position().toPoint()));
+    QMenu::mouseReleaseEvent(e);
+}
+
+void MenuConAnello::sceltaDa(QAction* voce) {
+    if (!voce || voce == partenza_ || !voce->isEnabled() || voce->isSeparator()) return;
+    // Qt gives the keyboard back to the control that opened the menu before the
+    // choice runs, and the choice then rebuilds that control: the word in between
+    // would be its old name, gone by the time a screen reader says it.
+    if (QWidget* su = parentWidget()) taciIlProssimoFuocoDi(su->window()->focusWidget());
 }
 
 }  // namespace velto

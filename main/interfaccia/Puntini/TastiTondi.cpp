@@ -5,12 +5,18 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QFocusEvent>
+#include <QLabel>
+
+#include <algorithm>
 
 #include "interfaccia/Puntini/AspettoApp.h"
 #include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/Disposizioni.h"
 #include "interfaccia/Puntini/Dissolvenza.h"
 #include "interfaccia/Puntini/StileTasto.h"
+#include "interfaccia/Puntini/Tinte.h"
 #include "motore/Finestra/TestiFinestra.h"
 #include "motore/Marchio/FormaIcona.h"
 #include "motore/Marchio/Marchio.h"
@@ -274,6 +280,44 @@ TastoPannello::TastoPannello(QWidget* genitore)
         for (QAction* a : window()->actions())
             if (a->shortcut() == tastiAprePannello()) return a->trigger();
     });
+}
+
+void TastoPannello::focusInEvent(QFocusEvent* e) {
+    TastoTondo::focusInEvent(e);
+    // A pointer that pressed it has its tooltip: the key is shown to the keyboard's person.
+    if (e->reason() != Qt::MouseFocusReason) mostraChiave(true);
+}
+
+void TastoPannello::focusOutEvent(QFocusEvent* e) {
+    TastoTondo::focusOutEvent(e);
+    mostraChiave(false);
+}
+
+void TastoPannello::mostraChiave(bool mostra) {
+    QWidget* finestra = window();
+    if (!mostra || finestra == this) {
+        if (chiave_) chiave_->hide();
+        return;
+    }
+    // Qt's own tooltip goes at the next key, click or window's activation;
+    // this one stays under the button for as long as the keyboard does.
+    if (!chiave_) {
+        chiave_ = new QLabel(finestra);
+        chiave_->setTextFormat(Qt::PlainText);
+        chiave_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        chiave_->setFont(carattere(QStringLiteral("Medium"), 11.5));
+    }
+    const Tinte t = tintePer(schemaDi(this));
+    chiave_->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border: 1px solid %3; border-radius: 6px; "
+                                          "padding: 3px 8px; }")
+                               .arg(t.fondo.name(), t.inchiostro.name(), t.linea.name(QColor::HexArgb)));
+    chiave_->setText(toolTip());
+    chiave_->adjustSize();
+    // Under the button, its right edge on the button's, inside the window.
+    const QPoint sotto = mapTo(finestra, QPoint(width() - chiave_->width(), height() + 6));
+    chiave_->move(std::clamp(sotto.x(), 0, std::max(0, finestra->width() - chiave_->width())), sotto.y());
+    chiave_->show();
+    chiave_->raise();
 }
 
 TastoSuoni::TastoSuoni(QWidget* genitore)

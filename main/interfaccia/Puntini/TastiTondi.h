@@ -5,6 +5,8 @@
 // `TastoEsci` with its five door-and-arrow icons (`IconaEsci`).
 #include <QColor>
 #include <QKeySequence>
+#include <QLabel>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -64,11 +66,21 @@ private:
 // The tray's panel: the brand's four dots, as the tray shows them; a press
 // runs the window's action that opens the panel (the one that answers
 // `tastiAprePannello`), so the button and the key do one thing. Its tooltip
-// and its description for a screen reader name the key.
+// and its description for a screen reader name the key; while the keyboard
+// is on the button the same words show under it, so a person who reaches it
+// with Tab sees the key as one who points at it does.
 class TastoPannello final : public TastoTondo {
     Q_OBJECT
 public:
     explicit TastoPannello(QWidget* genitore = nullptr);
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void mostraChiave(bool mostra);
+    QPointer<QLabel> chiave_;
 };
 // The window's key for the tray's panel.
 QKeySequence tastiAprePannello();

@@ -321,7 +321,8 @@ QWidget* ModaleServizi::tasti() {
         case Passo::fatta: {
             const auto& e = p_.esito();
             const Verdetto v = e ? verdetto(e->fatti.size(), 0, e->saltati.size()) : Verdetto::niente;
-            tasto(QString::fromUtf8(titoloChiudiFine(v)), true, [this] { p_.chiudi(); });
+            // In the window's page the end goes back to the tool's own start, read anew; the panel alone closes.
+            tasto(QString::fromUtf8(titoloChiudiFine(v)), true, [this] { inPagina_ ? p_.apri() : p_.chiudi(); });
             break;
         }
     }

@@ -1,3 +1,4 @@
+#include "interfaccia/Puntini/CasellaElenco.h"
 #include "interfaccia/Spazio/SpazioPieno.h"
 
 #include <system_error>
@@ -108,7 +109,7 @@ void SpazioPieno::ridisegna() {
     area_->setWidget(nuova);
     conservaCaselle(vecchia, nuova);
     if (vecchia) vecchia->deleteLater();
-    area_->verticalScrollBar()->setValue(scorso);
+    scorriTenendoIlFuoco(area_, scorso);
     if (cambiata) {
         // One phase fades into the next.
         auto* effetto = new QGraphicsOpacityEffect(nuova);

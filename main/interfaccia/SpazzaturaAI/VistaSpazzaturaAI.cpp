@@ -1,3 +1,4 @@
+#include "interfaccia/Puntini/CasellaElenco.h"
 #include "interfaccia/SpazzaturaAI/VistaSpazzaturaAI.h"
 
 #include <QEvent>
@@ -99,7 +100,7 @@ void VistaSpazzaturaAI::dopoRicostruzione() {
     contenuto()->show();   // now, not at the next turn of the event loop
     if (scorre_ && posizione_ > 0)
         QTimer::singleShot(0, scorre_, [s = scorre_, posizione = posizione_] {
-            if (s) s->verticalScrollBar()->setValue(posizione);
+            scorriTenendoIlFuoco(s, posizione);
         });
 }
 

@@ -712,6 +712,7 @@ TEST_F(ModaleDisinstallaProva, IlMenuDellOrdineMostraEDiceLaVoceDellaTastiera) {
     struct Visto {
         QString voce, aFuoco, ring;
         std::vector<QString> uditi;
+        std::vector<QString> dopo;   // the words heard of the sort's control once the menu closed
     };
     const auto apri = [&](Qt::Key chiude) {
         Visto v;
@@ -752,6 +753,14 @@ TEST_F(ModaleDisinstallaProva, IlMenuDellOrdineMostraEDiceLaVoceDellaTastiera) {
             QTest::keyClick(menu, chiude);
         });
         QTest::keyClick(ordine, Qt::Key_Space);
+        prova::aspettaFinche([&] {
+            const QWidget* f = QApplication::focusWidget();
+            return f && f->objectName() == QStringLiteral("menuOrdine") &&
+                   f->accessibleName().endsWith(etichetta(p().elenco().ordine()));
+        });
+        prova::smaltisciEventi();
+        for (const auto& u : uditi.uditi())
+            if (u.elemento < 0 && u.nome.startsWith(QStringLiteral("Ordina: "))) v.dopo.push_back(u.nome);
         return v;
     };
     const Visto chiuso = apri(Qt::Key_Escape);
@@ -765,8 +774,11 @@ TEST_F(ModaleDisinstallaProva, IlMenuDellOrdineMostraEDiceLaVoceDellaTastiera) {
         return f && f->objectName() == QStringLiteral("menuOrdine");
     };
     EXPECT_TRUE(prova::aspettaFinche(fuocoSullOrdine)) << "Escape gives the keyboard back to the sort's control";
-    apri(Qt::Key_Return);
+    const Visto scelto = apri(Qt::Key_Return);
     EXPECT_EQ(p().elenco().ordine(), Disinstalla::tuttiGliOrdini[1]) << "Return chooses the order the keyboard is on";
+    // The sort's control rebuilt by the choice is heard once, by its new name: never first by the old one.
+    ASSERT_FALSE(scelto.dopo.empty());
+    for (const QString& d : scelto.dopo) EXPECT_TRUE(d.endsWith(seconda)) << d.toStdString();
     EXPECT_TRUE(prova::aspettaFinche(fuocoSullOrdine));
 }
 }  // namespace

@@ -46,6 +46,7 @@
 #include "interfaccia/Controlli/SchermataResoconto.h"
 #include "interfaccia/FermateTab.h"
 #include "interfaccia/FuochiUditi.h"
+#include "interfaccia/TastieraSulNiente.h"
 #include "interfaccia/TestiDelloStato.h"
 #include "interfaccia/PagineDiProva.h"
 #include "interfaccia/Puntini/GuidaTastiera.h"
@@ -59,6 +60,7 @@
 #include "interfaccia/Spazio/SpazioPieno.h"
 #include "motore/Pulizia/EsecuzioneSpazio.h"
 #include "motore/Pulizia/PreparaPassi.h"
+#include "motore/Puntini/TestiKit.h"
 #include "motore/Rimedi/TestiRimedi.h"
 #include "supporto/PianificatoreFinto.h"
 #include "interfaccia/PrivacyVista/ModalePrivacy.h"
@@ -116,6 +118,8 @@ struct Stato {
     // A rule of this state's own, read on the view after the shared ones (a
     // window's role and name, as an alert's), each fault a test failure.
     std::function<void(QWidget& vista)> regola = {};
+    // Opened by the keyboard: a button it lands on is heard with the page's headline.
+    bool conTitolo = false;
 };
 
 void controlloFatto(MotoreControlli& m) {
@@ -223,6 +227,32 @@ struct SpazioDiProva {
     }
 };
 
+// The general check's page over a check of its own whose run never moves
+// past its first pause (its scheduler is the test's), so «Ferma» stops a run
+// under way.
+struct GeneraleDiProva {
+    std::shared_ptr<OrologioFinto> orologio = std::make_shared<OrologioFinto>(std::chrono::system_clock::now());
+    std::shared_ptr<prova::PianificatoreFinto> pianificatore = std::make_shared<prova::PianificatoreFinto>(orologio);
+    Controlli c;
+    QWidget ospite;
+
+    GeneraleDiProva() {
+        impostaOrologio(orologio);
+        impostaPianificatore(pianificatore);
+        ServiziControlli s;
+        s.sfondo = [](std::function<void()>) {};
+        c.motore().impostaServizi(std::move(s));
+        auto* l = new QVBoxLayout(&ospite);
+        l->addWidget(new PaginaGenerale(c), 1);
+        ospite.resize(900, 720);
+        ospite.show();
+    }
+    ~GeneraleDiProva() {
+        impostaPianificatore(std::shared_ptr<Pianificatore>(std::shared_ptr<Pianificatore>{}, &prova::pianificatoreDiProva()));
+        impostaOrologio(nullptr);
+    }
+};
+
 void registraConIControlli() {
     prova::registraOgniPagina();
     auto& pagine = FabbricaPagine::condivisa().pagine;
@@ -259,6 +289,8 @@ protected:
         for (const Stato& s : stati) {
             auto uditi = std::make_unique<prova::FuochiUditi>();
             uditiAdesso_ = uditi.get();
+            // Watched from the way there on: each step of a running task counts, not only where it stops.
+            prova::TastieraSulNiente sulNiente;
             QWidget* vista = s.porta();
             if (!vista) {
                 uditiAdesso_ = nullptr;
@@ -270,8 +302,17 @@ protected:
             if (!s.azione.empty()) fuocoDopo(s, vista == &finestra_ ? contenuto_->contenuto() : vista);
             prova::smaltisciEventi();
             if (!s.azione.empty()) controllaDomanda(s);
+            // Whatever took the keyboard is where the person sees it: scrolled into sight.
+            if (const std::string fuori = prova::fuocoFuoriVista(); !fuori.empty())
+                ADD_FAILURE() << s.pagina << ", " << s.stato << ": " << fuori;
+            // Heard with words of its own view, never of a view gone since.
+            if (const std::string altrove = prova::descrizioneDaAltrove(); !altrove.empty())
+                ADD_FAILURE() << s.pagina << ", " << s.stato << ": " << altrove;
             controllaUditi(s, *uditi);
+            if (s.conTitolo) controllaTitoloAllArrivo(s, *vista);
             if (s.inCima) controllaInCima(s, *contenuto_->contenuto());
+            sulNiente.leggiAdesso();
+            for (const std::string& m : sulNiente.momenti()) ADD_FAILURE() << s.pagina << ", " << s.stato << ": " << m;
             uditiAdesso_ = nullptr;
             uditi.reset();
             if (!s.ritorno.empty()) {
@@ -342,6 +383,15 @@ protected:
             ADD_FAILURE() << s.pagina << ", " << s.stato << ": the page opens on "
                           << (f ? "«" + f->accessibleName().toStdString() + "»" : std::string("nothing"))
                           << ", not on its first stop «" << prima->nome.toStdString() << "»";
+    }
+    // A page opened by the keyboard: a button it lands on is heard with words the page shows (its
+    // headline), so a screen reader says where the person is before what they may press.
+    static void controllaTitoloAllArrivo(const Stato& s, QWidget& vista) {
+        const auto* f = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        if (f && !haParoleDellaDomanda(vista, f->accessibleDescription()))
+            ADD_FAILURE() << s.pagina << ", " << s.stato << ": the page opens on «" << f->accessibleName().toStdString()
+                          << "», heard without the page's headline; its description is «"
+                          << f->accessibleDescription().toStdString() << "»";
     }
     // A question the state's key opened (a confirmation's «…: va bene?»): the
     // button the keyboard was handed to is heard with it.
@@ -547,6 +597,24 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          }
                          return pagina(VoceIndice::generale);
                      }, nullptr});
+    // The next section after those arrows: wherever they left the keyboard, it stays there, with no key pressed.
+    QPointer<QWidget> doveLeFrecce;
+    stati.push_back({"generale", "at its check's next section after the arrows", [&, giroSu]() -> QWidget* {
+                         doveLeFrecce = QApplication::focusWidget();
+                         // The section on screen ends first, as a run's does: its step's line makes room for its rows.
+                         m.giro().impostaStato(Sezione::sicurezza, StatoControllo::fatto());
+                         prova::smaltisciEventi();
+                         giroSu(Sezione::prestazioni);
+                         prova::smaltisciEventi();
+                         return pagina(VoceIndice::generale);
+                     }, nullptr, "", "", Udito::nulla, false, [&](QWidget&) {
+                         QWidget* f = QApplication::focusWidget();
+                         EXPECT_TRUE(doveLeFrecce && f == doveLeFrecce)
+                             << "generale, its check's next section: the keyboard the arrows left on "
+                             << (doveLeFrecce ? doveLeFrecce->metaObject()->className() : "a control gone since")
+                             << " moved to «" << (f ? f->accessibleName().toStdString() : std::string("nothing"))
+                             << "» with no key pressed";
+                     }});
     // Its end, the keyboard last on «Ferma»: the report takes the page, and the keyboard the sentence that sums it up.
     stati.push_back({"generale", "at its check's end", [&]() -> QWidget* {
                          QAbstractButton* ferma = tastoVisibile(finestra_, QStringLiteral("Ferma"));
@@ -560,16 +628,21 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          return mostrata<SchermataResoconto>() ? pagina(VoceIndice::generale) : nullptr;
                      }, [&] { m.giro().impostaFase(Fase{}); }, "", "", Udito::paroleDellaFine});
     // Chosen in the sidebar with the keyboard: the keyboard goes with the person into the page.
-    stati.push_back({"impostazioni", "reached from the sidebar by Return", [this]() -> QWidget* {
-                         pagina(VoceIndice::generale);
-                         BarraIndice* barra = contenuto_->barra();
-                         barra->setFocus(Qt::TabFocusReason);
-                         QTest::keyClick(barra, Qt::Key_End);
-                         prova::smaltisciEventi();
-                         tastoPremuto();
-                         QTest::keyClick(barra, Qt::Key_Return);
-                         return contenuto_->voce() == VoceIndice::impostazioni ? pagina(VoceIndice::impostazioni) : nullptr;
-                     }, nullptr, "Indice", "", Udito::dallAzione, true});
+    const auto dallIndice = [this](VoceIndice v) -> QWidget* {
+        pagina(VoceIndice::generale);
+        BarraIndice* barra = contenuto_->barra();
+        barra->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(barra, Qt::Key_Home);
+        for (int i = 0; i < int(tutteLeVoci.size()) && barra->voceAFuoco() != v; ++i) QTest::keyClick(barra, Qt::Key_Down);
+        prova::smaltisciEventi();
+        tastoPremuto();
+        QTest::keyClick(barra, Qt::Key_Return);
+        return contenuto_->voce() == v ? pagina(v) : nullptr;
+    };
+    for (const VoceIndice v : {VoceIndice::impostazioni, VoceIndice::sicurezza, VoceIndice::spazio})
+        // Settings open on their first stop; the others on the control they are about, the headline heard with it.
+        stati.push_back({std::string(nomeVoce(v)), "reached from the sidebar by Return", [dallIndice, v] { return dallIndice(v); },
+                         nullptr, "Indice", "", Udito::dallAzione, v == VoceIndice::impostazioni, {}, true});
     stati.push_back({"generale", "done", [&] {
                          controlloFatto(m);
                          return pagina(VoceIndice::generale);
@@ -579,6 +652,10 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          m.riordino().impostaRifinitura(Rifinitura::scelta);
                          return pagina(VoceIndice::generale);
                      }, nullptr});
+    // Another page opened while the report fades out: the report's question is no description there.
+    stati.push_back({"rimedi", "opened over the general check's report", [&] {
+                         return pagina(VoceIndice::rimedi);
+                     }, [&] { pagina(VoceIndice::generale); }});
     // «Rendi velto» with an app to close chosen, then its run, held at work as
     // a long run holds it, the keyboard last on «Sì, rendi velto».
     const ServiziControlli serviziGenerale = m.servizi();
@@ -709,6 +786,16 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                      }, nullptr});
     // One file put back from the quarantine the first move filled: its count follows the list at once.
     stati.push_back({"sicurezza", "its quarantine after a put-back", [&]() -> QWidget* {
+                         // A list longer than the page, the last of it put back: the words that tell it stand at its top.
+                         {
+                             std::lock_guard chiuso(deposito.m);
+                             for (int i = 0; i < 10; ++i) {
+                                 ElementoQuarantena q;
+                                 q.id = "prova-altro-" + std::to_string(i);
+                                 q.originale = "/home/u/Downloads/altro-" + std::to_string(i) + ".com";
+                                 deposito.elenco.push_back(q);
+                             }
+                         }
                          QAbstractButton* vai = nullptr;
                          for (QAbstractButton* b : finestra_.findChildren<QAbstractButton*>())
                              if (b->text().startsWith(QStringLiteral("Quarantena · ")) && b->isVisible()) vai = b;
@@ -716,7 +803,7 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          if (!prova::aspettaFinche([&] { return tastoVisibile(finestra_, QStringLiteral("Rimetti a posto")); }))
                              return nullptr;
                          const std::size_t prima = antivirus.quarantena().inQuarantena().size();
-                         if (!premiConLaTastiera(finestra_, QStringLiteral("Rimetti a posto")) ||
+                         if (!premi(tastoCheComincia(finestra_, QStringLiteral("Rimetti a posto"))) ||
                              !prova::aspettaFinche([&] { return tastoVisibile(finestra_, QStringLiteral("Sì, rimetti")); }) ||
                              !premiConLaTastiera(finestra_, QStringLiteral("Sì, rimetti")) ||
                              !prova::aspettaFinche([&] { return antivirus.quarantena().inQuarantena().size() + 1 == prima; }))
@@ -732,10 +819,40 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          if (!premiConLaTastiera(finestra_, QStringLiteral("Dettagli ›")) || !mostrata<PaginaAntivirus>())
                              return nullptr;
                          return pagina(VoceIndice::sicurezza);
+                     }, nullptr, "Dettagli ›"});
+    // Its own question, from its bar, as Sicurezza's is asked: heard with the
+    // question from the button the keyboard is handed to, answered by Space
+    // there, and ended on the outcome's words.
+    stati.push_back({"sicurezza", "the antivirus's details, its confirmation", [&]() -> QWidget* {
+                         // The findings left chosen again, as the person ticks them.
+                         std::set<std::string> tutti;
+                         if (const auto& e = antivirus.risultato().esito())
+                             for (const TrovatoAntivirus& t : e->trovati) tutti.insert(t.percorso);
+                         antivirus.risultato().impostaScelti(std::move(tutti));
+                         prova::smaltisciEventi();
+                         if (!premi(tastoCheComincia(finestra_, QStringLiteral("Metti in quarantena"))) ||
+                             !prova::aspettaFinche([&] { return antivirus.fase() == FaseAntivirus::conferma; }))
+                             return nullptr;
+                         return pagina(VoceIndice::sicurezza);
+                     }, nullptr, "Metti in quarantena", "", Udito::dallAzione, false, [](QWidget&) {
+                         const auto* f = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+                         EXPECT_TRUE(f && (f->text() == QStringLiteral("Sì, sposta") || f->text() == QStringLiteral("Annulla")))
+                             << "sicurezza, the antivirus's details: its question opens on "
+                             << (f ? f->text().toStdString() : std::string("nothing")) << ", not on one of its answers";
+                     }});
+    stati.push_back({"sicurezza", "the antivirus's details, at the end of its move", [&]() -> QWidget* {
+                         QWidget* si = tastoVisibile(finestra_, QStringLiteral("Sì, sposta"));
+                         if (!si) return nullptr;
+                         si->setFocus(Qt::TabFocusReason);
+                         prova::smaltisciEventi();
+                         tastoPremuto();
+                         QTest::keyClick(si, Qt::Key_Space);
+                         if (!prova::aspettaFinche([&] { return antivirus.fase() == FaseAntivirus::fatta; })) return nullptr;
+                         return pagina(VoceIndice::sicurezza);
                      }, [&] {
                          m.giro().chiudiAntivirus();
                          prova::smaltisciEventi();
-                     }, "Dettagli ›"});
+                     }, "Sì, sposta", "", Udito::paroleDellaFine});
     bool finestraContata = false;
     // The helper's card, asked for over Sicurezza, then declined: the page comes back with the keyboard on it.
     stati.push_back({"aiutante", "its card over Sicurezza", [&]() -> QWidget* {
@@ -810,6 +927,17 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          PannelloAggiornamenti::condiviso().impostaRisultato({}, std::nullopt, false);
                      }, "Ricontrolla", "", Udito::paroleDellaFine});
 
+    // A whole check stopped by its «Ferma»: the page it goes back to says so, and that is heard first.
+    std::unique_ptr<GeneraleDiProva> generale;
+    stati.push_back({"generale", "stopped by «Ferma»", [&]() -> QWidget* {
+                         generale = std::make_unique<GeneraleDiProva>();
+                         generale->c.motore().giro().controllaTutto();
+                         if (!prova::aspettaFinche([&] { return tastoVisibile(generale->ospite, QStringLiteral("Ferma")); }) ||
+                             !premiConLaTastiera(generale->ospite, QStringLiteral("Ferma")) ||
+                             !prova::aspettaFinche([&] { return generale->c.motore().giro().fermato().has_value(); }))
+                             return nullptr;
+                         return ferma(generale->ospite);
+                     }, [&] { generale.reset(); }, "Ferma", "", Udito::paroleDellaFine});
     // The tool pages on machines of the tests' own, each a window of its own.
     std::unique_ptr<prova::LuoghiDiProva> casaAI;
     std::unique_ptr<StatoAI> statoAI;
@@ -829,6 +957,7 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          paginaAI = std::make_unique<VistaSpazzaturaAI>(*statoAI);
                          paginaAI->resize(760, 1000);
                          paginaAI->show();
+                         fuocoDovutoA(paginaAI.get());   // as the window hands a page the keyboard
                          MotoreStatoAI& ai = statoAI->motore();
                          if (!prova::aspettaFinche([&] { return !ai.cerca() && ai.analisi(); })) return nullptr;
                          return ferma(*paginaAI);
@@ -1007,6 +1136,8 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          if (!prova::aspettaFinche([&] { return privacy->letti() && !privacy->leggendo(); })) return nullptr;
                          for (const auto& g : privacy->gruppi()) privacy->invertiTendina(g.first);
                          prova::smaltisciEventi();
+                         fuocoDovutoA(paginaPrivacy.get());   // as the window hands a page the keyboard
+                         prova::smaltisciEventi();
                          return paginaPrivacy.get();
                      }, nullptr});
     // Its removal from the keyboard: the question opens on its way back, the
@@ -1027,11 +1158,29 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                              !prova::aspettaFinche([&] { return privacy->passo() == P::fatta && !privacy->leggendo(); }))
                              return nullptr;
                          return ferma(*paginaPrivacy);
+                     }, nullptr, "Sì, togli per sempre", "", Udito::paroleDellaFine});
+    // Every trace left removed, then «Fatto»: the list read again is empty, and the keyboard still on a control it shows.
+    stati.push_back({"privacy", "after «Fatto» with nothing left", [&]() -> QWidget* {
+                         using P = PassoPrivacy;
+                         if (!premiConLaTastiera(*paginaPrivacy, QStringLiteral("Fatto")) ||
+                             !prova::aspettaFinche([&] { return privacy->passo() == P::scelta && !privacy->leggendo(); }))
+                             return nullptr;
+                         for (const VocePrivacy& v : privacy->voci())
+                             if (privacy->puoScegliere(v.id()) && !privacy->scelte().count(v.id())) privacy->invertiScelta(v.id());
+                         prova::smaltisciEventi();
+                         if (!premi(tastoCheComincia(*paginaPrivacy, QStringLiteral("Togli "))) ||
+                             !prova::aspettaFinche([&] { return privacy->passo() == P::conferma; }) ||
+                             !premiConLaTastiera(*paginaPrivacy, QStringLiteral("Sì, togli per sempre")) ||
+                             !prova::aspettaFinche([&] { return privacy->passo() == P::fatta && !privacy->leggendo(); }) ||
+                             !premiConLaTastiera(*paginaPrivacy, QStringLiteral("Fatto")) ||
+                             !prova::aspettaFinche([&] { return privacy->passo() == P::scelta && !privacy->leggendo(); }))
+                             return nullptr;
+                         return privacy->voci().empty() ? ferma(*paginaPrivacy) : nullptr;
                      }, [&] {
                          paginaPrivacy.reset();
                          privacy.reset();
                          casaPrivacy.reset();
-                     }, "Sì, togli per sempre", "", Udito::paroleDellaFine});
+                     }, "Fatto"});
     std::unique_ptr<prova::MacchinaServizi> macchina;
     std::unique_ptr<PannelloServizi> servizi;
     std::unique_ptr<PannelloAccesso> accesso;
@@ -1097,12 +1246,22 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                              !prova::aspettaFinche([&] { return servizi->passo() == PassoServizi::fatta && !servizi->leggendo(); }))
                              return nullptr;
                          return ferma(*paginaServizi);
+                     }, nullptr, "Sì, spegni", "", Udito::paroleDellaFine});
+    // Its end's button, in the window's page: the tool's own start again, read anew, the keyboard on it.
+    stati.push_back({"servizi", "after its end's button", [&]() -> QWidget* {
+                         QAbstractButton* fine = tastoVisibile(*paginaServizi, QString::fromUtf8(tastoFineFatto));
+                         if (!fine) fine = tastoVisibile(*paginaServizi, QString::fromUtf8(tastoFineChiudi));
+                         if (!premi(fine) || !prova::aspettaFinche([&] {
+                                 return servizi->aperto() && servizi->passo() == PassoServizi::scelta && !servizi->leggendo();
+                             }))
+                             return nullptr;
+                         return ferma(*paginaServizi);
                      }, [&] {
                          paginaServizi.reset();
                          accesso.reset();
                          servizi.reset();
                          macchina.reset();
-                     }, "Sì, spegni", "", Udito::paroleDellaFine});
+                     }, "Fatto"});
 
     // The tray panel and an alert pill, windows of their own.
     // The panel in its floating window, as the window's key opens it: the keyboard is on its first control at once.
@@ -1130,7 +1289,7 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                              }))
                              return nullptr;
                          return sospesa.get();
-                     }, nullptr, "Pulisci"});
+                     }, nullptr, "Pulisci", "Annulla"});
     stati.push_back({"pannello", "at the end of its quick clean", [&]() -> QWidget* {
                          if (!premiConLaTastiera(*sospesa, QStringLiteral("Elimina 2 MB"))) return nullptr;
                          if (!prova::aspettaFinche([&] {
@@ -1139,7 +1298,17 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                              }))
                              return nullptr;
                          return sospesa.get();
-                     }, [&] { sospesa.reset(); }, "Elimina 2 MB", "", Udito::paroleDellaFine});
+                     }, nullptr, "Elimina 2 MB", "", Udito::paroleDellaFine});
+    // «Libera» by the keyboard: the card's answer is heard first, on its own words.
+    stati.push_back({"pannello", "at the end of «Libera»", [&]() -> QWidget* {
+                         if (!premiConLaTastiera(*sospesa, QStringLiteral("Libera"))) return nullptr;
+                         if (!prova::aspettaFinche([&] {
+                                 prova::pianificatoreDiProva().passa();   // the job's shortest time on screen, gone by
+                                 return !monitor_.m().pannello().lavoro && monitor_.m().pannello().esitoMemoria;
+                             }))
+                             return nullptr;
+                         return sospesa.get();
+                     }, [&] { sospesa.reset(); }, "Libera", "", Udito::paroleDellaFine});
     stati.push_back({"pillola", "shown, F6 pressed", [&]() -> QWidget* {
                          PillolaAvvisi::condivisa().mostra({"disco", "Disco quasi pieno", "Restano 400 MB.", "Apri lo Spazio", false},
                                                            false, [] {});

@@ -585,9 +585,10 @@ TEST(FuocoNellaPagina, IlPassoDopoDiUnCompitoCambiaLeParoleSulPosto) {
 
 // A button whose press first reads the page again («Togli», which reads
 // before it asks) stands again in the rebuilt page turned off: the keyboard
-// waits for it on nothing, and a screen reader hears no word of the list
-// beside it. Then it goes to the button turned on again, or to what the next
-// step shows in its place; a button that stays off lets it go to the nearest control.
+// waits for it on the reading's progress the page shows, and a screen reader
+// hears nothing of that wait, nor a word of the list beside it. Then it goes
+// to the button turned on again, or to what the next step shows in its place;
+// a reading that ends with the button still off lets it go to the nearest control.
 TEST(FuocoNellaPagina, IlTastoSpentoDallaSuaPressioneTieneLaTastiera) {
     enum class Poi { riacceso, passoDopo, restaSpento };
     const struct {
@@ -603,13 +604,18 @@ TEST(FuocoNellaPagina, IlTastoSpentoDallaSuaPressioneTieneLaTastiera) {
     for (const auto& c : casi) {
         SCOPED_TRACE(c.come);
         PaginaConIndice f;
-        const auto costruisci = [&](bool acceso, bool conferma) { f.rifai([&](QVBoxLayout& l) {
+        const auto costruisci = [&](bool acceso, bool conferma, bool legge) { f.rifai([&](QVBoxLayout& l) {
             if (conferma) {
                 auto* indietro = new TastoPunti(QStringLiteral("Indietro"));
                 viaDiRitorno(indietro);
                 l.addWidget(indietro);
                 l.addWidget(new TastoPunti(QStringLiteral("Sì, togli per sempre")));
                 return;
+            }
+            if (legge) {
+                auto* lettura = new TestoTinto(QStringLiteral("Guardo…"), carattere(QStringLiteral("Semi"), 12.5), tintaSegnale);
+                lettura->rendiRaggiungibile();
+                l.addWidget(lettura);
             }
             auto* scelta = new Pallino;
             scelta->sceglie(QStringLiteral("Cache di Firefox"), [] {});
@@ -619,21 +625,27 @@ TEST(FuocoNellaPagina, IlTastoSpentoDallaSuaPressioneTieneLaTastiera) {
             togli->setEnabled(acceso);
             l.addWidget(togli);
         }); };
-        costruisci(true, false);
+        costruisci(true, false, false);
         ASSERT_TRUE(f.mostra());
         f.contenuto->findChild<QWidget*>(QStringLiteral("togli"))->setFocus(Qt::TabFocusReason);
         prova::smaltisciEventi();
         prova::FuochiUditi uditi;
-        costruisci(false, false);   // the press: its reading turns it off
+        costruisci(false, false, true);   // the press: its reading turns it off
         prova::smaltisciEventi();
-        EXPECT_EQ(fuoco(), nullptr) << nomeAFuoco().toStdString();
+        const auto inAttesa = [] {
+            const auto* attesa = qobject_cast<QLabel*>(fuoco());
+            return attesa && attesa->text() == QStringLiteral("Guardo…");
+        };
+        EXPECT_TRUE(prova::aspettaFinche(inAttesa)) << "the keyboard waits on "
+                                                    << (fuoco() ? fuoco()->metaObject()->className() : "nothing");
         EXPECT_TRUE(uditi.uditi().empty()) << uditi.elenco();
-        if (c.poi != Poi::restaSpento) costruisci(c.poi == Poi::riacceso, c.poi == Poi::passoDopo);
+        costruisci(c.poi == Poi::riacceso, c.poi == Poi::passoDopo, false);
         EXPECT_TRUE(prova::aspettaFinche([&] { return fuoco() && fuoco()->accessibleName() == c.sentito; }))
             << nomeAFuoco().toStdString();
         prova::smaltisciEventi();
         ASSERT_EQ(uditi.uditi().size(), 1u) << uditi.elenco();
         EXPECT_EQ(uditi.uditi().front().nome, c.sentito);
+        EXPECT_EQ(uditi.lasciatoAltrove(), "");
     }
 }
 

@@ -161,8 +161,11 @@ TEST_F(PaginaServizi, ScegliereTreAccesiEDueSpentiESpegnereDavvero) {
     EXPECT_NE(registro.find(" · Servizi in background\n\n- Spento: Acme agent (acme-agent.service)\n"),
               std::string::npos)
         << registro;
+    // In the window's page «Fatto» goes back to the tool's start, read anew, and stays on the page.
     tasto(pagina, QStringLiteral("Fatto"))->click();
-    EXPECT_FALSE(p.aperto());
+    EXPECT_TRUE(p.aperto());
+    EXPECT_EQ(p.passo(), PannelloServizi::Passo::scelta);
+    EXPECT_TRUE(prova::aspettaFinche([&] { return !p.leggendo() && p.letti(); }));
 }
 
 // The services page shown and active, its list read, with the keyboard on its tabs.
