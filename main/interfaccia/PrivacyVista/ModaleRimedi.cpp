@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "interfaccia/Puntini/ParoleConAnello.h"
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/Tinte.h"
@@ -123,8 +124,15 @@ QWidget* ModaleRimedi::carta(Rimedio r) {
     l->addWidget(testa);
     l->addWidget(testoPagina(q(testi.quando), QStringLiteral("Medium"), 13, t.inchiostro));
     QLabel* cosaFa = testoPagina(q(nonQui ? *nonQui : testi.cosaFa), QStringLiteral("Medium"), 12.5, t.grigio);
-    if (nonQui) cosaFa->setObjectName(QStringLiteral("nonQui"));
-    l->addWidget(cosaFa);
+    if (nonQui) {
+        cosaFa->setObjectName(QStringLiteral("nonQui"));
+        // With no button the card has no control: why the remedy is not
+        // offered here is the stop the keyboard rests on, and is heard.
+        cosaFa->setAccessibleName(cosaFa->text());
+        l->addWidget(new ParoleConAnello(cosaFa));
+    } else {
+        l->addWidget(cosaFa);
+    }
     if (stato.caso == Caso::fatto || stato.caso == Caso::errore || stato.caso == Caso::conferma) {
         const QString testo = stato.caso == Caso::conferma ? QStringLiteral("Lo faccio al tuo sì.") : q(stato.testo);
         auto* riga = new TestoTinto(testo, carattereGuscio(QStringLiteral("Semi"), 12.5),
