@@ -15,6 +15,7 @@
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
 #include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/Aspetto.h"
+#include "interfaccia/Puntini/CampoDiTesto.h"
 #include "interfaccia/Puntini/Carattere.h"
 #include "interfaccia/Puntini/MenuConAnello.h"
 #include "interfaccia/Puntini/StileTasto.h"
@@ -118,7 +119,7 @@ QWidget* ModaleDisinstalla::barraCerca() {
     lc->setContentsMargins(16, 0, 16, 0);
     lc->addWidget(new Lente, 0, Qt::AlignVCenter);
     const QString segnaposto = QStringLiteral("Cerca un'app o uno sviluppatore");
-    cerca_ = new QLineEdit(QString::fromStdString(p_.elenco().cerca()));
+    cerca_ = new CampoDiTesto(QString::fromStdString(p_.elenco().cerca()));
     cerca_->setObjectName(QStringLiteral("cerca"));
     cerca_->setPlaceholderText(segnaposto);
     // A screen reader reads no placeholder: the field is named by it.
