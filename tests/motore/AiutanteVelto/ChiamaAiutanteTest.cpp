@@ -144,10 +144,14 @@ TEST_F(ChiamaAiutanteProva, LaPasswordChiestaSiAspettaESiContaFinoAllaRisposta) 
     std::atomic<int> avvisi{0};
     ChiamaAiutante::osservaAttesePassword([&] { ++avvisi; });
     ByteEMessaggio r;
+    const auto inizio = std::chrono::steady_clock::now();
     std::thread chiamata([&] { r = ChiamaAiutante::svuotaCacheDiSistema(0, predefinito, 0.5); });
     ASSERT_TRUE(prova::aspettaChe([] { return ChiamaAiutante::attesePassword().quante == 1; }, std::chrono::seconds(30)));
     EXPECT_TRUE(ChiamaAiutante::attesePassword().resta);
-    std::this_thread::sleep_for(std::chrono::seconds(1));   // twice the call's own time-out
+    // Past twice the call's own time-out (0.5 s) the call still waits on the password.
+    ASSERT_TRUE(prova::aspettaChe([&] { return std::chrono::steady_clock::now() - inizio >= std::chrono::seconds(1); },
+                                  std::chrono::seconds(30)));
+    EXPECT_EQ(ChiamaAiutante::attesePassword().quante, 1);
     via = true;
     chiamata.join();
     ChiamaAiutante::osservaAttesePassword(nullptr);
