@@ -3,10 +3,12 @@
 #include <QTimer>
 
 #include "interfaccia/App/PillolaAvvisi.h"
+#include "motore/Avvio/TestiAvvio.h"
 #include "motore/Impostazioni/TestiImpostazioni.h"
 #include "motore/Pulizia/TestiPulizia.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Testo.h"
 
 namespace velto {
 namespace {
@@ -17,8 +19,17 @@ constexpr int intervalloGuardaMs = 500;
 }  // namespace
 
 std::vector<AvvisiDiAvvio::Avviso> AvvisiDiAvvio::diQuestoAvvio(const Impostazioni& impostazioni,
-                                                                const std::vector<PuliziaInterrotta>& interrotte) {
+                                                                const std::vector<PuliziaInterrotta>& interrotte,
+                                                                const std::vector<CartellaMessaDaParte>& messe) {
     std::vector<Avviso> avvisi;
+    for (const auto& m : messe) {
+        const std::string cartella = nomeSenzaEquivoci(luoghi().mostrato(m.cartella));
+        const std::string altrove = nomeSenzaEquivoci(luoghi().mostrato(m.altrove));
+        scriviNelRegistroAntivirus(rigaCartellaMessaDaParte(cartella, altrove));
+        avvisi.push_back({{"avvio.cartella." + m.cartella.filename().string(), titoloCartellaMessaDaParte,
+                           testoCartellaMessaDaParte(cartella, altrove), tastoApriRegistro, false},
+                          Azione::apriRegistro});
+    }
     if (const auto messo = impostazioni.fileMessoDaParte()) {
         const std::string testo =
             avvisoImpostazioniMesseDaParte(luoghi().mostrato(*messo), scelteTornateAllInizio(impostazioni));

@@ -1,7 +1,9 @@
 #pragma once
 // What a start has to tell the person once, on the alert pill: a settings file
 // that could not be read and was set aside (the choices back to their first
-// value), and a cleaning that a sudden end cut short (where its log is). Each
+// value), a folder of Velto's that was not the person's own and was set aside
+// (where it went, how to have it back), and a cleaning that a sudden end cut
+// short (where its log is). Each
 // comes from what this start itself found (the store's first read, the
 // diaries it moved into the log), so the following start has nothing to repeat.
 #include <QObject>
@@ -13,6 +15,7 @@
 
 #include "motore/Avvisi/RitmoAvvisi.h"
 #include "motore/Pulizia/Registro.h"
+#include "piattaforma/CartelleDiVelto.h"
 
 class QTimer;
 
@@ -30,9 +33,11 @@ public:
         bool operator==(const Avviso&) const = default;
     };
 
-    // The notices of this start, in the order they are shown.
+    // The notices of this start, in the order they are shown. A folder set
+    // aside is written in the Registro as well, once, as its notice is made.
     static std::vector<Avviso> diQuestoAvvio(const Impostazioni& impostazioni,
-                                             const std::vector<PuliziaInterrotta>& interrotte);
+                                             const std::vector<PuliziaInterrotta>& interrotte,
+                                             const std::vector<CartellaMessaDaParte>& messe = cartelleMesseDaParte());
 
     // `agisci` runs a notice's button.
     AvvisiDiAvvio(std::vector<Avviso> avvisi, std::function<void(Azione)> agisci, QObject* genitore = nullptr);

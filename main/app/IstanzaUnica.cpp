@@ -18,6 +18,7 @@
 #include "motore/Avvio/SceltaIstanza.h"
 #include "piattaforma/Argomenti.h"
 #include "piattaforma/CanaleFinestra.h"
+#include "piattaforma/CartelleDiVelto.h"
 #include "piattaforma/FileAtomico.h"
 #include "piattaforma/Istanze.h"
 #include "piattaforma/LetturaFile.h"
@@ -90,17 +91,15 @@ bool notaDiUnaCopiaViva(const std::string& nome) {
 void annunciaSchermo(const QuestaCopia& io) {
     const std::filesystem::path nota = notaSchermo(io.pid, io.avvio);
     std::error_code ec;
-    // The notes of copies that are gone go first.
-    std::vector<std::filesystem::path> andate;
-    for (auto it = std::filesystem::directory_iterator(nota.parent_path(), ec);
-         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
-        if (!notaDiUnaCopiaViva(it->path().filename().string())) andate.push_back(it->path());
-    for (const auto& p : andate) std::filesystem::remove(p, ec);
+    std::filesystem::create_directories(nota.parent_path(), ec);
+    // The notes of copies that are gone go first, removed only in a folder of
+    // this user's reached without a link: no note is written in any other.
+    if (!togliNellaCartellaDiVelto(nota.parent_path(), [](const std::string& nome) { return !notaDiUnaCopiaViva(nome); }))
+        return;
     std::string testo;
     for (const auto& voce : ambienteDelProcesso())
         for (const char* nome : {"DISPLAY=", "WAYLAND_DISPLAY=", "XDG_RUNTIME_DIR="})
             if (voce.starts_with(nome) && voce.find('\n') == std::string::npos) testo += voce + "\n";
-    std::filesystem::create_directories(nota.parent_path(), ec);
     scriviFileAtomico(nota, testo);
 }
 

@@ -9,8 +9,11 @@
 // wrong one aside (renamed beside it, nothing of it lost) and makes its own
 // in its place, mode 0700, and a child process that finds one wrong uses
 // none (Luoghi then names a place where nothing can be read or written).
-// Each case is said in the system log.
+// Each case is said in the system log. A link in a folder's place is the
+// person's own arrangement, and followed, when it leads to a folder of this
+// user's that nobody else can write, through folders of this user's or root's.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,5 +27,12 @@ struct CartellaMessaDaParte {
 // Checks (and with `mettiDaParte`, mends) every folder of Velto's of the
 // current places; what was found wrong, in order.
 std::vector<CartellaMessaDaParte> assicuraCartelleDiVelto(bool mettiDaParte);
+// What the person's copy set aside in this process, for the window to say at start.
+std::vector<CartellaMessaDaParte> cartelleMesseDaParte();
+
+// Removes the files of one folder of Velto's whose names `togli` picks. The
+// folder is opened without following a link and must be this user's: false,
+// and nothing removed, when it is not (or cannot be opened).
+bool togliNellaCartellaDiVelto(const std::filesystem::path& cartella, const std::function<bool(const std::string&)>& togli);
 
 }  // namespace velto

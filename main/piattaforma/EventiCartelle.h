@@ -56,6 +56,9 @@ struct AspettoVoce {
     std::int64_t byte = 0;
     std::int64_t modificaSecondi = 0;   // since 1970
     std::int64_t nascitaSecondi = 0;    // 0 when the file system does not keep it
+    std::uint64_t dispositivo = 0;
+    std::uint64_t inode = 0;
+    std::int64_t modificaNs = 0;        // since 1970
 };
 std::optional<AspettoVoce> guardaVoce(const std::string& percorso);
 

@@ -3,7 +3,23 @@
 // restart to free memory waits, and what it decided. Kept here so that a
 // wording change is made once.
 
+#include <string>
+
 namespace velto {
+
+// A folder of Velto's found not the person's own at start and set aside:
+// where it went (`altrove`) and how to have it back, on the alert pill and in
+// the Registro; both paths as the person sees them.
+inline constexpr const char* titoloCartellaMessaDaParte = "Una cartella di Velto messa da parte";
+inline std::string testoCartellaMessaDaParte(const std::string& cartella, const std::string& altrove) {
+    return "«" + cartella + "» non era una cartella solo tua: Velto l'ha messa da parte com'era, in «" + altrove +
+           "», e ne usa una nuova. Per riaverla esci da Velto, togli la nuova e rinomina «" + altrove + "» in «" +
+           cartella + "»: Velto la tiene se è tua e nessun altro può scriverci.";
+}
+inline std::string rigaCartellaMessaDaParte(const std::string& cartella, const std::string& altrove) {
+    return "Velto: all'avvio «" + cartella + "» non era una cartella solo tua: messa da parte in «" + altrove +
+           "». Per riaverla: esci da Velto, togli la nuova e rinomina «" + altrove + "» in «" + cartella + "».";
+}
 
 // What keeps the restart waiting, named after the work under way.
 inline constexpr const char* aspettaControllo = "un controllo o una pulizia";

@@ -12,6 +12,16 @@
 
 namespace velto {
 
+// Which file a verdict is about, as the kernel tells it apart: a file changed
+// or put in its place since has another, and is judged again.
+struct IdentitaArrivo {
+    std::uint64_t dispositivo = 0;
+    std::uint64_t inode = 0;
+    std::int64_t byte = 0;
+    std::int64_t modificaNs = 0;   // last change, nanoseconds since 1970
+    bool operator==(const IdentitaArrivo&) const = default;
+};
+
 struct EsitoArrivo {
     enum class Tipo { file, app, programma, copione, dmg, pkg, servizio, estensione };
     enum class Livello { pulito, info, sospetto, pericoloso };
@@ -28,6 +38,11 @@ struct EsitoArrivo {
     std::optional<int> rete;                  // registry percentage, -1 unknown to it
     std::optional<std::string> inQuarantena;  // the quarantine card's id
     std::optional<bool> lasciato;
+    std::optional<IdentitaArrivo> identita;   // the file as it was when judged
+    // False for a record read back from the history: a file the user's
+    // programs can write proves only a path and a date, so it is no verdict
+    // of this run's until the rules judge its file again. Never written.
+    bool giudicato = true;
 
     // percorso + "|" + whole seconds since 1970, truncated toward zero.
     std::string id() const;

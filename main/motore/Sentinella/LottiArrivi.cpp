@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <set>
 #include <string_view>
 
@@ -44,20 +45,31 @@ int ordineDiUscita(const EsitoArrivo& a) {
     return trattato || a.livello == EsitoArrivo::Livello::pulito ? 0 : 1;
 }
 
-// Oldest first within each order of leaving, down to the 60 kept; past the
-// safety bound, the oldest of the lowest level that still needs the person
-// go first, so a dangerous verdict never goes to make room for lesser ones.
+// Past the safety bound: 0 a test file, 1 any other not dangerous, 2 a real malware.
+int ordineOltreIlLimite(const EsitoArrivo& a) {
+    if (fileDiProva(a)) return 0;
+    return a.livello == EsitoArrivo::Livello::pericoloso ? 2 : 1;
+}
+
+// Removes the oldest records of each order in turn, the newest 60 spared,
+// until no more than `massimo` are left.
+template <class Ordine>
+void togliIPiuVecchi(std::vector<EsitoArrivo>& arrivi, std::size_t massimo, std::initializer_list<int> ordini,
+                     Ordine ordine) {
+    for (const int o : ordini)
+        for (std::size_t i = arrivi.size(); i-- > massimoArrivi && arrivi.size() > massimo;)
+            if (ordine(arrivi[i]) == o) arrivi.erase(arrivi.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+// The newest 60 stay, so the newest arrival is always in the list however
+// many older ones still wait for the person; past the safety bound a
+// dangerous verdict never goes to make room for lesser ones.
 std::size_t pota(std::vector<EsitoArrivo>& arrivi) {
-    for (const int ordine : {0, 1})
-        for (std::size_t i = arrivi.size(); i-- > 0 && arrivi.size() > massimoArrivi;)
-            if (ordineDiUscita(arrivi[i]) == ordine) arrivi.erase(arrivi.begin() + static_cast<std::ptrdiff_t>(i));
+    togliIPiuVecchi(arrivi, massimoArrivi, {0, 1}, ordineDiUscita);
     if (arrivi.size() <= massimoArriviDaGuardare) return 0;
-    const std::size_t tolti = arrivi.size() - massimoArriviDaGuardare;
-    for (const auto livello : {EsitoArrivo::Livello::sospetto, EsitoArrivo::Livello::pericoloso})
-        for (std::size_t i = arrivi.size(); i-- > 0 && arrivi.size() > massimoArriviDaGuardare;)
-            if (gradoDelLivello(arrivi[i].livello) <= gradoDelLivello(livello))
-                arrivi.erase(arrivi.begin() + static_cast<std::ptrdiff_t>(i));
-    return tolti;
+    const std::size_t prima = arrivi.size();
+    togliIPiuVecchi(arrivi, massimoArriviDaGuardare, {0, 1, 2}, ordineOltreIlLimite);
+    return prima - arrivi.size();
 }
 
 }  // namespace
@@ -65,6 +77,17 @@ std::size_t pota(std::vector<EsitoArrivo>& arrivi) {
 bool daGuardareAncora(const EsitoArrivo& a) {
     return gradoDelLivello(a.livello) >= gradoDelLivello(EsitoArrivo::Livello::sospetto) && !a.inQuarantena &&
            !a.lasciato.value_or(false);
+}
+
+std::optional<IdentitaArrivo> identitaDi(const std::string& percorso) {
+    const auto v = guardaVoce(percorso);
+    if (!v) return std::nullopt;
+    return IdentitaArrivo{v->dispositivo, v->inode, v->byte, v->modificaNs};
+}
+
+bool fileDiProva(const EsitoArrivo& a) {
+    return std::any_of(a.regole.begin(), a.regole.end(),
+                       [](const std::string& r) { return r == "EICAR" || r.starts_with("EICAR ("); });
 }
 
 int limiteSecondi(std::size_t n) {
@@ -116,6 +139,10 @@ std::vector<EsitoArrivo> controllaLotto(const std::string& eseguibile, const std
     r.massimoByte = massimoByteUscitaFiglio;
     r.nice = 10;
     r.descrittoreTre = scaricate;
+    // The files as the child was given them: a verdict is kept beside the
+    // identity of the file it is about, so a file changed since is judged again.
+    std::vector<std::optional<IdentitaArrivo>> prima;
+    for (const auto& p : lotto) prima.push_back(identitaDi(p));
     // The child runs in a group of its own, and the reading ends at the limit
     // even when a grandchild still holds the pipe: the whole group is killed.
     const EsitoProcesso esito = eseguiProcesso(r);
@@ -133,7 +160,15 @@ std::vector<EsitoArrivo> controllaLotto(const std::string& eseguibile, const std
                                               : rigaNonControllatiInTempo(limite, nomi));
         return esiti;
     }
-    return esitiDaJson(esito.uscita).value_or(std::vector<EsitoArrivo>{});
+    auto esiti = esitiDaJson(esito.uscita).value_or(std::vector<EsitoArrivo>{});
+    for (auto& e : esiti) {
+        e.identita.reset();
+        const auto i = std::find(lotto.begin(), lotto.end(), e.percorso);
+        if (i == lotto.end()) continue;
+        const auto& allInizio = prima[static_cast<std::size_t>(i - lotto.begin())];
+        if (allInizio && identitaDi(e.percorso) == allInizio) e.identita = allInizio;
+    }
+    return esiti;
 }
 
 std::vector<std::string> senzaRegoleInTempo(const std::vector<EsitoArrivo>& esiti) {
@@ -151,18 +186,42 @@ void senzaLeScaricate(std::vector<EsitoArrivo>& esiti) {
     for (auto& e : esiti) e = nonGuardatoDalleRegole(std::move(e), EsitoArrivo::Livello::info, notaScaricateNonPronte);
 }
 
+void daGiudicareDiNuovo(std::vector<EsitoArrivo>& arrivi) {
+    for (EsitoArrivo& a : arrivi) {
+        EsitoArrivo letto;
+        letto.percorso = a.percorso;
+        letto.data = a.data;
+        letto.livello = EsitoArrivo::Livello::info;
+        letto.titolo = nomeSenzaEquivoci(nomeDi(a.percorso));
+        letto.spiegazione = notaDaGiudicareDiNuovo;
+        letto.inQuarantena = a.inQuarantena;
+        letto.lasciato = a.lasciato;
+        letto.identita = a.identita;
+        letto.giudicato = false;
+        a = std::move(letto);
+    }
+}
+
 Unione riceviEsiti(std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArrivo>& esiti) {
     Unione u;
     if (esiti.empty()) return u;
-    for (const auto& e : esiti) {
+    for (EsitoArrivo e : esiti) {
         const auto x = std::find_if(arrivi.begin(), arrivi.end(), [&](const EsitoArrivo& a) { return a.percorso == e.percorso; });
-        if (x != arrivi.end() && x->byte == e.byte && x->livello == e.livello && e.data - x->data < finestraRipetizione) {
+        if (x != arrivi.end() && x->giudicato && x->byte == e.byte && x->livello == e.livello &&
+            x->identita == e.identita && e.data - x->data < finestraRipetizione) {
             continue;
         }
+        if (x != arrivi.end() && !x->giudicato) {
+            // The file's arrival as the history says it; the person's «lascia»
+            // holds for the very file let be, never for one put in its place.
+            e.data = x->data;
+            if (x->lasciato && e.identita && x->identita == e.identita) e.lasciato = x->lasciato;
+        }
+        e.giudicato = true;
         std::erase_if(arrivi, [&](const EsitoArrivo& a) { return a.percorso == e.percorso; });
         arrivi.insert(arrivi.begin(), e);
         // One the rules could not read for its size is told too: its row alone would say it to nobody.
-        if (gradoDelLivello(e.livello) >= gradoDelLivello(EsitoArrivo::Livello::sospetto) ||
+        if ((gradoDelLivello(e.livello) >= gradoDelLivello(EsitoArrivo::Livello::sospetto) && !e.lasciato.value_or(false)) ||
             troppoGrandePerLeRegole(e)) {
             u.daNotificare.push_back(e);
         }

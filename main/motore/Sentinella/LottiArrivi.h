@@ -4,6 +4,7 @@
 // the history, and which entries of a newly mounted volume are worth a check.
 // The controller holds the state and calls these on its own thread.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,13 +26,20 @@ void accogli(std::vector<std::string>& inFila, const std::vector<std::string>& p
 std::vector<std::string> prendiLotto(std::vector<std::string>& inFila);
 
 // Runs one check child (`eseguibile --controlla-arrivi <lotto…>`) and reads its
-// verdicts; `scaricate`, when not negative, is the sealed set of the
+// verdicts, each with the identity its file had from before the child
+// started to after it ended (none when it changed meanwhile); `scaricate`, when not negative, is the sealed set of the
 // downloaded rules, handed to the child as its descriptor 3. A child killed
 // at its limit or by a crash gives the "not checked" verdict of every path
 // and one line in the cleaning log; a child that cannot start or writes no
 // readable array gives none.
 std::vector<EsitoArrivo> controllaLotto(const std::string& eseguibile, const std::vector<std::string>& lotto,
                                         int scaricate = -1);
+// The file at `percorso` as the kernel tells it apart, never through a link; nothing when it cannot be looked at.
+std::optional<IdentitaArrivo> identitaDi(const std::string& percorso);
+// A verdict of the EICAR test file (or of another file made to try
+// antiviruses): harmless, it leaves a full history before real malware.
+bool fileDiProva(const EsitoArrivo& a);
+
 // The paths whose verdict some of the rules did not weigh because they were
 // not ready in time (the download's above all): judged again once the rules'
 // set is prepared.
@@ -40,13 +48,20 @@ std::vector<std::string> senzaRegoleInTempo(const std::vector<EsitoArrivo>& esit
 // to be prepared: the installed rules judged them, the download's have not.
 void senzaLeScaricate(std::vector<EsitoArrivo>& esiti);
 
+// The records read back from the history, as they are shown until their
+// files are judged again: path and arrival date, the quarantine card and the
+// identity of the file let be; no level, title, words or rules of theirs.
+void daGiudicareDiNuovo(std::vector<EsitoArrivo>& arrivi);
+
 // Merges `esiti` into the history `arrivi` (newest first, one per path) and
 // returns the newly stored verdicts that must be notified (suspicious or
-// dangerous). `salvare` tells whether the history changed hands and must be
-// written. Past 60 records the oldest go, the clean and the handled ones
-// first, then the informative ones; those that still need the person stay,
-// up to the safety bound of 1000, past which the oldest suspicious ones go
-// before any dangerous one, and `toltiDaGuardare` counts the ones that went.
+// dangerous). A verdict on the file of a record read back from the history
+// keeps that record's arrival date, and its being let be when the file is
+// the very one let be. `salvare` tells whether the history changed hands and
+// must be written. The newest 60 records always stay, whatever they say;
+// older ones stay while they still need the person, up to the safety bound
+// of 1000, past which the oldest test files go first, then the suspicious
+// ones, a real malware last, and `toltiDaGuardare` counts the ones that went.
 struct Unione {
     std::vector<EsitoArrivo> daNotificare;
     bool salvare = false;

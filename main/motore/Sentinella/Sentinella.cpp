@@ -36,6 +36,20 @@ constexpr std::size_t massimoByteStoria = 8 * 1024 * 1024;
 
 bool attivaSalvoNo(const std::string& chiave) { return Impostazioni::condivise().booleano(chiave).value_or(true); }
 
+// The history as this run starts from it: records that wait to be judged again.
+std::vector<EsitoArrivo> storiaDaGiudicare() {
+    auto arrivi = Sentinella::caricaArrivi();
+    LottiArrivi::daGiudicareDiNuovo(arrivi);
+    return arrivi;
+}
+
+// The order of an alert's arrivals: a real malware, then a test file, then
+// what was not checked or is suspicious, then one too large for the rules.
+int gravitaNellAvviso(const EsitoArrivo& e) {
+    if (e.livello == EsitoArrivo::Livello::pericoloso) return LottiArrivi::fileDiProva(e) ? 3 : 4;
+    return gradoDelLivello(e.livello);
+}
+
 std::set<std::string> puntiDiMontaggio() {
     std::set<std::string> punti;
     for (const auto& m : montaggi()) punti.insert(m.punto);
@@ -48,7 +62,7 @@ Sentinella::Sentinella(Ospite ospite)
     : ospite_(std::move(ospite)),
       accesa_(attivaSalvoNo(chiaveAccesa)),
       rete_(attivaSalvoNo(chiaveRete)),
-      arrivi_(caricaArrivi()),
+      arrivi_(storiaDaGiudicare()),
       vivo_(std::make_shared<Sentinella*>(this)) {}
 
 Sentinella::~Sentinella() {
@@ -131,6 +145,11 @@ void Sentinella::accendi(std::optional<std::uint64_t> daEvento) {
         ospite_.registroDiSistema(registroCartelleNonGuardate(fuori));
     }
     osservaMontaggi();
+    // What the history says of a file is judged again before it is shown as Velto's.
+    std::vector<std::string> daRigiudicare;
+    for (const auto& e : arrivi_)
+        if (!e.giudicato && fileDellArrivoPresente(e)) daRigiudicare.push_back(e.percorso);
+    if (!daRigiudicare.empty()) accogli(daRigiudicare);
 }
 
 void Sentinella::osservaMontaggi() {
@@ -214,7 +233,7 @@ void Sentinella::cambiaAvvioAllAccesso() {
 std::vector<EsitoArrivo> Sentinella::daGuardare(const std::optional<std::string>& chiesto) const {
     std::vector<EsitoArrivo> fuori;
     for (const auto& e : arrivi_) {
-        if (gradoDelLivello(e.livello) >= gradoDelLivello(EsitoArrivo::Livello::sospetto) && !e.inQuarantena &&
+        if (e.giudicato && gradoDelLivello(e.livello) >= gradoDelLivello(EsitoArrivo::Livello::sospetto) && !e.inQuarantena &&
             !e.lasciato.value_or(false) && (fileDellArrivoPresente(e) || e.id() == chiesto)) {
             fuori.push_back(e);
         }
@@ -310,7 +329,7 @@ void Sentinella::riceviEsiti(const std::vector<EsitoArrivo>& esiti) {
     if (!unione.salvare) return;
     if (arrivi_ != prima) versioneArrivi_.avanza();
     if (arrivi_ != prima && ospite_.cambiato) ospite_.cambiato();
-    for (const auto& e : unione.daNotificare) notificaArrivo(e);
+    notificaArrivi(unione.daNotificare);
     if (unione.toltiDaGuardare > 0) {
         const std::string riga = rigaArriviTolti(unione.toltiDaGuardare);
         scriviNelRegistroAntivirus(riga);
@@ -326,20 +345,47 @@ void Sentinella::alMontaggio(const std::string& punto) {
     if (!tenuti.empty()) accogli(tenuti);
 }
 
-void Sentinella::notificaArrivo(const EsitoArrivo& e) {
+void Sentinella::notificaArrivo(const EsitoArrivo& e, std::size_t altri) {
     const std::string luogo = nomeDelLuogo(e.percorso);
     const std::string nome = ultimoComponente(e.percorso);
+    const std::string piu = altri > 0 ? testoAltriArrivi(altri) : std::string();
     if (e.livello == EsitoArrivo::Livello::pericoloso) {
         if (ospite_.minacceAccese && !ospite_.minacceAccese() && ospite_.suonoMinaccia) ospite_.suonoMinaccia();
-        if (ospite_.avvisoMinaccia) ospite_.avvisoMinaccia(e.titolo, testoAvvisoPericoloso(luogo, nome), e.percorso);
+        if (ospite_.avvisoMinaccia) ospite_.avvisoMinaccia(e.titolo, testoAvvisoPericoloso(luogo, nome) + piu, e.percorso);
     } else if (e.livello == EsitoArrivo::Livello::sospetto && ospite_.avvisoMinaccia) {
-        ospite_.avvisoMinaccia(titoloAvvisoDaGuardare(e.titolo), testoAvvisoDaGuardare(luogo, nome), e.percorso);
+        ospite_.avvisoMinaccia(titoloAvvisoDaGuardare(e.titolo), testoAvvisoDaGuardare(luogo, nome) + piu, e.percorso);
     } else if (troppoGrandePerLeRegole(e) && ospite_.avvisoMinaccia) {
-        ospite_.avvisoMinaccia(titoloAvvisoTroppoGrande(e.titolo), testoAvvisoTroppoGrande(luogo, nome), e.percorso);
+        ospite_.avvisoMinaccia(titoloAvvisoTroppoGrande(e.titolo), testoAvvisoTroppoGrande(luogo, nome) + piu, e.percorso);
     }
 }
 
-void Sentinella::quarantenaArrivo(const EsitoArrivo& e, std::function<void(std::optional<std::string>)> fine) {
+void Sentinella::notificaArrivi(const std::vector<EsitoArrivo>& esiti) {
+    if (esiti.empty()) return;
+    // One alert, so the pacing of alerts never keeps the worst of them unsaid.
+    const auto peggiore = std::max_element(esiti.begin(), esiti.end(), [](const EsitoArrivo& a, const EsitoArrivo& b) {
+        return gravitaNellAvviso(a) < gravitaNellAvviso(b);
+    });
+    notificaArrivo(*peggiore, esiti.size() - 1);
+}
+
+void Sentinella::quarantenaArrivo(const EsitoArrivo& chiesto, std::function<void(std::optional<std::string>)> fine) {
+    // Only a verdict of this run's moves a file, and only the file it judged:
+    // a record read back, or a file changed since, is judged again first.
+    const auto giudicato = std::find_if(arrivi_.begin(), arrivi_.end(),
+                                        [&](const EsitoArrivo& a) { return a.giudicato && a.id() == chiesto.id(); });
+    std::optional<std::string> rifiuto;
+    if (giudicato == arrivi_.end()) {
+        rifiuto = motivoArrivoNonGiudicato;
+    } else if (giudicato->identita && LottiArrivi::identitaDi(giudicato->percorso) &&
+               LottiArrivi::identitaDi(giudicato->percorso) != giudicato->identita) {
+        rifiuto = motivoArrivoCambiato;
+        accogli({giudicato->percorso});
+    }
+    if (rifiuto) {
+        if (fine && ospite_.sulPrincipale) ospite_.sulPrincipale([fine, rifiuto] { fine(rifiuto); });
+        return;
+    }
+    const EsitoArrivo e = *giudicato;
     // The card says which rule matched, or that the watchdog sent it.
     const std::vector<std::pair<std::string, std::string>> motivi{
         {e.regole.empty() ? std::string("Sentinella") : e.regole.front(), e.titolo}};

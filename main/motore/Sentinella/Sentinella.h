@@ -74,7 +74,8 @@ public:
     Sentinella(const Sentinella&) = delete;
     Sentinella& operator=(const Sentinella&) = delete;
 
-    // Reads the login entry's state and, when this copy is the installed one, starts the watch.
+    // Reads the login entry's state and, when this copy is the installed one,
+    // starts the watch and queues the files of the history to be judged again.
     void accendi(std::optional<std::uint64_t> daEvento);
     void spegni();
     void impostaAccesa(bool valore);
@@ -97,9 +98,15 @@ public:
     void riceviEsiti(const std::vector<EsitoArrivo>& esiti);
     void alMontaggio(const std::string& punto);
 
-    // The alert of one verdict (suspicious or dangerous).
-    void notificaArrivo(const EsitoArrivo& e);
-    // Moves the arrival into the quarantine on a thread of its own; `fine`
+    // The alert of one verdict (suspicious or dangerous), counting `altri` more arrivals told with it.
+    void notificaArrivo(const EsitoArrivo& e, std::size_t altri = 0);
+    // The one alert of a batch's verdicts: it names the most serious (a real
+    // malware, then a test file, then one unchecked or suspicious, then one
+    // too large for the rules) and counts the others.
+    void notificaArrivi(const std::vector<EsitoArrivo>& esiti);
+    // Moves the arrival into the quarantine on a thread of its own, when it
+    // is a verdict of this run's and its file is still the one judged (else
+    // the reason, and a changed file is queued to be judged again); `fine`
     // gets, on this thread, the reason when the move failed, nothing when it
     // worked (the verdict is then marked with its card and the history saved).
     void quarantenaArrivo(const EsitoArrivo& e, std::function<void(std::optional<std::string>)> fine);

@@ -55,9 +55,13 @@ std::string introArrivi() {
 
 std::string titoloArrivi(const ArriviDellaPagina& p) {
     if (!p.daGuardare.empty()) return "Arrivati e da guardare";
-    std::set<std::string> lasciati, nonControllati, daSapere;
+    std::set<std::string> lasciati, nonControllati, daSapere, daRigiudicare;
     for (const EsitoArrivo& a : p.altri) {
         if (a.inQuarantena || !fileDellArrivoPresente(a)) continue;
+        if (!a.giudicato) {
+            daRigiudicare.insert(a.id());
+            continue;
+        }
         // A dangerous one among the short rows is one the person let be: any other still needs looking at.
         if (a.livello == EsitoArrivo::Livello::pericoloso) lasciati.insert(a.id());
         else if (arrivoNonControllato(a)) nonControllati.insert(a.id());
@@ -70,6 +74,8 @@ std::string titoloArrivi(const ArriviDellaPagina& p) {
     if (nonControllati.size() > 1) return "Ultimi arrivi: " + std::to_string(nonControllati.size()) + " non controllati";
     if (daSapere.size() == 1) return "Ultimi arrivi: una cosa da sapere";
     if (daSapere.size() > 1) return "Ultimi arrivi: " + std::to_string(daSapere.size()) + " cose da sapere";
+    // Read back from an earlier run: not called fine before this run's rules say so.
+    if (!daRigiudicare.empty()) return "Ultimi arrivi: Velto li controlla di nuovo";
     return "Ultimi arrivi, tutti a posto";
 }
 
@@ -97,6 +103,8 @@ std::string titoloArrivoBreve(const EsitoArrivo& a) {
 }
 
 std::string descrizioneArrivo(const EsitoArrivo& a) {
+    // A record of an earlier run has no level of this run's to say.
+    if (!a.giudicato) return a.spiegazione;
     const char* livello = "A posto.";
     switch (a.livello) {
         case EsitoArrivo::Livello::info: livello = "Da sapere."; break;
@@ -131,7 +139,7 @@ std::optional<std::string> arrivoMessoInQuarantena(const std::vector<EsitoArrivo
 
 bool lasciaArrivo(std::vector<EsitoArrivo>& arrivi, const std::string& id) {
     for (EsitoArrivo& a : arrivi)
-        if (a.id() == id) {
+        if (a.id() == id && a.giudicato) {
             a.lasciato = true;
             return true;
         }

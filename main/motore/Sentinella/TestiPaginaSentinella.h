@@ -38,7 +38,8 @@ ArriviDellaPagina arriviDellaPagina(const std::vector<EsitoArrivo>& arrivi, cons
 // file is still there and out of the quarantine: a dangerous file the person
 // let be, arrivals not checked, arrivals to know about. «Tutti a posto» only
 // when none of those is left: every row clean, let be while only suspicious,
-// in the quarantine or gone.
+// in the quarantine or gone; while a row read back from an earlier run waits
+// for its file to be judged again, that it is being checked again.
 std::string titoloArrivi(const ArriviDellaPagina& p);
 // The Sicurezza page's way to the `n` arrivals to look at: "Arrivati e da guardare · 2 ›".
 std::string tastoArriviDaGuardare(std::size_t n);
@@ -68,7 +69,8 @@ std::string statoArrivoBreve(const EsitoArrivo& a, bool ancoraEseguibile = false
 // short row still shows it. None before, or when the record says otherwise.
 std::optional<std::string> arrivoMessoInQuarantena(const std::vector<EsitoArrivo>& arrivi,
                                                    const std::optional<std::string>& spostato);
-// Marks the first arrival with the identifier as let be; false when none has it.
+// Marks the first arrival with the identifier as let be, among those this run
+// judged; false when none has it.
 bool lasciaArrivo(std::vector<EsitoArrivo>& arrivi, const std::string& id);
 
 }  // namespace velto

@@ -145,8 +145,12 @@ std::string titoloAvvisoTroppoGrande(const std::string& titolo) { return "Non le
 
 std::string testoAvvisoTroppoGrande(const std::string& luogo, const std::string& nome) {
     return inLuogoIlFile(luogo, nome) +
-           " È troppo grande per le regole: Velto ne ha guardato solo il tipo e la firma. Aprilo solo se sai da dove "
-           "arriva.";
+           " È troppo grande per le regole: Velto ne ha guardato solo il tipo. Aprilo solo se sai da dove arriva.";
+}
+
+std::string testoAltriArrivi(std::size_t n) {
+    return n == 1 ? " C'è anche un altro arrivo: lo trovi in Velto."
+                  : " Ci sono anche altri " + std::to_string(n) + " arrivi: li trovi in Velto.";
 }
 
 std::string titoloServizioConMalware(const std::string& label) { return "Servizio all'avvio con un malware: " + nomeSenzaEquivoci(label); }

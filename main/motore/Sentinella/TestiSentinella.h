@@ -74,8 +74,7 @@ inline constexpr const char* notaNonLetto =
     " Velto non l'ha potuto leggere, e le regole contro i malware nemmeno: manca il permesso o non si lascia "
     "aprire. Aprilo solo se sai da dove arriva.";
 inline constexpr const char* notaTroppoGrandePerLeRegole =
-    " È troppo grande per le regole (oltre 200 MB): Velto ne ha controllato solo il tipo e la firma, non il "
-    "contenuto.";
+    " È troppo grande per le regole (oltre 200 MB): Velto ne ha guardato solo il tipo, non il contenuto.";
 inline constexpr const char* notaArchivioNonGuardato =
     " Velto non ha potuto guardare dentro l'archivio: che nessuna regola scatti non vuol dire che è pulito.";
 // An archive whose walk a limit cut short: too many levels of archives one
@@ -169,6 +168,18 @@ std::string testoAvvisoDaGuardare(const std::string& luogo, const std::string& n
 // The alert of an arrival too large for the rules: "Non letto dalle regole: " + its title.
 std::string titoloAvvisoTroppoGrande(const std::string& titolo);
 std::string testoAvvisoTroppoGrande(const std::string& luogo, const std::string& nome);
+// Added to an alert that names the most serious of several arrivals: the `n` others.
+std::string testoAltriArrivi(std::size_t n);
+
+// ---- Records read back from the history ----
+// What a record of an earlier run shows until this run's rules judge its file again.
+inline constexpr const char* notaDaGiudicareDiNuovo =
+    "Arrivato prima di questa sessione di Velto: lo controlla di nuovo prima di dire com'è.";
+// Why such a record, or one whose file changed since its check, is not moved.
+inline constexpr const char* motivoArrivoNonGiudicato =
+    "Velto non l'ha ancora controllato in questa sessione: lo sposta solo dopo averlo controllato.";
+inline constexpr const char* motivoArrivoCambiato =
+    "Il file è cambiato da quando Velto l'ha controllato: lo controlla di nuovo prima di spostarlo.";
 
 // The watched places as the watchdog names them (the downloads by their folder's own name).
 inline constexpr const char* etichettaScrivania = "Scrivania";

@@ -1,12 +1,15 @@
 #include "piattaforma/CartelleDiVelto.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <ctime>
+#include <cstdlib>
 
 #include "piattaforma/Descrittore.h"
 #include "piattaforma/Luoghi.h"
@@ -18,15 +21,46 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::vector<CartellaMessaDaParte>& messeDaParte() {
+    static std::vector<CartellaMessaDaParte> messe;
+    return messe;
+}
+
 constexpr int apertura = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
 
 // What stands at `nome` in the open folder: nothing, this user's folder
 // (open), or anything else.
 enum class Trovata { manca, nostra, altra };
 
+// The folder a link at `nome` leads to, open, when it is the person's own
+// arrangement (a folder moved to another disk): a folder of this user's that
+// nobody else can write, every folder on the way from "/" this user's or
+// root's. Walked one name at a time without following a link, so what is
+// checked is what is opened.
+Descrittore seguiCollegamento(int cartella, const std::string& nome) {
+    std::string meta(PATH_MAX, '\0');
+    char* reale = ::realpath(("/proc/self/fd/" + std::to_string(cartella) + "/" + nome).c_str(), meta.data());
+    if (reale == nullptr) return {};
+    const fs::path destinazione(reale);
+    Descrittore passo(::open("/", apertura));
+    for (const auto& pezzo : destinazione.relative_path()) {
+        struct stat st {};
+        if (!passo.valido() || ::fstat(passo.get(), &st) != 0 || (st.st_uid != ::getuid() && st.st_uid != 0)) return {};
+        passo = Descrittore(::openat(passo.get(), pezzo.c_str(), apertura));
+    }
+    struct stat st {};
+    if (!passo.valido() || ::fstat(passo.get(), &st) != 0 || st.st_uid != ::getuid() || (st.st_mode & 022) != 0)
+        return {};
+    return passo;
+}
+
 Trovata guarda(int cartella, const std::string& nome, Descrittore& aperta) {
     struct stat st {};
     if (::fstatat(cartella, nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? Trovata::manca : Trovata::altra;
+    if (S_ISLNK(st.st_mode)) {
+        aperta = seguiCollegamento(cartella, nome);
+        return aperta.valido() ? Trovata::nostra : Trovata::altra;
+    }
     if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return Trovata::altra;
     aperta = Descrittore(::openat(cartella, nome.c_str(), apertura));
     struct stat sa {};
@@ -96,10 +130,34 @@ std::vector<CartellaMessaDaParte> assicuraCartelleDiVelto(bool mettiDaParte) {
         }
     };
     una(l.supportoApp(), {"regole", "Quarantena"}, l.datiRifiutati);
-    una(l.cacheApp(), {}, l.cacheRifiutata);
+    // The single-instance notes are deleted in: that folder is checked as well.
+    una(l.cacheApp(), {"schermi"}, l.cacheRifiutata);
     una(l.cartellaConfig() / "velto", {}, l.configRifiutata);
     if (cambiate) impostaLuoghi(std::move(l));
+    for (const auto& t : trovate)
+        if (!t.altrove.empty()) messeDaParte().push_back(t);
     return trovate;
+}
+
+std::vector<CartellaMessaDaParte> cartelleMesseDaParte() { return messeDaParte(); }
+
+bool togliNellaCartellaDiVelto(const fs::path& cartella, const std::function<bool(const std::string&)>& togli) {
+    const Descrittore sopra = apriSopra(cartella);
+    if (!sopra.valido()) return false;
+    const Descrittore aperta(::openat(sopra.get(), cartella.filename().c_str(), apertura));
+    struct stat st {};
+    if (!aperta.valido() || ::fstat(aperta.get(), &st) != 0 || st.st_uid != ::getuid()) return false;
+    // The listing reads a copy: the descriptor the names are removed in stays this one.
+    DIR* elenco = ::fdopendir(::fcntl(aperta.get(), F_DUPFD_CLOEXEC, 0));
+    if (elenco == nullptr) return false;
+    std::vector<std::string> nomi;
+    while (const dirent* voce = ::readdir(elenco)) {
+        const std::string nome = voce->d_name;
+        if (nome != "." && nome != ".." && togli(nome)) nomi.push_back(nome);
+    }
+    ::closedir(elenco);
+    for (const auto& nome : nomi) ::unlinkat(aperta.get(), nome.c_str(), 0);
+    return true;
 }
 
 }  // namespace velto

@@ -6,6 +6,7 @@
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -168,6 +169,9 @@ std::optional<AspettoVoce> guardaVoce(const std::string& percorso) {
     v.byte = static_cast<std::int64_t>(s.stx_size);
     v.modificaSecondi = s.stx_mtime.tv_sec;
     if (s.stx_mask & STATX_BTIME) v.nascitaSecondi = s.stx_btime.tv_sec;
+    v.dispositivo = ::makedev(s.stx_dev_major, s.stx_dev_minor);
+    v.inode = s.stx_ino;
+    v.modificaNs = static_cast<std::int64_t>(s.stx_mtime.tv_sec) * 1'000'000'000 + s.stx_mtime.tv_nsec;
     return v;
 }
 

@@ -216,7 +216,7 @@ TEST(ControlloArrivi, NienteLettoNonEMaiPulito) {
     fs::resize_file(grande, static_cast<std::uintmax_t>(massimoByteEsameArrivo) + 1);
     const auto troppo = classificaArrivo(grande.string(), motore.get());
     EXPECT_EQ(troppo.livello, Livello::info);
-    EXPECT_TRUE(contiene(troppo.spiegazione, "troppo grande per le regole (oltre 200 MB): Velto ne ha controllato solo"))
+    EXPECT_TRUE(contiene(troppo.spiegazione, "troppo grande per le regole (oltre 200 MB): Velto ne ha guardato solo il tipo"))
         << troppo.spiegazione;
     const fs::path grandeDati = s / "film.dat";
     scriviFile(grandeDati, "dati");

@@ -96,9 +96,10 @@ TEST(LottiArrivi, IlSessantunesimoPercorsoFaUscireIlPiuVecchio) {
     EXPECT_EQ(arrivi.back().percorso, "/p1");
 }
 
-// A flood of 100 arrivals, 40 of them dangerous: every dangerous one stays
-// until the person handles it, the clean ones leave first, and the handled
-// dangerous ones leave like the clean. Past the safety bound the oldest go, counted.
+// A flood of 100 arrivals, 40 of them dangerous: the newest 60 stay whatever
+// they say, so the newest clean arrival is still seen; older than those, every
+// dangerous one stays until the person handles it, and handled it leaves like
+// the clean. Past the safety bound the oldest go, counted.
 TEST(LottiArrivi, UnaPienaNonFaUscireNienteDaGuardare) {
     const auto t0 = Orologio::Istante{} + std::chrono::hours(500000);
     std::vector<EsitoArrivo> arrivi;
@@ -111,19 +112,18 @@ TEST(LottiArrivi, UnaPienaNonFaUscireNienteDaGuardare) {
         return std::count_if(arrivi.begin(), arrivi.end(), [&](const EsitoArrivo& a) { return a.livello == l; });
     };
     EXPECT_EQ(quanti(Livello::pericoloso), 40);
-    EXPECT_EQ(arrivi.size(), massimoArrivi);
-    EXPECT_EQ(arrivi.front().percorso, "/p97");   // newest first, still: the clean /p98 and /p99 made no room
-    // The informative ones left after every clean one had gone.
-    EXPECT_EQ(quanti(Livello::pulito), 0);
-    EXPECT_EQ(quanti(Livello::info), 20);
+    EXPECT_EQ(arrivi.front().percorso, "/p99");
+    EXPECT_EQ(arrivi[massimoArrivi - 1].percorso, "/p40");
+    ASSERT_EQ(arrivi.size(), massimoArrivi + 16);
+    for (std::size_t i = massimoArrivi; i < arrivi.size(); ++i) EXPECT_EQ(arrivi[i].livello, Livello::pericoloso);
 
     // Handled (moved or let be), a dangerous arrival is like any other.
     for (auto& a : arrivi)
         if (a.livello == Livello::pericoloso) a.lasciato = true;
     riceviEsiti(arrivi, {verdetto("/nuovo", Livello::pulito, 1, t0)});
     EXPECT_EQ(arrivi.size(), massimoArrivi);
-    EXPECT_EQ(quanti(Livello::pericoloso), 39);   // the oldest handled one went, before any informative one
-    EXPECT_EQ(quanti(Livello::info), 20);
+    EXPECT_EQ(arrivi.front().percorso, "/nuovo");
+    EXPECT_EQ(arrivi.back().percorso, "/p41");
 
     std::vector<EsitoArrivo> piena;
     std::size_t tolti = 0;
@@ -157,6 +157,68 @@ TEST(LottiArrivi, UnPericolosoNonEsceMaiPerFarePostoAUnSospetto) {
     EXPECT_EQ(tutti.back().percorso, "/p1");
 }
 
+// Past the safety bound the EICAR test file, harmless, goes before a real
+// malware: one malware followed by a thousand EICAR copies keeps the malware.
+TEST(LottiArrivi, OltreIlLimiteIFileDiProvaEsconoPrimaDelMalware) {
+    const auto t0 = Orologio::Istante{} + std::chrono::hours(500000);
+    std::vector<EsitoArrivo> arrivi;
+    EsitoArrivo malware = verdetto("/minatore", Livello::pericoloso, 1, t0);
+    malware.regole = {"Linux_Trojan_Miner (Programma che mina criptovalute di nascosto)"};
+    riceviEsiti(arrivi, {malware});
+    std::size_t tolti = 0;
+    for (std::size_t i = 0; i < massimoArriviDaGuardare + 5; ++i) {
+        EsitoArrivo copia = verdetto("/eicar" + std::to_string(i) + ".com", Livello::pericoloso, 68, t0);
+        copia.regole = {"EICAR (File di prova EICAR)"};
+        tolti += riceviEsiti(arrivi, {copia}).toltiDaGuardare;
+    }
+    EXPECT_EQ(arrivi.size(), massimoArriviDaGuardare);
+    EXPECT_EQ(tolti, 6u);
+    EXPECT_EQ(arrivi.back().percorso, "/minatore");
+    EXPECT_EQ(arrivi.front().percorso, "/eicar" + std::to_string(massimoArriviDaGuardare + 4) + ".com");
+    EXPECT_EQ(arrivi[arrivi.size() - 2].percorso, "/eicar6.com") << "the oldest copies went";
+}
+
+// A record read back from the history shows only its path and arrival until
+// its file is judged again; that verdict keeps the arrival's date, and the
+// person's «lascia» only for the very file let be.
+TEST(LottiArrivi, UnaRigaRilettaVieneGiudicataDiNuovo) {
+    const auto t0 = Orologio::Istante{} + std::chrono::hours(500000);
+    EsitoArrivo scritta = verdetto("/opt/tool", Livello::pericoloso, 1, t0);
+    scritta.titolo = "tool · Trojan.Linux.Miner nel file scaricato";
+    scritta.spiegazione = "Pericoloso. Velto l'ha riconosciuto: è un programma che ruba dati.";
+    scritta.regole = {"Linux_Trojan_Miner (x)"};
+    scritta.sito = "esempio.org";
+    scritta.lasciato = true;
+    scritta.identita = IdentitaArrivo{1, 2, 3, 4};
+    EsitoArrivo lasciataAltrove = verdetto("/d/altro", Livello::sospetto, 1, t0);
+    lasciataAltrove.lasciato = true;
+    lasciataAltrove.identita = IdentitaArrivo{1, 9, 3, 4};
+    std::vector<EsitoArrivo> arrivi{scritta, lasciataAltrove};
+    daGiudicareDiNuovo(arrivi);
+    EXPECT_FALSE(arrivi[0].giudicato);
+    EXPECT_EQ(arrivi[0].livello, Livello::info);
+    EXPECT_EQ(arrivi[0].titolo, "tool");
+    EXPECT_EQ(arrivi[0].spiegazione, notaDaGiudicareDiNuovo);
+    EXPECT_TRUE(arrivi[0].regole.empty());
+    EXPECT_FALSE(arrivi[0].sito);
+    EXPECT_EQ(arrivi[0].data, t0);
+
+    EsitoArrivo adesso = verdetto("/opt/tool", Livello::pericoloso, 1, t0 + 1h);
+    adesso.identita = IdentitaArrivo{1, 2, 3, 4};
+    EsitoArrivo altroFile = verdetto("/d/altro", Livello::sospetto, 1, t0 + 1h);
+    altroFile.identita = IdentitaArrivo{1, 10, 3, 4};
+    const auto u = riceviEsiti(arrivi, {adesso, altroFile});
+    ASSERT_EQ(arrivi.size(), 2u);
+    for (const auto& a : arrivi) {
+        EXPECT_TRUE(a.giudicato);
+        EXPECT_EQ(a.data, t0) << a.percorso;
+    }
+    EXPECT_EQ(arrivi[1].lasciato, true) << "the file let be, judged the same file again";
+    EXPECT_FALSE(arrivi[0].lasciato) << "another file in its place needs the person again";
+    ASSERT_EQ(u.daNotificare.size(), 1u);
+    EXPECT_EQ(u.daNotificare[0].percorso, "/d/altro");
+}
+
 class FiglioArrivi : public ::testing::Test {
 protected:
     // A stand-in for the app's executable in its check mode.
@@ -175,14 +237,25 @@ protected:
     LuoghiDiProva luoghi_;
 };
 
+// The child's verdicts come back as it wrote them, each beside the identity
+// its file had throughout the check: none for a file changed meanwhile.
 TEST_F(FiglioArrivi, IVerdettiDelFiglioTornanoComeLiHaScritti) {
-    const std::string a = file("a.sh", "#!/bin/sh\n");
-    EsitoArrivo e = verdetto(a, Livello::sospetto, 10, std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now()));
-    const std::string json = esitiInJson({e});
+    const std::string a = file("a.sh", "#!/bin/sh\n"), b = file("b.sh", "#!/bin/sh\n");
+    const auto adesso = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+    const EsitoArrivo ea = verdetto(a, Livello::sospetto, 10, adesso), eb = verdetto(b, Livello::sospetto, 10, adesso);
+    const std::string json = esitiInJson({ea, eb});
     const auto esiti = controllaLotto(figlio("[ \"$1\" = --controlla-arrivi ] && [ \"$2\" = '" + a + "' ] || exit 3\n"
+                                             "echo cambiato >> \"$3\"\n"
                                              "printf '%s' '" + json + "'\n"),
-                                      {a});
-    EXPECT_EQ(esiti, std::vector<EsitoArrivo>{e});
+                                      {a, b});
+    ASSERT_EQ(esiti.size(), 2u);
+    EXPECT_EQ(esiti[0].identita, identitaDi(a));
+    ASSERT_TRUE(esiti[0].identita);
+    EXPECT_EQ(esiti[0].identita->byte, 10);
+    EXPECT_FALSE(esiti[1].identita) << "changed during its check";
+    EsitoArrivo senza = esiti[0];
+    senza.identita.reset();
+    EXPECT_EQ(senza, ea);
 }
 
 TEST_F(FiglioArrivi, UscitaIlleggibileOFiglioAssenteNonDannoVerdetti) {

@@ -16,7 +16,9 @@
 #include "motore/Antivirus/RegoleDiProva.h"
 #include "motore/Antivirus/RegolePreparate.h"
 #include "motore/Antivirus/RimessiDallaQuarantena.h"
+#include "motore/Sentinella/LottiArrivi.h"
 #include "motore/Sentinella/Sentinella.h"
+#include "motore/Sentinella/TestiPaginaSentinella.h"
 #include "motore/Sentinella/TestiSentinella.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Orologio.h"
@@ -196,11 +198,12 @@ TEST_F(SentinellaProva, DaGuardareSoloCioCheAspettaLUtente) {
     a[1].inQuarantena = "123";
     a[2].lasciato = true;
     a[3].lasciato = false;
-    storiaSalvata(a);
     int cambi = 0;
     auto o = app_.ospite();
     o.cambiato = [&] { ++cambi; };
     Sentinella s(std::move(o));
+    s.riceviEsiti(a);
+    cambi = 0;
     const auto d = s.daGuardare();
     ASSERT_EQ(d.size(), 1u);
     EXPECT_EQ(d[0].percorso, scaricati("guarda.sh"));
@@ -211,7 +214,7 @@ TEST_F(SentinellaProva, DaGuardareSoloCioCheAspettaLUtente) {
     s.lascia(d[0].id());
     EXPECT_EQ(cambi, 1);
     EXPECT_TRUE(s.daGuardare().empty());
-    EXPECT_EQ(Sentinella::caricaArrivi()[3].lasciato, true);
+    EXPECT_EQ(Sentinella::caricaArrivi()[1].lasciato, true);
 }
 
 // A file the user has just put back from the quarantine is the user's choice,
@@ -233,28 +236,26 @@ TEST_F(SentinellaProva, UnFileAppenaRimessoNonEUnArrivo) {
 
 TEST_F(SentinellaProva, UnArrivoVaInQuarantenaEDaGuardareSeNeAccorge) {
     scriviFile(scaricati("virus.sh"), "x");
-    // The same arrival twice (same path, same second) and one that vanished meanwhile.
+    // An arrival, and one that vanished meanwhile.
     const std::vector<EsitoArrivo> a{verdetto(scaricati("virus.sh"), Livello::pericoloso),
-                                     verdetto(scaricati("virus.sh"), Livello::pericoloso),
                                      verdetto(scaricati("sparito.sh"), Livello::sospetto)};
-    storiaSalvata(a);
     Sentinella s(app_.ospite());
+    s.riceviEsiti(a);
     std::optional<std::optional<std::string>> esito;
-    s.quarantenaArrivo(a[2], [&](std::optional<std::string> e) { esito = std::move(e); });
+    s.quarantenaArrivo(a[1], [&](std::optional<std::string> e) { esito = std::move(e); });
     ASSERT_TRUE(app_.finche([&] { return esito.has_value(); }));
     ASSERT_TRUE(esito->has_value()) << "a missing file gives its reason";
-    EXPECT_FALSE(s.arrivi()[2].inQuarantena);
+    EXPECT_FALSE(s.arrivi()[0].inQuarantena);
 
     esito.reset();
     s.quarantenaArrivo(a[0], [&](std::optional<std::string> e) { esito = std::move(e); });
     ASSERT_TRUE(app_.finche([&] { return esito.has_value(); }));
     EXPECT_EQ(*esito, std::nullopt);
-    ASSERT_TRUE(s.arrivi()[0].inQuarantena);
-    EXPECT_EQ(s.arrivi()[1].inQuarantena, s.arrivi()[0].inQuarantena);
+    ASSERT_TRUE(s.arrivi()[1].inQuarantena);
     EXPECT_FALSE(fs::exists(scaricati("virus.sh")));
-    EXPECT_TRUE(fs::exists(luoghi_.casa() / ".local/share/velto/Quarantena" / *s.arrivi()[0].inQuarantena));
+    EXPECT_TRUE(fs::exists(luoghi_.casa() / ".local/share/velto/Quarantena" / *s.arrivi()[1].inQuarantena));
     EXPECT_TRUE(s.daGuardare().empty());
-    EXPECT_EQ(Sentinella::caricaArrivi()[0].inQuarantena, s.arrivi()[0].inQuarantena) << "the history is saved";
+    EXPECT_EQ(Sentinella::caricaArrivi()[1].inQuarantena, s.arrivi()[1].inQuarantena) << "the history is saved";
 }
 
 // Each alert names the file it is about, written as every view writes a name.
@@ -454,8 +455,8 @@ TEST_F(SentinellaProva, QuarantenaDiUnArrivo) {
     const EsitoArrivo pericoloso = verdetto(copione, Livello::pericoloso);
     EsitoArrivo conRegola = verdetto(scaricati("altro.sh"), Livello::sospetto);
     conRegola.regole = {"Copione_Scaricato", "Altra"};
-    storiaSalvata({conRegola, pericoloso});
     Sentinella s(std::move(o));
+    s.riceviEsiti({pericoloso, conRegola});
 
     const auto quarantena = [&](const EsitoArrivo& e) {
         std::optional<std::optional<std::string>> esito;
@@ -479,13 +480,132 @@ TEST_F(SentinellaProva, QuarantenaDiUnArrivo) {
     EXPECT_FALSE(fs::exists(copione));
     EXPECT_EQ(Sentinella::caricaArrivi(), s.arrivi()) << "the mark is saved";
 
-    // A verdict trimmed from the history meanwhile: the list is refreshed, nothing is marked.
+    // A verdict this run never reached (forged, or read back from the history) moves nothing.
     scriviFile(scaricati("tardi.sh"), "x");
     const auto prima = s.arrivi();
-    EXPECT_EQ(quarantena(verdetto(scaricati("tardi.sh"), Livello::pericoloso)), std::nullopt);
-    EXPECT_EQ(elenchi.size(), 2u);
-    EXPECT_EQ(elenchi[1].size(), 2u);
+    const auto spostamenti = motivi.size();
+    EXPECT_EQ(quarantena(verdetto(scaricati("tardi.sh"), Livello::pericoloso)), motivoArrivoNonGiudicato);
+    EXPECT_EQ(motivi.size(), spostamenti);
+    EXPECT_EQ(elenchi.size(), 1u);
+    EXPECT_TRUE(fs::exists(scaricati("tardi.sh")));
     EXPECT_EQ(s.arrivi(), prima);
+}
+
+// A row a program of the user wrote into the history, naming a file outside
+// the home as dangerous, is no verdict of Velto's: it shows only its path and
+// arrival, offers no move, no «lascia», raises no alert, and once the rules
+// judge its file it says what they found, on the arrival's own date.
+TEST_F(SentinellaProva, UnaRigaScrittaDaUnProgrammaNonEUnVerdettoDiVelto) {
+    const fs::path sistema = luoghi_.radice() / "opt/tool";
+    scriviFile(sistema, "innocuo");
+    EsitoArrivo falsa = verdetto(sistema.string(), Livello::pericoloso);
+    falsa.titolo = "tool · Trojan.Linux.Miner nel file scaricato";
+    falsa.spiegazione = "Pericoloso. Velto l'ha riconosciuto: è un programma che ruba dati.";
+    falsa.regole = {"Linux_Trojan_Miner (Programma che ruba dati)"};
+    storiaSalvata({falsa});
+    int spostati = 0;
+    auto o = app_.ospite();
+    o.sposta = [&](const std::string&, const std::vector<std::pair<std::string, std::string>>&, std::int64_t) {
+        ++spostati;
+        return EsitoQuarantena(MotivoQuarantena{"spostato"});
+    };
+    Sentinella s(std::move(o));
+    ASSERT_EQ(s.arrivi().size(), 1u);
+    const EsitoArrivo letta = s.arrivi()[0];
+    EXPECT_FALSE(letta.giudicato);
+    EXPECT_EQ(letta.titolo, "tool");
+    EXPECT_EQ(descrizioneArrivo(letta), notaDaGiudicareDiNuovo);
+    EXPECT_EQ(letta.id(), falsa.id());
+    EXPECT_TRUE(s.daGuardare().empty());
+    EXPECT_EQ(titoloArrivi(arriviDellaPagina(s.arrivi(), s.daGuardare())), "Ultimi arrivi: Velto li controlla di nuovo");
+    s.lascia(falsa.id());
+    EXPECT_FALSE(s.arrivi()[0].lasciato);
+    std::optional<std::optional<std::string>> esito;
+    s.quarantenaArrivo(falsa, [&](std::optional<std::string> m) { esito = std::move(m); });
+    ASSERT_TRUE(app_.finche([&] { return esito.has_value(); }));
+    EXPECT_EQ(*esito, motivoArrivoNonGiudicato);
+    EXPECT_EQ(spostati, 0);
+
+    // At the watch's start its file is judged again: the rules find it clean.
+    EsitoArrivo pulito = verdetto(sistema.string(), Livello::pulito);
+    pulito.titolo = "tool";
+    const fs::path figlio = luoghi_.radice() / "figlio";
+    scriviStrumentoFinto(figlio, "[ \"$2\" = '" + sistema.string() + "' ] || exit 3\nprintf '%s' '" +
+                                     esitiInJson({pulito}) + "'\n");
+    app_.eseguibile = figlio.string();
+    s.accendi(std::nullopt);
+    ASSERT_TRUE(app_.finche([&] { return s.arrivi()[0].giudicato && !s.lavora(); }));
+    EXPECT_EQ(s.arrivi()[0].livello, Livello::pulito);
+    EXPECT_EQ(s.arrivi()[0].data, falsa.data);
+    EXPECT_TRUE(app_.avvisi.empty());
+    EXPECT_EQ(spostati, 0);
+}
+
+// A file changed after its check is not the file judged: it is not moved, and it is judged again.
+TEST_F(SentinellaProva, UnFileCambiatoDopoIlControlloNonSiSpostaESiRicontrolla) {
+    const std::string virus = scaricati("virus.sh");
+    scriviFile(virus, "#!/bin/sh\nrm -rf ~\n");
+    EsitoArrivo e = verdetto(virus, Livello::pericoloso);
+    e.identita = LottiArrivi::identitaDi(virus);
+    ASSERT_TRUE(e.identita);
+    int spostati = 0;
+    auto o = app_.ospite();
+    o.sposta = [&](const std::string&, const std::vector<std::pair<std::string, std::string>>&, std::int64_t) {
+        ++spostati;
+        return EsitoQuarantena(MotivoQuarantena{"spostato"});
+    };
+    Sentinella s(std::move(o));
+    s.riceviEsiti({e});
+    scriviFile(virus, "#!/bin/sh\necho ciao\n");
+    std::optional<std::optional<std::string>> esito;
+    s.quarantenaArrivo(e, [&](std::optional<std::string> m) { esito = std::move(m); });
+    ASSERT_TRUE(app_.finche([&] { return esito.has_value(); }));
+    EXPECT_EQ(*esito, motivoArrivoCambiato);
+    EXPECT_EQ(spostati, 0);
+    EXPECT_EQ(s.inFila(), std::vector<std::string>{virus});
+}
+
+// Arrivals judged together raise one alert: it names the most serious (a
+// real malware, then the test file, then one unchecked, then one too large
+// for the rules) and counts the others, so the pacing of alerts never leaves
+// the dangerous one unsaid.
+TEST_F(SentinellaProva, UnAvvisoNominaIlPiuGraveEContaGliAltri) {
+    EsitoArrivo eicar = verdetto(scaricati("fattura.com"), Livello::pericoloso);
+    eicar.titolo = titoloFileDiProvaEicar;
+    eicar.regole = {"EICAR (File di prova EICAR)"};
+    EsitoArrivo chiuso = verdetto(scaricati("chiuso.bin"), Livello::sospetto);
+    chiuso.titolo = titoloNonControllato("chiuso.bin");
+    EsitoArrivo malware = verdetto(scaricati("strumento.py"), Livello::pericoloso);
+    malware.titolo = "Malware per Linux: Shell inversa";
+    malware.regole = {"Linux_Shell_Inversa (Shell inversa)"};
+    EsitoArrivo grande = verdetto(scaricati("film.iso"), Livello::info);
+    grande.spiegazione = std::string("Un disco.") + notaTroppoGrandePerLeRegole;
+    struct Caso {
+        const char* come;
+        std::vector<EsitoArrivo> lotto;
+        std::string titolo, testo;
+    };
+    const Caso casi[] = {
+        {"un file chiuso e l'EICAR", {chiuso, eicar}, titoloFileDiProvaEicar,
+         "In Download: «fattura.com». Apri Velto per metterlo in quarantena: non aprirlo. C'è anche un altro arrivo: lo "
+         "trovi in Velto."},
+        {"l'EICAR, un troppo grande e un malware vero", {eicar, grande, malware}, malware.titolo,
+         "In Download: «strumento.py». Apri Velto per metterlo in quarantena: non aprirlo. Ci sono anche altri 2 arrivi: li "
+         "trovi in Velto."},
+        {"un troppo grande e un file chiuso", {grande, chiuso}, "Da guardare: " + chiuso.titolo,
+         "In Download: «chiuso.bin». Apri Velto per vedere cosa fare. C'è anche un altro arrivo: lo trovi in Velto."},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.come);
+        app_.avvisi.clear();
+        Sentinella s(app_.ospite());
+        s.riceviEsiti(c.lotto);
+        ASSERT_EQ(app_.avvisi.size(), 1u);
+        EXPECT_EQ(app_.avvisi[0].titolo, c.titolo);
+        EXPECT_EQ(app_.avvisi[0].testo, c.testo);
+        std::error_code errore;
+        fs::remove(Sentinella::fileArrivi(), errore);
+    }
 }
 
 }  // namespace
