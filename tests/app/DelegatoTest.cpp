@@ -1,6 +1,7 @@
 // The delegate in this process (offscreen): the status item's panel, its
 // closing ways, and where the alerts' buttons and the settings item lead.
 #include "app/Delegato.h"
+#include "app/AvvisiDiAvvio.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@
 #include "motore/Marchio/FormaIcona.h"
 #include "motore/Puntini/Contrasto.h"
 #include "motore/Controlli/MotoreControlli.h"
+#include "motore/Avvio/TestiAvvio.h"
 #include "motore/Impostazioni/TestiImpostazioni.h"
 #include "motore/Pulizia/TestiPulizia.h"
 #include "piattaforma/Impostazioni.h"
@@ -422,6 +424,26 @@ TEST(AvvisiDiAvvio, LaPartenzaDiceUnaVoltaImpostazioniEPuliziaInterrotta) {
     EXPECT_EQ(PillolaAvvisi::condivisa().finestra(), nullptr);
     if (dopo.grande().finestra()) dopo.grande().finestra()->close();
     gira(300);
+}
+
+// A folder of Velto's set aside at start is told on the pill and in the
+// Registro: which folder, where it went, and how to have it back.
+TEST(AvvisiDiAvvio, UnaCartellaMessaDaParteSiDiceConDoveEComeRiaverla) {
+    prova::LuoghiDiProva luoghi;
+    const fs::path dati = luoghi.luoghi().supportoApp();
+    const fs::path altrove = dati.parent_path() / "velto.non-di-velto-1767225600";
+    const auto avvisi = AvvisiDiAvvio::diQuestoAvvio(Impostazioni::condivise(), {}, {{dati, altrove}});
+    ASSERT_EQ(avvisi.size(), 1u);
+    EXPECT_EQ(avvisi[0].avviso.titolo, titoloCartellaMessaDaParte);
+    EXPECT_EQ(avvisi[0].azione, AvvisiDiAvvio::Azione::apriRegistro);
+    const std::string& testo = avvisi[0].avviso.testo;
+    EXPECT_NE(testo.find("«~/.local/share/velto» non era una cartella solo tua"), std::string::npos) << testo;
+    EXPECT_NE(testo.find("rinomina «~/.local/share/velto.non-di-velto-1767225600» in «~/.local/share/velto»"),
+              std::string::npos)
+        << testo;
+    const std::string registro = prova::leggiFile(luoghi.luoghi().registroPulizie());
+    EXPECT_NE(registro.find("messa da parte in «~/.local/share/velto.non-di-velto-1767225600»"), std::string::npos)
+        << registro;
 }
 
 }  // namespace

@@ -102,5 +102,103 @@ TEST(CartelleDiVelto, UnaCartellaApertaSiChiude) {
     EXPECT_EQ(modoDi(luoghi().supportoApp()), 0700u);
 }
 
+// A link in the place of Velto's data folder is the person's own arrangement
+// (the folder moved to another disk) when it leads to a folder of this user's
+// that nobody else can write, through folders of this user's or root's: it is
+// followed and everything in it stays in use. Anything else is set aside whole,
+// and this start remembers where it went, for the window to say.
+TEST(CartelleDiVelto, UnCollegamentoAllaPropriaCartellaSiSegue) {
+    struct Caso {
+        const char* come;
+        std::function<fs::path(const fs::path& disco)> prepara;   // the folder the link leads to
+        bool seguito;
+    };
+    const auto propria = [](const fs::path& disco) {
+        fs::create_directories(disco / "velto");
+        fs::permissions(disco / "velto", fs::perms::owner_all);
+        return disco / "velto";
+    };
+    const Caso casi[] = {
+        {"propria, chiusa agli altri", propria, true},
+        {"propria, scrivibile dal gruppo",
+         [&](const fs::path& disco) {
+             const fs::path c = propria(disco);
+             fs::permissions(c, fs::perms::owner_all | fs::perms::group_all);
+             return c;
+         },
+         false},
+        {"propria, dentro una cartella di un altro",
+         [&](const fs::path& disco) {
+             const fs::path c = propria(disco / "altrui");
+             EXPECT_EQ(::chown((disco / "altrui").c_str(), 65534, 65534), 0);
+             return c;
+         },
+         false},
+        {"di un altro",
+         [&](const fs::path& disco) {
+             const fs::path c = propria(disco);
+             EXPECT_EQ(::chown(c.c_str(), 65534, 65534), 0);
+             return c;
+         },
+         false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.come);
+        prova::LuoghiDiProva l;
+        prova::CartellaTemporanea disco;
+        const fs::path destinazione = c.prepara(disco.percorso());
+        prova::scriviFile(destinazione / "arrivi.json", "[]");
+        const fs::path dati = luoghi().supportoApp();
+        fs::create_directories(dati.parent_path());
+        fs::create_directory_symlink(destinazione, dati);
+        const std::size_t primaMesse = cartelleMesseDaParte().size();
+        const auto trovate = assicuraCartelleDiVelto(true);
+        EXPECT_TRUE(fs::exists(destinazione / "arrivi.json")) << "nothing of it is lost either way";
+        if (c.seguito) {
+            EXPECT_TRUE(trovate.empty());
+            EXPECT_TRUE(fs::is_symlink(dati));
+            EXPECT_TRUE(fs::exists(luoghi().supportoApp() / "arrivi.json"));
+            EXPECT_EQ(cartelleMesseDaParte().size(), primaMesse);
+        } else {
+            ASSERT_EQ(trovate.size(), 1u);
+            EXPECT_EQ(fs::symlink_status(dati).type(), fs::file_type::directory);
+            EXPECT_FALSE(fs::exists(dati / "arrivi.json"));
+            EXPECT_TRUE(fs::is_symlink(trovate[0].altrove));
+            ASSERT_EQ(cartelleMesseDaParte().size(), primaMesse + 1);
+            EXPECT_EQ(cartelleMesseDaParte().back().altrove, trovate[0].altrove);
+        }
+    }
+}
+
+// Velto deletes only in a folder of its own reached without a link: the
+// single-instance notes' folder made a link (even one start would follow), or
+// another user's, has nothing removed; a link to a folder others write is set
+// aside at start.
+TEST(CartelleDiVelto, SiCancellaSoloInUnaCartellaPropriaSenzaCollegamenti) {
+    prova::LuoghiDiProva l;
+    const fs::path schermi = luoghi().cacheApp() / "schermi";
+    const auto tutti = [](const std::string&) { return true; };
+    prova::CartellaTemporanea altrove;   // open to others
+    ASSERT_EQ(::chmod(altrove.percorso().c_str(), 0777), 0);
+    prova::scriviFile(altrove.percorso() / "1-2", "x");
+    fs::create_directories(schermi.parent_path());
+    fs::create_directory_symlink(altrove.percorso(), schermi);
+    EXPECT_FALSE(togliNellaCartellaDiVelto(schermi, tutti));
+    EXPECT_TRUE(fs::exists(altrove.percorso() / "1-2"));
+    const auto trovate = assicuraCartelleDiVelto(true);
+    ASSERT_EQ(trovate.size(), 1u);
+    EXPECT_EQ(trovate[0].cartella, schermi);
+    EXPECT_EQ(fs::symlink_status(schermi).type(), fs::file_type::directory);
+
+    prova::scriviFile(schermi / "vecchia", "x");
+    prova::scriviFile(schermi / "viva", "x");
+    EXPECT_TRUE(togliNellaCartellaDiVelto(schermi, [](const std::string& n) { return n == "vecchia"; }));
+    EXPECT_FALSE(fs::exists(schermi / "vecchia"));
+    EXPECT_TRUE(fs::exists(schermi / "viva"));
+    ASSERT_EQ(::chown(schermi.c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(togliNellaCartellaDiVelto(schermi, tutti));
+    EXPECT_TRUE(fs::exists(schermi / "viva"));
+}
+
 }  // namespace
 }  // namespace velto
