@@ -39,6 +39,7 @@ TEST(EsitoArrivo, JsonEIdentita) {
     e.sito = "esempio.org";
     e.inQuarantena = "abc";
     e.lasciato = true;
+    e.identita = IdentitaArrivo{2049, 1234567, 12, 1'767'225'600'123'456'789};
     e.data = std::chrono::floor<std::chrono::seconds>(e.data);
     const auto tondo = esitiDaJson(esitiInJson({e, esempio()}));
     ASSERT_TRUE(tondo);
@@ -56,11 +57,14 @@ TEST(EsitoArrivo, DocumentiIlleggibili) {
     senzaByte[0].erase("byte");
     auto reteTesto = nlohmann::json::parse(buono);
     reteTesto[0]["rete"] = "53";
+    auto identita = nlohmann::json::parse(buono);
+    identita[0]["identita"] = {{"dispositivo", 1}, {"inode", "2"}, {"byte", 3}, {"modifica", 4}};
     auto extra = nlohmann::json::parse(buono);
     extra[0]["nuovo"] = 1;   // unknown keys are ignored
     EXPECT_FALSE(esitiDaJson(conLivello.dump()));
     EXPECT_FALSE(esitiDaJson(senzaByte.dump()));
     EXPECT_FALSE(esitiDaJson(reteTesto.dump()));
+    EXPECT_FALSE(esitiDaJson(identita.dump()));
     EXPECT_FALSE(esitiDaJson("{}"));
     EXPECT_FALSE(esitiDaJson("[rotto"));
     EXPECT_TRUE(esitiDaJson(extra.dump()));

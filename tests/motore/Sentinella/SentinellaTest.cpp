@@ -16,6 +16,8 @@
 #include "motore/Antivirus/RegoleDiProva.h"
 #include "motore/Antivirus/RegolePreparate.h"
 #include "motore/Antivirus/RimessiDallaQuarantena.h"
+#include "motore/Antivirus/MotoreAntivirus.h"
+#include "motore/Sentinella/ControlloArrivi.h"
 #include "motore/Sentinella/LottiArrivi.h"
 #include "motore/Sentinella/Sentinella.h"
 #include "motore/Sentinella/TestiPaginaSentinella.h"
@@ -606,6 +608,31 @@ TEST_F(SentinellaProva, UnAvvisoNominaIlPiuGraveEContaGliAltri) {
         std::error_code errore;
         fs::remove(Sentinella::fileArrivi(), errore);
     }
+}
+
+// As an ordinary user, an EICAR and a file shut to everyone (mode 000)
+// arriving together: the check says the first dangerous, the second not
+// checked, and the one alert names the dangerous one and counts the other.
+TEST_F(SentinellaProva, UnEicarEUnFileChiusoInsiemeDannoLAvvisoDellEicar) {
+    Impostazioni::condivise().scrivi("sentinella.rete", {false});
+    const std::string fileEicar = scaricati("fattura.com"), chiuso = scaricati("chiuso.bin");
+    scriviFile(fileEicar, eicar());
+    scriviFile(chiuso, "segreto");
+    for (fs::path p = luoghi_.casa() / "Downloads"; p != luoghi_.casa().parent_path().parent_path(); p = p.parent_path())
+        ::chmod(p.c_str(), 0755);
+    ::chmod(fileEicar.c_str(), 0644);
+    ::chmod(chiuso.c_str(), 0);
+    const ControlloArrivi::AttesaRegole installate{60s, [] { return MotoreAntivirus::crea(true); }, {}};
+    EXPECT_TRUE(comeNessuno([&] {
+        const auto esiti = ControlloArrivi::controllaArrivi({chiuso, fileEicar}, installate).esiti;
+        if (esiti.size() != 2 || esiti[0].livello != Livello::sospetto || esiti[1].livello != Livello::pericoloso) return false;
+        Sentinella s(app_.ospite());
+        s.riceviEsiti(esiti);
+        return app_.avvisi.size() == 1 && app_.avvisi[0].titolo == titoloFileDiProvaEicar &&
+               app_.avvisi[0].testo.find("«fattura.com»") != std::string::npos &&
+               app_.avvisi[0].testo.ends_with(testoAltriArrivi(1));
+    }));
+    ::chmod(chiuso.c_str(), 0644);
 }
 
 }  // namespace
