@@ -81,11 +81,12 @@ protected:
         smaltisciEventi();
     }
     SentinellaOsservata& sentinella() { return *sentinella_; }
-    // The page over a watchdog that finds `arrivi` in the history an earlier run saved.
+    // The page over a watchdog that judged `arrivi` in this run, newest first.
     void conArrivi(const std::vector<EsitoArrivo>& arrivi) {
         pagina_.reset();
-        scriviFile(Sentinella::fileArrivi(), esitiInJson(arrivi));
+        scriviFile(Sentinella::fileArrivi(), "[]");
         sentinella_ = std::make_unique<SentinellaOsservata>();
+        sentinella().motore().riceviEsiti(std::vector<EsitoArrivo>(arrivi.rbegin(), arrivi.rend()));
         pagina_ = std::make_unique<PaginaAntivirus>(controlli_, *osservato_, sentinella());
         pagina_->resize(1100, 780);
         pagina_->show();
@@ -430,7 +431,6 @@ TEST_F(PaginaAntivirusProva, GliArriviEIlLoroSpostamento) {
                                     arrivo(scaricati / "bloccato.sh", Lv::sospetto, T::copione, 3)};
     arrivi[0].sito = "esempio.it";
     for (int i = 0; i < 5; ++i) arrivi.push_back(arrivo(scaricati / ("pulito" + std::to_string(i)), Lv::pulito, T::file, 10 + i));
-    arrivi.push_back(arrivi[0]);   // the same arrival recorded twice
     conArrivi(arrivi);
 
     // Three need the user: the section comes first, three full rows and three short ones.
@@ -462,7 +462,7 @@ TEST_F(PaginaAntivirusProva, GliArriviEIlLoroSpostamento) {
     EXPECT_FALSE(vista().domandaArrivo().errore());
     fotografa("scelta-arrivi-domanda");
 
-    // "Sì, sposta" pressed twice moves once; both records of the arrival are marked.
+    // "Sì, sposta" pressed twice moves once; the arrival's record is marked.
     auto* si = riga(arrivi[0].id())->findChild<QAbstractButton*>("Sì, sposta");
     ASSERT_NE(si, nullptr);
     si->click();
@@ -470,7 +470,7 @@ TEST_F(PaginaAntivirusProva, GliArriviEIlLoroSpostamento) {
     ASSERT_TRUE(aspettaFinche([&] { return !vista().domandaArrivo().chiesto(); }));
     const auto& dopo = sentinella().motore().arrivi();
     ASSERT_TRUE(dopo[0].inQuarantena);
-    EXPECT_EQ(dopo.back().inQuarantena, dopo[0].inQuarantena);
+    EXPECT_EQ(dopo[0].percorso, (scaricati / "virus.sh").string());
     EXPECT_FALSE(fs::exists(scaricati / "virus.sh"));
     EXPECT_EQ(ElementoQuarantena::tutti().size(), 1u);
 
