@@ -221,8 +221,9 @@ Unione riceviEsiti(std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArri
         std::erase_if(arrivi, [&](const EsitoArrivo& a) { return a.percorso == e.percorso; });
         arrivi.insert(arrivi.begin(), e);
         // One the rules could not read for its size is told too: its row alone would say it to nobody.
-        if ((gradoDelLivello(e.livello) >= gradoDelLivello(EsitoArrivo::Livello::sospetto) && !e.lasciato.value_or(false)) ||
-            troppoGrandePerLeRegole(e)) {
+        const bool daGuardare =
+            gradoDelLivello(e.livello) >= gradoDelLivello(EsitoArrivo::Livello::sospetto) && !e.lasciato.value_or(false);
+        if (daGuardare || troppoGrandePerLeRegole(e)) {
             u.daNotificare.push_back(e);
         }
     }

@@ -233,8 +233,8 @@ void Sentinella::cambiaAvvioAllAccesso() {
 std::vector<EsitoArrivo> Sentinella::daGuardare(const std::optional<std::string>& chiesto) const {
     std::vector<EsitoArrivo> fuori;
     for (const auto& e : arrivi_) {
-        if (e.giudicato && gradoDelLivello(e.livello) >= gradoDelLivello(EsitoArrivo::Livello::sospetto) && !e.inQuarantena &&
-            !e.lasciato.value_or(false) && (fileDellArrivoPresente(e) || e.id() == chiesto)) {
+        if (e.giudicato && gradoDelLivello(e.livello) >= gradoDelLivello(EsitoArrivo::Livello::sospetto) &&
+            !e.inQuarantena && !e.lasciato.value_or(false) && (fileDellArrivoPresente(e) || e.id() == chiesto)) {
             fuori.push_back(e);
         }
     }
@@ -376,8 +376,8 @@ void Sentinella::quarantenaArrivo(const EsitoArrivo& chiesto, std::function<void
     std::optional<std::string> rifiuto;
     if (giudicato == arrivi_.end()) {
         rifiuto = motivoArrivoNonGiudicato;
-    } else if (giudicato->identita && LottiArrivi::identitaDi(giudicato->percorso) &&
-               LottiArrivi::identitaDi(giudicato->percorso) != giudicato->identita) {
+    } else if (const auto ora = LottiArrivi::identitaDi(giudicato->percorso);
+               giudicato->identita && ora && ora != giudicato->identita) {
         rifiuto = motivoArrivoCambiato;
         accogli({giudicato->percorso});
     }

@@ -158,21 +158,24 @@ TEST(LottiArrivi, UnPericolosoNonEsceMaiPerFarePostoAUnSospetto) {
 }
 
 // Past the safety bound the EICAR test file, harmless, goes before a real
-// malware: one malware followed by a thousand EICAR copies keeps the malware.
+// malware: one malware among a thousand EICAR copies, before and after it, stays.
 TEST(LottiArrivi, OltreIlLimiteIFileDiProvaEsconoPrimaDelMalware) {
     const auto t0 = Orologio::Istante{} + std::chrono::hours(500000);
     std::vector<EsitoArrivo> arrivi;
+    const auto copia = [&](const std::string& nome) {
+        EsitoArrivo e = verdetto(nome, Livello::pericoloso, 68, t0);
+        e.regole = {"EICAR (File di prova EICAR)"};
+        return e;
+    };
+    std::size_t tolti = 0;
+    for (int i = 0; i < 3; ++i) riceviEsiti(arrivi, {copia("/prima" + std::to_string(i) + ".com")});
     EsitoArrivo malware = verdetto("/minatore", Livello::pericoloso, 1, t0);
     malware.regole = {"Linux_Trojan_Miner (Programma che mina criptovalute di nascosto)"};
     riceviEsiti(arrivi, {malware});
-    std::size_t tolti = 0;
-    for (std::size_t i = 0; i < massimoArriviDaGuardare + 5; ++i) {
-        EsitoArrivo copia = verdetto("/eicar" + std::to_string(i) + ".com", Livello::pericoloso, 68, t0);
-        copia.regole = {"EICAR (File di prova EICAR)"};
-        tolti += riceviEsiti(arrivi, {copia}).toltiDaGuardare;
-    }
+    for (std::size_t i = 0; i < massimoArriviDaGuardare + 5; ++i)
+        tolti += riceviEsiti(arrivi, {copia("/eicar" + std::to_string(i) + ".com")}).toltiDaGuardare;
     EXPECT_EQ(arrivi.size(), massimoArriviDaGuardare);
-    EXPECT_EQ(tolti, 6u);
+    EXPECT_EQ(tolti, 9u);
     EXPECT_EQ(arrivi.back().percorso, "/minatore");
     EXPECT_EQ(arrivi.front().percorso, "/eicar" + std::to_string(massimoArriviDaGuardare + 4) + ".com");
     EXPECT_EQ(arrivi[arrivi.size() - 2].percorso, "/eicar6.com") << "the oldest copies went";
