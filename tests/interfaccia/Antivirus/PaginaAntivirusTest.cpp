@@ -92,6 +92,16 @@ protected:
         pagina_->show();
         smaltisciEventi();
     }
+    // The page over a watchdog that finds `arrivi` in the history file, as any program of the user can write it.
+    void conStoria(const std::vector<EsitoArrivo>& arrivi) {
+        pagina_.reset();
+        scriviFile(Sentinella::fileArrivi(), esitiInJson(arrivi));
+        sentinella_ = std::make_unique<SentinellaOsservata>();
+        pagina_ = std::make_unique<PaginaAntivirus>(controlli_, *osservato_, sentinella());
+        pagina_->resize(1100, 780);
+        pagina_->show();
+        smaltisciEventi();
+    }
     VistaAntivirus& vista() { return *pagina_->vista(); }
 
     std::vector<std::string> titoliBarra() const {
@@ -1071,5 +1081,27 @@ TEST_F(PaginaAntivirusProva, GliInterruttoriDellaSentinellaDiconoSeSonoAccesi) {
     w.impostaAccesa(prima);
 }
 
+// A row a program of the user wrote into the history, naming a file of the
+// system as dangerous, is shown with its name and nothing it claims: no
+// level, no words of Velto's, no move, no «Lascia».
+TEST_F(PaginaAntivirusProva, UnaRigaScrittaDaUnProgrammaNonSiMostraComeVerdettoDiVelto) {
+    using Lv = EsitoArrivo::Livello;
+    const fs::path tool = luoghi_.radice() / "opt/tool";
+    scriviFile(tool, "x");
+    EsitoArrivo falsa = arrivo(tool, Lv::pericoloso, EsitoArrivo::Tipo::programma, 1);
+    falsa.titolo = "tool · Trojan.Linux.Miner nel file scaricato";
+    falsa.spiegazione = "Pericoloso. Velto l'ha riconosciuto: è un programma che ruba dati.";
+    conStoria({falsa});
+    QWidget* sezione = riga("arrivi");
+    ASSERT_NE(sezione, nullptr);
+    EXPECT_TRUE(mostra(*sezione, "Ultimi arrivi: Velto li controlla di nuovo"));
+    EXPECT_FALSE(mostra(*sezione, "Arrivati e da guardare"));
+    for (const QLabel* l : pagina_->findChildren<QLabel*>())
+        EXPECT_FALSE(l->text().contains("Trojan") || l->text().contains("ruba dati")) << l->text().toStdString();
+    for (const char* tasto : {"Metti in quarantena", "Lascia"})
+        EXPECT_EQ(pagina_->findChild<QAbstractButton*>(tasto), nullptr) << tasto;
+    fotografa("arrivo-riletto");
+}
+
 }  // namespace
-}  // namespace velto::prova
+}  // namespace velto
