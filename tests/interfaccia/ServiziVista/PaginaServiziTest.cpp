@@ -319,6 +319,7 @@ TEST_F(PaginaServizi, AllAccessoSpegneUnaVoceESiRiaccende) {
     EXPECT_NE(pagina.findChild<QWidget*>(QStringLiteral("app si apre da sola all'accesso")), nullptr);
     EXPECT_TRUE(haComando(pagina, QStringLiteral("/usr/bin/orologio · tolta dall'accesso")));
     EXPECT_TRUE(haTesto(pagina, QStringLiteral("e 1 tolta dall'accesso"))) << "the count adds up to its two rows";
+    fotografa(pagina, "accesso-una-tolta");
     auto* riaccendi = pagina.findChild<QAbstractButton*>(QStringLiteral("riaccendi:orologio.desktop"));
     ASSERT_NE(riaccendi, nullptr);
     EXPECT_EQ(riaccendi->accessibleName(), QStringLiteral("Riaccendi: Orologio")) << "it says which item it turns back on";
