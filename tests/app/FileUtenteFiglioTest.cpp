@@ -79,8 +79,8 @@ TEST_F(FileUtenteFiglio, casaGenerataAlGradoProfondo) {
     invecchia(casa / "Progetti/sito/yarn.lock", giorni(30));
     vecchio(casa / "Progetti/sito/node_modules/lib/index.js", 30 * MiB);
     compilazioneFerma(casa / "Progetti/sito/node_modules");
-    vecchio(casa / "Desktop/Setup/Tool-1.2.dmg", 2 * MiB, 90);
-    vecchio(casa / "Desktop/Setup/Tool-1.3.dmg", 2 * MiB, 30);
+    vecchio(casa / "Desktop/Setup/Tool-1.2.AppImage", 2 * MiB, 90);
+    vecchio(casa / "Desktop/Setup/Tool-1.3.AppImage", 2 * MiB, 30);
     vecchio(casa / "Downloads/nota.pdf", 3 * MiB);
     // Frames of different sizes, so that none is a duplicate of another.
     for (int i = 1; i <= 60; ++i)

@@ -70,7 +70,7 @@ TEST_F(ModiFiglioSpazio, analisiProfondaELeggera) {
         "0.34\tGuardo il Cestino e i backup", "0.36\tGuardo foto e video delle chat",
         "0.37\tGuardo i file del cloud sul computer",
         "0.38\tGuardo le cartelle nascoste", "0.74\tGuardo le compilazioni dei progetti",
-        "0.77\tRaggruppo i DMG e gli installer", "0.79\tCerco le generazioni nelle prove", "0.81\tGuardo i Download",
+        "0.77\tRaggruppo i pacchetti e gli installer", "0.79\tCerco le generazioni nelle prove", "0.81\tGuardo i Download",
         "0.83\tCerco i doppioni", "0.845\tCerco le foto simili", "0.86\tCerco le app poco usate", "0.9\tAspetto Homebrew",
         "0.93\tMisuro le grandi cartelle"};
     auto righe = testiDelleRighe(profonda.errore);

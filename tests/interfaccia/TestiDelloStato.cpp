@@ -11,6 +11,7 @@
 #include "piattaforma/Luoghi.h"
 #include "supporto/CifreFuoriFormato.h"
 #include "supporto/ParoleNonVere.h"
+#include "supporto/PunteggiaturaStorta.h"
 
 namespace velto::prova {
 namespace {
@@ -71,6 +72,7 @@ std::vector<std::string> difettiDi(const std::string& t) {
     for (const std::string& parola : paroleNonVere(t)) difetti.push_back("«" + t + "»: " + parola);
     for (const std::string& cifra : cifreFuoriFormato(t))
         difetti.push_back("«" + t + "»: " + cifra + " is not a figure of the byte formatter");
+    for (const std::string& segno : punteggiaturaStorta(t)) difetti.push_back("«" + t + "»: " + segno);
     return difetti;
 }
 

@@ -4,7 +4,8 @@
 // markup keeps its characters), unless it is one of the few texts Velto writes
 // whole as markup; no drawn text, label, tooltip or accessible name holds a
 // word that cannot be true on Linux (prova::paroleNonVere) nor a byte figure
-// the one byte formatter never writes (prova::cifreFuoriFormato), nor does a
+// the one byte formatter never writes (prova::cifreFuoriFormato) nor punctuation
+// that reads wrong (prova::punteggiaturaStorta), nor does a
 // line of the log written meanwhile; and no text is cut by its view without a "…".
 #include <QWidget>
 

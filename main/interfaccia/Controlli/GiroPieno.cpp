@@ -322,7 +322,7 @@ void GiroPieno::aggiornaSicurezza(double h) {
     const MotoreControlli& m = c_.motore();
     const auto righe = righeSezione();
     const StatoControllo stato = m.giro().statoSezione(sez_);
-    const std::optional<int> attive = protezioniAttive(righe);
+    const std::optional<int> attive = protezioniAttive(righe, stato.caso == StatoControllo::Caso::inCorso);
     cifra_->imposta(attive ? QString::number(*attive) : QStringLiteral("–"), q(unitaProtezioni(attive)));
     const FiguraProtezioni f = figuraProtezioni(h);
     figura_->setFixedHeight(int(std::round(f.altezza)));

@@ -259,6 +259,8 @@ void CartaRisorsa::aggiorna() {
         didascalia_->imposta(q(didascaliaMemoria(m.letture().memoria.usata, m.letture().memoria.totale)), std::nullopt);
     tasto_->impostaColore(qColore(k.verde));
     tasto_->impostaLavoro(lavora);
+    // No app the button could rest (only root's, another user's, or none busy): no offer.
+    if (processore) tasto_->setVisible(lavora || m.haAppDaAlleggerire());
     // Another job of the monitor holds the button; its own job keeps it pressable.
     tasto_->setEnabled(!(m.pannello().lavoro && !lavora));
     // At work the button keeps the keyboard that pressed it, as the job's progress.

@@ -20,6 +20,7 @@
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
+#include "motore/Formato/Conteggio.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Privacy/TestiPrivacy.h"
 #include "piattaforma/ChiudiFinestre.h"
@@ -70,9 +71,9 @@ bool ModalePrivacy::corpo(QVBoxLayout& l) {
         return false;
     }
     const auto gruppi = p_.gruppi();
-    const QString unita = QStringLiteral("di tracce in %1 %2")
-                              .arg(gruppi.size())
-                              .arg(gruppi.size() == 1 ? QStringLiteral("posto") : QStringLiteral("posti"));
+    // Zero is said in words, as the byte figure beside it says it («Zero KB di tracce in nessun posto»).
+    const QString unita = q("di tracce in " + conteggio(static_cast<std::int64_t>(gruppi.size()), "posto", "posti",
+                                                        "nessun posto"));
     auto* cifra = new Cifra(q(testoByte(somma(p_.voci()))), unita, 26);
     cifra->setObjectName(unita);
     // The figure is what the groups listed under it hold.

@@ -88,7 +88,15 @@ QStringList testiMostratiIn(const QWidget* w) {
     return parti;
 }
 
-QString nomeDaiTestiMostrati(const QWidget* w) { return testiMostratiIn(w).join(QStringLiteral(", ")); }
+// A text that ends its sentence is followed by a blank, never by a comma ("lavorarci., 22,1 MB").
+QString nomeDaiTestiMostrati(const QWidget* w) {
+    QString nome;
+    for (const QString& t : testiMostratiIn(w)) {
+        if (!nome.isEmpty()) nome += QStringView(u".!?:;\u2026").contains(nome.back()) ? QStringLiteral(" ") : QStringLiteral(", ");
+        nome += t;
+    }
+    return nome;
+}
 
 // One drawn control: an element with no widget of its own, whose parent is the view.
 class ElementoAccessibile final : public QAccessibleInterface, public QAccessibleActionInterface {

@@ -118,6 +118,9 @@ void VistaAccesso::ricostruisci() {
         auto* conto = new ParoleConAnello(cifra);
         conto->impostaFine(p_.passo() == Passo::scelta && !p_.fattoRimetti() && !p_.erroreRimetti() && !p_.errore());
         l->addWidget(conto);
+        // The rows taken off are listed too: the count says them apart, so it adds up to the rows.
+        if (const std::string tolte = testoTolteDallAccesso(p_.elementi().size() - n); !tolte.empty())
+            l->addWidget(testoPagina(q(tolte), QStringLiteral("Medium"), 13, t.grigio));
     }
     std::vector<std::string> nomi;
     switch (p_.passo()) {

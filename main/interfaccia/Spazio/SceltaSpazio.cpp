@@ -245,7 +245,7 @@ QWidget* scatolaEscluse(SpazioPieno& pagina, const std::vector<VoceSpazio>& tutt
     segnaEspandibile(testa, [aperta] { return aperta; });
     auto* tl = riga(testa, 12);
     tl->addWidget(
-        titoloConFrase("Tenute fuori", "In uso o toccate negli ultimi 7 giorni: un'altra chat può lavorarci.", testa), 1);
+        titoloConFrase("Tenute fuori", "In uso o toccate negli ultimi 7 giorni: non le propongo.", testa), 1);
     tl->addWidget(testo(q(testoByte(sommaByteVoci(escluse))), "Bold", 16, tintaGrigio, false, testa));
     tl->addWidget(new Freccia(aperta, 14, testa));
     l->addWidget(testa);

@@ -29,7 +29,10 @@ std::string tipoInstaller(const std::string& nome) {
         return "immagini";
     if (finisceConUna(n, {".mp4", ".mov", ".m4v", ".mkv", ".avi", ".webm", ".prores", ".mxf"})) return "video";
     if (finisceConUna(n, {".wav", ".aif", ".aiff", ".mp3", ".flac", ".m4a"})) return "audio";
-    if (finisceConUna(n, {".dmg", ".pkg", ".mpkg", ".iso", ".xip", ".exe", ".msi", ".appimage", ".deb", ".rpm"})) return "installer";
+    // What installs a program on this system; a disk image or another system's
+    // installer installs nothing here, so neither is offered as one.
+    if (finisceConUna(n, {".deb", ".rpm", ".appimage", ".flatpak", ".flatpakref", ".snap", ".run"})) return "installer";
+    if (finisceConUna(n, {".iso", ".img", ".dmg"})) return "immagini disco";
     if (finisceConUna(n, {".zip", ".rar", ".7z", ".tar", ".gz", ".tgz"})) return "archivi";
     return "altro";
 }

@@ -25,7 +25,9 @@ std::vector<NodoMappa> costruisciRadiceMappa(const AnalisiSpazio& analisi) {
         {nomeFilePersonali, casa},
         {"Homebrew", l.diSistema("/opt/homebrew").string()},
         {nomeFileDiSistema, l.diSistema("/usr").string()},
-        {"Cestino", l.cestino().string()},
+        // The Trash opens on what was thrown away, as the file manager shows
+        // it, never on its own bookkeeping folders ("files", "info").
+        {"Cestino", (l.cestino() / "files").string()},
     };
     std::vector<Misura> grandi;
     std::copy_if(analisi.misure.begin(), analisi.misure.end(), std::back_inserter(grandi),

@@ -68,7 +68,7 @@ inline constexpr const char* passoAttesaHomebrew = "Aspetto Homebrew";
 inline constexpr const char* passoGrandiCartelle = "Misuro le grandi cartelle";
 std::string passoGiroFileUtente(std::string_view cartella);
 inline constexpr const char* passoCompilazioni = "Guardo le compilazioni dei progetti";
-inline constexpr const char* passoInstaller = "Raggruppo i DMG e gli installer";
+inline constexpr const char* passoInstaller = "Raggruppo i pacchetti e gli installer";
 inline constexpr const char* passoFotogrammi = "Cerco le generazioni nelle prove";
 inline constexpr const char* passoDownload = "Guardo i Download";
 inline constexpr const char* passoDoppioni = "Cerco i doppioni";

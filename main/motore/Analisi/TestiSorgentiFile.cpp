@@ -24,7 +24,10 @@ std::string spiegaVersioniVecchie(std::string_view tenuto) {
 }
 
 std::string spiegaFileInDownload(std::string_view tipo, std::int64_t giorni) {
-    return "File in Download (" + s(tipo) + "), fermo da " + std::to_string(giorni) + " giorni.";
+    const std::string fermo = giorni < 1    ? std::string("toccato oggi")
+                              : giorni == 1 ? std::string("fermo da un giorno")
+                                            : "fermo da " + std::to_string(giorni) + " giorni";
+    return "File in Download (" + s(tipo) + "), " + fermo + ".";
 }
 
 std::string titoloDownloadPiccoli(std::string_view tipo, std::size_t file) {

@@ -33,7 +33,8 @@ inline constexpr const char* perdiBackup =
     "Se quel dispositivo si rompe, non potrai ripristinarlo da questa copia. Va nel Cestino.";
 
 // Installers and Downloads.
-// Disk images, packages (.deb, .rpm, .pkg) and installers (.AppImage, .exe, .msi, .iso …).
+// Packages (.deb, .rpm, .flatpak, .snap) and installers (.AppImage, .run); a
+// disk image or an archive is a download of its own kind, never an installer.
 inline constexpr const char* gruppoInstallerVecchi = "Pacchetti e installer vecchi";
 // The group's first name, which the identifiers of its items keep.
 inline constexpr const char* gruppoInstallerVecchiNegliIdentificativi = "DMG e installer vecchi";
@@ -43,6 +44,10 @@ inline constexpr const char* perdiVersioniVecchie =
     "Non potrai più installare quelle versioni vecchie (restano nel Cestino finché non lo svuoti).";
 inline constexpr const char* spiegaInstallerScaricato =
     "Installer già scaricato: se il programma è installato, non serve più.";
+inline constexpr const char* spiegaImmagineDiscoScaricata =
+    "Immagine disco già scaricata: se l'hai già usata, non serve più.";
+inline constexpr const char* spiegaArchivioScaricato =
+    "Archivio già scaricato: se ne hai già estratto i file, non serve più.";
 std::string spiegaFileInDownload(std::string_view tipo, std::int64_t giorni);
 inline constexpr const char* perdiUnoNelCestino = "Va nel Cestino: lo recuperi finché non lo svuoti.";
 inline constexpr const char* perdiNelCestino = "Vanno nel Cestino: li recuperi finché non lo svuoti.";

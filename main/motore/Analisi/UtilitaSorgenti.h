@@ -37,7 +37,8 @@ std::optional<std::string> improntaSHA1(const std::string& percorso, std::option
 // The same for SHA-256 (64 digits) over the whole file, read one chunk at a time.
 std::optional<std::string> improntaSHA256(const std::string& percorso);
 
-// "immagini", "video", "audio", "installer", "archivi" or "altro".
+// "immagini", "video", "audio", "installer" (a Linux package or AppImage),
+// "immagini disco", "archivi" or "altro".
 std::string tipoInstaller(const std::string& nome);
 // True unless a dependency folder lacks the manifest that rebuilds it.
 bool dipendenzeRicreabili(const std::string& cartella, const std::string& nome);

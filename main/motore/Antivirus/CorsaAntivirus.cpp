@@ -25,7 +25,7 @@ CorsaAntivirus::CorsaAntivirus(NucleoAntivirus& nucleo, RisultatoAntivirus& risu
 
 std::function<void()> CorsaAntivirus::scansiona(ModoAntivirus modo, bool svelta,
                                                 std::function<void(const std::string&)> avanzamento,
-                                                FineScansione fine) {
+                                                FineScansione fine, bool nelRegistro) {
     if (nucleo_.occupato()) {
         if (fine) fine(std::nullopt);
         return [] {};
@@ -43,7 +43,7 @@ std::function<void()> CorsaAntivirus::scansiona(ModoAntivirus modo, bool svelta,
     if (avanzamento) avanzamento(testoAvanzamento());
 
     nucleo_.inSfondo([this, esegui = nucleo_.servizi().esegui, posta = nucleo_.postino(), figlio, modo, svelta,
-                      avanzamento, corsa, fine = std::move(fine)]() mutable {
+                      avanzamento, corsa, nelRegistro, fine = std::move(fine)]() mutable {
         std::optional<EsitoAntivirus> esito;
         if (esegui)
             esito = esegui(modo, svelta, *figlio, [this, posta, avanzamento, corsa](const ScansioneFiglia::Avanzamento& a) {
@@ -52,8 +52,8 @@ std::function<void()> CorsaAntivirus::scansiona(ModoAntivirus modo, bool svelta,
                     if (corsa == corsa_) applicaAvanzamento(a.testo, a.fatti, a.totale, avanzamento);
                 });
             });
-        posta([this, corsa, esito = std::move(esito), fine = std::move(fine)]() mutable {
-            fineScansione(corsa, std::move(esito), std::move(fine));
+        posta([this, corsa, nelRegistro, esito = std::move(esito), fine = std::move(fine)]() mutable {
+            fineScansione(corsa, std::move(esito), std::move(fine), nelRegistro);
         });
     });
     return [this, vivo = nucleo_.vivo(), figlio, corsa] {
@@ -80,12 +80,13 @@ void CorsaAntivirus::abbandona(std::uint64_t corsa) {
     nucleo_.poniFase(FaseAntivirus::scelta);
 }
 
-void CorsaAntivirus::fineScansione(std::uint64_t corsa, std::optional<EsitoAntivirus> esito, FineScansione fine) {
+void CorsaAntivirus::fineScansione(std::uint64_t corsa, std::optional<EsitoAntivirus> esito, FineScansione fine,
+                                   bool nelRegistro) {
     // The result of an abandoned scan is nobody's: it neither shows nor arms the quarantine.
     if (corsa != corsa_) return;
     figlio_.reset();
     nucleo_.poni(passo_, PassoScansione::fatto, versione_);
-    risultato_.accogli(std::move(esito));
+    risultato_.accogli(std::move(esito), nelRegistro);
     nucleo_.poniFase(FaseAntivirus::risultati);
     if (fine) fine(risultato_.esito());
 }

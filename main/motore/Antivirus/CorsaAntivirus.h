@@ -39,8 +39,10 @@ public:
     // scan at once, and whatever the child still sends, lines or result, is
     // dropped and `fine` is never called. A later scan is no business of it.
     using FineScansione = std::function<void(std::optional<EsitoAntivirus>)>;
+    // `nelRegistro` false: the caller writes the scan's line in the log itself.
     std::function<void()> scansiona(ModoAntivirus modo, bool svelta,
-                                    std::function<void(const std::string&)> avanzamento, FineScansione fine);
+                                    std::function<void(const std::string&)> avanzamento, FineScansione fine,
+                                    bool nelRegistro = true);
     // The "Ferma" button: stops the running child through its handle.
     void ferma();
     // One progress line of the child; callable from any thread.
@@ -52,7 +54,7 @@ public:
 private:
     void applicaAvanzamento(const std::string& testo, std::int64_t fatti, std::int64_t totale,
                             const std::function<void(const std::string&)>& avanzamento);
-    void fineScansione(std::uint64_t corsa, std::optional<EsitoAntivirus> esito, FineScansione fine);
+    void fineScansione(std::uint64_t corsa, std::optional<EsitoAntivirus> esito, FineScansione fine, bool nelRegistro);
     void abbandona(std::uint64_t corsa);
     void azzeraConteggi();
 

@@ -51,8 +51,13 @@ std::vector<LuogoConNome> luoghiConNome() {
     const std::string casa = l.casa.string();
     const auto s = [&](std::string_view p) { return l.diSistema(p).string(); };
     std::vector<LuogoConNome> tabella;
-    for (const auto& p : cartelleUtente(l, CartellaUtente::scaricati)) tabella.push_back({p.string(), nomeDeiScaricati(p), true});
-    for (const auto& p : cartelleUtente(l, CartellaUtente::scrivania)) tabella.push_back({p.string(), luogoScrivania, true});
+    // Only the desktop's own folder of each kind goes by the kind's name: an
+    // English "Desktop" beside the desktop's "Scrivania" is another folder,
+    // told by its own name («Desktop»), never as the Scrivania.
+    if (const auto p = cartelleUtente(l, CartellaUtente::scaricati); !p.empty())
+        tabella.push_back({p.front().string(), nomeDeiScaricati(p.front()), true});
+    if (const auto p = cartelleUtente(l, CartellaUtente::scrivania); !p.empty())
+        tabella.push_back({p.front().string(), luogoScrivania, true});
     for (auto& voce : std::vector<LuogoConNome>{
              {casa + "/Applications", luogoApplicazioni},
              {s("/Applications"), luogoApplicazioni},

@@ -60,7 +60,11 @@ void RisultatoAntivirus::dimentica() {
     impostaScelti({});
 }
 
-void RisultatoAntivirus::accogli(std::optional<EsitoAntivirus> esito) {
+void RisultatoAntivirus::annota(const std::string& riga) const {
+    if (const auto& registro = nucleo_.servizi().registro; registro && !riga.empty()) registro(riga);
+}
+
+void RisultatoAntivirus::accogli(std::optional<EsitoAntivirus> esito, bool nelRegistro) {
     const auto& servizi = nucleo_.servizi();
     esito_ = std::move(esito);
     // A scan that answered had an engine, even one stopped half-way.
@@ -81,7 +85,7 @@ void RisultatoAntivirus::accogli(std::optional<EsitoAntivirus> esito) {
     const auto json = codificaUltimo(*ultimo_);
     if (json && servizi.impostazioni)
         servizi.impostazioni().scrivi(chiaveUltimoAntivirus, {DatiImpostazione(json->begin(), json->end())});
-    if (servizi.registro) servizi.registro(rigaRegistroScansione(*esito_));
+    if (nelRegistro) annota(rigaRegistroScansione(*esito_));
 }
 
 void RisultatoAntivirus::togli(const std::set<std::string>& percorsi) {

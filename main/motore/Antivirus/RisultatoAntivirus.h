@@ -43,8 +43,11 @@ public:
     // A new scan forgets the last result and its ticks.
     void dimentica();
     // A scan's answer: every finding is ticked except the owner's own tools;
-    // a scan that was not stopped becomes the summary and a line of the log.
-    void accogli(std::optional<EsitoAntivirus> esito);
+    // a scan that was not stopped becomes the summary and, unless the check
+    // that ran it writes its own (`nelRegistro` false), a line of the log.
+    void accogli(std::optional<EsitoAntivirus> esito, bool nelRegistro = true);
+    // A line of the log written by whoever ran the scan.
+    void annota(const std::string& riga) const;
     // The findings moved into quarantine leave the result and the ticks.
     void togli(const std::set<std::string>& percorsi);
 

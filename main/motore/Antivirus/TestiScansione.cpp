@@ -87,6 +87,10 @@ std::string rigaRegistroScansione(const EsitoAntivirus& e) {
     return riga;
 }
 
+std::string rigaRegistroScansioneFermata(const EsitoAntivirus& e) {
+    return nomeScansione(e.modo) + ": fermata dopo " + conteggio(e.file, "file", "file");
+}
+
 std::string testoPropostaQuarantena(bool prova, bool servizi, std::size_t scelti, const std::string& luogo,
                                     std::size_t altri) {
     const std::size_t n = scelti;

@@ -121,6 +121,8 @@ std::string fraseRisultato(std::size_t trovati, std::size_t daGuardare, const st
 // The scan's line in the log: its name, the files, how long it took (as the page says it), the
 // rules' version, what the scan lacked when it was not whole, and the findings.
 std::string rigaRegistroScansione(const EsitoAntivirus& e);
+// A stopped scan's line: "scansione leggera: fermata dopo 120 file".
+std::string rigaRegistroScansioneFermata(const EsitoAntivirus& e);
 // What the move of the chosen findings says: what they are, where, and how many are left to choose.
 std::string testoPropostaQuarantena(bool prova, bool servizi, std::size_t scelti, const std::string& luogo,
                                     std::size_t altri);

@@ -62,6 +62,9 @@ public:
     // The entries the quarantine holds, read from the quarantine itself (the
     // user's and the helper's); absent when it cannot be read.
     virtual std::optional<int> inQuarantena() const { return std::nullopt; }
+    // One check's entry in the log, as the antivirus writes its lines: each
+    // check, stopped or not, writes exactly one.
+    virtual void annota(const std::string& riga) { (void)riga; }
 };
 
 // The antivirus scan a whole check starts at once, taken later by its security section.
@@ -75,6 +78,11 @@ public:
     void concludi(std::optional<EsitoScansioneControllo> e);
     // Hands the result over now when there is one, else when it comes.
     void quando(FonteAntivirus::Fine fine);
+    // The log line of the scan once it ended; nothing before.
+    std::optional<std::string> rigaRegistro() const {
+        if (!risultato_ || !*risultato_) return std::nullopt;
+        return (*risultato_)->rigaRegistro;
+    }
 
 private:
     std::optional<std::optional<EsitoScansioneControllo>> risultato_;   // once it ended

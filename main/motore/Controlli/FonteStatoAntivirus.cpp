@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "motore/Antivirus/CompletezzaScansione.h"
+#include "motore/Antivirus/TestiScansione.h"
 
 namespace velto {
 
@@ -23,11 +24,17 @@ EsitoScansioneControllo esitoPerIlControllo(const EsitoAntivirus& e) {
 
 std::function<void()> FonteStatoAntivirus::scansiona(std::string_view modo,
                                                      std::function<void(const std::string&)> avanzamento, Fine fine) {
-    return stato_.corsa().scansiona(modoOVeloce(modo), true, std::move(avanzamento),
-                            [fine = std::move(fine)](std::optional<EsitoAntivirus> e) {
-                                if (!fine) return;
-                                fine(e ? std::optional(esitoPerIlControllo(*e)) : std::nullopt);
-                            });
+    // The check writes the scan's line once it knows how the check ended.
+    return stato_.corsa().scansiona(
+        modoOVeloce(modo), true, std::move(avanzamento),
+        [fine = std::move(fine)](std::optional<EsitoAntivirus> e) {
+            if (!fine) return;
+            if (!e) return fine(std::nullopt);
+            EsitoScansioneControllo c = esitoPerIlControllo(*e);
+            c.rigaRegistro = e->fermata ? rigaRegistroScansioneFermata(*e) : rigaRegistroScansione(*e);
+            fine(std::move(c));
+        },
+        false);
 }
 
 FonteAntivirus::Punto FonteStatoAntivirus::punto() const {

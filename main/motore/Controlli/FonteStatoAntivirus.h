@@ -27,6 +27,7 @@ public:
     void spostaScelti(std::function<void(std::vector<RigaFinale>)> fine) override {
         stato_.spostaScelti(std::move(fine));
     }
+    void annota(const std::string& riga) override { stato_.risultato().annota(riga); }
     std::optional<int> inQuarantena() const override {
         return static_cast<int>(stato_.quarantena().inQuarantena().size());
     }

@@ -93,6 +93,7 @@ void GiroControllo::controllaTutto() {
     n_.impostaTutto(true);
     finiteNelGiro_.clear();
     fermato_.reset();
+    rigaScansione_.reset();
     if (sv.segnaAvanzamento) eseguiSulPrincipale([f = sv.segnaAvanzamento] { f(std::nullopt, 0.0); });
     n_.suona(SuonoControllo::inizioControllo);
     if (sv.anello) eseguiSulPrincipale([f = sv.anello] { f(true); });
@@ -129,6 +130,8 @@ void GiroControllo::fineGiro(const std::shared_ptr<CompitoControllo>& c) {
     // `ferma` already put everything back, and a run replaced by a newer one must touch nothing.
     if (c->annullato) return;
     const auto& sv = n_.servizi();
+    if (auto riga = std::move(rigaScansione_); riga && sv.antivirus) sv.antivirus->annota(*riga);
+    rigaScansione_.reset();
     if (sv.segnaAvanzamento) eseguiSulPrincipale([f = sv.segnaAvanzamento] { f(std::nullopt, 1.0); });
     n_.impostaTutto(false);
     n_.impostaAttiva(std::nullopt);
@@ -141,8 +144,16 @@ void GiroControllo::fineGiro(const std::shared_ptr<CompitoControllo>& c) {
 }
 
 void GiroControllo::ferma() {
-    // A whole check that is stopped says so, with what it had done.
-    if (compito_ && n_.tutto()) fermato_ = fraseControlloFermato(finiteNelGiro_);
+    // A whole check that is stopped says so, with what it had done, on the
+    // page and as its one entry of the log, with its scan when that had ended.
+    if (compito_ && n_.tutto()) {
+        fermato_ = fraseControlloFermato(finiteNelGiro_);
+        auto scansione = std::move(rigaScansione_);
+        if (!scansione && scansioneAnticipata_) scansione = scansioneAnticipata_->rigaRegistro();
+        if (const auto& av = n_.servizi().antivirus)
+            av->annota(*fermato_ + (scansione && !scansione->empty() ? " " + rigaScansioneGiaFinita(*scansione) : ""));
+    }
+    rigaScansione_.reset();
     if (auto c = std::move(compito_)) {
         compito_.reset();
         c->annulla();

@@ -127,6 +127,8 @@ private:
     std::shared_ptr<ScansioneAnticipata> scansioneAnticipata_;
     std::vector<Sezione> finiteNelGiro_;   // the sections the running whole check finished
     std::optional<std::string> fermato_;
+    // The running whole check's scan line, written with the check's end or stop.
+    std::optional<std::string> rigaScansione_;
 };
 
 template <typename T>

@@ -61,8 +61,8 @@ double passoPuntiniDisco(double larghezza, double altezza, int totale, bool conR
     return passoMinimoDisco;
 }
 
-std::optional<int> protezioniAttive(const std::vector<RigaRisultato>& righe) {
-    if (righe.empty()) return std::nullopt;
+std::optional<int> protezioniAttive(const std::vector<RigaRisultato>& righe, bool inCorso) {
+    if (righe.empty() || inCorso) return std::nullopt;
     const auto fine = righe.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(righe.size(), quanteProtezioni));
     return static_cast<int>(std::count_if(righe.begin(), fine, [](const RigaRisultato& r) { return r.livello == LivelloRiga::bene; }));
 }

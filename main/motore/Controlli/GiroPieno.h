@@ -36,8 +36,10 @@ inline constexpr double passoMassimoDisco = 28, passoMinimoDisco = 12;
 inline constexpr double quotaDiametroDisco = 0.71, quotaSpazioDisco = 0.29;
 double passoPuntiniDisco(double larghezza, double altezza, int totale, bool conRigaDisco);
 
-// Active protections: the `bene` rows among the protection rows; none without rows.
-std::optional<int> protezioniAttive(const std::vector<RigaRisultato>& righe);
+// Active protections: the `bene` rows among the protection rows; none without
+// rows, nor while the section still works (the rules' row is known only once
+// the scan has read them, so a count then would drop and rise again).
+std::optional<int> protezioniAttive(const std::vector<RigaRisultato>& righe, bool inCorso = false);
 // The protection figure: its height and the size of its circles.
 struct FiguraProtezioni {
     double altezza = 0;

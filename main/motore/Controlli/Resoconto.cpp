@@ -107,8 +107,13 @@ std::string fraseDoveVannoLeRighe(const std::vector<GruppoPesato>& gruppi) {
 
 SommarioRiga sommarioSpazio(const std::vector<VoceSpazio>& scelte) {
     const std::int64_t b = sommaByteVoci(scelte);
-    if (b <= 0) return {"0", "GB", {nienteDaTogliereSenzaChiederti}, false};
     SommarioRiga r;
+    // Zero as every size is written, «Zero KB», the figure and its unit apart.
+    if (b <= 0) {
+        std::tie(r.numero, r.unita) = separaNumeroEUnita(testoByte(0));
+        r.frasi = {nienteDaTogliereSenzaChiederti};
+        return r;
+    }
     std::tie(r.numero, r.unita) = separaNumeroEUnita(testoByte(b));
     std::vector<std::string> nomi;
     for (const GruppoPesato& g : gruppiPerPeso(scelte, false)) {

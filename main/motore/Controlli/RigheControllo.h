@@ -53,6 +53,9 @@ struct EsitoScansioneControllo {
     std::int64_t nonLetti = 0;         // files not read whole: nothing found in them proves nothing either
     std::optional<int> regole = std::nullopt;   // the rules the scan's engine loaded, when it told them
     int regoleScaricate = 0;                    // of which the download's
+    // The scan's line in the log, which the check writes once it knows how it
+    // ended (a stopped scan's line says it stopped).
+    std::string rigaRegistro = {};
     bool piena() const { return !senzaTutteLeRegole && nonLetti < 1; }
 };
 

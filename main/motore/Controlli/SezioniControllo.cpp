@@ -99,6 +99,11 @@ void GiroControllo::passoAntivirus(const std::shared_ptr<CompitoControllo>& c, G
     auto alla = [this, c, protezioni = std::move(protezioni), fine = std::move(fine)](
                     std::optional<EsitoScansioneControllo> esito) mutable {
         c->fermaLavoro = nullptr;
+        // A whole check writes its scan's line with its own end; a single section at once.
+        if (!c->annullato && esito && !esito->rigaRegistro.empty()) {
+            if (n_.tutto()) rigaScansione_ = esito->rigaRegistro;
+            else if (const auto& av = n_.servizi().antivirus) av->annota(esito->rigaRegistro);
+        }
         // In a whole check the driver plays the closing cue instead.
         if (!n_.tutto() && esito && esito->trovati > 0) n_.suona(SuonoControllo::minaccia);
         const auto& sv = n_.servizi();

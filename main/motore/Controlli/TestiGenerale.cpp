@@ -60,6 +60,8 @@ std::string_view fraseGiro(Sezione s) {
     return "Ascolto il processore e la memoria.";
 }
 
+std::string rigaScansioneGiaFinita(const std::string& rigaScansione) { return "Già finita la " + rigaScansione; }
+
 std::string fraseControlloFermato(const std::vector<Sezione>& finite) {
     std::vector<std::string> fatte, nonFatte;
     for (Sezione s : tutteLeSezioni)

@@ -42,6 +42,9 @@ std::string_view fraseGiro(Sezione s);
 // Fatto: spazio. Non fatto: sicurezza e prestazioni."
 std::string fraseControlloFermato(const std::vector<Sezione>& finite);
 inline constexpr const char* controlloFermato = "Controllo fermato prima della fine";
+// After a stopped check's words in the log, its scan when that had ended:
+// "Già finita la scansione leggera: 12 file in 3 s, …".
+std::string rigaScansioneGiaFinita(const std::string& rigaScansione);
 inline constexpr const char* nessunaParteFinita = ": nessuna parte finita.";
 
 }  // namespace velto

@@ -40,8 +40,9 @@ std::optional<std::string> percorsoPrimaDelCestino(const std::string& nelCestino
 }
 
 // The user's desktop entry that starts the file the AppImage was (its
-// integration's): the entry and the icons it names are leftovers too.
-void voceDellIntegrazione(OrigineDesktop& o, const std::string& programma) {
+// integration's): the entry and the icons it names are leftovers too, and its
+// name is the app's, as the uninstaller's list and every other view call it.
+std::optional<std::string> voceDellIntegrazione(OrigineDesktop& o, const std::string& programma) {
     const std::string cartella = luoghiLinux().dati + "/applications";
     for (const auto& n : elencaCartella(cartella)) {
         if (!n.ends_with(".desktop")) continue;
@@ -54,8 +55,11 @@ void voceDellIntegrazione(OrigineDesktop& o, const std::string& programma) {
         o.fileDesktop = cartella + "/" + n;
         if (const auto i = chiavi.find("Icon"); i != chiavi.end()) o.icona = i->second;
         if (const auto c = chiavi.find("StartupWMClass"); c != chiavi.end()) o.classeFinestra = c->second;
-        return;
+        const auto voce = leggiVoceDesktop(*testo, o.idDesktop, o.fileDesktop);
+        if (voce && !voce->nome.empty() && voce->nome != o.idDesktop) return voce->nome;
+        return std::nullopt;
     }
+    return std::nullopt;
 }
 
 // Another AppImage of the same app where this one lay: an update that
@@ -85,9 +89,13 @@ std::optional<Disinstallazione> leggiAppImageCestinata(const std::string& percor
     OrigineDesktop o;
     o.tipo = TipoApp::appImage;
     o.eseguibile = prima.value_or(percorso);
-    if (prima) voceDellIntegrazione(o, *prima);
+    const auto nomeDellaVoce = prima ? voceDellIntegrazione(o, *prima) : std::nullopt;
     app.desktop = std::move(o);
-    return conRestiBastanti(cercaResti(app, installate));
+    // The leftovers answer to the file's name, as when the uninstaller removes
+    // it; the person reads the name the desktop shows.
+    auto trovata = conRestiBastanti(cercaResti(app, installate));
+    if (trovata && nomeDellaVoce) trovata->app.nome = *nomeDellaVoce;
+    return trovata;
 }
 
 }  // namespace

@@ -140,19 +140,12 @@ bool MotoreMonitor::iniziaLavoro(Lavoro nuovo, std::optional<std::string>& esito
     return true;
 }
 
-void MotoreMonitor::alleggerisci() {
-    if (!iniziaLavoro(Lavoro::alleggerisco, pannello_.esitoCPU, CampoMonitor::esitoCPU)) return;
-
-    const auto attivo = servizi_.pidAttivo ? servizi_.pidAttivo() : std::nullopt;
-    const auto davanti = attivo ? percorsoDelPid(*attivo) : std::nullopt;
+std::vector<MotoreMonitor::DaRiposare> MotoreMonitor::daRiposare(std::vector<AppInEsecuzione> inEsecuzione,
+                                                                  const std::optional<std::string>& davanti) const {
     std::map<std::string, AppInEsecuzione> perPercorso;
-    for (auto& a : appInEsecuzione()) perPercorso.insert_or_assign(*a.percorso, std::move(a));
+    for (auto& a : inEsecuzione) perPercorso.insert_or_assign(*a.percorso, std::move(a));
     auto righe = letture_.ultimeApp;
     std::stable_sort(righe.begin(), righe.end(), [](const VoceApp& a, const VoceApp& b) { return a.cpu > b.cpu; });
-    struct DaRiposare {
-        std::string percorso, nome;
-        std::vector<int> processi;
-    };
     std::vector<DaRiposare> daFare;
     for (const VoceApp& r : righe) {
         if (r.cpu < cpuMinimaRiposoPercento || !r.percorso || r.percorso == davanti) continue;
@@ -163,6 +156,22 @@ void MotoreMonitor::alleggerisci() {
         const auto g = letture_.gruppiPid.find(r.id);
         daFare.push_back({*r.percorso, r.nome, g != letture_.gruppiPid.end() ? g->second : std::vector<int>{app->second.pid}});
     }
+    return daFare;
+}
+
+// Asked at each reading: the session's own filter, which reads the desktop's
+// start-up entries, waits for the press; the owner's check does not.
+bool MotoreMonitor::haAppDaAlleggerire() const {
+    return !daRiposare(appInEsecuzioneDa(letture_.ultimeApp, letture_.gruppiPid, servizi_.processi.tabella), std::nullopt)
+                .empty();
+}
+
+void MotoreMonitor::alleggerisci() {
+    if (!iniziaLavoro(Lavoro::alleggerisco, pannello_.esitoCPU, CampoMonitor::esitoCPU)) return;
+
+    const auto attivo = servizi_.pidAttivo ? servizi_.pidAttivo() : std::nullopt;
+    const auto davanti = attivo ? percorsoDelPid(*attivo) : std::nullopt;
+    std::vector<DaRiposare> daFare = daRiposare(appInEsecuzione(), davanti);
     const std::weak_ptr<bool> vivo = vivo_;
     inSfondo([this, vivo, servizi = servizi_, daFare = std::move(daFare)] {
         std::vector<std::optional<ScopeARiposo>> esiti;

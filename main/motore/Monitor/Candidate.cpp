@@ -42,13 +42,18 @@ std::vector<AppInEsecuzione> appInEsecuzioneDa(const std::vector<VoceApp>& righe
         const auto pid = r.percorso ? gruppiPid.find(r.id) : gruppiPid.end();
         if (pid == gruppiPid.end()) continue;
         std::optional<AppInEsecuzione> piuVecchia;
+        // A process of root or of another user is none the panel can end or
+        // rest: an app that runs one is never offered.
+        bool altrui = false;
         for (const int p : pid->second) {
             const auto s = tabella.stato(p);
-            if (!s || s->zombie() || (piuVecchia && piuVecchia->avvio <= s->avvio)) continue;
+            if (!s || s->zombie()) continue;
+            altrui = altrui || !tabella.dellUtente(p);
+            if (piuVecchia && piuVecchia->avvio <= s->avvio) continue;
             piuVecchia = AppInEsecuzione{idDalFile(*r.percorso), r.percorso, r.nome, p, s->avvio,
                                          tabella.nome(s->genitore), s->genitore};
         }
-        if (piuVecchia) app.push_back(std::move(*piuVecchia));
+        if (piuVecchia && !altrui) app.push_back(std::move(*piuVecchia));
     }
     return app;
 }

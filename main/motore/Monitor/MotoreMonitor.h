@@ -118,6 +118,9 @@ public:
     // apps put to rest (their scope's weights lowered, given back when one of
     // their windows becomes active), the windowless apps asked to close.
     void alleggerisci();
+    // Some busy app in the background that `alleggerisci` could rest: the
+    // button is offered only then (never for root's or another user's).
+    bool haAppDaAlleggerire() const;
     void liberaMemoria();
 
     // The panel's one job slot, which the general check takes for its own
@@ -159,6 +162,13 @@ private:
     void suonaCue(Suono::Tipo tipo);
     std::vector<AppDaChiudere> trovaCandidate(bool perProcessore) const;
     std::vector<AppInEsecuzione> appInEsecuzione() const;
+    struct DaRiposare {
+        std::string percorso, nome;
+        std::vector<int> processi;
+    };
+    // The busy apps of `inEsecuzione` that may rest, busiest first, without the one in front.
+    std::vector<DaRiposare> daRiposare(std::vector<AppInEsecuzione> inEsecuzione,
+                                       const std::optional<std::string>& davanti) const;
     std::optional<std::string> percorsoDelPid(int pid) const;
     void fineLiberaMemoria(const std::vector<std::pair<AppInEsecuzione, std::vector<std::pair<int, std::uint64_t>>>>& chieste,
                            const std::map<std::string, std::uint64_t>& memorie);

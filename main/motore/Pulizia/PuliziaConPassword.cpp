@@ -7,6 +7,7 @@
 #include "motore/AiutanteVelto/TestiAiutante.h"
 #include "motore/Analisi/PercorsoIntoccabile.h"
 #include "motore/Formato/FormatoByte.h"
+#include "motore/Formato/TraParentesi.h"
 #include "motore/Pulizia/TestiPulizia.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/ListeAiutante.h"
@@ -170,7 +171,7 @@ void pulisciConLaPassword(const std::vector<PassoPulizia>& passiRoot, const Even
             fermataPrima(passo, viaDopoLoStop(passo), evento, esito);
         } else if (letto->second.errore && letto->second.fatti == 0 && letto->second.byte == 0) {
             const std::string& perche = *letto->second.errore;
-            salta(passo, rigaNonRiuscitaConPassword + (" (" + perche + ")"), nonRiuscitaConPassword, evento, esito);
+            salta(passo, rigaNonRiuscitaConPassword + aggiuntaTraParentesi(perche), nonRiuscitaConPassword, evento, esito);
         } else if (letto->second.errore) {
             const VoceSpazio& v = passo.voce;
             esito.rimossi += letto->second.byte;

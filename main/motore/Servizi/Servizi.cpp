@@ -9,6 +9,7 @@
 #include "motore/Analisi/Parallelo.h"
 #include "motore/Antivirus/ControlliMac.h"
 #include "motore/Antivirus/FirmaMac.h"
+#include "motore/Formato/TraParentesi.h"
 #include "motore/Pulizia/Registro.h"
 #include "motore/Servizi/TestiServizi.h"
 #include "motore/Disinstalla/AppInstallate.h"
@@ -251,7 +252,7 @@ Esito spegniEAccendi(const std::vector<ServizioBG>& spegni, const std::vector<Se
     const auto spenti = statoLaunchd().spenti;
     const auto motivo = [&](const ServizioBG& s) {
         const auto it = motivi.find(s.id());
-        return it == motivi.end() ? std::string() : " (" + it->second + ")";
+        return it == motivi.end() ? std::string() : aggiuntaTraParentesi(it->second);
     };
     // What can still start a unit is read back once it is off, not taken from before.
     std::vector<ServizioBG> spentiOra;

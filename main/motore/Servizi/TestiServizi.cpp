@@ -73,4 +73,9 @@ std::string fraseTuoiStrumenti(const std::vector<std::string>& tuoi, std::size_t
     return (tuoi.size() == 1 ? "Tra questi c'è un tuo strumento: " : "Tra questi ci sono tuoi strumenti: ") + nomi + ".";
 }
 
+std::string testoTolteDallAccesso(std::size_t tolte) {
+    if (tolte == 0) return {};
+    return "e " + std::to_string(tolte) + (tolte == 1 ? " tolta dall'accesso" : " tolte dall'accesso");
+}
+
 }  // namespace velto

@@ -25,6 +25,10 @@ inline constexpr const char* didascaliaAccesso =
 // with how many apps they name: "Non si aprirà più da sola" for one app,
 // "Non si apriranno più da sole" for more.
 std::string confermaTogliDallAccesso(const std::vector<std::string>& nomi);
+// Beside the count of the items that open at login, the rows taken off that
+// the list shows too, so the figure and the rows add up: "e 1 tolta
+// dall'accesso"; nothing for none.
+std::string testoTolteDallAccesso(std::size_t tolte);
 std::string fattoTolteDallAccesso(const std::vector<std::string>& nomi);
 // After «Riaccendi», as the list read again shows the item: on at login, still
 // off, or gone from the list.

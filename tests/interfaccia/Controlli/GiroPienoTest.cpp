@@ -68,7 +68,8 @@ TEST_F(GiroPienoProva, LaSicurezzaInCorsoSegnaLaProtezioneCheStaGuardando) {
     EXPECT_TRUE(g.viva());
     EXPECT_TRUE(g.orologio()->attivo()) << "the live section moves";
     EXPECT_EQ(g.esiti()->testo(), "Firewall…");
-    EXPECT_EQ(g.cifra()->numero(), "2") << "two sample rows fine, the firewall off";
+    // The rules' row is known only once the scan has read them: no count meanwhile, none to drop and rise.
+    EXPECT_EQ(g.cifra()->numero(), "–") << "the section still works";
     EXPECT_EQ(g.cifra()->unita(), "protezioni attive su 4");
     EXPECT_EQ(g.protezioni()->diametro(), 58) << "500 high: a figure of 154, circles of 58";
 

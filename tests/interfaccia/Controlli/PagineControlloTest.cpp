@@ -424,7 +424,7 @@ TEST_F(PagineControllo, IlResocontoApreUnaRigaAllaVoltaEScriveLeScelte) {
     EXPECT_TRUE(c_.motore().spazio().scelteSpazio().empty());
     gruppo = scelte->findChild<RigaPallino*>("Cache delle app");
     EXPECT_FALSE(gruppo->scelto());
-    EXPECT_EQ(r->riga(Sezione::spazio)->sommario().numero, "0");
+    EXPECT_EQ(r->riga(Sezione::spazio)->sommario().numero, "Zero");
     tocca(gruppo);
     EXPECT_EQ(c_.motore().spazio().scelteSpazio().size(), 1u);
 

@@ -55,6 +55,21 @@ struct BrowserDiProva {
     prova::CartellaTemporanea proc;
 };
 
+// A home without traces says zero in words, as every size writes it.
+TEST(PaginaPrivacy, SenzaTracceLoZeroSiDiceInParole) {
+    prova::appDiProva();
+    prova::LuoghiDiProva luoghi;
+    BrowserDiProva browser;
+    PannelloPrivacy p(browser.servizi());
+    ModalePrivacy pagina(p, true);
+    pagina.resize(720, 900);
+    pagina.show();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }));
+    auto* cifra = pagina.findChild<Cifra*>(QStringLiteral("di tracce in nessun posto"));
+    ASSERT_NE(cifra, nullptr);
+    EXPECT_EQ(cifra->numero(), QStringLiteral("Zero KB"));
+}
+
 // Profile files made by Debian's chromium and firefox-esr (the Firefox
 // databases compacted), also standing for Chrome's profile, which has the same layout.
 TEST(PaginaPrivacy, TracceVereChromeApertoEPuliziaRegistrata) {

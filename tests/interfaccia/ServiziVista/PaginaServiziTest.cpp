@@ -236,7 +236,7 @@ TEST_F(PaginaServizi, SistemaSenzaAiutanteSiSaltaConIlMotivo) {
     p.conferma();
     ASSERT_TRUE(prova::aspettaFinche([&] { return p.passo() == PannelloServizi::Passo::fatta; }));
     const QString riga =
-        QStringLiteral("SALTATO: Docker: non si è spento (serve l'aiutante di sistema (Impostazioni di Velto))");
+        QStringLiteral("SALTATO: Docker: non si è spento — serve l'aiutante di sistema (Impostazioni di Velto)");
     EXPECT_TRUE(haTesto(pagina, riga));
     // The app turns dark while the page is shown: the page's own texts follow.
     impostaSchema(&pagina, Schema::scuro);
@@ -318,6 +318,8 @@ TEST_F(PaginaServizi, AllAccessoSpegneUnaVoceESiRiaccende) {
     // Taken off, it stays listed with its way back.
     EXPECT_NE(pagina.findChild<QWidget*>(QStringLiteral("app si apre da sola all'accesso")), nullptr);
     EXPECT_TRUE(haComando(pagina, QStringLiteral("/usr/bin/orologio · tolta dall'accesso")));
+    EXPECT_TRUE(haTesto(pagina, QStringLiteral("e 1 tolta dall'accesso"))) << "the count adds up to its two rows";
+    fotografa(pagina, "accesso-una-tolta");
     auto* riaccendi = pagina.findChild<QAbstractButton*>(QStringLiteral("riaccendi:orologio.desktop"));
     ASSERT_NE(riaccendi, nullptr);
     EXPECT_EQ(riaccendi->accessibleName(), QStringLiteral("Riaccendi: Orologio")) << "it says which item it turns back on";

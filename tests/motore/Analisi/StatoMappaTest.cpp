@@ -39,7 +39,8 @@ TEST(MappaDisco, LaRigaDiSistemaApreLaCartellaCheMisura) {
     EXPECT_EQ(nodi[0].percorso, (luoghi.radice() / "usr").string());
     EXPECT_TRUE(nodi[0].cartella);
     EXPECT_FALSE(nodi[1].cartella);
-    EXPECT_EQ(nodi[2].percorso, (luoghi.casa() / ".local/share/Trash").string());
+    EXPECT_EQ(nodi[2].percorso, (luoghi.casa() / ".local/share/Trash/files").string())
+        << "the Trash opens on its items, not on «files» and «info»";
     EXPECT_TRUE(nodi[2].cartella);
 }
 

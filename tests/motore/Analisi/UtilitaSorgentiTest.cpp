@@ -172,9 +172,14 @@ TEST(ImprontaSHA1, PezziELimite) {
 
 TEST(NomiFile, TipiDipendenzeEVersioni) {
     const std::pair<const char*, const char*> tipi[] = {
-        {"FOTO.HEIC", "immagini"}, {"setup.exe", "installer"}, {"dati.tar.gz", "archivi"},
-        {"nota.txt", "altro"},     {"film.MKV", "video"},       {"x.AppImage", "installer"},
-        {"canzone.m4a", "audio"},  {"senza", "altro"}};
+        {"FOTO.HEIC", "immagini"}, {"dati.tar.gz", "archivi"}, {"nota.txt", "altro"},
+        {"film.MKV", "video"},     {"canzone.m4a", "audio"},  {"senza", "altro"},
+        // What installs a program here, and what looks like an installer but installs nothing.
+        {"x.AppImage", "installer"}, {"editor_2.1_amd64.deb", "installer"}, {"strumento.x86_64.RPM", "installer"},
+        {"org.esempio.App.flatpak", "installer"}, {"org.esempio.App.flatpakref", "installer"},
+        {"strumento_3.snap", "installer"}, {"driver.run", "installer"},
+        {"grande.iso", "immagini disco"}, {"scheda.img", "immagini disco"}, {"Tool.dmg", "immagini disco"},
+        {"setup.exe", "altro"}, {"Tool.pkg", "altro"}, {"setup.msi", "altro"}};
     for (const auto& [nome, tipo] : tipi) EXPECT_EQ(tipoInstaller(nome), tipo) << nome;
 
     const std::pair<const char*, const char*> versioni[] = {

@@ -59,9 +59,13 @@ TEST(NomiDeiLuoghi, CartelleDelDesktopItaliano) {
     EXPECT_EQ(fraseDelLuogo(casa + "/Scaricati/a.deb"), "in Scaricati");
     EXPECT_EQ(nomeCartellaScaricati(), "Scaricati") << "the watchdog's list of watched places says the same";
     EXPECT_EQ(fraseDelLuogo(casa + "/Scrivania/x"), "sulla Scrivania");
-    // The English folders, where they are too, keep their Italian names.
+    // The English folders, where they are too, are other folders: each is
+    // named by its own name, never as the desktop's own.
     prova::scriviFile(l.casa() / "Downloads/a.deb", "");
-    EXPECT_EQ(fraseDelLuogo(casa + "/Downloads/a.deb"), "in Download");
+    EXPECT_EQ(fraseDelLuogo(casa + "/Downloads/a.deb"), "nella cartella «Downloads»");
+    prova::scriviFile(l.casa() / "Desktop/x", "");
+    EXPECT_EQ(fraseDelLuogo(casa + "/Desktop/x"), "nella cartella «Desktop»");
+    EXPECT_EQ(fraseDelLuogo(casa + "/Scrivania/x"), "sulla Scrivania");
 }
 
 // The downloads folder's own name is a name from outside: it reads as every

@@ -64,6 +64,8 @@ TEST(GiroPieno, LeProtezioniAttiveContanoSoloLeRigheDelleProtezioni) {
     EXPECT_EQ(protezioniAttive(righe({L::bene, L::attenzione, L::bene, L::bene, L::bene, L::bene})), 3);
     EXPECT_EQ(protezioniAttive({}), std::nullopt) << "no rows: the figure shows a dash";
     EXPECT_EQ(protezioniAttive(righe({L::bene, L::bene})), 2);
+    // During the scan the rules' row still waits at `info`: no count that would rise at its end.
+    EXPECT_EQ(protezioniAttive(righe({L::attenzione, L::attenzione, L::attenzione, L::info}), true), std::nullopt);
     // The figure's height stays between 140 and 200; its circles are 96 less, 104 at most.
     EXPECT_EQ(figuraProtezioni(300).altezza, 140);
     EXPECT_EQ(figuraProtezioni(300).cerchio, 44);

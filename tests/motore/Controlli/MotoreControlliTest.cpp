@@ -41,8 +41,10 @@ public:
     std::optional<EsitoScansioneControllo> esito() const override { return std::nullopt; }
     bool haTrovato() const override { return trovato; }
     void chiediConferma() override {}
+    void annota(const std::string& riga) override { annotate.push_back(riga); }
 
     std::vector<std::string> modi;
+    std::vector<std::string> annotate;   // the log's entries
     std::function<void(const std::string&)> avanzamento;
     Fine fine;
     Punto punto_;
@@ -260,6 +262,50 @@ TEST_F(Controllo, FermaNellaSicurezzaFermaLaScansioneEDopoNonScriveNiente) {
             EXPECT_EQ(m_.giro().risultati().at(Sezione::sicurezza).size(), 4u);
         }
     }
+}
+
+// Each check writes one entry in the log, stopped or not: a whole check its
+// scan's line at its end, a stopped one its words with the scan when that had
+// ended, a single section its scan's line, a stopped scan's saying so.
+TEST_F(Controllo, OgniControlloScriveUnaVoceNelRegistroFermatoONo) {
+    conAntivirus();
+    EsitoScansioneControllo esito{10, 4, false, {}};
+    esito.rigaRegistro = "scansione leggera: 10 file in 3 s, regole di Velto 1, 4 trovati";
+    m_.giro().controllaTutto();
+    antivirus_->concludi(esito);   // the scan begun with the check ends before its section
+    m_.giro().ferma();
+    EXPECT_EQ(antivirus_->annotate, (std::vector<std::string>{
+                                        "Controllo fermato prima della fine: nessuna parte finita. Già finita la "
+                                        "scansione leggera: 10 file in 3 s, regole di Velto 1, 4 trovati"}));
+
+    antivirus_->annotate.clear();
+    m_.giro().tornaAlleSezioni();
+    m_.giro().controllaTutto();
+    pianificatore_->scorri(5400ms + 650ms + 6000ms);
+    ASSERT_EQ(m_.giro().fase(), Fase::giro(Sezione::sicurezza));
+    m_.giro().ferma();
+    antivirus_->concludi(esito);   // its answer after the stop writes nothing more
+    pianificatore_->scorri(30s);
+    EXPECT_EQ(antivirus_->annotate, (std::vector<std::string>{
+                                        "Controllo fermato prima della fine. Fatto: spazio. Non fatto: sicurezza e prestazioni."}));
+
+    antivirus_->annotate.clear();
+    m_.giro().tornaAlleSezioni();
+    m_.giro().controllaTutto();
+    antivirus_->concludi(esito);
+    for (int i = 0; i < 1200 && m_.giro().fase() != Fase::di(FaseControllo::resoconto); ++i) pianificatore_->scorri(100ms);
+    ASSERT_EQ(m_.giro().fase(), Fase::di(FaseControllo::resoconto));
+    EXPECT_EQ(antivirus_->annotate, std::vector<std::string>{esito.rigaRegistro}) << "once, at the check's end";
+
+    antivirus_->annotate.clear();
+    m_.giro().tornaAlleSezioni();
+    m_.giro().controllaSezione(Sezione::sicurezza);
+    pianificatore_->scorri(20s);
+    EsitoScansioneControllo fermata{3, 0, true, {}};
+    fermata.rigaRegistro = "scansione leggera: fermata dopo 3 file";
+    antivirus_->concludi(fermata);
+    pianificatore_->scorri(5s);
+    EXPECT_EQ(antivirus_->annotate, std::vector<std::string>{fermata.rigaRegistro});
 }
 
 // An analysis that measured nothing (its children all killed) is no verdict

@@ -75,9 +75,9 @@ TEST(Resoconto, GruppiInOrdineDiComparsaEPerPesoStabile) {
 }
 
 TEST(Resoconto, SommarioDelloSpazio) {
-    EXPECT_EQ(sommarioSpazio({}), (SommarioRiga{"0", "GB", {"Niente da togliere senza chiederti: il resto lo scegli tu in Spazio."}, false}));
+    EXPECT_EQ(sommarioSpazio({}), (SommarioRiga{"Zero", "KB", {"Niente da togliere senza chiederti: il resto lo scegli tu in Spazio."}, false}));
     // Items that add up to nothing read as nothing chosen.
-    EXPECT_EQ(sommarioSpazio({voce("1", "A", 0)}).numero, "0");
+    EXPECT_EQ(sommarioSpazio({voce("1", "A", 0)}).numero, "Zero");
     const SommarioRiga r = sommarioSpazio({voce("1", "Cache delle app", 3'000'000'000), voce("2", "Log", 1'000'000'000),
                                           voce("3", "Élite", 3'000'000'000), voce("4", "Download", 5'000'000'000)});
     EXPECT_EQ(r.numero, "12");

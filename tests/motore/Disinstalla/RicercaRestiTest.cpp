@@ -227,6 +227,25 @@ TEST_F(RicercaResti, AppImageNelCestinoConIResti) {
     EXPECT_EQ(Disinstalla::leggiAppCestinata(comune.string()), std::nullopt) << "a generic name is anyone's";
 }
 
+// The desktop's name wins over the file's: the app the uninstaller lists as
+// «Gestore Fatture» is announced by that name once its file is in the Trash.
+TEST_F(RicercaResti, UnAppImageNelCestinoSiChiamaComeLaSuaVoce) {
+    const fs::path t = l.casa() / ".local/share/Trash";
+    const fs::path prima = l.casa() / "Applicazioni/Gestore-Fatture-2.1-x86_64.AppImage";
+    const fs::path cestinata = t / "files/Gestore-Fatture-2.1-x86_64.AppImage";
+    scriviFile(cestinata, "ELF");
+    scriviFile(t / "info/Gestore-Fatture-2.1-x86_64.AppImage.trashinfo",
+               contenutoInfoCestino(prima.string(), orologio().adesso()));
+    fileAllocato(l.casa() / ".config/Gestore-Fatture/archivio.db", 3 << 20);
+    scriviFile(l.casa() / ".local/share/applications/appimagekit-gestore-fatture.desktop",
+               "[Desktop Entry]\nType=Application\nName=Gestore Fatture\nExec=" + prima.string() + "\n");
+    const auto proposta = Disinstalla::leggiAppCestinata(cestinata.string());
+    ASSERT_TRUE(proposta);
+    EXPECT_EQ(proposta->app.nome, "Gestore Fatture");
+    EXPECT_NE(trova(*proposta, l.casa() / ".config/Gestore-Fatture"), nullptr) << "found by the file's name still";
+    EXPECT_EQ(testiAnnuncioCestino({*proposta}).titolo, "Gestore Fatture è nel Cestino");
+}
+
 // "chromium.AppImage" names a well-known app, and nothing more: thrown in the
 // Trash without an entry of its own, the cache of that name is offered
 // unticked, and the browser's profile (history, cookies, saved passwords)

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <deque>
 #include <future>
@@ -722,6 +725,25 @@ TEST_F(RiposoNelMonitor, SenzaAppDaAlleggerireOConPesiNonPresi) {
     pianificatore_->scorri(3400ms);
     EXPECT_TRUE(n->riposo().aRiposo().empty());
     EXPECT_EQ(n->pannello().esitoCPU, "Non riesco a mettere a riposo Editor: non girano in uno spazio tutto loro");
+}
+
+// An app that runs a process of another user (root's, a second login's) is
+// none the panel can end or rest: it is neither a candidate nor the reason the
+// button is offered.
+TEST_F(RiposoNelMonitor, UnProcessoDiUnAltroUtenteNonEOfferto) {
+    auto m = monitor();
+    EXPECT_TRUE(m->haAppDaAlleggerire());
+    if (::chown((proc.percorso() / "500").c_str(), 65534, 65534) != 0) GTEST_SKIP() << "needs root to give a process away";
+    protette = {"Shell", "Fronte"};
+    EXPECT_FALSE(m->haAppDaAlleggerire()) << "the editor runs a process of another user";
+    m->apriAzione(Azione::alleggerisci);
+    for (const AppDaChiudere& a : m->pannello().candidate) EXPECT_NE(a.nome, "Editor");
+    m->alleggerisci();
+    pianificatore_->scorri(3400ms);
+    EXPECT_EQ(m->pannello().esitoCPU, "Niente da alleggerire: nessuna app in secondo piano sta sforzando il processore");
+    EXPECT_EQ(pesi["app-editor.scope"], PesiScope{});
+    protette.clear();
+    EXPECT_TRUE(m->haAppDaAlleggerire()) << "the shell is still this user's";
 }
 
 TEST_F(RiposoNelMonitor, AllUscitaTutteRiprendonoIPesiDiPrima) {

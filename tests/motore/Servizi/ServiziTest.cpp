@@ -185,8 +185,8 @@ TEST_F(ServiziMacchina, UnitaDiSistemaSenzaAiutanteEConAiutante) {
     const auto docker = trova("docker.service"), containerd = trova("containerd.service");
     auto e = fuori({docker}, {containerd});
     EXPECT_EQ(e.saltati, (std::vector<std::string>{
-                             "Docker: non si è spento (serve l'aiutante di sistema (Impostazioni di Velto))",
-                             "Containerd: non si è riacceso (serve l'aiutante di sistema (Impostazioni di Velto))"}));
+                             "Docker: non si è spento — serve l'aiutante di sistema (Impostazioni di Velto)",
+                             "Containerd: non si è riacceso — serve l'aiutante di sistema (Impostazioni di Velto)"}));
 
     aiutante(true);
     prova::AiutanteFinto finto(presa(), [&](int fd, const nlohmann::json& r, prova::AiutanteFinto&) {

@@ -46,6 +46,15 @@ void aggiungiVersioniVecchie(const CorsaDelGiro& corsa, const std::string& carte
     corsa.voci->aggiungi(std::move(r));
 }
 
+// Each kind in its own words: only a package or an AppImage is a program's
+// installer, whose use ends once the program is in.
+std::string spiegaDownloadGrande(const std::string& tipo, std::int64_t giorni) {
+    if (tipo == "installer") return spiegaInstallerScaricato;
+    if (tipo == "immagini disco") return spiegaImmagineDiscoScaricata;
+    if (tipo == "archivi") return spiegaArchivioScaricato;
+    return spiegaFileInDownload(tipo, giorni);
+}
+
 struct GruppoDownload {
     std::int64_t byte = 0;
     std::vector<std::string> percorsi;
@@ -77,8 +86,7 @@ void guardaCartellaDownload(const CorsaDelGiro& corsa, const std::string& d) {
             r.titolo = nome;
             r.percorsi = {p};
             r.byte = peso->liberabile;
-            r.spiegazione = tipo == "installer" ? std::string(spiegaInstallerScaricato)
-                                                : spiegaFileInDownload(tipo, giorniDa(ultima).value_or(0));
+            r.spiegazione = spiegaDownloadGrande(tipo, giorniDa(ultima).value_or(0));
             r.cosaPerdi = perdiUnoNelCestino;
             r.azione = VoceSpazio::Azione::cestino();
             r.consigliato = tipo == "installer";

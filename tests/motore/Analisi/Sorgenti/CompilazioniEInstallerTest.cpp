@@ -86,24 +86,27 @@ TEST_F(Compilazioni, cartelleDelProgettoRiconoscimentoESoglia) {
 }
 
 TEST_F(Installer, versioniVecchieFuoriDaDownload) {
-    file("Desktop/Setup/Tool-1.2.dmg", 2 * MiB, giorni(90));
-    file("Desktop/Setup/Tool-1.3.dmg", 2 * MiB, giorni(30));
-    file("Desktop/Setup/Tool.dmg", 2 * MiB, giorni(200));           // no version: no item with "Tool (1)"
-    file("Desktop/Setup/Tool (1).dmg", 2 * MiB, giorni(100));
+    file("Desktop/Setup/Tool-1.2.AppImage", 2 * MiB, giorni(90));
+    file("Desktop/Setup/Tool-1.3.AppImage", 2 * MiB, giorni(30));
+    file("Desktop/Setup/Tool.AppImage", 2 * MiB, giorni(200));           // no version: no item with "Tool (1)"
+    file("Desktop/Setup/Tool (1).AppImage", 2 * MiB, giorni(100));
     file("Desktop/Pacchetti/editor_2.0_amd64.deb", 2 * MiB, giorni(90));
     file("Desktop/Pacchetti/editor_2.1_amd64.deb", 2 * MiB, giorni(10));
     file("Desktop/Pacchetti/editor_2.2_amd64.deb", 900 * 1024, giorni(1));   // under 1 MiB: not in the group
+    // A disk image installs nothing here: no versions of an installer.
+    file("Desktop/Immagini/debian-12.1.iso", 2 * MiB, giorni(90));
+    file("Desktop/Immagini/debian-12.2.iso", 2 * MiB, giorni(10));
     giraFileUtente(corsa());
     const auto* dmg = voce("1 versione vecchia in Desktop/Setup");
     ASSERT_TRUE(dmg) << titoli();
-    EXPECT_EQ(dmg->percorsi, std::vector<std::string>{in("Desktop/Setup/Tool-1.2.dmg")});
-    EXPECT_EQ(dmg->tengo, in("Desktop/Setup/Tool-1.3.dmg"));
-    EXPECT_EQ(dmg->spiegazione, "Pacchetti di installazione di versioni superate. Tengo il più recente: Tool-1.3.dmg.");
+    EXPECT_EQ(dmg->percorsi, std::vector<std::string>{in("Desktop/Setup/Tool-1.2.AppImage")});
+    EXPECT_EQ(dmg->tengo, in("Desktop/Setup/Tool-1.3.AppImage"));
+    EXPECT_EQ(dmg->spiegazione, "Pacchetti di installazione di versioni superate. Tengo il più recente: Tool-1.3.AppImage.");
     EXPECT_FALSE(dmg->consigliato);
     // Named for what it holds on Linux too; the identifier keeps the group's first
     // name, so the choices an earlier version remembered still find the item.
     EXPECT_EQ(dmg->gruppo, "Pacchetti e installer vecchi");
-    EXPECT_EQ(dmg->id, "3|DMG e installer vecchi|1 versione vecchia in Desktop/Setup|" + in("Desktop/Setup/Tool-1.2.dmg"));
+    EXPECT_EQ(dmg->id, "3|DMG e installer vecchi|1 versione vecchia in Desktop/Setup|" + in("Desktop/Setup/Tool-1.2.AppImage"));
     const auto* deb = voce("1 versione vecchia in Desktop/Pacchetti");
     ASSERT_TRUE(deb) << titoli();
     EXPECT_EQ(deb->tengo, in("Desktop/Pacchetti/editor_2.1_amd64.deb"));
@@ -111,8 +114,8 @@ TEST_F(Installer, versioniVecchieFuoriDaDownload) {
 }
 
 TEST_F(Installer, downloadGrandiEPiccoliPerTipo) {
-    file("Downloads/Tool-1.2.dmg", 2 * MiB);
-    file("Downloads/Tool-1.3.dmg", 2 * MiB);
+    file("Downloads/Tool-1.2.AppImage", 2 * MiB);
+    file("Downloads/Tool-1.3.AppImage", 2 * MiB);
     file("Downloads/progetto/dati.bin", 250 * MiB, giorni(12));
     impostaModifica(casa() / "Downloads/progetto", orologio.fa(giorni(12)));
     for (const char* v : {"a.mp4", "b.mkv", "c.webm"}) file(std::string("Downloads/") + v, 1 * MiB);
@@ -120,6 +123,11 @@ TEST_F(Installer, downloadGrandiEPiccoliPerTipo) {
     file("Downloads/.nascosto.bin", 200 * MiB);
     fs::create_symlink(casa() / "Downloads/progetto/dati.bin", casa() / "Downloads/collegamento");
     file("Downloads/vecchio.deb", 150 * MiB);
+    // A disk image and an archive just downloaded are downloads of their own
+    // kind: never an installer, never ticked for the person.
+    file("Downloads/grande.iso", 400 * MiB, std::chrono::minutes(4));
+    file("Downloads/sorgenti.tar.gz", 120 * MiB, giorni(1));
+    file("Downloads/chiavetta.img", 2 * MiB);
     giraFileUtente(corsa());
 
     const auto* installer = voce("Download piccoli: installer (2)");
@@ -139,15 +147,39 @@ TEST_F(Installer, downloadGrandiEPiccoliPerTipo) {
     ASSERT_TRUE(deb);
     EXPECT_TRUE(deb->consigliato);
     EXPECT_EQ(deb->spiegazione, "Installer già scaricato: se il programma è installato, non serve più.");
+    const struct {
+        const char* titolo;
+        const char* spiegazione;
+    } propri[] = {
+        {"grande.iso", "Immagine disco già scaricata: se l'hai già usata, non serve più."},
+        {"sorgenti.tar.gz", "Archivio già scaricato: se ne hai già estratto i file, non serve più."},
+        {"Download piccoli: immagini disco (1)", "File sotto i 100 MB in Download, tipo «immagini disco»."},
+    };
+    for (const auto& p : propri) {
+        const auto* v = voce(p.titolo);
+        ASSERT_TRUE(v) << p.titolo << "\n" << titoli();
+        EXPECT_FALSE(v->consigliato) << p.titolo;
+        EXPECT_EQ(v->spiegazione, p.spiegazione);
+    }
     EXPECT_FALSE(voce(".nascosto.bin"));
     EXPECT_FALSE(voce("collegamento"));
+}
+
+TEST_F(Installer, unFileAppenaToccatoNonEFermoDaZeroGiorni) {
+    file("Downloads/registrazione.bin", 150 * MiB, std::chrono::minutes(4));
+    file("Downloads/ieri.bin", 150 * MiB, giorni(1) + std::chrono::hours(2));
+    giraFileUtente(corsa());
+    ASSERT_TRUE(voce("registrazione.bin")) << titoli();
+    EXPECT_EQ(voce("registrazione.bin")->spiegazione, "File in Download (altro), toccato oggi.");
+    ASSERT_TRUE(voce("ieri.bin"));
+    EXPECT_EQ(voce("ieri.bin")->spiegazione, "File in Download (altro), fermo da un giorno.");
 }
 
 // The downloads folder the desktop names ("~/Scaricati") is the one read.
 TEST_F(Installer, downloadNellaCartellaDelDesktop) {
     contenuto(".config/user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/Scaricati\"\n");
-    file("Scaricati/Tool-1.2.dmg", 2 * MiB);
-    file("Scaricati/Tool-1.3.dmg", 2 * MiB);
+    file("Scaricati/Tool-1.2.deb", 2 * MiB);
+    file("Scaricati/Tool-1.3.rpm", 2 * MiB);
     giraFileUtente(corsa());
     const auto* installer = voce("Download piccoli: installer (2)");
     ASSERT_TRUE(installer) << titoli();

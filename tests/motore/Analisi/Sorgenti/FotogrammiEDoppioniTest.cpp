@@ -97,9 +97,9 @@ TEST_F(Doppioni, sottoIlGradoProfondoSoloDaCinquantaMega) {
 
 TEST_F(Doppioni, copiaGiaOffertaNonSiTieneNeSiRipropone) {
     const std::string dati(2 * MiB, 'q');
-    contenuto("Desktop/Setup/Tool-1.2.dmg", dati, giorni(90));
-    contenuto("Desktop/Setup/Tool-1.3.dmg", std::string(2 * MiB, 'r'), giorni(30));
-    contenuto("Documenti/Tool-1.2.dmg", dati, giorni(200));
+    contenuto("Desktop/Setup/Tool-1.2.AppImage", dati, giorni(90));
+    contenuto("Desktop/Setup/Tool-1.3.AppImage", std::string(2 * MiB, 'r'), giorni(30));
+    contenuto("Documenti/Tool-1.2.AppImage", dati, giorni(200));
     conGrado(GradoControllo::profondo);
     auto c = corsa();
     c.improntaFoto = {};
