@@ -46,12 +46,15 @@ inline std::string_view motivoRifiutoNelRegistro(RifiutoAiutante rifiuto) {
         case R::tracciata: return "un programma la sta tracciando";
         case R::codiceAltrui: return "vi gira codice che non è di root";
         case R::connessioneCeduta: return "la connessione è passata a un altro programma";
-        case R::nonAutorizzata: return "polkit non l'ha permesso";
-        case R::respinta: return "la richiesta della password è stata chiusa";
+        case R::nonAutorizzata: return "polkit non l'ha permesso (una password sbagliata, o un utente che non può)";
+        case R::respinta: return "la finestra della password è stata chiusa senza la password";
         case R::senzaAgente: return "nessun agente di polkit può chiedere la password";
         case R::senzaPolkit: return "polkit non c'è";
         case R::senzaRisposta: return "polkit non ha risposto in tempo";
-        case R::annullata: return "annullata mentre si chiedeva la password";
+        case R::polkitCaduto: return "polkit si è fermato prima di rispondere";
+        case R::annullata: return "chi chiedeva se n'è andato mentre si chiedeva la password";
+        case R::annullataNelControllo:
+            return "chi chiedeva se n'è andato durante il controllo del permesso, prima che si chiedesse la password";
         case R::sconosciuto: break;
     }
     return "rifiutata";

@@ -225,6 +225,8 @@ QWidget* elencoQuarantena(const std::vector<ElementoQuarantena>& elenco, const D
         lt->addWidget(testoUnaRiga(nomeDistintoQt(nomeFile(e.originale)), "Semi", 14, tintaInchiostro, Qt::ElideMiddle));
         lt->addWidget(testoUnaRiga(nomeDistintoQt(percorsoConCasa(e.originale)), "Medium", 12, tintaGrigio, Qt::ElideMiddle));
         lt->addWidget(testo(q(dataAbbreviataEOra(e.data)), "Medium", 12, tintaGrigio));
+        if (e.allaRadice && !e.aiutante)
+            lt->addWidget(testo(q(notaSpostamentoInterrotto), "Semi", 12, tintaSegnale, true));
         if (eseguibili.contains(e.id)) {
             auto* nota = testo(nomeQt(notaPuoAncoraPartire(e.percorsoInQuarantena())), "Semi", 12, tintaSegnale, true);
             nota->rendiCopiabile();   // it ends with the command to paste in the Terminal

@@ -106,6 +106,8 @@ StatoRiga statoAiutante(AiutanteDiSistema::Stato s, const Inchiostri& k) {
         case AiutanteDiSistema::Stato::approvato: return {true, "approvato", k.verde};
         case AiutanteDiSistema::Stato::daApprovare: return {false, "da approvare", k.segnale};
         case AiutanteDiSistema::Stato::spento: return {false, "spento", k.segnale};
+        // Nothing to press: only an administrator switches it on, and the note says so.
+        case AiutanteDiSistema::Stato::soloAmministratori: return {false, statoSoloAmministratori, k.grigio, false};
         case AiutanteDiSistema::Stato::soloInApplicazioni: break;
     }
     return {false, soloSeInstallata, k.grigio, false};
@@ -227,6 +229,12 @@ QString PaginaImpostazioni::forma() const {
                                        Sentinella::Accesso::nonInstallata),
                        QString::number(AiutanteOsservato::condiviso().stato() ==
                                        AiutanteDiSistema::Stato::soloInApplicazioni),
+                       QString::number(AiutanteOsservato::condiviso().stato() ==
+                                       AiutanteDiSistema::Stato::soloAmministratori),
+                       // The note words what polkit said of the last password.
+                       QString::number(AiutanteOsservato::condiviso().passwordResta().value_or(false) ? 1
+                                       : AiutanteOsservato::condiviso().passwordResta()                ? 0
+                                                                                                        : -1),
                        q(AiutanteOsservato::condiviso().rifiutoDellAiutante().value_or("")),
                        q(velto::testoRegole(RegoleAggiornate::leggiStato(), ultime)),
                        QString::number(AggiornaRegoleOra::condiviso().lavora())}
@@ -349,7 +357,10 @@ QWidget* PaginaImpostazioni::sezioneSistema() {
     QWidget* w = sezione("Parti di sistema", &c);
     c->addWidget(riga(rigaAiutanteDiSistema, inchiostriDi(this),
                       [] { AiutanteDiSistema::condiviso().alterna(); }));
-    c->addWidget(nota(notaImpostazioniAiutante));
+    const AiutanteOsservato& aiutante = AiutanteOsservato::condiviso();
+    c->addWidget(nota(aiutante.stato() == AiutanteDiSistema::Stato::soloAmministratori
+                          ? QString::fromUtf8(notaAiutanteSoloAmministratori)
+                          : q(notaImpostazioniAiutante(aiutante.passwordResta()))));
     if (const auto& rifiuto = AiutanteOsservato::condiviso().rifiutoDellAiutante())
         c->addWidget(nota(QString::fromUtf8(notaAiutanteRifiuta) + q(*rifiuto) + "."));
     return w;
