@@ -145,8 +145,9 @@ QWidget* resocontoSpostamento(const DatiSpostamento& d) {
                                      testoUnaRiga(riga, "Medium", 14, tintaInchiostro, Qt::ElideMiddle)));
     }
     for (const std::string& n : d.nonSpostati) {
-        righe << q(n);
-        auto* motivo = testo(q(n), "Medium", 14, tintaInchiostro, true);
+        const QString riga = q(rigaNonSpostato(n));
+        righe << riga;
+        auto* motivo = testo(riga, "Medium", 14, tintaInchiostro, true);
         motivo->rendiCopiabile();   // it may hold the command to paste in the Terminal
         le->addWidget(rigaConPallino(new Anello, motivo));
     }
