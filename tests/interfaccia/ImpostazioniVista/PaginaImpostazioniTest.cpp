@@ -267,6 +267,8 @@ TEST_F(PaginaImpostazioniProva, LAiutantePerChiNonEAmministratore) {
         AiutanteDiSistema::condiviso().aggiornaStato();
         ASSERT_TRUE(aspettaFinche([&] { return (stato(titolo) == statoSoloAmministratori) != amministratore; }))
             << amministratore;
+        prova::fotografa(*pagina, amministratore ? "impostazioni-aiutante-amministratore" : "impostazioni-aiutante-utente",
+                         2600);
         EXPECT_EQ(riga(titolo)->isEnabled(), amministratore);
         EXPECT_EQ(note().contains(QString::fromUtf8(notaAiutanteSoloAmministratori)), !amministratore);
         EXPECT_EQ(note().contains(QString::fromStdString(notaImpostazioniAiutante(std::nullopt))), amministratore);
