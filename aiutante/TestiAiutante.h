@@ -35,6 +35,10 @@ inline constexpr const char* cartellaSenzaImpronta =
 inline constexpr const char* nonIlFileAnalizzato =
     "al suo posto c'era altro da ciò che Velto aveva analizzato: è rimasto dov'era";
 
+// A request refused by its text alone, before anything is looked at.
+inline constexpr const char* richiestaTroppoLunga = "richiesta troppo lunga";
+inline constexpr const char* improntaNonValida = "impronta non valida";
+
 // Why a request was not done, as the helper's log says it (the person reads
 // Velto's own words for it).
 inline std::string_view motivoRifiutoNelRegistro(RifiutoAiutante rifiuto) {
@@ -46,15 +50,14 @@ inline std::string_view motivoRifiutoNelRegistro(RifiutoAiutante rifiuto) {
         case R::tracciata: return "un programma la sta tracciando";
         case R::codiceAltrui: return "vi gira codice che non è di root";
         case R::connessioneCeduta: return "la connessione è passata a un altro programma";
-        case R::nonAutorizzata: return "polkit non l'ha permesso (una password sbagliata, o un utente che non può)";
-        case R::respinta: return "la finestra della password è stata chiusa senza la password";
+        case R::nonAutorizzata: return "polkit non l'ha permesso";
+        case R::respinta: return "la richiesta della password è stata chiusa";
         case R::senzaAgente: return "nessun agente di polkit può chiedere la password";
         case R::senzaPolkit: return "polkit non c'è";
         case R::senzaRisposta: return "polkit non ha risposto in tempo";
-        case R::polkitCaduto: return "polkit si è fermato prima di rispondere";
-        case R::annullata: return "chi chiedeva se n'è andato mentre si chiedeva la password";
-        case R::annullataNelControllo:
-            return "chi chiedeva se n'è andato durante il controllo del permesso, prima che si chiedesse la password";
+        case R::annullata: return "annullata mentre si chiedeva la password";
+        case R::lasciata: return "lasciata prima che si chiedesse la password";
+        case R::polkitFermato: return "polkit si è fermato prima di rispondere";
         case R::sconosciuto: break;
     }
     return "rifiutata";

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "aiutante/AzioniAiutante.h"
-#include "aiutante/NomiAiutante.h"
 #include "piattaforma/ListeAiutante.h"
 #include "piattaforma/ProgrammaRadice.h"
 
@@ -146,8 +145,7 @@ TEST(AzioniPolkit, LaPuliziaNominaIPrimiRapportiConIlLoroNumero) {
     RichiestaAiutante r;
     r.metodo = MetodoAiutante::cancellaRapporti;
     r.indice = static_cast<std::int64_t>(ListeAiutante::indiceLogDiSistema);
-    const std::string cartella = "«" + nomeNelDialogo(NomiAiutante::suQuestoSistema(
-                                           ListeAiutante::cartelleRapporti[ListeAiutante::indiceLogDiSistema])) + "»";
+    const std::string cartella = "«/var/log»";
     const std::vector<std::pair<std::vector<std::string>, std::string>> casi{
         {{"syslog.2.gz"}, "1 vecchio log archiviato del sistema in " + cartella + ": «syslog.2.gz»"},
         {{"a.gz", "b.gz"}, "2 vecchi log archiviati del sistema in " + cartella + ": «a.gz» e «b.gz»"},

@@ -42,8 +42,8 @@ constexpr std::array<std::pair<RifiutoAiutante, std::string_view>, 14> nomiRifiu
     {RifiutoAiutante::senzaPolkit, "senzaPolkit"},
     {RifiutoAiutante::senzaRisposta, "senzaRisposta"},
     {RifiutoAiutante::annullata, "annullata"},
-    {RifiutoAiutante::polkitCaduto, "polkitCaduto"},
-    {RifiutoAiutante::annullataNelControllo, "annullataNelControllo"},
+    {RifiutoAiutante::lasciata, "lasciata"},
+    {RifiutoAiutante::polkitFermato, "polkitFermato"},
 }};
 
 constexpr char cifre[] = "0123456789abcdef";

@@ -17,8 +17,8 @@ using R = RifiutoAiutante;
 
 TEST(TestiAiutante, OgniFineDellaDomandaHaLeSueParole) {
     std::map<std::string, R> viste;
-    for (const R r : {R::nonAutorizzata, R::respinta, R::senzaAgente, R::senzaPolkit, R::senzaRisposta, R::polkitCaduto,
-                      R::annullata, R::annullataNelControllo, R::nonAmministratore, R::tracciata}) {
+    for (const R r : {R::nonAutorizzata, R::respinta, R::senzaAgente, R::senzaPolkit, R::senzaRisposta, R::polkitFermato,
+                      R::annullata, R::lasciata, R::nonAmministratore, R::tracciata}) {
         const std::string parole = motivoDelRifiuto(r);
         EXPECT_FALSE(parole.empty()) << nomeRifiuto(r);
         EXPECT_TRUE(viste.emplace(parole, r).second) << nomeRifiuto(r) << " says what " << nomeRifiuto(viste[parole])
@@ -26,8 +26,8 @@ TEST(TestiAiutante, OgniFineDellaDomandaHaLeSueParole) {
     }
     // A dismissed dialog is a password not given, as every root path says it.
     EXPECT_TRUE(motivoDelRifiuto(R::respinta).starts_with(motivoPasswordNonData));
-    EXPECT_NE(motivoDelRifiuto(R::polkitCaduto).find("si è fermato"), std::string::npos);
-    EXPECT_EQ(motivoDelRifiuto(R::annullataNelControllo).find("mentre si chiedeva la password"), std::string::npos);
+    EXPECT_NE(motivoDelRifiuto(R::polkitFermato).find("si è fermato"), std::string::npos);
+    EXPECT_EQ(motivoDelRifiuto(R::lasciata).find("mentre si chiedeva la password"), std::string::npos);
 }
 
 TEST(TestiAiutante, LeImpostazioniDiconoCheCosaFaPolkitDellaPassword) {
