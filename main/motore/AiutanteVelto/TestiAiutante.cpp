@@ -19,8 +19,8 @@ std::string notaImpostazioniAiutante(std::optional<bool> passwordResta) {
                   "stesso tipo, poi la chiede ancora";
     else
         polkit += " di nuovo a ogni richiesta: su questa sessione non la tiene";
-    return "Toglie i vecchi log archiviati del sistema e i resti delle app che disinstalli; spegne i servizi di "
-           "sistema; legge quali programmi del sistema aspettano connessioni dalla rete; mette in quarantena i file "
+    return "Toglie i vecchi log archiviati del sistema, i suoi rapporti di crash e i resti delle app che "
+           "disinstalli; spegne i servizi di sistema; legge quali programmi del sistema aspettano connessioni dalla rete; mette in quarantena i file "
            "di sistema. " + polkit + ". Parte solo quando serve e si chiude dopo 10 secondi. Senza, Velto salta "
            "queste parti.";
 }

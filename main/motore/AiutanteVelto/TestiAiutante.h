@@ -15,7 +15,8 @@ namespace velto {
 inline constexpr const char* titoloSpiegaAiutante = "Le parti di sistema, con la password di amministratore.";
 inline constexpr const char* titoloAspettaAiutante = "Scrivi la password di amministratore.";
 inline constexpr const char* paragrafoSpiegaAiutante =
-    "Alcune pulizie e controlli toccano parti del sistema: i vecchi log archiviati del sistema, i resti delle "
+    "Alcune pulizie e controlli toccano parti del sistema: i vecchi log archiviati e i rapporti di crash del "
+    "sistema, i resti delle "
     "app che disinstalli, i servizi di sistema, quali programmi del sistema aspettano connessioni dalla rete e la "
     "quarantena dei file di sistema. Velto le affida a un piccolo aiutante di sistema, che fa un lavoro solo dopo il "
     "sì del sistema.";
