@@ -222,6 +222,7 @@ QString PaginaImpostazioni::forma() const {
     std::vector<std::string> ultime;
     for (const QString& r : AggiornaRegoleOra::condiviso().ultime()) ultime.push_back(r.toStdString());
     const auto messo = imp.fileMessoDaParte();
+    const std::optional<bool> resta = AiutanteOsservato::condiviso().passwordResta();
     return QStringList{QString::number(static_cast<int>(schemaDi(this))),
                        QString::number(imp.ultimaScritturaRiuscita()),
                        messo ? q(messo->string()) : QString(),
@@ -232,9 +233,7 @@ QString PaginaImpostazioni::forma() const {
                        QString::number(AiutanteOsservato::condiviso().stato() ==
                                        AiutanteDiSistema::Stato::soloAmministratori),
                        // The note words what polkit said of the last password.
-                       QString::number(AiutanteOsservato::condiviso().passwordResta().value_or(false) ? 1
-                                       : AiutanteOsservato::condiviso().passwordResta()                ? 0
-                                                                                                        : -1),
+                       resta ? QString::number(*resta) : QString(),
                        q(AiutanteOsservato::condiviso().rifiutoDellAiutante().value_or("")),
                        q(velto::testoRegole(RegoleAggiornate::leggiStato(), ultime)),
                        QString::number(AggiornaRegoleOra::condiviso().lavora())}

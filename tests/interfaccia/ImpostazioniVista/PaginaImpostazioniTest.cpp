@@ -271,7 +271,10 @@ TEST_F(PaginaImpostazioniProva, LAiutantePerChiNonEAmministratore) {
                          2600);
         EXPECT_EQ(riga(titolo)->isEnabled(), amministratore);
         EXPECT_EQ(note().contains(QString::fromUtf8(notaAiutanteSoloAmministratori)), !amministratore);
-        EXPECT_EQ(note().contains(QString::fromStdString(notaImpostazioniAiutante(std::nullopt))), amministratore);
+        // What polkit said of a password asked earlier in this process is the shared state's.
+        const QString polkit =
+            QString::fromStdString(notaImpostazioniAiutante(AiutanteDiSistema::condiviso().passwordResta()));
+        EXPECT_EQ(note().contains(polkit), amministratore);
     }
     impostaServizioAiutante(nullptr);
     AiutanteDiSistema::condiviso().aggiornaStato();
