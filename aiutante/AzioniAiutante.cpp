@@ -9,16 +9,38 @@ namespace {
 
 using M = MetodoAiutante;
 
-// A name as every text of Velto writes it, short enough for a dialog.
-std::string nome(const std::string& testo) {
-    std::string scritto = nomeSenzaEquivoci(testo);
-    if (scritto.size() > AzioniAiutante::massimoCaratteriNome) {
-        std::size_t taglio = AzioniAiutante::massimoCaratteriNome;
-        while (taglio > 0 && (static_cast<unsigned char>(scritto[taglio]) & 0xC0) == 0x80) --taglio;
-        scritto = scritto.substr(0, taglio) + "…";
+// Where a text may be cut before `fine` without splitting a character or an
+// escape ("\xNN", "\u{…}") in two.
+std::size_t taglioSicuro(const std::string& testo, std::size_t fine) {
+    while (fine > 0 && (static_cast<unsigned char>(testo[fine]) & 0xC0) == 0x80) --fine;
+    const std::size_t barra = testo.rfind('\\', fine == 0 ? 0 : fine - 1);
+    if (barra != std::string::npos && fine - barra < 9 && testo.find('}', barra) >= fine) {
+        const char dopo = barra + 1 < testo.size() ? testo[barra + 1] : '\0';
+        if (dopo == 'x' || dopo == 'u') fine = barra;
     }
-    return "«" + scritto + "»";
+    return fine;
 }
+
+// Cut in the middle, so that the end, where a path has the file's own name,
+// stays: the last component whole when it fits, else its end.
+std::string tagliatoAlCentro(const std::string& testo, std::size_t massimo) {
+    if (testo.size() <= massimo) return testo;
+    const std::string puntini = "…";
+    const std::size_t barra = testo.rfind('/');
+    std::size_t inizioCoda = barra == std::string::npos ? testo.size() : barra;
+    const std::size_t posto = massimo - puntini.size();
+    if (testo.size() - inizioCoda > posto) {
+        // The last component alone is too long: its end, after a cut at a character's start.
+        inizioCoda = testo.size() - posto;
+        while (inizioCoda < testo.size() && (static_cast<unsigned char>(testo[inizioCoda]) & 0xC0) == 0x80) ++inizioCoda;
+        return puntini + testo.substr(inizioCoda);
+    }
+    const std::size_t testa = taglioSicuro(testo, posto - (testo.size() - inizioCoda));
+    return testo.substr(0, testa) + puntini + testo.substr(inizioCoda);
+}
+
+// A name as every text of Velto writes it, short enough for a dialog.
+std::string nome(const std::string& testo) { return "«" + nomeNelDialogo(testo) + "»"; }
 
 template <typename Lista>
 std::string dallaLista(const Lista& lista, std::int64_t indice, std::string_view altrimenti) {
@@ -26,9 +48,21 @@ std::string dallaLista(const Lista& lista, std::int64_t indice, std::string_view
     return nome(NomiAiutante::suQuestoSistema(lista[static_cast<std::size_t>(indice)]));
 }
 
+// The reports by what they are in each folder, with the first few of their names.
 std::string rapporti(const RichiestaAiutante& r) {
-    const std::string quanti = r.nomi.size() == 1 ? "1 rapporto" : std::to_string(r.nomi.size()) + " rapporti";
-    return quanti + " in " + dallaLista(ListeAiutante::cartelleRapporti, r.indice, "una cartella di sistema");
+    const bool log = r.indice == static_cast<std::int64_t>(ListeAiutante::indiceLogDiSistema);
+    const std::size_t n = r.nomi.size();
+    std::string quanti = std::to_string(n) + " ";
+    if (log) quanti += n == 1 ? "vecchio log archiviato del sistema" : "vecchi log archiviati del sistema";
+    else quanti += n == 1 ? "rapporto di crash del sistema" : "rapporti di crash del sistema";
+    quanti += " in " + dallaLista(ListeAiutante::cartelleRapporti, r.indice, "una cartella di sistema");
+    const std::size_t mostrati = std::min(n, AzioniAiutante::nomiMostrati);
+    for (std::size_t k = 0; k < mostrati; ++k) {
+        quanti += k == 0 ? ": " : k + 1 == mostrati && mostrati == n ? " e " : ", ";
+        quanti += nome(r.nomi[k]);
+    }
+    if (n > mostrati) quanti += " e altri " + std::to_string(n - mostrati);
+    return quanti;
 }
 
 DomandaPolkit domanda(std::string_view azione, std::string cosa) {
@@ -36,6 +70,23 @@ DomandaPolkit domanda(std::string_view azione, std::string cosa) {
 }
 
 }  // namespace
+
+std::string nomeNelDialogo(const std::string& testo) {
+    // Quotes of the name's own are written as escapes: the dialog's own «»
+    // around it are then the only ones, and a name cannot seem to end early.
+    std::string scritto = nomeSenzaEquivoci(testo);
+    for (const auto& [virgoletta, fuga] : {std::pair<std::string_view, std::string_view>{"«", "\\u{AB}"},
+                                           {"»", "\\u{BB}"}, {"‹", "\\u{2039}"}, {"›", "\\u{203A}"},
+                                           {"“", "\\u{201C}"}, {"”", "\\u{201D}"}, {"„", "\\u{201E}"}}) {
+        for (std::size_t i = scritto.find(virgoletta); i != std::string::npos; i = scritto.find(virgoletta, i)) {
+            // A backslash of the name's just before is doubled, as before every escape.
+            std::string al = std::string(i > 0 && scritto[i - 1] == '\\' ? "\\" : "") + std::string(fuga);
+            scritto.replace(i, virgoletta.size(), al);
+            i += al.size();
+        }
+    }
+    return tagliatoAlCentro(scritto, AzioniAiutante::massimoCaratteriNome);
+}
 
 std::optional<DomandaPolkit> domandaPolkit(const RichiestaAiutante& r) {
     using A = AzioniAiutante;

@@ -36,7 +36,7 @@ private:
     std::string descrizione_;
 };
 
-// The system's text for an error number.
+// An error number in Italian, as the person reads it.
 std::string testoErrore(int numero);
 
 }  // namespace velto

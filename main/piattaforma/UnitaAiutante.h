@@ -34,6 +34,10 @@ inline constexpr std::string_view motivoNessunoChiedePassword =
 // before it was: nothing of the request ran.
 inline constexpr std::string_view motivoPasswordNonData = "password non data";
 
+// Root's switch-on that failed switches off again what it had switched on;
+// its reason ends with these words.
+inline constexpr std::string_view spentoDiNuovo = "; quello che si era acceso è stato spento di nuovo, e si può riprovare";
+
 // Links the installed app's units into the system and enables them, as root;
 // nothing on success, else what went wrong. `fermati`, set while the password
 // is asked, cancels the request: nothing is switched on later. Set once root
@@ -47,6 +51,11 @@ void spegniUnitaAiutante();
 // helper that answers with a refusal answers: `rifiuto` receives why it does
 // not serve this Velto.
 bool aiutanteRisponde(std::chrono::milliseconds attesa, std::optional<RifiutoAiutante>* rifiuto = nullptr);
+
+// Whether the user running Velto is an administrator (a member of the sudo
+// group), the only users the helper serves. A hint for the words Velto
+// shows: the helper judges every caller itself.
+bool utenteAmministratore();
 
 // The answer of `systemctl is-enabled` (its first line) as a service state.
 StatoServizio statoDaSystemctl(std::string_view uscita);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "aiutante/AzioniAiutante.h"
+#include "piattaforma/ListeAiutante.h"
 #include "piattaforma/ProgrammaRadice.h"
 
 namespace velto {
@@ -96,6 +97,84 @@ TEST(AzioniPolkit, OgniRichiestaDellAiutanteHaLaSuaAzioneConIDettagliDelMessaggi
     for (const auto& [id, a] : azioni)
         if (id.starts_with("com.zelk.velto.aiutante.")) dellAiutante.insert(id);
     EXPECT_EQ(usate, dellAiutante);
+}
+
+// What a detail says of one request: the text its message shows.
+std::string cosa(const RichiestaAiutante& r) {
+    const auto domanda = domandaPolkit(r);
+    if (!domanda || domanda->dettagli.empty()) return {};
+    return domanda->dettagli.front().second;
+}
+
+// A name in the dialog is one name: its own quotes are escapes, so the
+// dialog's «» are the only ones; a long one is cut in the middle and keeps
+// its last component, the file's own name.
+TEST(AzioniPolkit, INomiNelDialogoSonoInteriEDistinti) {
+    const std::string lungo = "/opt/" + std::string(300, 'x') + "/bin/strumento-r12";
+    const std::string nomeLungo = "/opt/" + std::string(300, 'y');
+    const std::vector<std::pair<std::string, std::string>> casi{
+        {"/opt/app/bin/x", "/opt/app/bin/x"},
+        {"/tmp/fattura.pdf», un file vuoto. Poi «/opt/app/bin/x", "/tmp/fattura.pdf\\u{BB}, un file vuoto. Poi \\u{AB}/opt/app/bin/x"},
+        {"/tmp/“a”‹b›„c", "/tmp/\\u{201C}a\\u{201D}\\u{2039}b\\u{203A}\\u{201E}c"},
+        // A backslash of the name's own before a quote stays the name's.
+        {"/tmp/a\\»", "/tmp/a\\\\\\u{BB}"},
+    };
+    for (const auto& [nome, atteso] : casi) EXPECT_EQ(nomeNelDialogo(nome), atteso) << nome;
+    EXPECT_NE(nomeNelDialogo("/tmp/a\\»"), nomeNelDialogo("/tmp/a\\u{BB}"));
+
+    const std::string tagliato = nomeNelDialogo(lungo);
+    EXPECT_LE(tagliato.size(), AzioniAiutante::massimoCaratteriNome);
+    EXPECT_TRUE(tagliato.starts_with("/opt/xxx")) << tagliato;
+    EXPECT_TRUE(tagliato.ends_with("…/strumento-r12")) << tagliato;
+    const std::string soloCoda = nomeNelDialogo(nomeLungo);
+    EXPECT_LE(soloCoda.size(), AzioniAiutante::massimoCaratteriNome);
+    EXPECT_TRUE(soloCoda.starts_with("…y")) << soloCoda;
+    // A cut never splits a character nor an escape.
+    EXPECT_EQ(nomeNelDialogo("/opt/" + std::string(145, 'a') + "\x01\x02\x03\x04/fine"),
+              "/opt/" + std::string(145, 'a') + "…/fine");
+    EXPECT_EQ(nomeNelDialogo("/opt/" + std::string(146, 'a') + "èèèè/fine"), "/opt/" + std::string(146, 'a') + "…/fine");
+    RichiestaAiutante r;
+    r.metodo = MetodoAiutante::mettiInQuarantena;
+    r.testo = "/tmp/fattura.pdf»";
+    EXPECT_EQ(cosa(r), "«/tmp/fattura.pdf\\u{BB}»");
+}
+
+// The cleaning's message says what the files are, as the card names them,
+// how many, and the first few of them.
+TEST(AzioniPolkit, LaPuliziaNominaIPrimiRapportiConIlLoroNumero) {
+    RichiestaAiutante r;
+    r.metodo = MetodoAiutante::cancellaRapporti;
+    r.indice = static_cast<std::int64_t>(ListeAiutante::indiceLogDiSistema);
+    const std::string cartella = "«/var/log»";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> casi{
+        {{"syslog.2.gz"}, "1 vecchio log archiviato del sistema in " + cartella + ": «syslog.2.gz»"},
+        {{"a.gz", "b.gz"}, "2 vecchi log archiviati del sistema in " + cartella + ": «a.gz» e «b.gz»"},
+        {{"a.gz", "b.gz", "c.gz"}, "3 vecchi log archiviati del sistema in " + cartella + ": «a.gz», «b.gz» e «c.gz»"},
+        {{"a.gz", "b.gz", "c.gz", "d.gz", "e.gz"},
+         "5 vecchi log archiviati del sistema in " + cartella + ": «a.gz», «b.gz», «c.gz» e altri 2"},
+    };
+    for (const auto& [nomi, atteso] : casi) {
+        r.nomi = nomi;
+        EXPECT_EQ(cosa(r), atteso);
+    }
+}
+
+// The password's way runs the root program through pkexec, which fills only
+// its own details: a message names what it acts on with them, and the
+// put-back says the item is in the administrator's quarantine.
+TEST(AzioniPolkit, IlRitornoConLaPasswordNominaLElementoDellAmministratore) {
+    const std::regex variabile(R"(\$\(([^)]*)\))");
+    const std::set<std::string> diPkexec{"program", "command_line", "user", "user.gecos", "user.display"};
+    for (const auto& [id, a] : azioniInstallate()) {
+        if (id.starts_with("com.zelk.velto.aiutante.")) continue;
+        for (auto it = std::sregex_iterator(a.messaggio.begin(), a.messaggio.end(), variabile); it != std::sregex_iterator();
+             ++it)
+            EXPECT_TRUE(diPkexec.contains((*it)[1])) << id << ": " << a.messaggio;
+    }
+    const auto& rimetti = azioniInstallate().at("com.zelk.velto.rimetti").messaggio;
+    EXPECT_NE(rimetti.find("quarantena dell'amministratore"), std::string::npos) << rimetti;
+    EXPECT_NE(rimetti.find("$(command_line)"), std::string::npos) << rimetti;
+    EXPECT_EQ(rimetti.find("con la password"), std::string::npos) << rimetti;
 }
 
 }  // namespace

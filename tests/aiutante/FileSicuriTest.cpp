@@ -174,7 +174,7 @@ TEST(FileSicuri, NomiCheNonSonoUtf8SiTolgonoComunque) {
     EXPECT_TRUE(fs::is_empty(t / "cache"));
     // Only the message escapes the bytes; the file went all the same.
     EXPECT_EQ(erroreDi([&] { file.rimuovi("/cache/" + strano, {.soloFile = true, .etaMinima = 0, .ancheRecenti = true}); }),
-              "/cache/rapporto-\\xFF\\xFE.ips: No such file or directory");
+              "/cache/rapporto-\\xFF\\xFE.ips: non c'è");
 }
 
 // Builds a chain of `livelli` folders "d" below `base`, with a file at the bottom.

@@ -70,7 +70,7 @@ TEST(RestiAiutante, TogliereUnRestoETuttoIlSuoAlbero) {
     EXPECT_EQ(rifiuto.errore, "è la cartella della lista");
     EXPECT_EQ(f.registro().back(), "NON tolto /Applications/: è la cartella della lista");
     fs::create_directories(f / "Library/Caches");
-    EXPECT_EQ(a.togliResto("/Library/Caches/mancante").errore, "mancante: No such file or directory");
+    EXPECT_EQ(a.togliResto("/Library/Caches/mancante").errore, "mancante: non c'è");
 }
 
 TEST(RestiAiutante, NelCestinoDellUtenteConUnNomeLibero) {

@@ -103,8 +103,8 @@ TEST(ServiziAiutante, SystemctlMancanteOFallitoDaIlTestoDelloStrumento) {
     prova::AiutanteDiProva f;
     auto a = f.aiutante();
     const std::string systemctl = (f / "usr/bin/systemctl").string();
-    EXPECT_EQ(a.spegniServizio("org.esempio.service").errore, systemctl + ": No such file or directory");
-    EXPECT_EQ(f.registro().back(), "spento system/org.esempio.service: " + systemctl + ": No such file or directory");
+    EXPECT_EQ(a.spegniServizio("org.esempio.service").errore, systemctl + ": non c'è");
+    EXPECT_EQ(f.registro().back(), "spento system/org.esempio.service: " + systemctl + ": non c'è");
     strumentoCheAnnota(f, "usr/bin/systemctl", 5);
     EXPECT_EQ(a.accendiServizio("org.esempio.service").errore, systemctl + " è uscito con 5");
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "piattaforma/ProgrammaRadice.h"
 #include "piattaforma/UnitaAiutante.h"
 #include "supporto/Fixture.h"
 #include "supporto/InFiglio.h"
@@ -207,6 +208,15 @@ TEST(UnitaAiutante, LeggeEAccendeConIStrumenti) {
     const std::string argomenti = prova::leggiFile(radice / "usr/bin/argomenti");
     // Velto's own program and verb, so its own action and message; never a shell.
     EXPECT_EQ(argomenti, (radice / "opt/velto/libexec/velto/velto-aiutante").string() + "\naiutante\naccendi\n");
+}
+
+// Root ran and failed: its reason, and that what it had switched on is off
+// again (root's own step after a failed switch-on), so a new try is sound.
+TEST(UnitaAiutante, UnaAccensioneFallitaDiceCheÈSpentaDiNuovo) {
+    prova::LuoghiDiProva luoghi;
+    const std::string riga = scriviRigaRadice({false, 0, 0, "systemd non ha aperto la presa"});
+    prova::scriviStrumentoFinto(luoghi.radice() / "usr/bin/pkexec", "printf '%s' '" + riga + "'; exit 0");
+    EXPECT_EQ(accendiUnitaAiutante(), std::optional<std::string>("systemd non ha aperto la presa" + std::string(spentoDiNuovo)));
 }
 
 }  // namespace

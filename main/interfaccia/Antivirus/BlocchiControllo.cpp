@@ -18,6 +18,7 @@
 #include "interfaccia/PagineAPassi/PezziSpazio.h"
 #include "motore/Antivirus/NomiDeiLuoghi.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
+#include "motore/Antivirus/TestiQuarantena.h"
 
 namespace velto {
 
@@ -186,7 +187,7 @@ void AntivirusInPagina::aggiorna() {
         // A reason can carry what to do by hand (a command): it wraps rather
         // than being cut, and a name's line breaks still show as on one line.
         for (const std::string& n : m.quarantena().nonSpostati()) {
-            auto* motivo = testo(nomeQt("Non spostato, " + n), "Medium", 12.5, tintaSegnale, true);
+            auto* motivo = testo(nomeQt(rigaNonSpostato(n)), "Medium", 12.5, tintaSegnale, true);
             motivo->rendiCopiabile();   // it may hold the command to paste in the Terminal
             l->addWidget(motivo);
         }

@@ -145,8 +145,9 @@ QWidget* resocontoSpostamento(const DatiSpostamento& d) {
                                      testoUnaRiga(riga, "Medium", 14, tintaInchiostro, Qt::ElideMiddle)));
     }
     for (const std::string& n : d.nonSpostati) {
-        righe << q(n);
-        auto* motivo = testo(q(n), "Medium", 14, tintaInchiostro, true);
+        const QString riga = q(rigaNonSpostato(n));
+        righe << riga;
+        auto* motivo = testo(riga, "Medium", 14, tintaInchiostro, true);
         motivo->rendiCopiabile();   // it may hold the command to paste in the Terminal
         le->addWidget(rigaConPallino(new Anello, motivo));
     }
@@ -225,6 +226,8 @@ QWidget* elencoQuarantena(const std::vector<ElementoQuarantena>& elenco, const D
         lt->addWidget(testoUnaRiga(nomeDistintoQt(nomeFile(e.originale)), "Semi", 14, tintaInchiostro, Qt::ElideMiddle));
         lt->addWidget(testoUnaRiga(nomeDistintoQt(percorsoConCasa(e.originale)), "Medium", 12, tintaGrigio, Qt::ElideMiddle));
         lt->addWidget(testo(q(dataAbbreviataEOra(e.data)), "Medium", 12, tintaGrigio));
+        if (e.allaRadice && !e.aiutante)
+            lt->addWidget(testo(q(notaSpostamentoInterrotto), "Semi", 12, tintaSegnale, true));
         if (eseguibili.contains(e.id)) {
             auto* nota = testo(nomeQt(notaPuoAncoraPartire(e.percorsoInQuarantena())), "Semi", 12, tintaSegnale, true);
             nota->rendiCopiabile();   // it ends with the command to paste in the Terminal

@@ -26,6 +26,7 @@ public:
     bool richiestaInCorso() const { return motore_.richiestaInCorso(); }
     const std::optional<std::string>& rifiutoDellAiutante() const { return motore_.rifiutoDellAiutante(); }
     ChiamaAiutante::AttesePassword attesePassword() const { return motore_.attesePassword(); }
+    std::optional<bool> passwordResta() const { return motore_.passwordResta(); }
     int finestre() const { return motore_.finestre(); }
 
     void aggiornaStato() { motore_.aggiornaStato(); }

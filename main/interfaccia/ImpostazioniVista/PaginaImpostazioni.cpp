@@ -106,6 +106,8 @@ StatoRiga statoAiutante(AiutanteDiSistema::Stato s, const Inchiostri& k) {
         case AiutanteDiSistema::Stato::approvato: return {true, "approvato", k.verde};
         case AiutanteDiSistema::Stato::daApprovare: return {false, "da approvare", k.segnale};
         case AiutanteDiSistema::Stato::spento: return {false, "spento", k.segnale};
+        // Nothing to press: only an administrator switches it on, and the note says so.
+        case AiutanteDiSistema::Stato::soloAmministratori: return {false, statoSoloAmministratori, k.grigio, false};
         case AiutanteDiSistema::Stato::soloInApplicazioni: break;
     }
     return {false, soloSeInstallata, k.grigio, false};
@@ -220,6 +222,7 @@ QString PaginaImpostazioni::forma() const {
     std::vector<std::string> ultime;
     for (const QString& r : AggiornaRegoleOra::condiviso().ultime()) ultime.push_back(r.toStdString());
     const auto messo = imp.fileMessoDaParte();
+    const std::optional<bool> resta = AiutanteOsservato::condiviso().passwordResta();
     return QStringList{QString::number(static_cast<int>(schemaDi(this))),
                        QString::number(imp.ultimaScritturaRiuscita()),
                        messo ? q(messo->string()) : QString(),
@@ -227,6 +230,10 @@ QString PaginaImpostazioni::forma() const {
                                        Sentinella::Accesso::nonInstallata),
                        QString::number(AiutanteOsservato::condiviso().stato() ==
                                        AiutanteDiSistema::Stato::soloInApplicazioni),
+                       QString::number(AiutanteOsservato::condiviso().stato() ==
+                                       AiutanteDiSistema::Stato::soloAmministratori),
+                       // The note words what polkit said of the last password.
+                       resta ? QString::number(*resta) : QString(),
                        q(AiutanteOsservato::condiviso().rifiutoDellAiutante().value_or("")),
                        q(velto::testoRegole(RegoleAggiornate::leggiStato(), ultime)),
                        QString::number(AggiornaRegoleOra::condiviso().lavora())}
@@ -349,7 +356,10 @@ QWidget* PaginaImpostazioni::sezioneSistema() {
     QWidget* w = sezione("Parti di sistema", &c);
     c->addWidget(riga(rigaAiutanteDiSistema, inchiostriDi(this),
                       [] { AiutanteDiSistema::condiviso().alterna(); }));
-    c->addWidget(nota(notaImpostazioniAiutante));
+    const AiutanteOsservato& aiutante = AiutanteOsservato::condiviso();
+    c->addWidget(nota(aiutante.stato() == AiutanteDiSistema::Stato::soloAmministratori
+                          ? QString::fromUtf8(notaAiutanteSoloAmministratori)
+                          : q(notaImpostazioniAiutante(aiutante.passwordResta()))));
     if (const auto& rifiuto = AiutanteOsservato::condiviso().rifiutoDellAiutante())
         c->addWidget(nota(QString::fromUtf8(notaAiutanteRifiuta) + q(*rifiuto) + "."));
     return w;

@@ -24,6 +24,7 @@ std::string_view nomeStato(AiutanteDiSistema::Stato stato) {
         case AiutanteDiSistema::Stato::daApprovare: return "daApprovare";
         case AiutanteDiSistema::Stato::spento: return "spento";
         case AiutanteDiSistema::Stato::soloInApplicazioni: return "soloInApplicazioni";
+        case AiutanteDiSistema::Stato::soloAmministratori: return "soloAmministratori";
     }
     return "spento";
 }
@@ -64,6 +65,7 @@ StatoLetto leggiStato() {
     using S = AiutanteDiSistema::Stato;
     ServizioAiutante& servizio = servizioAiutante();
     if (!servizio.inInstallazione()) return {S::soloInApplicazioni, std::nullopt};
+    if (!servizio.perQuestoUtente()) return {S::soloAmministratori, std::nullopt};
     switch (servizio.stato()) {
         // Enabled units whose helper does not answer are no approval: the
         // settings offer to switch it on again. One that answers with a
@@ -107,7 +109,8 @@ void AiutanteDiSistema::assicura(std::function<void(bool)> risposta) {
     aggiornaStato([this, risposta = std::move(risposta)]() mutable {
         // Once a card said no program here can ask the password, asking again
         // would fail the same way: no card, until the person retries from the settings.
-        if (stato_ == Stato::approvato || stato_ == Stato::soloInApplicazioni || finestre_ <= 0 ||
+        if (stato_ == Stato::approvato || stato_ == Stato::soloInApplicazioni || stato_ == Stato::soloAmministratori ||
+            finestre_ <= 0 ||
             (nessunoPuoChiedere() && !richiestaAperta_)) {
             if (risposta) risposta(stato_ == Stato::approvato);
             return;
@@ -145,6 +148,7 @@ void AiutanteDiSistema::attesePasswordCambiate() {
     const auto attese = ChiamaAiutante::attesePassword();
     if (attese == attese_) return;
     attese_ = attese;
+    if (attese.quante > 0) passwordResta_ = attese.resta;
     if (attese.quante == 0) {
         if (fase_ == Fase::password) impostaFase(std::nullopt);
         else avvisa();
@@ -278,7 +282,8 @@ void AiutanteDiSistema::alterna() {
                     aggiornaStato();
                 });
                 break;
-            case Stato::soloInApplicazioni: break;
+            case Stato::soloInApplicazioni:
+            case Stato::soloAmministratori: break;
         }
     });
 }

@@ -22,7 +22,8 @@ namespace velto {
 
 class AiutanteDiSistema {
 public:
-    enum class Stato { approvato, daApprovare, spento, soloInApplicazioni };
+    // `soloAmministratori`: the person is no administrator, whom alone the helper serves.
+    enum class Stato { approvato, daApprovare, spento, soloInApplicazioni, soloAmministratori };
     // `password`: a request of the helper waits while polkit asks the person.
     enum class Fase { spiega, aspetta, password };
 
@@ -53,6 +54,10 @@ public:
     const std::optional<std::string>& rifiutoDellAiutante() const { return rifiuto_; }
     // The requests for which polkit asks the password now (the card's `password` step).
     ChiamaAiutante::AttesePassword attesePassword() const { return attese_; }
+    // What polkit said of the last password it asked for a request of this
+    // Velto: kept a few minutes (true) or asked at every request (false);
+    // nothing before it asked one.
+    std::optional<bool> passwordResta() const { return passwordResta_; }
 
     // Called after every change of `stato` or `fase` (never for a value stored again).
     int osserva(std::function<void()> osservatore);
@@ -115,6 +120,7 @@ private:
     std::optional<std::string> motivoNonAcceso_;
     std::optional<std::string> rifiuto_;
     ChiamaAiutante::AttesePassword attese_;
+    std::optional<bool> passwordResta_;
     int finestre_ = 0;
     bool richiestaAperta_ = false;
     bool sceltaInAttesa_ = false;
@@ -130,7 +136,8 @@ private:
     std::shared_ptr<std::atomic<bool>> annullata_;
 };
 
-// The raw names that the states are known by ("approvato", "daApprovare", "spento", "soloInApplicazioni").
+// The raw names that the states are known by ("approvato", "daApprovare", "spento", "soloInApplicazioni",
+// "soloAmministratori").
 std::string_view nomeStato(AiutanteDiSistema::Stato stato);
 
 }  // namespace velto

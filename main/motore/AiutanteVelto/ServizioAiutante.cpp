@@ -23,6 +23,7 @@ std::optional<std::string> ServizioDiSistema::registraAnnullabile(const std::ato
 bool ServizioDiSistema::risponde(std::optional<RifiutoAiutante>* rifiuto) const {
     return aiutanteRisponde(std::chrono::milliseconds(NomiServizioAiutante::attesaRispostaMillisecondi), rifiuto);
 }
+bool ServizioDiSistema::perQuestoUtente() const { return utenteAmministratore(); }
 void ServizioDiSistema::deregistra() { spegniUnitaAiutante(); }
 void ServizioDiSistema::apriImpostazioni() { registra(); }
 

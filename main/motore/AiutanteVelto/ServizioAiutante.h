@@ -33,6 +33,9 @@ public:
         (void)rifiuto;
         return true;
     }
+    // Whether the person may switch the helper on and be served by it: the
+    // helper serves administrators only.
+    virtual bool perQuestoUtente() const { return true; }
     // Switches the helper off; failures are not reported.
     virtual void deregistra() = 0;
     // Leads the user to where the helper is switched on.
@@ -51,6 +54,7 @@ public:
     std::optional<std::string> registra() override;
     std::optional<std::string> registraAnnullabile(const std::atomic<bool>& annullata) override;
     bool risponde(std::optional<RifiutoAiutante>* rifiuto = nullptr) const override;
+    bool perQuestoUtente() const override;
     void deregistra() override;
     // There is no settings pane for system services: the place where the user
     // switches the helper on is the password dialog of the enabling itself.

@@ -9,6 +9,22 @@ std::string motivoSenzaAiutante(bool nessunoChiede) {
     return "serve l'aiutante di sistema, e su questo desktop nessun programma può chiedere la password per accenderlo";
 }
 
+std::string notaImpostazioniAiutante(std::optional<bool> passwordResta) {
+    std::string polkit = "Ogni richiesta passa da polkit, che chiede la password di amministratore";
+    if (!passwordResta)
+        polkit += ": in una sessione attiva, dopo la password, per qualche minuto non la chiede di nuovo a questa Velto "
+                  "per le richieste dello stesso tipo, poi la chiede ancora";
+    else if (*passwordResta)
+        polkit += ": dopo la password, per qualche minuto non la chiede di nuovo a questa Velto per le richieste dello "
+                  "stesso tipo, poi la chiede ancora";
+    else
+        polkit += " di nuovo a ogni richiesta: su questa sessione non la tiene";
+    return "Toglie i vecchi log archiviati del sistema, i suoi rapporti di crash e i resti delle app che "
+           "disinstalli; spegne i servizi di sistema; legge quali programmi del sistema aspettano connessioni dalla rete; mette in quarantena i file "
+           "di sistema. " + polkit + ". Parte solo quando serve e si chiude dopo 10 secondi. Senza, Velto salta "
+           "queste parti.";
+}
+
 std::string motivoSenzaPassword(EsitoAmministratore come) {
     switch (come) {
         case EsitoAmministratore::passwordNonData: return "password non data";
@@ -32,13 +48,17 @@ std::string motivoDelRifiuto(RifiutoAiutante rifiuto) {
             return "in Velto gira codice che non è dell'amministratore (una libreria o un modulo indicato "
                    "dall'ambiente): l'aiutante di sistema non le risponde";
         case R::connessioneCeduta: return "la richiesta all'aiutante di sistema è passata a un altro programma";
-        case R::nonAutorizzata: return "il sistema non ha dato il permesso (una password sbagliata, o un utente che non può)";
-        case R::respinta: return std::string(motivoPasswordNonData);
+        case R::nonAutorizzata:
+            return "il sistema non ha dato il permesso: la password non era giusta, o questo utente non può agire "
+                   "come amministratore";
+        case R::respinta: return std::string(motivoPasswordNonData) + ": la finestra della password è stata chiusa";
         case R::senzaAgente: return std::string(motivoNessunoChiedePassword);
         case R::senzaPolkit:
             return "su questo computer non risponde polkit, il servizio che chiede la password di amministratore";
-        case R::senzaRisposta: return "polkit non ha risposto in tempo alla richiesta della password";
+        case R::senzaRisposta: return "polkit non ha risposto in tempo: non è stato fatto niente";
         case R::annullata: return "annullata prima del sì del sistema: non è stato fatto niente";
+        case R::lasciata: return "lasciata prima che il sistema chiedesse la password: non è stato fatto niente";
+        case R::polkitFermato: return "polkit si è fermato prima di rispondere: non è stato fatto niente";
         case R::sconosciuto: break;
     }
     return "l'aiutante di sistema non l'ha fatto";

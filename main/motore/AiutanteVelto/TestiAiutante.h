@@ -4,6 +4,7 @@
 // is the administrator prompt; afterwards each request of the helper needs
 // polkit's yes, which asks the password and keeps it a few minutes.
 #include <array>
+#include <optional>
 #include <string>
 
 #include "piattaforma/Amministratore.h"
@@ -14,14 +15,17 @@ namespace velto {
 inline constexpr const char* titoloSpiegaAiutante = "Le parti di sistema, con la password di amministratore.";
 inline constexpr const char* titoloAspettaAiutante = "Scrivi la password di amministratore.";
 inline constexpr const char* paragrafoSpiegaAiutante =
-    "Alcune pulizie e controlli toccano cartelle del sistema: i vecchi log archiviati del sistema, i resti delle "
-    "app che disinstalli, i servizi di sistema, le app che si aprono all'accesso di ogni utente e la quarantena dei file di sistema. Velto "
-    "le affida a un piccolo aiutante di sistema, che fa un lavoro solo dopo il sì del sistema.";
+    "Alcune pulizie e controlli toccano parti del sistema: i vecchi log archiviati e i rapporti di crash del "
+    "sistema, i resti delle "
+    "app che disinstalli, i servizi di sistema, quali programmi del sistema aspettano connessioni dalla rete e la "
+    "quarantena dei file di sistema. Velto le affida a un piccolo aiutante di sistema, che fa un lavoro solo dopo il "
+    "sì del sistema.";
 inline constexpr std::array<const char*, 3> puntiAiutante{
     "Parte solo quando serve e si chiude dopo 10 secondi: a riposo non pesa niente.",
     "Fa solo questi lavori, con cartelle e nomi controllati. Niente comandi liberi.",
-    "Ogni richiesta passa da polkit, il servizio del sistema che chiede la password di amministratore: dopo la "
-    "password, di solito per qualche minuto non te la chiede di nuovo per le richieste dello stesso tipo.",
+    "Ogni richiesta passa da polkit, il servizio del sistema che chiede la password di amministratore: in una "
+    "sessione attiva, dopo la password, per qualche minuto non la chiede di nuovo a questa Velto per le richieste "
+    "dello stesso tipo; poi la chiede ancora.",
 };
 inline constexpr const char* notaSpiegaAiutante =
     "Dopo «Approva» il sistema ti chiede la password di amministratore per accendere l'aiutante. Lo togli quando "
@@ -30,9 +34,13 @@ inline constexpr const char* notaSpiegaAiutante =
 inline constexpr const char* paragrafoPasswordRichiesta =
     "Il sistema ti chiede la password di amministratore per ciò che hai chiesto a Velto: scrivila nella sua "
     "finestra. L'aiutante di sistema lo fa solo dopo il sì del sistema.";
+// What polkit said it will do with this password: keep it a few minutes for
+// this Velto (then ask again), or ask it at every request.
 inline constexpr const char* notaPasswordResta =
-    "Per qualche minuto il sistema non te la chiede di nuovo per le richieste dello stesso tipo.";
-inline constexpr const char* notaPasswordOgniVolta = "Su questa sessione il sistema la chiede a ogni richiesta.";
+    "Dopo la password, per qualche minuto il sistema non la chiede di nuovo a questa Velto per le richieste dello "
+    "stesso tipo; poi la chiede ancora.";
+inline constexpr const char* notaPasswordOgniVolta =
+    "Il sistema non la tiene: la chiede di nuovo a ogni richiesta.";
 inline constexpr const char* paragrafoAspettaAiutante =
     "Il sistema ti chiede la password di amministratore per accendere l'aiutante di Velto: scrivila nella sua "
     "finestra. Velto continua da sola appena è acceso.";
@@ -50,12 +58,17 @@ inline constexpr const char* notaNessunoChiedePassword =
 inline constexpr const char* tastoRichiediPassword = "Richiedi la password";
 // The setting that switches it on: one password, once, instead of one at every system part.
 inline constexpr const char* rigaAiutanteDiSistema = "Aiutante di sistema";
-inline constexpr const char* notaImpostazioniAiutante =
-    "Toglie i vecchi log archiviati del sistema e i resti delle app che disinstalli; spegne i "
-    "servizi di sistema; legge le app che si aprono all'accesso di ogni utente; mette in quarantena i file di "
-    "sistema. Ogni richiesta passa da polkit, che chiede la password di amministratore e di solito per qualche "
-    "minuto non la richiede per le richieste dello stesso tipo. Parte solo quando serve e si chiude dopo 10 secondi. Senza, "
-    "Velto salta queste parti.";
+// The settings' note under the helper's row. `passwordResta`: what polkit
+// said of the last password it asked for this Velto (kept a few minutes, or
+// asked at every request); nothing before it asked one.
+std::string notaImpostazioniAiutante(std::optional<bool> passwordResta);
+// The same row for a user who is not an administrator: the helper serves
+// administrators only, and Velto works without it.
+inline constexpr const char* statoSoloAmministratori = "solo amministratori";
+inline constexpr const char* notaAiutanteSoloAmministratori =
+    "Solo un amministratore (un utente del gruppo sudo) può accendere l'aiutante di sistema, e l'aiutante risponde "
+    "solo agli amministratori. Senza, Velto fa ciò che il tuo utente può fare e salta le parti di sistema: "
+    "dove ne lascia una, te lo dice.";
 // The settings' note when the helper answers this Velto with a refusal.
 inline constexpr const char* notaAiutanteRifiuta = "L'aiutante è acceso, ma non risponde a questa Velto: ";
 

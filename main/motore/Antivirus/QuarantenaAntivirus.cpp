@@ -53,7 +53,7 @@ void QuarantenaAntivirus::spostaTrovati(std::vector<TrovatoAntivirus> trovati, s
             const std::string& percorso = (*lista)[i].percorso;
             rimasti->insert(percorso);
             auto righe = nonSpostati_;
-            righe.push_back(nomeSenzaEquivoci(percorsoConCasa(percorso)) + ": " + std::get<MotivoQuarantena>(esito).testo);
+            righe.push_back(nonSpostatoPerche(nomeSenzaEquivoci(percorsoConCasa(percorso)), std::get<MotivoQuarantena>(esito).testo));
             nucleo_.poni(nonSpostati_, std::move(righe), versioneSpostamento_);
         }
         nucleo_.poni(spostando_, spostando_ + 1, versioneSpostamento_);

@@ -140,7 +140,7 @@ std::string rigaPuoAncoraPartire(const std::string& dentro) {
 }
 
 std::string rigaNonMessoInQuarantena(const std::string& percorso, const std::string& motivo) {
-    return "non messo in quarantena: " + nomeSenzaEquivoci(percorso) + " · " + motivo;
+    return "non messo in quarantena: " + nomeSenzaEquivoci(percorso) + " · " + motivoSenzaNonSpostato(motivo);
 }
 
 std::string notaPuoAncoraPartire(const std::string& dentro) {
@@ -173,5 +173,20 @@ std::string rigaSpostatoInQuarantena(const std::string& percorso) {
     return "In quarantena: " + nomeSenzaEquivoci(percorso);
 }
 std::string rigaNonSpostato(const std::string& riga) { return "Non spostato, " + riga; }
+
+std::string motivoSenzaNonSpostato(const std::string& motivo) {
+    // A reason told alone says that the item did not move; under words that
+    // already say it, it says only why.
+    constexpr std::string_view detto = "non si è spostato";
+    if (!motivo.starts_with(detto)) return motivo;
+    const std::string_view resto = std::string_view(motivo).substr(detto.size());
+    if (resto.starts_with(": ")) return std::string(resto.substr(2));
+    if (resto.starts_with(" (") && resto.ends_with(")")) return std::string(resto.substr(2, resto.size() - 3));
+    return motivo;
+}
+
+std::string nonSpostatoPerche(const std::string& nome, const std::string& motivo) {
+    return nome + ": " + motivoSenzaNonSpostato(motivo);
+}
 
 }  // namespace velto

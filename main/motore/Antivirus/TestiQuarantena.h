@@ -55,6 +55,11 @@ std::string rigaRootNonLoTiene(const std::string& originale);
 // could ask it; the command does it from the Terminal.
 std::string motivoSenzaRichiedente(const std::string& identificativo, const std::string& posto);
 std::string comandoRimettiConPassword(std::string_view identificativo, std::string_view posto);
+// Under a listed item whose move to root was cut short before root's answer:
+// the item left its place, and root may hold it.
+inline constexpr const char* notaSpostamentoInterrotto =
+    "Spostamento interrotto prima della risposta dell'aiutante di sistema: non è più al suo posto, e l'aiutante "
+    "potrebbe tenerlo. «Rimetti a posto» glielo chiede.";
 // Root put the item back, at a place other than the one the person was shown.
 std::string motivoRimessoAltrove(const std::string& posto);
 
@@ -124,6 +129,11 @@ std::string unitaNonSpostati(std::size_t nonSpostati);
 std::string stradaNonSpostati(std::size_t nonSpostati);
 std::string notaNessunoSpostato(std::size_t nonSpostati);
 std::string rigaSpostatoInQuarantena(const std::string& percorso);
+// `riga`: a line of `nonSpostatoPerche`.
 std::string rigaNonSpostato(const std::string& riga);
+// What did not move (its name as the view writes it) and why, the reason
+// without the words that say it did not move: the line's frame says them.
+std::string nonSpostatoPerche(const std::string& nome, const std::string& motivo);
+std::string motivoSenzaNonSpostato(const std::string& motivo);
 
 }  // namespace velto

@@ -1,7 +1,12 @@
 #include "piattaforma/UnitaAiutante.h"
 
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "piattaforma/Amministratore.h"
 #include "piattaforma/Luoghi.h"
@@ -58,7 +63,7 @@ std::optional<std::string> accendiUnitaAiutante(const std::atomic<bool>* fermati
     if (esito == EsitoAmministratore::nessunoChiede)
         return std::string(motivoNessunoChiedePassword);
     if (esito == EsitoAmministratore::passwordNonData) return std::string(motivoPasswordNonData);
-    if (!righe.empty() && !righe.front().testo.empty()) return righe.front().testo;
+    if (!righe.empty() && !righe.front().testo.empty()) return righe.front().testo + std::string(spentoDiNuovo);
     return std::string("l'aiutante non si è acceso");
 }
 
@@ -80,6 +85,29 @@ bool aiutanteRisponde(std::chrono::milliseconds attesa, std::optional<RifiutoAiu
         return true;
     }
     return rispostaDaJson(MetodoAiutante::versione, lettura.valore).has_value();
+}
+
+bool utenteAmministratore() {
+    // As the helper judges it: the group database, not the groups this
+    // process started with (a user added to sudo since the login counts).
+    std::vector<char> buffer(65536);
+    group g{};
+    group* gruppo = nullptr;
+    if (getgrnam_r("sudo", &g, buffer.data(), buffer.size(), &gruppo) != 0 || !gruppo) return false;
+    const gid_t amministratori = gruppo->gr_gid;
+    std::vector<char> bufferUtente(16384);
+    passwd p{};
+    passwd* voce = nullptr;
+    if (getpwuid_r(getuid(), &p, bufferUtente.data(), bufferUtente.size(), &voce) != 0 || !voce) return false;
+    if (voce->pw_gid == amministratori) return true;
+    int quanti = 64;
+    std::vector<gid_t> gruppi(static_cast<std::size_t>(quanti));
+    if (getgrouplist(voce->pw_name, voce->pw_gid, gruppi.data(), &quanti) < 0) {
+        gruppi.resize(static_cast<std::size_t>(quanti));
+        if (getgrouplist(voce->pw_name, voce->pw_gid, gruppi.data(), &quanti) < 0) return false;
+    }
+    gruppi.resize(static_cast<std::size_t>(quanti));
+    return std::find(gruppi.begin(), gruppi.end(), amministratori) != gruppi.end();
 }
 
 void spegniUnitaAiutante() {

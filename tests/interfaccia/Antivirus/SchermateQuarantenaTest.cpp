@@ -18,6 +18,7 @@
 #include "interfaccia/Antivirus/SchermateScansione.h"
 #include "interfaccia/TestiDisegnati.h"
 #include "motore/Antivirus/Quarantena.h"
+#include "motore/Antivirus/TestiQuarantena.h"
 #include "piattaforma/Testo.h"
 #include "supporto/Fixture.h"
 
@@ -64,7 +65,7 @@ TEST(SchermateQuarantena, NomiNonUtf8ComeNelRegistro) {
     const std::unique_ptr<QWidget> fatto(resocontoSpostamento(d));
     const auto nelResoconto = testiMostrati(*fatto);
     EXPECT_TRUE(contiene(nelResoconto, "caf\\xFF\\xFE.sh · in quarantena"));
-    EXPECT_TRUE(contiene(nelResoconto, "caf\\xFE\\xFF.sh: non c'è più"));
+    EXPECT_TRUE(contiene(nelResoconto, "Non spostato, caf\\xFE\\xFF.sh: non c'è più"));
     EXPECT_FALSE(contiene(nelResoconto, "\uFFFD"));
 }
 
@@ -203,6 +204,25 @@ TEST(SchermateQuarantena, NonDiceToltoUnPermessoRimasto) {
     EXPECT_TRUE(contiene(testi, "Ha ancora il permesso di partire: non è tuo, e Velto non può toglierglielo. Puoi "
                                 "toglierlo tu, dal Terminale: sudo chmod 600 -- '" +
                                     eseguibile.percorsoInQuarantena() + "'"));
+}
+
+// A move to root cut short before its answer leaves an entry listed in case
+// root holds the item: its row says the move was interrupted; one root
+// answered for does not.
+TEST(SchermateQuarantena, UnoSpostamentoInterrottoSiDice) {
+    appDiProva();
+    LuoghiDiProva luoghi;
+    ElementoQuarantena interrotto, tenuto;
+    interrotto.id = "20261216-031742-a";
+    interrotto.originale = "/opt/app/bin/strumento";
+    interrotto.allaRadice = true;
+    tenuto.id = "20261216-031742-b";
+    tenuto.originale = "/opt/app/bin/altro";
+    tenuto.aiutante = "1797391062-ab";
+    for (const auto& [e, segnato] : {std::pair{interrotto, true}, std::pair{tenuto, false}}) {
+        const std::unique_ptr<QWidget> elenco(elencoQuarantena({e}, DomandaConferma{}, {}));
+        EXPECT_EQ(contiene(testiMostrati(*elenco), notaSpostamentoInterrotto), segnato) << e.originale;
+    }
 }
 
 }  // namespace

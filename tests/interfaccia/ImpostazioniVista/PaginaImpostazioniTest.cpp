@@ -17,6 +17,8 @@
 #include "interfaccia/ImpostazioniVista/SceltaAspetto.h"
 #include "interfaccia/ImpostazioniVista/VolumePuntini.h"
 #include "interfaccia/PagineDiProva.h"
+#include "motore/AiutanteVelto/AiutanteFinto.h"
+#include "motore/AiutanteVelto/TestiAiutante.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/CasellaElenco.h"
 #include "interfaccia/Puntini/TitoloStretto.h"
@@ -245,6 +247,37 @@ TEST_F(PaginaImpostazioniProva, AspettoEVolumeSiRaggiungonoConTabESiCambianoConL
     EXPECT_EQ(QApplication::focusWidget(), volume);
     QWidget* dopo = tab();
     EXPECT_TRUE(dopo && !casellaDi(dopo)) << "Tab went back into the switches' list";
+}
+
+// For a user who is not an administrator the helper's row is no switch: it
+// says that only an administrator switches it on, and what Velto does
+// without it. For an administrator the note words what polkit does with the
+// password.
+TEST_F(PaginaImpostazioniProva, LAiutantePerChiNonEAmministratore) {
+    auto servizio = std::make_shared<prova::ServizioFinto>();
+    impostaServizioAiutante(servizio);
+    const auto note = [&] {
+        QStringList testi;
+        for (const QLabel* l : pagina->findChildren<QLabel*>()) testi << l->text();
+        return testi;
+    };
+    const QString titolo = QString::fromUtf8(rigaAiutanteDiSistema);
+    for (const bool amministratore : {false, true}) {
+        servizio->amministratore = amministratore;
+        AiutanteDiSistema::condiviso().aggiornaStato();
+        ASSERT_TRUE(aspettaFinche([&] { return (stato(titolo) == statoSoloAmministratori) != amministratore; }))
+            << amministratore;
+        prova::fotografa(*pagina, amministratore ? "impostazioni-aiutante-amministratore" : "impostazioni-aiutante-utente",
+                         2600);
+        EXPECT_EQ(riga(titolo)->isEnabled(), amministratore);
+        EXPECT_EQ(note().contains(QString::fromUtf8(notaAiutanteSoloAmministratori)), !amministratore);
+        // What polkit said of a password asked earlier in this process is the shared state's.
+        const QString polkit =
+            QString::fromStdString(notaImpostazioniAiutante(AiutanteDiSistema::condiviso().passwordResta()));
+        EXPECT_EQ(note().contains(polkit), amministratore);
+    }
+    impostaServizioAiutante(nullptr);
+    AiutanteDiSistema::condiviso().aggiornaStato();
 }
 
 }  // namespace

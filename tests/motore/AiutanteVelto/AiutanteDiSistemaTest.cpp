@@ -268,6 +268,7 @@ TEST_F(Approvazione, LaPasswordDiUnaRichiestaHaLaSuaScheda) {
     const auto presa = t / "aiutante.sock";
     impostaConnessioneAiutante(ConnessioneAiutante{presa, ::getuid(), [] { return true; }});
     // `subito`: the helper answers at once; else «Annulla» while the card shows.
+    EXPECT_EQ(a_.passwordResta(), std::nullopt);
     for (const bool subito : {true, false}) {
         std::atomic<bool> via{false};
         prova::AiutanteFinto aiutante(presa, [&](int fd, const nlohmann::json&, prova::AiutanteFinto& io) {
@@ -295,6 +296,7 @@ TEST_F(Approvazione, LaPasswordDiUnaRichiestaHaLaSuaScheda) {
             pianificatore_->scorri(AiutanteDiSistema::ritardoSchedaPassword);
             EXPECT_EQ(a_.fase(), Fase::password);
             EXPECT_TRUE(a_.attesePassword().resta);
+            EXPECT_EQ(a_.passwordResta(), std::optional(true)) << "the settings word what polkit said";
             a_.annulla();
             chiamata.join();
             EXPECT_EQ(r.errore, motivoDelRifiuto(RifiutoAiutante::annullata));
@@ -304,6 +306,25 @@ TEST_F(Approvazione, LaPasswordDiUnaRichiestaHaLaSuaScheda) {
         std::filesystem::remove(presa);
     }
     impostaConnessioneAiutante(std::nullopt);
+}
+
+// The helper serves administrators only: for anyone else, whatever the
+// units, nothing offers to switch it on, no card asks, and the row does nothing.
+TEST_F(Approvazione, PerUnUtenteCheNonEAmministratoreNienteDaApprovare) {
+    servizio_->amministratore = false;
+    a_.finestraAperta();
+    for (const auto s : {StatoServizio::assente, StatoServizio::daApprovare, StatoServizio::abilitato}) {
+        servizio_->imposta(s);
+        a_.aggiornaStato();
+        EXPECT_EQ(a_.stato(), Stato::soloAmministratori);
+        EXPECT_EQ(nomeStato(a_.stato()), "soloAmministratori");
+        EXPECT_EQ(*chiedi(), std::optional(false));
+        EXPECT_EQ(a_.fase(), std::nullopt);
+        a_.alterna();
+    }
+    EXPECT_EQ(servizio_->registrazioni.load(), 0);
+    EXPECT_EQ(servizio_->aperture.load(), 0);
+    EXPECT_EQ(servizio_->deregistrazioni.load(), 0);
 }
 
 // An enabled helper that answers with a refusal is on, and says why it does

@@ -184,6 +184,7 @@ public:
     }
     void apriImpostazioni() override { ++aperture; }
     bool approvaRegistrando() const override { return registrandoApprova; }
+    bool perQuestoUtente() const override { return amministratore.load(); }
     bool risponde(std::optional<RifiutoAiutante>* r = nullptr) const override {
         if (r) {
             std::lock_guard g(blocco);
@@ -197,6 +198,7 @@ public:
     }
 
     std::atomic<bool> installato{true};
+    std::atomic<bool> amministratore{true};
     std::atomic<bool> rispondeSullaPresa{true};
     std::optional<RifiutoAiutante> rifiuto;   // the helper answers this Velto with a refusal
     mutable std::mutex blocco;

@@ -128,7 +128,7 @@ TEST_F(ChiamaAiutanteProva, UnRifiutoEIlMotivoConLeParoleDiVelto) {
             << nome;
         fs::remove(presa());
     }
-    EXPECT_EQ(motivoDelRifiuto(RifiutoAiutante::respinta), "password non data");
+    EXPECT_TRUE(motivoDelRifiuto(RifiutoAiutante::respinta).starts_with("password non data"));
 }
 
 // While polkit asks the password the call waits, past its own time-out, and

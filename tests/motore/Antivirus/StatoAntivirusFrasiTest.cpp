@@ -5,6 +5,7 @@
 
 #include "StatoAntivirusDiProva.h"
 #include "motore/Antivirus/CartellaRegole.h"
+#include "motore/Antivirus/TestiQuarantena.h"
 #include "motore/Antivirus/TestiScansione.h"
 #include "motore/Formato/FormatoData.h"
 
@@ -70,8 +71,9 @@ TEST_F(Mosse, SpostaScelti) {
     EXPECT_TRUE(righe->empty());
     EXPECT_EQ(stato().fase(), Fase::risultati);
 
-    // From the question back to the result.
-    rifiuti["/a/due"] = "non c'è più";
+    // From the question back to the result. The reason says it did not
+    // move, as it does when told alone; the row says it once.
+    rifiuti["/a/due"] = "non si è spostato: non c'è più";
     stato().risultato().impostaScelti({"/a/uno", "/a/due"});
     stato().chiediConferma();
     sposta();
@@ -477,6 +479,22 @@ TEST_F(Mosse, RigheDelResoconto) {
     EXPECT_EQ(rigaResocontoInTesto(*uno),
               "1 file in quarantena · Download → Quarantena · Messo da parte in ~/.local/share/velto/Quarantena, non cancellato: si "
               "rimette a posto da Sicurezza › Quarantena.");
+}
+
+// Under words that say an item did not move, its reason says only why; a
+// reason of another shape is left whole.
+TEST(FrasiNonSpostato, IlMotivoNonRipeteCheNonSiESpostato) {
+    const std::vector<std::pair<std::string, std::string>> casi{
+        {"non si è spostato: il file è bloccato anche per l'amministratore", "il file è bloccato anche per l'amministratore"},
+        {"non si è spostato (password non data)", "password non data"},
+        {"è un file di sistema: lo protegge il sistema", "è un file di sistema: lo protegge il sistema"},
+        {"non si è spostato", "non si è spostato"},
+    };
+    for (const auto& [motivo, atteso] : casi) {
+        EXPECT_EQ(motivoSenzaNonSpostato(motivo), atteso);
+        EXPECT_EQ(rigaNonSpostato(nonSpostatoPerche("/a/x", motivo)), "Non spostato, /a/x: " + atteso);
+    }
+    EXPECT_EQ(rigaNonMessoInQuarantena("/a/x", "non si è spostato: è in uso"), "non messo in quarantena: /a/x · è in uso");
 }
 
 }  // namespace
