@@ -176,7 +176,8 @@ TEST_F(AnalisiCacheFiglio, OgniVoceDelleCache) {
 }
 
 // An unreadable ~/Library/Caches: the child run by a user who may not read it
-// (root reads everything, so under root the child drops to an unprivileged user).
+// (root reads everything, so under root the child drops to an unprivileged user)
+// leaves it out in silence, offering nothing from it.
 TEST_F(AnalisiCacheFiglio, CacheCheNonSiLeggono) {
     fileAllocato(caches / "com.rimossa.vecchia/x", 3'000'000);
     fs::permissions(caches, fs::perms::none);
@@ -184,7 +185,8 @@ TEST_F(AnalisiCacheFiglio, CacheCheNonSiLeggono) {
         const auto e = analizza();
         const auto a = decodificaAnalisi(e.uscita);
         return e.stato == 0 && a &&
-               std::count(a->avvisi.begin(), a->avvisi.end(), "~/Library/Caches non si legge") == 1 &&
+               std::none_of(a->avvisi.begin(), a->avvisi.end(),
+                            [](const std::string& t) { return t.find("Library") != std::string::npos; }) &&
                std::none_of(a->voci.begin(), a->voci.end(),
                             [](const VoceSpazio& v) { return v.gruppo == "Resti di app disinstallate"; });
     };

@@ -46,7 +46,6 @@ std::string testoUltimoTest(std::int64_t giorni);
 std::string titoloCacheAppSparita(std::string_view nome);
 inline constexpr const char* spiegaCacheAppSparita = "L'app a cui apparteneva non è più installata.";
 inline constexpr const char* perdiCacheAppSparita = "Niente: nessuno la userà più.";
-inline constexpr const char* avvisoCacheIllegibili = "~/Library/Caches non si legge";
 
 // The caches apps keep outside their cache folder, and the small ones.
 std::string titoloAltreCacheDi(std::string_view app);
@@ -103,7 +102,7 @@ std::string testoUltimaPuliziaCacheDiSistema(std::string_view giorno, std::strin
 // Compilers' and temporary folders.
 inline constexpr const char* titoloModuliCompilati = "Moduli già compilati di clang e Swift";
 inline constexpr const char* spiegaModuliCompilati =
-    "Copie dei moduli che i compilatori preparano per compilare più in fretta (Xcode, Swift, clang).";
+    "Copie dei moduli che i compilatori preparano per compilare più in fretta (clang, Swift).";
 inline constexpr const char* perdiModuliCompilati =
     "Niente: si ricreano alla prossima compilazione, che dura un po' di più. Se in quel momento "
     "qualcosa si sta compilando, la salto.";
@@ -132,7 +131,6 @@ inline constexpr const char* spiegaMediaCacheAdobe =
     "File che Premiere e After Effects creano per lavorare più svelti: audio convertito e forme d'onda.";
 inline constexpr const char* perdiMediaCacheAdobe =
     "Si ricreano da soli riaprendo i progetti; la prima volta ci mettono un po' di più.";
-inline constexpr const char* avvisoSupportoAppIllegibile = "~/Library/Application Support non si legge";
 
 // The developer tools' caches of the home.
 std::string titoloModelliInCache(std::string_view cartella);

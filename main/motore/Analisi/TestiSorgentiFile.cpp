@@ -11,10 +11,6 @@ std::string s(std::string_view v) { return std::string(v); }
 
 std::string titoloCestinoDisco(std::string_view disco) { return "Svuota il Cestino del disco «" + nomeSenzaEquivoci(disco) + "» "; }
 
-std::string titoloBackup(std::string_view dispositivo, const std::optional<std::string>& data) {
-    return "Backup di " + s(dispositivo) + " del " + (data ? *data : "data sconosciuta");
-}
-
 std::string titoloVersioniVecchie(std::size_t versioni, std::string_view cartella) {
     return conteggio(static_cast<std::int64_t>(versioni), "versione vecchia", "versioni vecchie") + " in " + s(cartella);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The titles and explanations of the sources of the person's own files and
-// leftovers (Trash, backups, Downloads, installers, duplicates,
+// leftovers (Trash, Downloads, installers, duplicates,
 // photos, chats' media, logs, apps seldom used), kept together so that a
 // wording change is made here once.
 #include <cstddef>
@@ -12,7 +12,7 @@
 
 namespace velto {
 
-// The Trash and device backups.
+// The Trash.
 inline constexpr const char* perdiCestino = "Non potrai più recuperare niente di quello che c'è dentro.";
 inline constexpr const char* titoloCestinoUtente = "Svuota il Cestino ";  // followed by "(<count>)"
 inline constexpr const char* spiegaCestinoUtente =
@@ -22,15 +22,6 @@ std::string titoloCestinoDisco(std::string_view disco);  // followed by "(<count
 inline constexpr const char* spiegaCestinoDisco =
     "Quello che hai buttato da quel disco: sta ancora sul disco finché il suo Cestino non si "
     "svuota.";
-inline constexpr const char* testoFotoEliminate =
-    "Foto tiene per 30 giorni le foto eliminate in «Eliminati di recente»: per liberare subito quello "
-    "spazio, svuotalo da Foto.";
-inline constexpr const char* gruppoBackupIPhone = "Backup dell'iPhone";
-inline constexpr const char* dispositivoSenzaNome = "un dispositivo";
-// `data`: the day of the backup already written out, or nothing when unknown.
-std::string titoloBackup(std::string_view dispositivo, const std::optional<std::string>& data);
-inline constexpr const char* perdiBackup =
-    "Se quel dispositivo si rompe, non potrai ripristinarlo da questa copia. Va nel Cestino.";
 
 // Installers and Downloads.
 // Disk images, packages (.deb, .rpm, .pkg) and installers (.AppImage, .exe, .msi, .iso …).

@@ -1,4 +1,4 @@
-// Bins, Mail and device backups; chat media of WhatsApp and Telegram.
+// Bins; chat media of WhatsApp and Telegram.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -107,27 +107,18 @@ TEST_F(CestiniEChat, cestinoDellUtenteEDeiDischi) {
     EXPECT_EQ(analisi.voci.elenco()[2].titolo, "Svuota il Cestino del disco «Condiviso» (1 elemento)");
 }
 
-TEST_F(CestiniEChat, fotoEBackup) {
+// A phone's backup and a photo library are the other system's: the Trash's
+// step finds neither, and says nothing of them.
+TEST_F(CestiniEChat, nessunBackupNeLibreriaFotoDellAltroSistema) {
     scriviFile(casa() / "Pictures/Foto.PhotosLibrary/x", "x");
-
     const fs::path backup = casa() / "Library/Application Support/MobileSync/Backup";
     fileAllocato(backup / "00008030-A/Manifest.db", 3 * MiB);
-    ValoreImpostazione info{MappaImpostazioni{{"Device Name", {std::string("iPhone di Anna")}},
-                                              {"Last Backup Date", {DataImpostazione{1765000000}}}}};
+    ValoreImpostazione info{MappaImpostazioni{{"Device Name", {std::string("iPhone di Anna")}}}};
     ASSERT_TRUE(scriviPlistAtomico(backup / "00008030-A/Info.plist", info));
-    fileAllocato(backup / "00008030-B/Manifest.db", 3 * MiB);
-    ValoreImpostazione numero{MappaImpostazioni{{"Device Name", {std::int64_t{42}}},
-                                                {"Last Backup Date", {std::string("ieri")}}}};
-    ASSERT_TRUE(scriviPlistAtomico(backup / "00008030-B/Info.plist", numero));
-    impostaModifica(backup / "00008030-B", orologio.fa(giorni(2)));
-    fileAllocato(backup / ".nascosto/Manifest.db", 3 * MiB);
 
     sorgentiAnalisi().guardaCestiniEBackup(analisi);
-    ASSERT_EQ(analisi.voci.avvisi().size(), 1u);
-    EXPECT_TRUE(analisi.voci.avvisi()[0].starts_with("Foto tiene per 30 giorni"));
-    EXPECT_TRUE(voceConTitolo(analisi.voci.elenco(), "Backup di iPhone di Anna del 6 dicembre 2025"));
-    EXPECT_TRUE(voceConTitolo(analisi.voci.elenco(), "Backup di un dispositivo del 7 giugno 2026"));
-    EXPECT_EQ(analisi.voci.elenco().size(), 2u);
+    EXPECT_TRUE(analisi.voci.avvisi().empty());
+    EXPECT_TRUE(analisi.voci.elenco().empty());
 }
 
 TEST_F(CestiniEChat, chatDiWhatsAppConNomiDaCopiePrivate) {
