@@ -145,7 +145,7 @@ std::string titoloAvvisoTroppoGrande(const std::string& titolo) { return "Non le
 
 std::string testoAvvisoTroppoGrande(const std::string& luogo, const std::string& nome) {
     return inLuogoIlFile(luogo, nome) +
-           " È troppo grande per le regole: Velto ne ha guardato solo il tipo e la firma. Aprilo solo se sai da dove "
+           " È troppo grande per le regole: Velto ne ha guardato solo il tipo. Aprilo solo se sai da dove "
            "arriva.";
 }
 

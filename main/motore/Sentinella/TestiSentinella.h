@@ -74,8 +74,7 @@ inline constexpr const char* notaNonLetto =
     " Velto non l'ha potuto leggere, e le regole contro i malware nemmeno: manca il permesso o non si lascia "
     "aprire. Aprilo solo se sai da dove arriva.";
 inline constexpr const char* notaTroppoGrandePerLeRegole =
-    " È troppo grande per le regole (oltre 200 MB): Velto ne ha controllato solo il tipo e la firma, non il "
-    "contenuto.";
+    " È troppo grande per le regole (oltre 200 MB): Velto ne ha controllato solo il tipo, non il contenuto.";
 inline constexpr const char* notaArchivioNonGuardato =
     " Velto non ha potuto guardare dentro l'archivio: che nessuna regola scatti non vuol dire che è pulito.";
 // An archive whose walk a limit cut short: too many levels of archives one

@@ -113,7 +113,7 @@ TEST(RigheBrevi, OgniArrivoDiceLeSueParole) {
     grande.titolo = "film.mkv";
     grande.livello = EsitoArrivo::Livello::info;
     grande.byte = 250'000'000;
-    grande.spiegazione = "È troppo grande per le regole (oltre 200 MB): Velto ne ha controllato solo il tipo e la firma, non il contenuto.";
+    grande.spiegazione = "È troppo grande per le regole (oltre 200 MB): Velto ne ha controllato solo il tipo, non il contenuto.";
     EsitoArrivo pulito = arrivo(EsitoArrivo::Tipo::file);
     pulito.percorso = "/home/utente/Scaricati/lettera.txt";
     pulito.titolo = "lettera.txt";
