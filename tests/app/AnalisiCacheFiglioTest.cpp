@@ -81,6 +81,7 @@ TEST_F(AnalisiCacheFiglio, OgniVoceDelleCache) {
     const fs::path tmpGioco = casa / "Library/Containers/com.esempio.gioco/Data/tmp";
     fileAllocato(tmpGioco / "quattro-giorni", 2'000'000);
     invecchia(tmpGioco / "quattro-giorni", 4 * giorno);
+    // the other system's notes app's cache: no Linux program writes it, and it is not offered
     fileAllocato(casa / "Library/Group Containers/group.com.apple.notes/Library/Caches/x", 3'000'000);
     // The temporary folder; ~/.cache is no per-user cache folder of macOS's kind: the compilers' modules
     // there are not read, a browser's cache is its browser's even when it is not installed
@@ -134,8 +135,6 @@ TEST_F(AnalisiCacheFiglio, OgniVoceDelleCache) {
          {2, "Cache delle app", {casa / "Library/Containers/com.esempio.editor/Data/Library/Caches/x"}}},
         {"Cache piccole di 4 app",
          {2, "Cache delle app", {caches / "Caffe\xcc\x80", caches / "anello", caches / "com.esempio.editor"}}},
-        {"Cache dei servizi di macOS (1 cartella)",
-         {2, "Cache di sistema", {casa / "Library/Group Containers/group.com.apple.notes/Library/Caches/x"}}},
         {"Cache piccole di 1 app aperta — le tolgo quando la chiudi",
          {2, "Cache delle app",
           {caches / "com.esempio.gioco", casa / "Library/Containers/com.esempio.gioco/Data/Library/Caches/x"},

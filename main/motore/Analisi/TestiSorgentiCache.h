@@ -54,39 +54,13 @@ std::string perdiCacheAltrove(std::string_view app);
 std::string titoloCachePiccole(std::size_t app);
 inline constexpr const char* spiegaCachePiccole =
     "Cache minori (sotto i 100 MB ciascuna) di app chiuse o che non ci sono più, anche nei "
-    "contenitori e nella cartella di macOS.";
+    "contenitori.";
 inline constexpr const char* perdiCachePiccole = "Si ricreano da sole; nessun dato personale.";
 std::string titoloCachePiccoleAperte(std::size_t app);
 // `elenco`: the open apps' names, already joined.
 std::string spiegaCachePiccoleAperte(std::string_view elenco);
 inline constexpr const char* perdiCachePiccoleAperte = "Si ricreano da sole.";
 inline constexpr const char* bloccataAppAperte = "app aperte";
-
-// The services' caches.
-inline constexpr const char* titoloCacheAnalisiFoto = "Cache dell'analisi di Foto e dei video";
-inline constexpr const char* spiegaCacheAnalisiFoto =
-    "Quello che macOS ha imparato analizzando foto e video (volti, oggetti, ricordi).";
-inline constexpr const char* perdiCacheAnalisiFoto =
-    "Si ricrea, ma macOS deve rianalizzare tutta la libreria Foto: su librerie grandi sono ore "
-    "di lavoro e di batteria.";
-std::string titoloCacheServizi(std::size_t cartelle);
-inline constexpr const char* titoloCacheServiziAperte = "Cache dei servizi di macOS aperte adesso — le tolgo più tardi";
-inline constexpr const char* spiegaCacheServiziAperte =
-    "Pezzi delle cache di Apple che un servizio sta usando in questo momento (database aperti e i "
-    "loro -wal e -shm). Non li tocco mentre lavorano: li conto lo stesso.";
-inline constexpr const char* perdiNienteDiTuo = "Niente di tuo.";
-// `nominati`: the biggest services, each a name and its size already written
-// out; `inUso`: the size kept open by a service, when worth naming.
-std::string spiegaCacheServizi(const std::vector<std::string>& nominati, const std::optional<std::string>& inUso);
-// Names of the services, after the part of their folder's name that tells them.
-inline constexpr const char* servizioAnalisiFotoVideo = "analisi di foto e video";
-inline constexpr const char* servizioAnalisiFoto = "analisi delle foto";
-inline constexpr const char* servizioLibreriaFoto = "libreria Foto";
-inline constexpr const char* servizioSfondi = "sfondi";
-inline constexpr const char* servizioMappe = "mappe";
-inline constexpr const char* servizioIPhoneCollegati = "iPhone collegati";
-inline constexpr const char* servizioAiuto = "Aiuto di macOS";
-inline constexpr const char* servizioModelliAI = "modelli di intelligenza artificiale";
 
 // The system's caches that only the administrator opens.
 inline constexpr const char* cacheSimboliCrash = "simboli per i resoconti dei crash";
