@@ -66,7 +66,7 @@ TEST_F(ModiFiglioSpazio, analisiProfondaELeggera) {
     const std::vector<std::string> attese{
         "0.03\tGuardo le app installate", "0.08\tGuardo le cache delle app", "0.16\tGuardo i dati delle app",
         "0.19\tGuardo le cache di sistema", "0.22\tGuardo Claude", "0.25\tLeggo i log",
-        "0.28\tCerco avanzi di installazioni", "0.34\tGuardo il Cestino", "0.36\tGuardo foto e video delle chat",
+        "0.28\tCerco avanzi di installazioni", "0.34\tGuardo il Cestino",
         "0.38\tGuardo le cartelle nascoste", "0.74\tGuardo le compilazioni dei progetti",
         "0.77\tRaggruppo i DMG e gli installer", "0.79\tCerco le generazioni nelle prove", "0.81\tGuardo i Download",
         "0.83\tCerco i doppioni", "0.845\tCerco le foto simili", "0.86\tCerco le app poco usate", "0.9\tAspetto Homebrew",

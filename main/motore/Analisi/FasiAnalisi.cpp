@@ -118,12 +118,9 @@ void AnalisiProfonda::secondaFase(const Avanzamento& avanzamento, const Inizio& 
     const bool unGiro = !leggero && sorgenti_.percorriCasa && sorgenti_.giraFileUtente && bastaLaPesaturaCondivisa();
     if (!leggero) {
         std::vector<std::string> contenitori;
-        InsiemePercorsi esclusi;
-        if (accesso) {
-            contenitori = {casa + "/Library/Group Containers", casa + "/Library/Containers"};
-            esclusi.insert(casa + "/Library/Group Containers/group.net.whatsapp.WhatsApp.shared/Message/Media");
-        }
-        m.libreria->avvia(casa + "/Library", std::move(contenitori), std::move(esclusi));
+        // No source here measures a folder inside them apart: nothing is left out of their total.
+        if (accesso) contenitori = {casa + "/Library/Group Containers", casa + "/Library/Containers"};
+        m.libreria->avvia(casa + "/Library", std::move(contenitori), {});
         m.misure->avvia(gruppiDaMisurare(casa, accesso, unGiro));
         if (grado == GradoControllo::profondo && aiutantePesi().disponibile())
             tabelle_.contesto.pesiSistema->avvia();
@@ -149,10 +146,6 @@ void AnalisiProfonda::secondaFase(const Avanzamento& avanzamento, const Inizio& 
     esegui(s.guardaAvanziInstallazioni, tabelle_);
     avanzamento(passoCestino, 0.34);
     esegui(s.guardaCestiniEBackup, tabelle_);
-    if (accesso && !leggero) {
-        avanzamento(passoMediaChat, 0.36);
-        esegui(s.guardaChat, tabelle_);
-    }
     if (!leggero) {
         avanzamento(passoCartelleNascoste, 0.38);
         if (unGiro) percorriLaCasa(avanzamento);

@@ -10,7 +10,6 @@
 #include "motore/Analisi/Sorgenti/CestiniEBackup.h"
 #include "motore/Analisi/Sorgenti/FileUtente.h"
 #include "motore/Analisi/Sorgenti/LogERapporti.h"
-#include "motore/Analisi/Sorgenti/MediaChat.h"
 #include "piattaforma/Luoghi.h"
 
 namespace velto {
@@ -30,7 +29,6 @@ const SorgentiAnalisi& sorgentiAnalisi() {
         s.guardaLog = [](A& a) { guardaLog(a.contesto, a.voci); };
         s.guardaAvanziInstallazioni = [](A& a) { guardaAvanziInstallazioni(a.contesto, a.voci); };
         s.guardaCestiniEBackup = [](A& a) { guardaCestiniEBackup(a.contesto, a.voci); };
-        s.guardaChat = [](A& a) { guardaChat(a.contesto, a.mediaChat, a.voci); };
         s.guardaAppClaude = [](A& a) { guardaAppClaude(a.contesto, a.voci); };
         s.guardaCacheStrumenti = [](A& a) { guardaCacheStrumenti(a.contesto, a.app, a.voci); };
         s.guardaAppInutilizzate = [](A& a) { guardaAppInutilizzate(a.contesto, a.app, a.voci); };

@@ -39,7 +39,6 @@ struct SorgentiAnalisi {
     Sorgente guardaLog;
     Sorgente guardaAvanziInstallazioni;
     Sorgente guardaCestiniEBackup;
-    Sorgente guardaChat;
     Sorgente guardaAppInutilizzate;
     // Developer tools, AI models and user files.
     Sorgente guardaCacheCompilatori;

@@ -60,7 +60,6 @@ inline constexpr const char* passoClaude = "Guardo Claude";
 inline constexpr const char* passoLog = "Leggo i log";
 inline constexpr const char* passoAvanziInstallazioni = "Cerco avanzi di installazioni";
 inline constexpr const char* passoCestino = "Guardo il Cestino";
-inline constexpr const char* passoMediaChat = "Guardo foto e video delle chat";
 inline constexpr const char* passoCartelleNascoste = "Guardo le cartelle nascoste";
 inline constexpr const char* passoAppPocoUsate = "Cerco le app poco usate";
 inline constexpr const char* passoAttesaHomebrew = "Aspetto Homebrew";
@@ -100,11 +99,6 @@ inline constexpr const char* titoloMiniature = "Miniature dei file";
 inline constexpr const char* spiegaMiniature = "Le anteprime di immagini e video che il desktop crea per mostrare le cartelle.";
 inline constexpr const char* perdiMiniature = "Niente di tuo: il desktop le ricrea quando riapri le cartelle.";
 inline constexpr const char* notaModelliScaricati = "Modelli di intelligenza artificiale scaricati per usarli sul computer.";
-inline constexpr const char* notaChatTrovata =
-    "Foto, video, audio e documenti di questa chat salvati sul computer. I messaggi restano.";
-inline constexpr const char* notaChatPersa =
-    "Non è più fra le tue chat di WhatsApp (forse l'hai cancellata), ma le sue foto e i suoi video "
-    "sono rimasti sul computer.";
 
 // Homebrew's own clean-up of old versions and downloads.
 inline constexpr const char* titoloPuliziaHomebrew = "Vecchie versioni e download di Homebrew";

@@ -82,10 +82,6 @@ std::string spiegaDoppioni(bool intera, std::string_view tenuto) {
            s(tenuto) + ".";
 }
 
-std::string titoloChatLeggere(std::size_t chat) {
-    return (chat == 1 ? std::string("Un'altra chat") : "Altre " + std::to_string(chat) + " chat") + " (sotto i 300 MB)";
-}
-
 std::string testoContaFile(std::size_t file) { return std::to_string(file) + " file)"; }
 
 std::string testoNonSiMisuraSenzaPassword(std::string_view percorso) {

@@ -1,7 +1,7 @@
 #pragma once
 // The titles and explanations of the sources of the person's own files and
 // leftovers (Trash, Downloads, installers, duplicates,
-// photos, chats' media, logs, apps seldom used), kept together so that a
+// photos, logs, apps seldom used), kept together so that a
 // wording change is made here once.
 #include <cstddef>
 #include <cstdint>
@@ -62,29 +62,6 @@ inline constexpr const char* perdiFotogrammi =
 std::string titoloDoppione(std::string_view tenuto, std::size_t copie);
 std::string spiegaDoppioni(bool intera, std::string_view tenuto);
 inline constexpr const char* perdiDoppioni = "Niente: resta una copia.";
-
-// The chats' media.
-inline constexpr const char* gruppoMediaWhatsApp = "Foto e video di WhatsApp";
-inline constexpr const char* perdiChatPesante =
-    "Vanno nel Cestino: finché non lo svuoti li recuperi. Poi in chat resta l'anteprima con la freccia per "
-    "riscaricarli. Quelli recenti tornano; quelli vecchi di mesi potrebbero non esserci più su WhatsApp, ma se li "
-    "hai sul telefono restano lì.";
-inline constexpr const char* titoloGruppoPerso = "Un gruppo che non trovo più";
-inline constexpr const char* titoloChatPersa = "Una chat che non trovo più";
-std::string titoloChatLeggere(std::size_t chat);
-inline constexpr const char* spiegaChatLeggere = "Foto, video e documenti delle chat più leggere. I messaggi restano.";
-inline constexpr const char* perdiChatLeggere =
-    "Vanno nel Cestino: finché non lo svuoti li recuperi. Poi in chat resta l'anteprima per riscaricarli, "
-    "finché ci sono su WhatsApp.";
-inline constexpr const char* gruppoMediaTelegram = "Foto e video di Telegram";
-inline constexpr const char* titoloMediaTelegram = "Media già visti in Telegram";
-inline constexpr const char* spiegaMediaTelegram =
-    "Foto, video e file delle chat che hai già aperto. Stanno tutti sul cloud di Telegram.";
-inline constexpr const char* perdiMediaTelegram =
-    "Niente: Telegram li riscarica quando riapri una chat. I messaggi restano.";
-inline constexpr const char* titoloTemporaneiTelegram = "File temporanei di Telegram";
-inline constexpr const char* spiegaTemporaneiTelegram =
-    "File di passaggio di Telegram (caricamenti e scaricamenti a metà).";
 
 // Logs and crash reports: each title is followed by the count of files.
 inline constexpr const char* inizioTitoloLogApp = "Log delle app di ieri e prima (";

@@ -35,7 +35,6 @@ struct Registratore {
         tabella.guardaLog = nota("log");
         tabella.guardaAvanziInstallazioni = nota("avanzi");
         tabella.guardaCestiniEBackup = nota("cestini");
-        tabella.guardaChat = nota("chat");
         tabella.guardaAppInutilizzate = nota("appInutilizzate");
         tabella.guardaCacheCompilatori = nota("compilatori");
         tabella.guardaAppClaude = nota("claude");
@@ -59,8 +58,7 @@ protected:
 
 TEST_F(AnalisiProfondaTest, sorgentiInOrdinePerGrado) {
     const std::vector<std::string> tutte{"cacheUtente", "supportoApp", "contenitori", "compilatori", "cacheServizi",
-                                         "cacheDiSistema", "claude", "log", "avanzi", "cestini", "chat",
-                                         "strumenti", "fileUtente", "appInutilizzate"};
+                                         "cacheDiSistema", "claude", "log", "avanzi", "cestini", "strumenti", "fileUtente", "appInutilizzate"};
     Registratore intermedio;
     std::vector<double> frazioni;
     const auto r = AnalisiProfonda(GradoControllo::intermedio, intermedio.tabella)

@@ -123,26 +123,6 @@ TEST(LeggiCopiaDatabase, CartellaPrivataChiusaERimossa) {
     EXPECT_TRUE(fs::exists(luoghi.luoghi().cacheApp() / "altro"));
 }
 
-TEST(LeggiCopiaDatabase, NomiChatWhatsApp) {
-    LuoghiDiProva luoghi;
-    {
-        Database chat(luoghi.casa() / "ChatStorage.sqlite");
-        chat.esegui("CREATE TABLE ZWACHATSESSION(ZCONTACTJID TEXT, ZPARTNERNAME TEXT);"
-                    "INSERT INTO ZWACHATSESSION VALUES('39333@s.whatsapp.net','Anna'),('39444@s.whatsapp.net',''),"
-                    "('gruppo@g.us','Calcetto'),('555@lid','Già noto');");
-        Database lid(luoghi.casa() / "LID.sqlite");
-        lid.esegui("CREATE TABLE ZWAPHONENUMBERLIDPAIR(ZLID TEXT, ZPHONENUMBER TEXT);"
-                   "INSERT INTO ZWAPHONENUMBERLIDPAIR VALUES('111','39333'),('555','39333@s.whatsapp.net');"
-                   "CREATE TABLE ZWALIDPROPERTIES(ZLID TEXT, ZDISPLAYNAME TEXT);"
-                   "INSERT INTO ZWALIDPROPERTIES VALUES('111@lid','Non usato'),('222','Bruno'),('333','');");
-    }
-    const std::map<std::string, std::string> attesi{{"39333@s.whatsapp.net", "Anna"}, {"gruppo@g.us", "Calcetto"},
-                                                    {"555@lid", "Già noto"},            {"111@lid", "Anna"},
-                                                    {"222@lid", "Bruno"}};
-    EXPECT_EQ(nomiChatWhatsApp((luoghi.casa() / "ChatStorage.sqlite").string()), attesi);
-    EXPECT_TRUE(nomiChatWhatsApp((luoghi.casa() / "manca/ChatStorage.sqlite").string()).empty());
-}
-
 TEST(ImprontaSHA1, PezziELimite) {
     CartellaTemporanea t;
     scriviFile(t / "vuoto", "");
