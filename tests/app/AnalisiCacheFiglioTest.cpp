@@ -81,6 +81,7 @@ TEST_F(AnalisiCacheFiglio, OgniVoceDelleCache) {
     const fs::path tmpGioco = casa / "Library/Containers/com.esempio.gioco/Data/tmp";
     fileAllocato(tmpGioco / "quattro-giorni", 2'000'000);
     invecchia(tmpGioco / "quattro-giorni", 4 * giorno);
+    // the other system's notes app's cache: no Linux program writes it, and it is not offered
     fileAllocato(casa / "Library/Group Containers/group.com.apple.notes/Library/Caches/x", 3'000'000);
     // The temporary folder; ~/.cache is no per-user cache folder of macOS's kind: the compilers' modules
     // there are not read, a browser's cache is its browser's even when it is not installed
@@ -134,8 +135,6 @@ TEST_F(AnalisiCacheFiglio, OgniVoceDelleCache) {
          {2, "Cache delle app", {casa / "Library/Containers/com.esempio.editor/Data/Library/Caches/x"}}},
         {"Cache piccole di 4 app",
          {2, "Cache delle app", {caches / "Caffe\xcc\x80", caches / "anello", caches / "com.esempio.editor"}}},
-        {"Cache dei servizi di macOS (1 cartella)",
-         {2, "Cache di sistema", {casa / "Library/Group Containers/group.com.apple.notes/Library/Caches/x"}}},
         {"Cache piccole di 1 app aperta — le tolgo quando la chiudi",
          {2, "Cache delle app",
           {caches / "com.esempio.gioco", casa / "Library/Containers/com.esempio.gioco/Data/Library/Caches/x"},
@@ -176,7 +175,8 @@ TEST_F(AnalisiCacheFiglio, OgniVoceDelleCache) {
 }
 
 // An unreadable ~/Library/Caches: the child run by a user who may not read it
-// (root reads everything, so under root the child drops to an unprivileged user).
+// (root reads everything, so under root the child drops to an unprivileged user)
+// leaves it out in silence, offering nothing from it.
 TEST_F(AnalisiCacheFiglio, CacheCheNonSiLeggono) {
     fileAllocato(caches / "com.rimossa.vecchia/x", 3'000'000);
     fs::permissions(caches, fs::perms::none);
@@ -184,7 +184,8 @@ TEST_F(AnalisiCacheFiglio, CacheCheNonSiLeggono) {
         const auto e = analizza();
         const auto a = decodificaAnalisi(e.uscita);
         return e.stato == 0 && a &&
-               std::count(a->avvisi.begin(), a->avvisi.end(), "~/Library/Caches non si legge") == 1 &&
+               std::none_of(a->avvisi.begin(), a->avvisi.end(),
+                            [](const std::string& t) { return t.find("Library") != std::string::npos; }) &&
                std::none_of(a->voci.begin(), a->voci.end(),
                             [](const VoceSpazio& v) { return v.gruppo == "Resti di app disinstallate"; });
     };

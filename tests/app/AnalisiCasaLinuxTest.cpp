@@ -137,24 +137,28 @@ TEST_F(AnalisiCasaLinux, DatiDegliStrumentiARigaDiComando) {
     }
 }
 
-// Xcode's simulator tool stands in as a script under the fixture system root.
-TEST_F(AnalisiCasaLinux, SimulatoriDiUnXcodeFinto) {
+// The other system's developer folders and its simulator tool under the
+// fixture root are no data of this system: nothing is offered from them, and
+// no item carries a command for that tool.
+TEST_F(AnalisiCasaLinux, NienteDagliStrumentiDiSviluppoDellAltroSistema) {
     const std::string uuid = "AAAAAAAA-1111-2222-3333-444444444444";
-    const std::string runtime = "BBBBBBBB-1111-2222-3333-444444444444";
     scriviFile(casa / "dispositivi.json", R"({"devices": {"com.apple.CoreSimulator.SimRuntime.iOS-17-2": [{"udid": ")" +
                                               uuid + R"(", "name": "iPhone 15", "isAvailable": false}]}})");
-    scriviFile(casa / "runtime.json", R"({")" + runtime + R"(": {"runtimeIdentifier": "com.apple.CoreSimulator.SimRuntime.watchOS-10-2", "version": "10.2", "sizeBytes": 4000000000}})");
     scriviStrumentoFinto(luoghi.radice() / "Applications/Xcode.app/Contents/Developer/usr/bin/simctl",
-                         "case \"$1\" in list) cat '" + (casa / "dispositivi.json").string() + "';; runtime) cat '" +
-                             (casa / "runtime.json").string() + "';; esac");
+                         "cat '" + (casa / "dispositivi.json").string() + "'");
     fileAllocato(casa / "Library/Developer/CoreSimulator/Devices" / uuid / "data/img", 300'000'000);
+    fileAllocato(casa / "Library/Developer/CoreSimulator/Caches/x", 30'000'000);
+    fileAllocato(casa / "Library/Developer/Xcode/DerivedData/App-abc/Build/x", 30'000'000);
+    fileAllocato(casa / "Library/Developer/Xcode/iOS DeviceSupport/17.2/x", 30'000'000);
+    fileAllocato(casa / "Progetti/App/DerivedData/x", 30'000'000);
     const auto analisi = analizza();
     ASSERT_TRUE(analisi);
-    std::map<std::string, std::string> comandi;
-    for (const auto& v : analisi->voci)
-        if (v.azione.caso == VoceSpazio::Azione::Caso::comando) comandi[v.titolo] = v.azione.comando;
-    EXPECT_EQ(comandi["Simulatore iPhone 15 che Xcode non può più usare"], "xcrun simctl delete " + uuid);
-    EXPECT_EQ(comandi["Sistema watchOS 10.2 per i simulatori, mai usato"], "xcrun simctl runtime delete " + runtime);
+    for (const auto& v : analisi->voci) {
+        EXPECT_NE(v.azione.caso, VoceSpazio::Azione::Caso::comando) << v.titolo;
+        for (const auto& p : v.percorsi)
+            EXPECT_TRUE(p.find("/Library/Developer") == std::string::npos && p.find("DerivedData") == std::string::npos)
+                << v.titolo << ": " << p;
+    }
 }
 
 }  // namespace

@@ -66,9 +66,7 @@ TEST_F(ModiFiglioSpazio, analisiProfondaELeggera) {
     const std::vector<std::string> attese{
         "0.03\tGuardo le app installate", "0.08\tGuardo le cache delle app", "0.16\tGuardo i dati delle app",
         "0.19\tGuardo le cache di sistema", "0.22\tGuardo Claude", "0.25\tLeggo i log",
-        "0.28\tCerco avanzi di installazioni", "0.31\tGuardo Xcode e i simulatori",
-        "0.34\tGuardo il Cestino e i backup", "0.36\tGuardo foto e video delle chat",
-        "0.37\tGuardo i file del cloud sul computer",
+        "0.28\tCerco avanzi di installazioni", "0.34\tGuardo il Cestino",
         "0.38\tGuardo le cartelle nascoste", "0.74\tGuardo le compilazioni dei progetti",
         "0.77\tRaggruppo i pacchetti e gli installer", "0.79\tCerco le generazioni nelle prove", "0.81\tGuardo i Download",
         "0.83\tCerco i doppioni", "0.845\tCerco le foto simili", "0.86\tCerco le app poco usate", "0.9\tAspetto Homebrew",
@@ -87,7 +85,7 @@ TEST_F(ModiFiglioSpazio, analisiProfondaELeggera) {
     EXPECT_EQ(l->grado, "leggero");
     EXPECT_TRUE(l->misure.empty());
     EXPECT_EQ(l->visto, 0);
-    const std::vector<std::string> breve{"0.03", "0.08", "0.19", "0.22", "0.25", "0.28", "0.31",
+    const std::vector<std::string> breve{"0.03", "0.08", "0.19", "0.22", "0.25", "0.28",
                                          "0.34", "0.9",  "0.93", "0.97"};
     std::vector<std::string> frazioni;
     for (const auto& r : testiDelleRighe(leggera.errore)) frazioni.push_back(r.substr(0, r.find('\t')));
@@ -112,6 +110,53 @@ TEST_F(ModiFiglioSpazio, SuLinuxDiceSoloCoseVere) {
     for (const auto& d : a->datiApp) testi.push_back(d.nome + " — " + d.comeFare);
     for (const std::string& t : testi)
         for (const std::string& parola : paroleNonVere(t)) ADD_FAILURE() << "«" << parola << "» in: " << t;
+}
+
+// The same of a Linux home whose ~/Library, full of the other system's
+// folders, cannot be read: the run is no run without access, names no place
+// it could not see, and leaves that folder out in silence (under root the
+// child drops to an unprivileged user, as root reads everything).
+TEST_F(ModiFiglioSpazio, SuLinuxConUnaLibreriaIllegibileDiceSoloCoseVere) {
+    scriviFile(casa / ".cache/editor/x", std::string(5000, 'x'));
+    scriviFile(casa / ".local/share/Trash/files/vecchio.txt", std::string(5000, 'x'));
+    scriviFile(casa / "Documenti/nota.txt", std::string(5000, 'x'));
+    for (const char* dentro : {"Application Support/MobileSync/Backup/00008030/Manifest.db", "Application Support/x/y",
+                               "Mail/V10/posta", "Messages/chat.db", "Safari/History.db", "Mobile Documents/a/b",
+                               "Group Containers/group.net.whatsapp.WhatsApp.shared/Message/Media/1@s.whatsapp.net/x",
+                               "Containers/com.apple.Notes/Data/x", "Developer/Xcode/DerivedData/App-a/x",
+                               "Logs/app/vecchio.log"})
+        scriviFile(casa / "Library" / dentro, std::string(5000, 'x'));
+    fs::permissions(casa / "Library", fs::perms::none);
+    const auto controlla = [this] {
+        const auto e = esegui({"--analisi-figlio", "--grado", "profondo"});
+        const auto a = decodificaAnalisi(e.uscita);
+        if (e.stato != 0 || !a) return false;
+        bool vero = a->accessoCompleto && a->nonVisibili.empty();
+        std::vector<std::string> testi = testiDelleRighe(e.errore);
+        testi.insert(testi.end(), a->avvisi.begin(), a->avvisi.end());
+        for (const VoceSpazio& v : a->voci)
+            testi.push_back(v.gruppo + " · " + v.titolo + " — " + v.spiegazione + " / " + v.cosaPerdi);
+        for (const auto& d : a->datiApp) testi.push_back(d.nome + " — " + d.comeFare);
+        for (const auto& m : a->misure) testi.push_back(m.nome);
+        for (const std::string& t : testi) {
+            for (const std::string& parola : paroleNonVere(t)) {
+                ADD_FAILURE() << "«" << parola << "» in: " << t;
+                vero = false;
+            }
+        }
+        return vero;
+    };
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(controlla());
+    } else {
+        for (fs::path p = casa; p != p.parent_path(); p = p.parent_path()) {
+            if (p == fs::temp_directory_path()) break;
+            fs::permissions(p, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec |
+                                   fs::perms::group_read | fs::perms::others_read);
+        }
+        EXPECT_TRUE(comeNessuno(controlla));
+    }
+    fs::permissions(casa / "Library", fs::perms::owner_all);
 }
 
 // Without "--grado" the depth is the middle one; a "--grado" without one of

@@ -89,28 +89,25 @@ protected:
     }
 };
 
+// The other system's phone backups, photo library, cloud drive and chat apps'
+// media are in the home too, and no depth finds or tells of them.
 TEST_F(SorgentiPersonaliFiglio, profondaELeggera) {
     const auto profonda = analizza("profondo");
     const auto t = titoli(profonda);
     for (const char* atteso :
-         {"Svuota il Cestino (1 elemento)", "Backup di iPhone di Anna del 6 dicembre 2025", "Mamma", "Un'altra chat (sotto i 300 MB)", "Media già visti in Telegram", "Documents (1 elemento)", "Vecchia",
+         {"Svuota il Cestino (1 elemento)", "Vecchia",
           "Log delle app di ieri e prima (1 file)", "Cache di sistema: icone — serve la password"})
         EXPECT_TRUE(t.contains(atteso)) << atteso;
-    bool foto = false;
-    for (const auto& a : profonda.avvisi) foto = foto || a.starts_with("Foto tiene per 30 giorni");
-    EXPECT_TRUE(foto);
-    for (const auto& v : profonda.voci) {
-        if (v.titolo == "Documents (1 elemento)") {
-            EXPECT_EQ(v.azione, VoceSpazio::Azione::alleggerisci());
-        }
-    }
+    for (const char* assente : {"Backup di iPhone di Anna del 6 dicembre 2025", "Documents (1 elemento)", "Mamma",
+                                "Un'altra chat (sotto i 300 MB)", "Media già visti in Telegram"})
+        EXPECT_FALSE(t.contains(assente)) << assente;
+    for (const auto& a : profonda.avvisi) EXPECT_FALSE(a.starts_with("Foto tiene per 30 giorni")) << a;
 
     const auto l = titoli(analizza("leggero"));
-    for (const char* presente : {"Svuota il Cestino (1 elemento)", "Backup di iPhone di Anna del 6 dicembre 2025",
-                                 "Log delle app di ieri e prima (1 file)"})
+    for (const char* presente : {"Svuota il Cestino (1 elemento)", "Log delle app di ieri e prima (1 file)"})
         EXPECT_TRUE(l.contains(presente)) << presente;
     for (const char* assente : {"Mamma", "Un'altra chat (sotto i 300 MB)", "Media già visti in Telegram",
-                                "Documents (1 elemento)", "Vecchia"})
+                                "Backup di iPhone di Anna del 6 dicembre 2025", "Documents (1 elemento)", "Vecchia"})
         EXPECT_FALSE(l.contains(assente)) << assente;
 }
 

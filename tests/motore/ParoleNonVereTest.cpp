@@ -1,7 +1,8 @@
 // The words check that the audit and the scan tests lean on: each word is
 // found however it is written, the phrasings of a start at power-on, of the
-// other system's login items, panes, keys and service files and of a
-// developer's signature are found, and what is true here passes.
+// other system's login items, panes, keys and service files, of a program's
+// signature, of its developer tools, phones and document apps are found, and
+// what is true here passes, longer words that begin the same way included.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,6 +45,22 @@ TEST(ParoleNonVere, TrovaINomiComunqueScrittiELeFrasiDiUnAltroSistema) {
         {"Premi Cmd-Q", "Cmd"},
         {"Premi \xE2\x8C\xA5 e clic", "\xE2\x8C\xA5"},
         {"Gira con Rosetta", "Rosetta"},
+        {"Guardo XCODE e i simulatori", "Xcode"},
+        {"Guardo Xcode e i SIMULATORI", "simulatori"},
+        {"Un simulatore di prova", "simulatori"},
+        {"~/Library/Developer/Xcode/deriveddata", "DerivedData"},
+        {"Backup dell'iphone", "iPhone"},
+        {"Copia di un IPAD", "iPad"},
+        {"Sistema IOS 17.2", "iOS"},
+        {"Documenti di pages, Keynote e Numbers", "Pages"},
+        {"Documenti di Pages, KEYNOTE e Numbers", "Keynote"},
+        {"textedit tiene le versioni", "TextEdit"},
+        {"Dentro la libreria foto", "Libreria Foto"},
+        {"Vecchia.APP", ".app"},
+        {"~/Applications/Vecchia.app/Contents", ".app"},
+        {"Velto ne ha guardato solo il tipo e la FIRMA.", "firma"},
+        {"Ne ha controllato solo il tipo e la firma, non il contenuto", "firma"},
+        {"Velto ne ha letto la firma", "firma"},
     };
     for (const auto& [testo, parola] : falsi) {
         const std::vector<std::string> trovate = paroleNonVere(testo);
@@ -51,7 +68,12 @@ TEST(ParoleNonVere, TrovaINomiComunqueScrittiELeFrasiDiUnAltroSistema) {
     }
     for (const char* vero : {"Non si aprirà più da sola quando accedi", "Da un pacchetto di Debian", "Premi Ctrl+Q",
                              "Parte all'accesso: ~/.config/autostart/dropbox.desktop", "Ti mando una email",
-                             "Il computer è acceso da 9 giorni", "Regola di Velto «Velto_Python_Shell_Remota»", "3 luglio"})
+                             "Il computer è acceso da 9 giorni", "Regola di Velto «Velto_Python_Shell_Remota»", "3 luglio",
+                             "Installer già scaricato: Editor.AppImage", "Radio.appdata.xml", "Guardo le pagine",
+                             "Confermo e firmo il modulo", "Velto non ne legge la firma: aprilo solo se sai da dove arriva",
+                             "Ne ha guardato solo il tipo. Firma del pacchetto verificata da apt",
+                             "App controllate · 0 su 0 — Controllo la firma del pacchetto", "Il BIOS del computer", "Firmware aggiornato",
+                             "Un emulatore Android", "Le applicazioni di GNOME"})
         EXPECT_TRUE(paroleNonVere(vero).empty()) << vero;
 }
 

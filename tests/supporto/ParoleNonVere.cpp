@@ -48,6 +48,20 @@ const std::vector<ParolaNonVera>& elenco() {
                               "sviluppatori identificati", "firma di uno sviluppatore", "firma dello sviluppatore",
                               "notarizzat"})
             p.push_back({w, dentro(w)});
+        // The other system's developer tools and their devices, its document apps and its photo
+        // library: none of them is on this machine.
+        for (const char* w : {"Xcode", "DerivedData", "iPhone", "iPad", "iOS", "Pages", "Keynote", "TextEdit"})
+            p.push_back({w, intera(w)});
+        p.push_back({"simulatori", std::regex("(^|[^A-Za-z])simulator[ei]($|[^A-Za-z])", senzaMaiuscole)});
+        p.push_back({"Libreria Foto", dentro("Libreria Foto")});
+        // An app bundle's ending, not the start of a longer one (".AppImage" is this system's).
+        p.push_back({".app", std::regex("\\.app($|[^A-Za-z0-9])", senzaMaiuscole)});
+        // A signature Velto says it looked at or read of a file: no file that arrives or sits in a
+        // home here carries one. (A package's signature, which rpm and apt do check, is another.)
+        // One clause only: it ends at a full stop, a "·" or a "—".
+        p.push_back({"firma", std::regex("(guardat|controllat|lett)[oaie]\\b(?:(?!\xC2\xB7|\xE2\x80\x94)[^.])*\\b"
+                                         "(la|una|sua|le|loro) firm[ae]($|[^A-Za-z])",
+                                         senzaMaiuscole)});
         // Case-blind matching goes byte by byte: an accented capital is spelt out.
         p.push_back({"Monitoraggio Attivit\xC3\xA0",
                      std::regex("monitoraggio attivit(\xC3\xA0|\xC3\x80|a')", senzaMaiuscole)});

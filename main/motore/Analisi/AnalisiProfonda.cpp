@@ -85,12 +85,7 @@ void AnalisiProfonda::primaFase(const Avanzamento& avanzamento, Inizio& inizio) 
     tabelle_.app.processi = eseguibiliAttivi();
     raccogliApp();
     inizio.accessoCompleto = haAccessoCompleto();
-    if (inizio.accessoCompleto) {
-        impostaCartelleRiservate({});
-    } else {
-        impostaCartelleRiservate(cartelleProtetteDi(luoghi()));
-        for (const auto& [etichetta, percorso] : luoghiProtetti(luoghi())) inizio.nonVisibili.push_back(etichetta);
-    }
+    impostaCartelleRiservate({});
 }
 
 void AnalisiProfonda::raccogliApp() {

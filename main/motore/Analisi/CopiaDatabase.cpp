@@ -66,28 +66,4 @@ RigheDatabase leggiCopiaDatabase(const std::string& database, const std::string&
 
 void spazzaCopiePrivate() { spazzaCartellePrivate(prefissoCopie); }
 
-std::map<std::string, std::string> nomiChatWhatsApp(const std::string& databaseChat) {
-    std::map<std::string, std::string> nomi;
-    for (const auto& r : leggiCopiaDatabase(databaseChat, "SELECT ZCONTACTJID, ZPARTNERNAME FROM ZWACHATSESSION"))
-        if (r.size() == 2 && !r[1].empty()) nomi[r[0]] = r[1];
-
-    const std::size_t barra = databaseChat.rfind('/');
-    const std::string lid = (barra == std::string::npos ? std::string(".") : databaseChat.substr(0, barra)) + "/LID.sqlite";
-    auto conChiocciola = [](const std::string& id, const char* suffisso) {
-        return id.find('@') != std::string::npos ? id : id + suffisso;
-    };
-    for (const auto& r : leggiCopiaDatabase(lid, "SELECT ZLID, ZPHONENUMBER FROM ZWAPHONENUMBERLIDPAIR")) {
-        if (r.size() != 2) continue;
-        const std::string telefono = conChiocciola(r[1], "@s.whatsapp.net");
-        const std::string chiave = conChiocciola(r[0], "@lid");
-        if (nomi.count(chiave)) continue;
-        if (auto it = nomi.find(telefono); it != nomi.end()) nomi[chiave] = it->second;
-    }
-    for (const auto& r : leggiCopiaDatabase(lid, "SELECT ZLID, ZDISPLAYNAME FROM ZWALIDPROPERTIES")) {
-        if (r.size() != 2 || r[1].empty()) continue;
-        nomi.try_emplace(conChiocciola(r[0], "@lid"), r[1]);
-    }
-    return nomi;
-}
-
 }  // namespace velto

@@ -11,10 +11,6 @@
 namespace velto {
 namespace {
 
-// Whether the file is kept in iCloud. No file here carries that mark, so the
-// read never succeeds and no note is added.
-std::optional<bool> eElementoICloud(const std::string&) { return std::nullopt; }
-
 struct Cloni {
     MappaGemelle gruppi;
     std::int64_t allocato = 0;
@@ -73,9 +69,6 @@ void VociDellaCorsa::aggiungi(Ritrovamento r) {
     }
     const std::int64_t contato = cloni.tuttiMisurati && cloni.allocato > byte ? cloni.allocato : byte;
     if (contato < limiti::sogliaVoceByte) return;
-
-    if (r.azione.caso == VoceSpazio::Azione::Caso::cestino && eElementoICloud(tenuti.front()).value_or(false))
-        r.cosaPerdi += notaICloud;
 
     VoceSpazio v;
     v.id = idUnico(std::to_string(r.grado) + "|" + r.gruppoNellIdentificativo.value_or(r.gruppo) + "|" + r.titolo + "|" +

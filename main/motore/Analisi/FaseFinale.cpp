@@ -22,8 +22,6 @@
 namespace velto {
 namespace {
 
-constexpr const char* cartellaVersioni = "/System/Volumes/Data/.DocumentRevisions-V100";
-
 struct AppNota {
     const char* chiave;
     const char* nome;
@@ -34,9 +32,7 @@ struct AppNota {
 const AppNota appNote[] = {
     {"whatsapp", "WhatsApp", comeFareWhatsApp, "net.whatsapp.WhatsApp"},
     {"telegram", "Telegram", comeFareTelegram, "ru.keepcoder.Telegram"},
-    {"com.apple.mobilesms", "Messaggi", comeFareMessaggi, "com.apple.MobileSMS"},
     {"com.microsoft.teams", "Teams", comeFareTeams, "com.microsoft.teams2"},
-    {"com.apple.notes", "Note", comeFareNote, "com.apple.Notes"},
 };
 
 std::string dopoUltimaBarra(const std::string& p) { return p.substr(p.rfind('/') + 1); }
@@ -185,18 +181,6 @@ AnalisiSpazio AnalisiProfonda::faseFinale(const Avanzamento& avanzamento, const 
         r.intelNelleApp = m.dentroLeApp->intel();
         avanzamento(passoFileGrandi, 0.968);
         if (sorgenti_.guardaFileGrandi) sorgenti_.guardaFileGrandi(tabelle_, fileUtente_);
-        struct stat st {};
-        if (::lstat(luoghi().diSistema(cartellaVersioni).c_str(), &st) == 0) {
-            std::optional<std::int64_t> dimensione;
-            if (const auto pesi = tabelle_.contesto.pesiSistema->attendi(limiti::attesaPesiSistemaSecondi)) {
-                const auto& cartelle = cartelleDaPesare();
-                const auto pos = static_cast<std::size_t>(
-                    std::find(cartelle.begin(), cartelle.end(), cartellaVersioni) - cartelle.begin());
-                if (pos < pesi->size() && (*pesi)[pos] >= 0) dimensione = (*pesi)[pos];
-            }
-            tabelle_.voci.avvisa(testoVersioniDocumenti(
-                dimensione ? std::optional(testoByte(*dimensione, StileByte::file)) : std::nullopt));
-        }
     }
 
     avanzamento(passoUltimiConti, 0.97);

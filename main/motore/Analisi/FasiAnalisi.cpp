@@ -86,11 +86,11 @@ std::vector<GruppoDaMisurare> gruppiDaMisurare(const std::string& casa, bool acc
         gruppi.push_back({nomeFileDiSistema, {l.diSistema("/usr").string()}, {}});
         if (auto altri = altriUtenti(casa); !altri.empty()) gruppi.push_back({nomeAltriUtenti, std::move(altri), {}});
     }
+    // A media library copied from the other system is one package the tour
+    // does not enter: its bytes have this row, named for what it holds.
     const auto librerie = librerieMedia(casa);
     if (!librerie.empty()) {
-        const bool soloFoto = std::all_of(librerie.begin(), librerie.end(),
-                                          [](const std::string& p) { return p.ends_with(".photoslibrary"); });
-        GruppoDaMisurare media{soloFoto ? "Libreria Foto" : "Foto e Musica", {}, {}};
+        GruppoDaMisurare media{nomeLibrerieMedia, {}, {}};
         for (const auto& p : librerie) media.percorsi.push_back("libreria:" + p);
         gruppi.push_back(std::move(media));
     }
@@ -118,12 +118,9 @@ void AnalisiProfonda::secondaFase(const Avanzamento& avanzamento, const Inizio& 
     const bool unGiro = !leggero && sorgenti_.percorriCasa && sorgenti_.giraFileUtente && bastaLaPesaturaCondivisa();
     if (!leggero) {
         std::vector<std::string> contenitori;
-        InsiemePercorsi esclusi;
-        if (accesso) {
-            contenitori = {casa + "/Library/Group Containers", casa + "/Library/Containers"};
-            esclusi.insert(casa + "/Library/Group Containers/group.net.whatsapp.WhatsApp.shared/Message/Media");
-        }
-        m.libreria->avvia(casa + "/Library", std::move(contenitori), std::move(esclusi));
+        // No source here measures a folder inside them apart: nothing is left out of their total.
+        if (accesso) contenitori = {casa + "/Library/Group Containers", casa + "/Library/Containers"};
+        m.libreria->avvia(casa + "/Library", std::move(contenitori), {});
         m.misure->avvia(gruppiDaMisurare(casa, accesso, unGiro));
         if (grado == GradoControllo::profondo && aiutantePesi().disponibile())
             tabelle_.contesto.pesiSistema->avvia();
@@ -147,16 +144,8 @@ void AnalisiProfonda::secondaFase(const Avanzamento& avanzamento, const Inizio& 
     esegui(s.guardaLog, tabelle_);
     avanzamento(passoAvanziInstallazioni, 0.28);
     esegui(s.guardaAvanziInstallazioni, tabelle_);
-    avanzamento(passoXcode, 0.31);
-    esegui(s.guardaXcode, tabelle_);
-    avanzamento(passoCestinoEBackup, 0.34);
+    avanzamento(passoCestino, 0.34);
     esegui(s.guardaCestiniEBackup, tabelle_);
-    if (accesso && !leggero) {
-        avanzamento(passoMediaChat, 0.36);
-        esegui(s.guardaChat, tabelle_);
-        avanzamento(passoCloud, 0.37);
-        esegui(s.guardaICloud, tabelle_);
-    }
     if (!leggero) {
         avanzamento(passoCartelleNascoste, 0.38);
         if (unGiro) percorriLaCasa(avanzamento);

@@ -15,13 +15,7 @@ inline constexpr std::int64_t pezzoImprontaByte = 4194304;
 inline constexpr std::int64_t prefissoImprontaByte = 16777216;
 
 // Time limits of the system tools the sources run.
-inline constexpr double attesaSimctlSecondi = 20;
 inline constexpr double attesaBrewSecondi = 120;
-
-// Smallest file or package the iCloud source offers for lightening.
-inline constexpr std::int64_t sogliaICloudByte = 1048576;
-// Depth of the dates read inside an iCloud package.
-inline constexpr int profonditaDataPacchetto = 2;
 
 // Remembered sizes are reused for a day at most.
 inline constexpr double validitaMisureSecondi = 86400;

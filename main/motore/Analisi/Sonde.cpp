@@ -80,17 +80,10 @@ std::set<std::string> cartelleDiLavoroAttive() {
 }
 
 bool haAccessoCompleto() {
-    // Linux guards none of these folders: only a folder that exists and
-    // refuses us means the access is missing.
-    for (const char* nome : {"Safari", "Mail", "Messages"}) {
-        const std::string cartella = (luoghi().inCasa("Library") / nome).string();
-        DIR* d = opendir(cartella.c_str());
-        if (d) {
-            closedir(d);
-            continue;
-        }
-        if (errno == EACCES || errno == EPERM) return false;
-    }
+    // No setting here keeps the person's own folders from the programs they
+    // run, and the other system's guarded folders are looked for no more: a
+    // folder that refuses to open is one folder not read, which the tour of
+    // the home reports by its own name.
     return true;
 }
 

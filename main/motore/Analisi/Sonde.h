@@ -20,7 +20,7 @@ std::vector<std::string> fileApertiSotto(const std::vector<std::string>& cartell
 // The working folders of every readable process, without "" and "/".
 std::set<std::string> cartelleDiLavoroAttive();
 
-// True unless a guarded folder of the user's Library exists and refuses to open.
+// Whether the person's folders are open to Velto as to the person's other programs: always, here.
 bool haAccessoCompleto();
 
 // The volume's own used-space figure; no file system here reports one apart

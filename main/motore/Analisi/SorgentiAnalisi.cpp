@@ -8,11 +8,8 @@
 #include "motore/Analisi/Sorgenti/AvanziInstallazioni.h"
 #include "motore/Analisi/Sorgenti/CacheDiSistema.h"
 #include "motore/Analisi/Sorgenti/CestiniEBackup.h"
-#include "motore/Analisi/Sorgenti/DatiXcode.h"
-#include "motore/Analisi/Sorgenti/CopieICloud.h"
 #include "motore/Analisi/Sorgenti/FileUtente.h"
 #include "motore/Analisi/Sorgenti/LogERapporti.h"
-#include "motore/Analisi/Sorgenti/MediaChat.h"
 #include "piattaforma/Luoghi.h"
 
 namespace velto {
@@ -32,11 +29,8 @@ const SorgentiAnalisi& sorgentiAnalisi() {
         s.guardaLog = [](A& a) { guardaLog(a.contesto, a.voci); };
         s.guardaAvanziInstallazioni = [](A& a) { guardaAvanziInstallazioni(a.contesto, a.voci); };
         s.guardaCestiniEBackup = [](A& a) { guardaCestiniEBackup(a.contesto, a.voci); };
-        s.guardaChat = [](A& a) { guardaChat(a.contesto, a.mediaChat, a.voci); };
-        s.guardaICloud = [](A& a) { guardaICloud(a.contesto, a.voci); };
         s.guardaAppClaude = [](A& a) { guardaAppClaude(a.contesto, a.voci); };
         s.guardaCacheStrumenti = [](A& a) { guardaCacheStrumenti(a.contesto, a.app, a.voci); };
-        s.guardaXcode = [](A& a) { guardaXcode(a.contesto, a.voci); };
         s.guardaAppInutilizzate = [](A& a) { guardaAppInutilizzate(a.contesto, a.app, a.voci); };
         s.percorriCasa = [](A& a, const Avanzamento& av, const std::vector<std::string>& pesate) {
             RegoleGiroCasa regole;

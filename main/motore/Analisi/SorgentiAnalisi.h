@@ -39,13 +39,10 @@ struct SorgentiAnalisi {
     Sorgente guardaLog;
     Sorgente guardaAvanziInstallazioni;
     Sorgente guardaCestiniEBackup;
-    Sorgente guardaChat;
-    Sorgente guardaICloud;
     Sorgente guardaAppInutilizzate;
     // Developer tools, AI models and user files.
     Sorgente guardaCacheCompilatori;
     Sorgente guardaAppClaude;
-    Sorgente guardaXcode;
     Sorgente guardaCacheStrumenti;
     // The one walk of the home: the tour's folders and, in the same walk,
     // the trees `pesate` names and the places the sources weigh in them.

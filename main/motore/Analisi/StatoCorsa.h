@@ -8,8 +8,9 @@
 //    the open apps; filled by the driver before any source runs, read by the sources.
 //  - CacheViste: the caches the cache scans file (user caches, containers,
 //    compiler caches); read once and emptied by the service-cache source.
-//  - MediaDelleChat: what the chat source saw besides its items; read by the
-//    final phase's table of app data.
+//  - MediaDelleChat: what a chat source saw besides its items; read by the
+//    final phase's table of app data. This build has no chat source (the
+//    chat apps it knew keep their media only on the other system), so it stays empty.
 //  - VociDellaCorsa: the items and warnings; every source adds, the final phase reads.
 //  - TabelleGiro (GiroFileUtente.h): the one walk of the home's findings;
 //    written by the walk, taken whole by the tour of the user's files.

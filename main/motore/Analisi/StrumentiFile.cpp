@@ -23,18 +23,6 @@ Momento momentoInSecondi(std::int64_t secondiDal1970) {
     return {static_cast<double>(secondiDal1970) - Momento::differenza1970};
 }
 
-std::vector<std::string> dividi(std::string_view testo, char separatore) {
-    std::vector<std::string> parti;
-    std::size_t inizio = 0;
-    while (inizio <= testo.size()) {
-        std::size_t fine = testo.find(separatore, inizio);
-        if (fine == std::string_view::npos) fine = testo.size();
-        if (fine > inizio) parti.emplace_back(testo.substr(inizio, fine - inizio));
-        inizio = fine + 1;
-    }
-    return parti;
-}
-
 }  // namespace
 
 std::vector<std::string> elencaCartella(const std::string& cartella) {
@@ -94,22 +82,6 @@ std::optional<Momento> dataPiuRecente(const std::vector<Momento>& date) {
 }
 
 std::optional<Momento> ultimoUsoSpotlight(const std::string&) { return std::nullopt; }
-
-std::string luogoICloud(const std::string& percorso, const std::string& radice) {
-    // The root and its "/" are cut only when the path really begins with them;
-    // a path elsewhere has no place inside iCloud.
-    std::string_view resto;
-    if (percorso.size() > radice.size() && percorso.compare(0, radice.size(), radice) == 0 &&
-        percorso[radice.size()] == '/')
-        resto = std::string_view(percorso).substr(radice.size() + 1);
-    const std::vector<std::string> parti = dividi(resto, '/');
-    if (!parti.empty() && parti[0] != "com~apple~CloudDocs") {
-        const std::vector<std::string> nomi = dividi(parti[0], '~');
-        return nomi.empty() ? parti[0] : nomi.back();
-    }
-    if (parti.size() > 2) return parti[1];
-    return "iCloud Drive";
-}
 
 std::optional<std::int64_t> giorniDa(const std::optional<Momento>& data) {
     if (!data) return std::nullopt;

@@ -28,9 +28,6 @@ std::optional<Momento> dataPiuRecente(const std::vector<Momento>& date);
 // The desktop search index's last-use date. No such index is kept here: always nothing.
 std::optional<Momento> ultimoUsoSpotlight(const std::string& percorso);
 
-// The place to show for a file kept in iCloud, under the iCloud root `radice`.
-std::string luogoICloud(const std::string& percorso, const std::string& radice);
-
 // Whole days from the date to now (by the program's clock); nothing for no date.
 std::optional<std::int64_t> giorniDa(const std::optional<Momento>& data);
 

@@ -23,15 +23,6 @@ std::string testoMisureVeloci(int riusate, int misurate) {
            secondoNumero(misurate, "rimisurata ", "rimisurate ") + std::to_string(misurate) + ".";
 }
 
-std::string testoVersioniDocumenti(const std::optional<std::string>& dimensione) {
-    std::string testo = "Versioni dei documenti";
-    if (dimensione) testo += " (" + *dimensione + ")";
-    return testo +
-           ": macOS tiene le versioni vecchie dei documenti (Pages, Keynote, Numbers, TextEdit…) in una cartella "
-           "di sistema. Velto non le tocca: si guardano e si tolgono da ogni documento, in File › Ripristina › "
-           "Sfoglia tutte le versioni.";
-}
-
 std::string testoValoreNon(std::string_view chiave, std::string_view atteso) {
     return "Valore di \"" + std::string(chiave) + "\" non " + std::string(atteso);
 }

@@ -36,6 +36,7 @@ inline constexpr const char* nomeFileDiSistema = "File di sistema";
 inline constexpr const char* nomeAltriUtenti = "Altri utenti";
 inline constexpr const char* nomeVolumiDelSistema = "Volumi del sistema";
 inline constexpr const char* gruppoNascoste = "Cartelle nascoste nella home";
+inline constexpr const char* nomeLibrerieMedia = "Foto e Musica";
 
 // Groups of the findings. Some are keys too: the safe groups, the ids.
 inline constexpr const char* gruppoCacheStrumenti = "Cache degli strumenti per programmare";
@@ -58,10 +59,7 @@ inline constexpr const char* passoDatiDelleApp = "Guardo i dati delle app";
 inline constexpr const char* passoClaude = "Guardo Claude";
 inline constexpr const char* passoLog = "Leggo i log";
 inline constexpr const char* passoAvanziInstallazioni = "Cerco avanzi di installazioni";
-inline constexpr const char* passoXcode = "Guardo Xcode e i simulatori";
-inline constexpr const char* passoCestinoEBackup = "Guardo il Cestino e i backup";
-inline constexpr const char* passoMediaChat = "Guardo foto e video delle chat";
-inline constexpr const char* passoCloud = "Guardo i file del cloud sul computer";
+inline constexpr const char* passoCestino = "Guardo il Cestino";
 inline constexpr const char* passoCartelleNascoste = "Guardo le cartelle nascoste";
 inline constexpr const char* passoAppPocoUsate = "Cerco le app poco usate";
 inline constexpr const char* passoAttesaHomebrew = "Aspetto Homebrew";
@@ -101,29 +99,12 @@ inline constexpr const char* titoloMiniature = "Miniature dei file";
 inline constexpr const char* spiegaMiniature = "Le anteprime di immagini e video che il desktop crea per mostrare le cartelle.";
 inline constexpr const char* perdiMiniature = "Niente di tuo: il desktop le ricrea quando riapri le cartelle.";
 inline constexpr const char* notaModelliScaricati = "Modelli di intelligenza artificiale scaricati per usarli sul computer.";
-inline constexpr const char* notaCopiaDispositivo = "Copia completa di un iPhone o iPad fatta sul computer.";
-inline constexpr const char* scaricatiSulComputer =
-    " scaricati sul computer. Si alleggeriscono dalla sua app (tasto destro › Rimuovi download), restano nel cloud.";
-inline constexpr const char* notaICloudNonAperti =
-    "File di iCloud Drive scaricati sul computer e non aperti da almeno due settimane.";
-inline constexpr const char* perdiICloud =
-    "Restano in iCloud: li tolgo solo dal computer. Quando li riapri si riscaricano (serve la rete); intanto non "
-    "li hai senza internet.";
-inline constexpr const char* notaChatTrovata =
-    "Foto, video, audio e documenti di questa chat salvati sul computer. I messaggi restano.";
-inline constexpr const char* notaChatPersa =
-    "Non è più fra le tue chat di WhatsApp (forse l'hai cancellata), ma le sue foto e i suoi video "
-    "sono rimasti sul computer.";
 
 // Homebrew's own clean-up of old versions and downloads.
 inline constexpr const char* titoloPuliziaHomebrew = "Vecchie versioni e download di Homebrew";
 inline constexpr const char* spiegaPuliziaHomebrew =
     "Versioni precedenti dei programmi installati con Homebrew e i loro archivi.";
 inline constexpr const char* perdiPuliziaHomebrew = "Niente: restano le versioni in uso.";
-
-// Added to a file's explanation when the file is kept in iCloud.
-inline constexpr const char* notaICloud =
-    " È in iCloud: nel Cestino sparisce da iCloud anche sugli altri tuoi dispositivi.";
 
 // How to make a chat or mail app smaller from inside it: Velto leaves app data alone.
 inline constexpr const char* comeFareAltreApp = "Si alleggerisce dall'app stessa: Velto non tocca i dati delle app.";
@@ -132,10 +113,8 @@ inline constexpr const char* comeFareWhatsApp =
     "download automatico.";
 inline constexpr const char* comeFareTelegram =
     "In Telegram: Impostazioni › Dati e memoria › Utilizzo memoria › Svuota cache.";
-inline constexpr const char* comeFareMessaggi = "In Messaggi: Impostazioni › Generali › Mantieni i messaggi: 1 anno.";
 inline constexpr const char* comeFareTeams =
     "In Teams: esci e rientra per svuotare la cache, o elimina le chat che non servono.";
-inline constexpr const char* comeFareNote = "In Note: elimina le note con video e allegati pesanti.";
 
 // The size of an item still to be weighed: nothing yet, or at least `byte` (already written out).
 inline constexpr const char* testoDaPesare = "da pesare";
@@ -147,8 +126,6 @@ std::string testoDoveVaIlDisco(const std::vector<std::string>& pezzi, const std:
 
 // Notes of the analysis's last step.
 std::string testoMisureVeloci(int riusate, int misurate);
-// `dimensione` is the folder's size already written out, when known.
-std::string testoVersioniDocumenti(const std::optional<std::string>& dimensione);
 
 // Why a record of the analysis cannot be read back or written out.
 std::string testoValoreNon(std::string_view chiave, std::string_view atteso);

@@ -56,7 +56,7 @@ std::string titoloCacheAppSparita(std::string_view nome) { return "Cache di un'a
 std::string titoloAltreCacheDi(std::string_view app) { return "Altre cache di " + nomeSenzaEquivoci(app); }
 
 std::string spiegaCacheAltrove(std::string_view app) {
-    return "Cache di " + nomeSenzaEquivoci(app) + " fuori dalla cartella Cache: nel suo contenitore o nella cartella di macOS.";
+    return "Cache di " + nomeSenzaEquivoci(app) + " fuori dalla cartella Cache: nel suo contenitore.";
 }
 
 std::string perdiCacheAltrove(std::string_view app) { return nomeSenzaEquivoci(app) + " le ricrea; si cancellano con l'app chiusa."; }
@@ -73,24 +73,6 @@ std::string spiegaCachePiccoleAperte(std::string_view elenco) {
     return "Cache minori di app aperte adesso (" + s(elenco) +
            "). Mentre un'app lavora la sua cache non si tocca: la conto lo stesso, e la prossima volta, ad "
            "app chiusa, la propongo.";
-}
-
-std::string titoloCacheServizi(std::size_t cartelle) {
-    return "Cache dei servizi di macOS (" + conteggio(static_cast<std::int64_t>(cartelle), "cartella", "cartelle") + ")";
-}
-
-std::string spiegaCacheServizi(const std::vector<std::string>& nominati, const std::optional<std::string>& inUso) {
-    std::string t = "Cache dei servizi di Apple";
-    if (nominati.empty()) {
-        t += ".";
-    } else {
-        t += ": ";
-        for (std::size_t i = 0; i < nominati.size(); ++i) t += (i ? ", " : "") + nominati[i];
-        t += "…";
-    }
-    if (inUso) t += " Quello che un servizio tiene aperto adesso (" + *inUso + ") lo salto e lo conto a parte.";
-    t += " Le cache di sistema chiuse a chiave sono in una voce a parte, perché servono la password.";
-    return t;
 }
 
 std::string titoloCacheDiSistema(std::string_view nomi) { return "Cache di sistema: " + nomeSenzaEquivoci(nomi) + " — serve la password"; }

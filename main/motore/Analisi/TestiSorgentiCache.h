@@ -46,7 +46,6 @@ std::string testoUltimoTest(std::int64_t giorni);
 std::string titoloCacheAppSparita(std::string_view nome);
 inline constexpr const char* spiegaCacheAppSparita = "L'app a cui apparteneva non è più installata.";
 inline constexpr const char* perdiCacheAppSparita = "Niente: nessuno la userà più.";
-inline constexpr const char* avvisoCacheIllegibili = "~/Library/Caches non si legge";
 
 // The caches apps keep outside their cache folder, and the small ones.
 std::string titoloAltreCacheDi(std::string_view app);
@@ -55,39 +54,13 @@ std::string perdiCacheAltrove(std::string_view app);
 std::string titoloCachePiccole(std::size_t app);
 inline constexpr const char* spiegaCachePiccole =
     "Cache minori (sotto i 100 MB ciascuna) di app chiuse o che non ci sono più, anche nei "
-    "contenitori e nella cartella di macOS.";
+    "contenitori.";
 inline constexpr const char* perdiCachePiccole = "Si ricreano da sole; nessun dato personale.";
 std::string titoloCachePiccoleAperte(std::size_t app);
 // `elenco`: the open apps' names, already joined.
 std::string spiegaCachePiccoleAperte(std::string_view elenco);
 inline constexpr const char* perdiCachePiccoleAperte = "Si ricreano da sole.";
 inline constexpr const char* bloccataAppAperte = "app aperte";
-
-// The services' caches.
-inline constexpr const char* titoloCacheAnalisiFoto = "Cache dell'analisi di Foto e dei video";
-inline constexpr const char* spiegaCacheAnalisiFoto =
-    "Quello che macOS ha imparato analizzando foto e video (volti, oggetti, ricordi).";
-inline constexpr const char* perdiCacheAnalisiFoto =
-    "Si ricrea, ma macOS deve rianalizzare tutta la libreria Foto: su librerie grandi sono ore "
-    "di lavoro e di batteria.";
-std::string titoloCacheServizi(std::size_t cartelle);
-inline constexpr const char* titoloCacheServiziAperte = "Cache dei servizi di macOS aperte adesso — le tolgo più tardi";
-inline constexpr const char* spiegaCacheServiziAperte =
-    "Pezzi delle cache di Apple che un servizio sta usando in questo momento (database aperti e i "
-    "loro -wal e -shm). Non li tocco mentre lavorano: li conto lo stesso.";
-inline constexpr const char* perdiNienteDiTuo = "Niente di tuo.";
-// `nominati`: the biggest services, each a name and its size already written
-// out; `inUso`: the size kept open by a service, when worth naming.
-std::string spiegaCacheServizi(const std::vector<std::string>& nominati, const std::optional<std::string>& inUso);
-// Names of the services, after the part of their folder's name that tells them.
-inline constexpr const char* servizioAnalisiFotoVideo = "analisi di foto e video";
-inline constexpr const char* servizioAnalisiFoto = "analisi delle foto";
-inline constexpr const char* servizioLibreriaFoto = "libreria Foto";
-inline constexpr const char* servizioSfondi = "sfondi";
-inline constexpr const char* servizioMappe = "mappe";
-inline constexpr const char* servizioIPhoneCollegati = "iPhone collegati";
-inline constexpr const char* servizioAiuto = "Aiuto di macOS";
-inline constexpr const char* servizioModelliAI = "modelli di intelligenza artificiale";
 
 // The system's caches that only the administrator opens.
 inline constexpr const char* cacheSimboliCrash = "simboli per i resoconti dei crash";
@@ -103,7 +76,7 @@ std::string testoUltimaPuliziaCacheDiSistema(std::string_view giorno, std::strin
 // Compilers' and temporary folders.
 inline constexpr const char* titoloModuliCompilati = "Moduli già compilati di clang e Swift";
 inline constexpr const char* spiegaModuliCompilati =
-    "Copie dei moduli che i compilatori preparano per compilare più in fretta (Xcode, Swift, clang).";
+    "Copie dei moduli che i compilatori preparano per compilare più in fretta (clang, Swift).";
 inline constexpr const char* perdiModuliCompilati =
     "Niente: si ricreano alla prossima compilazione, che dura un po' di più. Se in quel momento "
     "qualcosa si sta compilando, la salto.";
@@ -132,7 +105,6 @@ inline constexpr const char* spiegaMediaCacheAdobe =
     "File che Premiere e After Effects creano per lavorare più svelti: audio convertito e forme d'onda.";
 inline constexpr const char* perdiMediaCacheAdobe =
     "Si ricreano da soli riaprendo i progetti; la prima volta ci mettono un po' di più.";
-inline constexpr const char* avvisoSupportoAppIllegibile = "~/Library/Application Support non si legge";
 
 // The developer tools' caches of the home.
 std::string titoloModelliInCache(std::string_view cartella);

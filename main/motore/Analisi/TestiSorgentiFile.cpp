@@ -11,10 +11,6 @@ std::string s(std::string_view v) { return std::string(v); }
 
 std::string titoloCestinoDisco(std::string_view disco) { return "Svuota il Cestino del disco «" + nomeSenzaEquivoci(disco) + "» "; }
 
-std::string titoloBackup(std::string_view dispositivo, const std::optional<std::string>& data) {
-    return "Backup di " + s(dispositivo) + " del " + (data ? *data : "data sconosciuta");
-}
-
 std::string titoloVersioniVecchie(std::size_t versioni, std::string_view cartella) {
     return conteggio(static_cast<std::int64_t>(versioni), "versione vecchia", "versioni vecchie") + " in " + s(cartella);
 }
@@ -87,10 +83,6 @@ std::string titoloDoppione(std::string_view tenuto, std::size_t copie) {
 std::string spiegaDoppioni(bool intera, std::string_view tenuto) {
     return std::string("File identici byte per byte") + (intera ? "" : " (controllo parziale)") + ". Tengo: " +
            s(tenuto) + ".";
-}
-
-std::string titoloChatLeggere(std::size_t chat) {
-    return (chat == 1 ? std::string("Un'altra chat") : "Altre " + std::to_string(chat) + " chat") + " (sotto i 300 MB)";
 }
 
 std::string testoContaFile(std::size_t file) { return std::to_string(file) + " file)"; }

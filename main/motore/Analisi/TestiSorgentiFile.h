@@ -1,7 +1,7 @@
 #pragma once
 // The titles and explanations of the sources of the person's own files and
-// leftovers (Trash, backups, Downloads, installers, duplicates,
-// photos, chats' media, logs, apps seldom used), kept together so that a
+// leftovers (Trash, Downloads, installers, duplicates,
+// photos, logs, apps seldom used), kept together so that a
 // wording change is made here once.
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +12,7 @@
 
 namespace velto {
 
-// The Trash and device backups.
+// The Trash.
 inline constexpr const char* perdiCestino = "Non potrai più recuperare niente di quello che c'è dentro.";
 inline constexpr const char* titoloCestinoUtente = "Svuota il Cestino ";  // followed by "(<count>)"
 inline constexpr const char* spiegaCestinoUtente =
@@ -22,15 +22,6 @@ std::string titoloCestinoDisco(std::string_view disco);  // followed by "(<count
 inline constexpr const char* spiegaCestinoDisco =
     "Quello che hai buttato da quel disco: sta ancora sul disco finché il suo Cestino non si "
     "svuota.";
-inline constexpr const char* testoFotoEliminate =
-    "Foto tiene per 30 giorni le foto eliminate in «Eliminati di recente»: per liberare subito quello "
-    "spazio, svuotalo da Foto.";
-inline constexpr const char* gruppoBackupIPhone = "Backup dell'iPhone";
-inline constexpr const char* dispositivoSenzaNome = "un dispositivo";
-// `data`: the day of the backup already written out, or nothing when unknown.
-std::string titoloBackup(std::string_view dispositivo, const std::optional<std::string>& data);
-inline constexpr const char* perdiBackup =
-    "Se quel dispositivo si rompe, non potrai ripristinarlo da questa copia. Va nel Cestino.";
 
 // Installers and Downloads.
 // Packages (.deb, .rpm, .flatpak, .snap) and installers (.AppImage, .run); a
@@ -76,29 +67,6 @@ inline constexpr const char* perdiFotogrammi =
 std::string titoloDoppione(std::string_view tenuto, std::size_t copie);
 std::string spiegaDoppioni(bool intera, std::string_view tenuto);
 inline constexpr const char* perdiDoppioni = "Niente: resta una copia.";
-
-// The chats' media.
-inline constexpr const char* gruppoMediaWhatsApp = "Foto e video di WhatsApp";
-inline constexpr const char* perdiChatPesante =
-    "Vanno nel Cestino: finché non lo svuoti li recuperi. Poi in chat resta l'anteprima con la freccia per "
-    "riscaricarli. Quelli recenti tornano; quelli vecchi di mesi potrebbero non esserci più su WhatsApp, ma se li "
-    "hai sul telefono restano lì.";
-inline constexpr const char* titoloGruppoPerso = "Un gruppo che non trovo più";
-inline constexpr const char* titoloChatPersa = "Una chat che non trovo più";
-std::string titoloChatLeggere(std::size_t chat);
-inline constexpr const char* spiegaChatLeggere = "Foto, video e documenti delle chat più leggere. I messaggi restano.";
-inline constexpr const char* perdiChatLeggere =
-    "Vanno nel Cestino: finché non lo svuoti li recuperi. Poi in chat resta l'anteprima per riscaricarli, "
-    "finché ci sono su WhatsApp.";
-inline constexpr const char* gruppoMediaTelegram = "Foto e video di Telegram";
-inline constexpr const char* titoloMediaTelegram = "Media già visti in Telegram";
-inline constexpr const char* spiegaMediaTelegram =
-    "Foto, video e file delle chat che hai già aperto. Stanno tutti sul cloud di Telegram.";
-inline constexpr const char* perdiMediaTelegram =
-    "Niente: Telegram li riscarica quando riapri una chat. I messaggi restano.";
-inline constexpr const char* titoloTemporaneiTelegram = "File temporanei di Telegram";
-inline constexpr const char* spiegaTemporaneiTelegram =
-    "File di passaggio di Telegram (caricamenti e scaricamenti a metà).";
 
 // Logs and crash reports: each title is followed by the count of files.
 inline constexpr const char* inizioTitoloLogApp = "Log delle app di ieri e prima (";

@@ -27,10 +27,6 @@ RigheDatabase leggiCopiaDatabase(const std::string& database, const std::string&
 // Removes the private copies that a crashed run left behind (called at start).
 void spazzaCopiePrivate();
 
-// Chat identifier → display name, from WhatsApp's chat database and the
-// "LID.sqlite" beside it.
-std::map<std::string, std::string> nomiChatWhatsApp(const std::string& databaseChat);
-
 // 40 lowercase hexadecimal digits; with a limit, the digest covers whole
 // chunks up to the first that reaches it. Nothing when the file cannot be opened.
 std::optional<std::string> improntaSHA1(const std::string& percorso, std::optional<std::int64_t> limiteByte = {});

@@ -56,36 +56,4 @@ bool processoFiglio() {
     return valore;
 }
 
-std::vector<std::pair<std::string, std::string>> luoghiProtetti(const Luoghi& l) {
-    const auto inCasa = [&](std::string_view relativo) { return l.inCasa(relativo).string(); };
-    return {
-        {"Mail", inCasa("Library/Mail")},
-        {"Messaggi", inCasa("Library/Messages")},
-        {"Safari", inCasa("Library/Safari")},
-        {"Backup dell'iPhone", inCasa("Library/Application Support/MobileSync")},
-        {"Cestino", l.cestino().string()},
-        {"Contenitori delle app (Telegram, WhatsApp…)", inCasa("Library/Group Containers")},
-        {"Dati delle altre app", inCasa("Library/Containers")},
-        {"Libreria Foto", inCasa("Pictures/Photos Library.photoslibrary")},
-    };
-}
-
-const std::vector<std::string>& altreCartelleProtette() {
-    static const std::vector<std::string> cartelle{
-        "/Daemon Containers", "/Accounts", "/Cookies", "/HomeKit", "/Suggestions",
-        "/Application Support/com.apple.TCC", "/Application Support/AddressBook",
-        "/Application Support/CallHistoryDB", "/Application Support/Knowledge", "/Application Support/FileProvider",
-        "/Biome", "/IdentityServices", "/Metadata/CoreSpotlight", "/PersonalizationPortrait", "/Sharing",
-        "/Calendars", "/Reminders", "/Safari", "/Autosave Information", "/Mobile Documents"};
-    return cartelle;
-}
-
-std::set<std::string> cartelleProtetteDi(const Luoghi& l) {
-    std::set<std::string> cartelle;
-    for (auto& [etichetta, percorso] : luoghiProtetti(l)) cartelle.insert(std::move(percorso));
-    const std::string libreria = l.inCasa("Library").string();
-    for (const auto& c : altreCartelleProtette()) cartelle.insert(libreria + c);
-    return cartelle;
-}
-
 }  // namespace velto

@@ -27,14 +27,6 @@ const std::set<std::string>& gruppiSicuri();
 // True when this process runs as the analysis child ("--analisi-figlio").
 bool processoFiglio();
 
-// (label, absolute path) of the eight protected places of `l`, in order; the
-// Trash is the user's own (freedesktop) one.
-std::vector<std::pair<std::string, std::string>> luoghiProtetti(const Luoghi& l);
-// The further protected folders, under the home's Library.
-const std::vector<std::string>& altreCartelleProtette();
-// The paths of both lists (27 distinct folders).
-std::set<std::string> cartelleProtetteDi(const Luoghi& l);
-
 // Off for the whole process in the child, for the calling thread elsewhere:
 // a read of a file whose content lives only in the cloud must not fetch it.
 // Linux fetches nothing on read, so there is nothing to switch.

@@ -35,12 +35,9 @@ struct Registratore {
         tabella.guardaLog = nota("log");
         tabella.guardaAvanziInstallazioni = nota("avanzi");
         tabella.guardaCestiniEBackup = nota("cestini");
-        tabella.guardaChat = nota("chat");
-        tabella.guardaICloud = nota("icloud");
         tabella.guardaAppInutilizzate = nota("appInutilizzate");
         tabella.guardaCacheCompilatori = nota("compilatori");
         tabella.guardaAppClaude = nota("claude");
-        tabella.guardaXcode = nota("xcode");
         tabella.guardaCacheStrumenti = nota("strumenti");
         tabella.guardaFileGrandi = [this](TabelleCorsa&, const RisultatoFileUtente&) { chiamate.push_back("fileGrandi"); };
         tabella.giraFileUtente = [this](TabelleCorsa&, const Avanzamento& a) {
@@ -61,8 +58,7 @@ protected:
 
 TEST_F(AnalisiProfondaTest, sorgentiInOrdinePerGrado) {
     const std::vector<std::string> tutte{"cacheUtente", "supportoApp", "contenitori", "compilatori", "cacheServizi",
-                                         "cacheDiSistema", "claude", "log", "avanzi", "xcode", "cestini", "chat",
-                                         "icloud", "strumenti", "fileUtente", "appInutilizzate"};
+                                         "cacheDiSistema", "claude", "log", "avanzi", "cestini", "strumenti", "fileUtente", "appInutilizzate"};
     Registratore intermedio;
     std::vector<double> frazioni;
     const auto r = AnalisiProfonda(GradoControllo::intermedio, intermedio.tabella)
@@ -84,7 +80,7 @@ TEST_F(AnalisiProfondaTest, sorgentiInOrdinePerGrado) {
     const auto l = AnalisiProfonda(GradoControllo::leggero, leggero.tabella).analizza([](const std::string&, double) {});
     EXPECT_EQ(leggero.chiamate,
               (std::vector<std::string>{"cacheUtente", "contenitori", "compilatori", "cacheServizi", "cacheDiSistema",
-                                        "claude", "log", "avanzi", "xcode", "cestini"}));
+                                        "claude", "log", "avanzi", "cestini"}));
     EXPECT_TRUE(l.misure.empty());
     EXPECT_TRUE(l.grandi.empty());
     EXPECT_EQ(l.grado, "leggero");
@@ -175,11 +171,11 @@ TEST_F(AnalisiProfondaTest, gruppiDiMisuraEAltriUtenti) {
     }
     EXPECT_EQ(nomi, (std::vector<std::string>{"Libreria utente", "Applicazioni", "Homebrew", "Libreria di sistema",
                                               "Cartelle nascoste nella home", "File di sistema", "Altri utenti",
-                                              "Libreria Foto", "File personali", "Cestino"}));
+                                              "Foto e Musica", "File personali", "Cestino"}));
     EXPECT_GE(byte["File di sistema"], 32 * 1024);
     EXPECT_LT(byte["File di sistema"], 64 * 1024) << "only the folder its row opens";
     EXPECT_GE(byte["Altri utenti"], (64 + 16) * 1024);
-    EXPECT_GE(byte["Libreria Foto"], 8192);
+    EXPECT_GE(byte["Foto e Musica"], 8192);
     EXPECT_GE(byte["Cestino"], 128 * 1024) << "the user's own Trash, in ~/.local/share";
     EXPECT_GE(byte["Cartelle nascoste nella home"], 4096);
     // .config, its file, .local and .local/share: neither the link nor the Trash.
@@ -191,10 +187,6 @@ TEST_F(AnalisiProfondaTest, gruppiDiMisuraEAltriUtenti) {
     EXPECT_TRUE(r.nonVisibili.empty());
     EXPECT_TRUE(cartelleRiservate()->empty());
 
-    scriviFile(casa() + "/Music/Musica.musiclibrary/x", "m");
-    const auto due = AnalisiProfonda(GradoControllo::intermedio, SorgentiAnalisi{}).analizza([](const std::string&, double) {});
-    EXPECT_NE(std::find_if(due.misure.begin(), due.misure.end(), [](const Misura& m) { return m.nome == "Foto e Musica"; }),
-              due.misure.end());
 }
 
 // A byte is in one row only, and "File personali" opens to what it counts:
@@ -229,23 +221,6 @@ TEST_F(AnalisiProfondaTest, filePersonaliApreCiòCheConta) {
     std::sort(nomi.begin(), nomi.end());
     EXPECT_EQ(nomi, (std::vector<std::string>{"Documenti", "File sciolti", "Video"}));
     EXPECT_EQ(somma, byte["File personali"]);
-}
-
-TEST(CartelleProtette, ventisetteCartelle) {
-    Luoghi l;
-    l.casa = "/casa";
-    auto c = cartelleProtetteDi(l);
-    EXPECT_EQ(c.size(), 27u);
-    EXPECT_TRUE(c.contains("/casa/Library/Safari"));
-    EXPECT_TRUE(c.contains("/casa/.local/share/Trash"));
-    EXPECT_TRUE(c.contains("/casa/Library/Mobile Documents"));
-    EXPECT_EQ(luoghiProtetti(l).front().first, "Mail");
-    EXPECT_EQ(luoghiProtetti(l).size(), 8u);
-    // The Trash follows the data folder, wherever $XDG_DATA_HOME puts it.
-    l.datiUtente = "/dati";
-    c = cartelleProtetteDi(l);
-    EXPECT_TRUE(c.contains("/dati/Trash"));
-    EXPECT_FALSE(c.contains("/casa/.local/share/Trash"));
 }
 
 }  // namespace
@@ -323,7 +298,9 @@ TEST_F(AnalisiProfondaTest, leSorgentiVedonoLeAppDiVoceAperte) {
 namespace velto::prova {
 namespace {
 
-TEST(AccessoCompleto, senzaAccessoLeCartelleProtetteRestanoChiuse) {
+// A Library folder of the other system's that refuses to open keeps nothing
+// else from the run: no folder is held back, no place is named as unseen.
+TEST(AccessoCompleto, UnaLibreriaChiusaNonTogliePostiAllAnalisi) {
     if (::geteuid() != 0) GTEST_SKIP() << "serve root per cambiare utente";
     LuoghiDiProva luoghi;
     const std::string casa = luoghi.casa().string();
@@ -337,17 +314,10 @@ TEST(AccessoCompleto, senzaAccessoLeCartelleProtetteRestanoChiuse) {
                                             std::filesystem::perms::others_exec);
     EXPECT_TRUE(comeNessuno([] {
         SorgentiAnalisi tabella;
-        bool riservate = false;
-        tabella.guardaLog = [&](TabelleCorsa& a) {
-            const auto r = cartelleRiservate();
-            riservate = r->size() == 27 && r->contains(a.contesto.casa + "/Library/Mail") &&
-                        !pesaPercorso(a.contesto.casa + "/Library/Mail");
-        };
+        bool riservate = true;
+        tabella.guardaLog = [&](TabelleCorsa&) { riservate = !cartelleRiservate()->empty(); };
         const auto r = AnalisiProfonda(GradoControllo::leggero, tabella).analizza([](const std::string&, double) {});
-        const bool giusto = riservate && !r.accessoCompleto && r.nonVisibili.size() == 8 &&
-                            r.nonVisibili.front() == "Mail" && r.nonVisibili.back() == "Libreria Foto" &&
-                            cartelleRiservate()->empty();
-        return giusto;
+        return !riservate && r.accessoCompleto && r.nonVisibili.empty();
     }));
 }
 
@@ -358,34 +328,22 @@ namespace velto::prova {
 namespace {
 
 // The other system's backup tool is never asked for its snapshots, even where
-// a program of its name lies under the root: no such snapshot is kept here.
-TEST(AvvisiDelDriver, versioniDeiDocumentiESenzaIstantanee) {
+// a program of its name lies under the root: no such snapshot is kept here;
+// and its folder of old document versions, were one there, is no note.
+TEST(AvvisiDelDriver, NeVersioniDeiDocumentiNeIstantanee) {
     LuoghiDiProva luoghi;
     std::filesystem::create_directories(luoghi.radice() / ".DocumentRevisions-V100");
     scriviStrumentoFinto(luoghi.radice() / "usr/bin/tmutil",
                          "echo 'Snapshots for disk /:'\necho com.apple.TimeMachine.2026-01-01-101010.local\n");
-    auto avvisiDi = [](GradoControllo grado) {
-        const AnalisiSpazio a = AnalisiProfonda(grado, SorgentiAnalisi{}).analizza([](const std::string&, double) {});
-        EXPECT_EQ(a.istantanee, 0);
-        return a.avvisi;
-    };
-    const std::string coda =
-        ": macOS tiene le versioni vecchie dei documenti (Pages, Keynote, Numbers, TextEdit…) in una cartella di "
-        "sistema. Velto non le tocca: si guardano e si tolgono da ogni documento, in File › Ripristina › Sfoglia "
-        "tutte le versioni.";
-
-    // The helper is not usable: the warning has no size.
-    EXPECT_EQ(avvisiDi(GradoControllo::profondo), (std::vector<std::string>{"Versioni dei documenti" + coda}));
-    EXPECT_EQ(avvisiDi(GradoControllo::intermedio), std::vector<std::string>{});
-
     impostaAiutantePesi({[] { return true; }, [](std::vector<std::int64_t>, double) {
                              return std::vector<std::int64_t>{-1, -1, -1, 5000000, -1, -1, -1};
                          }});
-    const auto conPeso = avvisiDi(GradoControllo::profondo);
+    for (const GradoControllo grado : {GradoControllo::intermedio, GradoControllo::profondo}) {
+        const AnalisiSpazio a = AnalisiProfonda(grado, SorgentiAnalisi{}).analizza([](const std::string&, double) {});
+        EXPECT_EQ(a.istantanee, 0);
+        EXPECT_EQ(a.avvisi, std::vector<std::string>{});
+    }
     impostaAiutantePesi({[] { return false; }, [](std::vector<std::int64_t> p, double) { return p; }});
-    ASSERT_EQ(conPeso.size(), 1u);
-    EXPECT_TRUE(conPeso[0].starts_with("Versioni dei documenti (5")) << conPeso[0];
-    EXPECT_TRUE(conPeso[0].ends_with(coda));
 }
 
 }  // namespace

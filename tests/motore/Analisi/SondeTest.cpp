@@ -114,27 +114,6 @@ TEST_F(Sonde, ProgrammiAttivi) {
     EXPECT_EQ(primoProgrammaAttivo({"DormeVelto"}), "DormeVelto");
 }
 
-TEST(SondeAccesso, AccessoCompleto) {
-    LuoghiDiProva luoghi;
-    EXPECT_TRUE(haAccessoCompleto());
-    fs::create_directories(luoghi.casa() / "Library/Mail");
-    EXPECT_TRUE(haAccessoCompleto());
-    fs::permissions(luoghi.casa() / "Library/Mail", fs::perms::none);
-    for (fs::path p = luoghi.casa() / "Library"; p != p.root_path(); p = p.parent_path())
-        fs::permissions(p, fs::perms::others_exec, fs::perm_options::add);
-    // The refusal is seen by an ordinary user only: ask from a child that is one.
-    const pid_t figlio = fork();
-    ASSERT_GE(figlio, 0);
-    if (figlio == 0) {
-        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
-        _exit(haAccessoCompleto() ? 1 : 0);
-    }
-    int stato = 0;
-    waitpid(figlio, &stato, 0);
-    ASSERT_TRUE(WIFEXITED(stato));
-    EXPECT_EQ(WEXITSTATUS(stato), 0);
-}
-
 TEST(SondeVolume, Volume) {
     LuoghiDiProva luoghi;
     EXPECT_FALSE(spazioUsatoVolume("/"));

@@ -141,15 +141,6 @@ TEST(StrumentiFile, GiorniDa) {
     impostaOrologio(std::make_shared<OrologioDiSistema>());
 }
 
-TEST(StrumentiFile, LuogoICloud) {
-    const std::string r = "/Users/u/Library/Mobile Documents";
-    EXPECT_EQ(luogoICloud(r + "/com~apple~CloudDocs/nota.txt", r), "iCloud Drive");
-    EXPECT_EQ(luogoICloud(r + "/com~apple~CloudDocs/Lavoro/a/b.pdf", r), "Lavoro");
-    EXPECT_EQ(luogoICloud(r + "/iCloud~com~apple~Pages/Documents/x.pages", r), "Pages");
-    EXPECT_EQ(luogoICloud(r, r), "iCloud Drive");
-    EXPECT_EQ(luogoICloud("/altrove/x", r), "iCloud Drive");
-}
-
 TEST(StrumentiFile, NomiTuttiCorrispondono) {
     const std::regex ric("^IMG_\\d+");
     EXPECT_TRUE(nomiTuttiCorrispondono({}, ric));

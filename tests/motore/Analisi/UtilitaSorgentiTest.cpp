@@ -11,7 +11,6 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include "motore/Analisi/ElementoICloud.h"
 #include "motore/Formato/CifreEsadecimali.h"
 #include "piattaforma/CartellaPrivata.h"
 #include "supporto/Fixture.h"
@@ -124,26 +123,6 @@ TEST(LeggiCopiaDatabase, CartellaPrivataChiusaERimossa) {
     EXPECT_TRUE(fs::exists(luoghi.luoghi().cacheApp() / "altro"));
 }
 
-TEST(LeggiCopiaDatabase, NomiChatWhatsApp) {
-    LuoghiDiProva luoghi;
-    {
-        Database chat(luoghi.casa() / "ChatStorage.sqlite");
-        chat.esegui("CREATE TABLE ZWACHATSESSION(ZCONTACTJID TEXT, ZPARTNERNAME TEXT);"
-                    "INSERT INTO ZWACHATSESSION VALUES('39333@s.whatsapp.net','Anna'),('39444@s.whatsapp.net',''),"
-                    "('gruppo@g.us','Calcetto'),('555@lid','Già noto');");
-        Database lid(luoghi.casa() / "LID.sqlite");
-        lid.esegui("CREATE TABLE ZWAPHONENUMBERLIDPAIR(ZLID TEXT, ZPHONENUMBER TEXT);"
-                   "INSERT INTO ZWAPHONENUMBERLIDPAIR VALUES('111','39333'),('555','39333@s.whatsapp.net');"
-                   "CREATE TABLE ZWALIDPROPERTIES(ZLID TEXT, ZDISPLAYNAME TEXT);"
-                   "INSERT INTO ZWALIDPROPERTIES VALUES('111@lid','Non usato'),('222','Bruno'),('333','');");
-    }
-    const std::map<std::string, std::string> attesi{{"39333@s.whatsapp.net", "Anna"}, {"gruppo@g.us", "Calcetto"},
-                                                    {"555@lid", "Già noto"},            {"111@lid", "Anna"},
-                                                    {"222@lid", "Bruno"}};
-    EXPECT_EQ(nomiChatWhatsApp((luoghi.casa() / "ChatStorage.sqlite").string()), attesi);
-    EXPECT_TRUE(nomiChatWhatsApp((luoghi.casa() / "manca/ChatStorage.sqlite").string()).empty());
-}
-
 TEST(ImprontaSHA1, PezziELimite) {
     CartellaTemporanea t;
     scriviFile(t / "vuoto", "");
@@ -208,43 +187,6 @@ TEST(NomiFile, CartellaSviluppatoreXcode) {
     EXPECT_EQ(cartellaSviluppatoreXcode(), (app / "Xcode-beta.app/Contents/Developer").string());
     scriviStrumentoFinto(app / "Xcode.app/Contents/Developer/usr/bin/simctl", "exit 0");
     EXPECT_EQ(cartellaSviluppatoreXcode(), (app / "Xcode.app/Contents/Developer").string());
-}
-
-TEST(ElementoICloud, FilePacchettiEProtetti) {
-    LuoghiDiProva luoghi;
-    const std::string radice = (luoghi.casa() / "Library/Mobile Documents").string();
-    const std::string drive = radice + "/com~apple~CloudDocs";
-    const double limite = 1700000000;
-    TabellaICloud gruppi;
-    using G = VoceAlberoICloud::Genere;
-    auto file = [&](const std::string& p, std::int64_t byte, std::int64_t quando, bool senzaDati = false) {
-        return valutaElementoICloud({p, G::file, true, byte, quando, senzaDati}, gruppi, radice, limite);
-    };
-    EXPECT_TRUE(file(drive + "/Lavoro/piccolo.pdf", 900 * 1024, 1600000000));
-    EXPECT_TRUE(file(drive + "/Lavoro/recente.pdf", 5 << 20, 1700000000));
-    EXPECT_TRUE(file(drive + "/Lavoro/evaso.mov", 50 << 20, 1600000000, true));
-    EXPECT_TRUE(file(drive + "/Lavoro/vecchio.mov", 5 << 20, 1600000000));
-    EXPECT_TRUE(file(drive + "/Lavoro/b/altro.mov", 3 << 20, 1650000000));
-    EXPECT_TRUE(file(drive + "/x/Foto.photoslibrary/f.jpg", 5 << 20, 1600000000));
-    EXPECT_TRUE(valutaElementoICloud({drive + "/senza", G::file, false}, gruppi, radice, limite));
-    ASSERT_EQ(gruppi.size(), 1u);
-    EXPECT_EQ(gruppi["Lavoro"], (GruppoICloud{8 << 20, {drive + "/Lavoro/vecchio.mov", drive + "/Lavoro/b/altro.mov"},
-                                              1650000000}));
-
-    // A package is judged as one item and never descended.
-    const fs::path pacchetto = fs::path(radice) / "iCloud~com~apple~Pages/Documents/Relazione.pages";
-    scriviFile(pacchetto / "Index/Document.iwa", std::string(5 << 20, 'p'));
-    for (const fs::path& p : {pacchetto / "Index/Document.iwa", pacchetto / "Index", pacchetto}) {
-        timespec t[2] = {{1600000000, 0}, {1600000000, 0}};
-        utimensat(AT_FDCWD, p.c_str(), t, AT_SYMLINK_NOFOLLOW);
-    }
-    EXPECT_FALSE(valutaElementoICloud({pacchetto.string(), G::cartella, true}, gruppi, radice, limite));
-    ASSERT_TRUE(gruppi.count("Pages"));
-    EXPECT_EQ(gruppi["Pages"].percorsi, std::vector<std::string>{pacchetto.string()});
-    EXPECT_GE(gruppi["Pages"].byte, 5 << 20);
-
-    EXPECT_TRUE(valutaElementoICloud({drive + "/Lavoro", G::cartella, true}, gruppi, radice, limite));
-    EXPECT_FALSE(valutaElementoICloud({drive + "/Foto.photoslibrary", G::cartella, true}, gruppi, radice, limite));
 }
 
 }  // namespace

@@ -105,53 +105,6 @@ void vociSparse(CacheViste& viste, VociDellaCorsa& voci, const std::vector<std::
                          p.byte, spiegaCachePiccole, perdiCachePiccole, true, dataDi(viste.sparse)));
 }
 
-void vociFoto(CacheViste& viste, VociDellaCorsa& voci, const std::vector<std::string>& aperti) {
-    std::vector<CacheTrovata> foto;
-    std::erase_if(viste.servizi, [&](const CacheTrovata& c) {
-        if (!contieneUno(minuscolo(c.percorso), marcatoriFoto())) return false;
-        foto.push_back(c);
-        return true;
-    });
-    if (foto.empty()) return;
-    auto p = pulibile(foto, aperti);
-    voci.aggiungi(cache(gruppoCacheDiSistema, titoloCacheAnalisiFoto, std::move(p.parti.libere), p.byte,
-                         spiegaCacheAnalisiFoto, perdiCacheAnalisiFoto, false, dataDi(foto)));
-}
-
-// (name shown, bytes) of the known services among the entries, largest first.
-std::vector<std::pair<std::string, std::int64_t>> totaliServizi(const ContestoCorsa& corsa, CacheViste& viste) {
-    const std::string casa = minuscolo(corsa.casa);
-    std::vector<std::pair<std::string, std::int64_t>> totali;
-    for (const auto& c : viste.servizi) {
-        std::string chiave = minuscolo(c.percorso);
-        if (!casa.empty())
-            for (auto i = chiave.find(casa); i != std::string::npos; i = chiave.find(casa, i)) chiave.erase(i, casa.size());
-        for (const auto& [frammento, nome] : serviziNoti()) {
-            if (chiave.find(frammento) == std::string::npos) continue;
-            auto it = std::find_if(totali.begin(), totali.end(), [&](const auto& t) { return t.first == nome; });
-            if (it == totali.end()) totali.emplace_back(nome, c.byte);
-            else it->second += c.byte;
-            break;
-        }
-    }
-    std::stable_sort(totali.begin(), totali.end(), [](const auto& x, const auto& y) { return x.second > y.second; });
-    return totali;
-}
-
-void vociServizi(const ContestoCorsa& corsa, CacheViste& viste, VociDellaCorsa& voci, const std::vector<std::string>& aperti) {
-    if (viste.servizi.empty()) return;
-    auto p = pulibile(viste.servizi, aperti);
-    voci.aggiungi(cache(gruppoCacheDiSistema, titoloCacheServizi(viste.servizi.size()),
-                         std::move(p.parti.libere), p.byte, spiegazioneCacheServizi(totaliServizi(corsa, viste), p.parti.byteInUso),
-                         perdiCacheServizi,
-                         true, dataDi(viste.servizi)));
-    auto inUso = cache(gruppoCacheDiSistema, titoloCacheServiziAperte, std::move(p.parti.inUso), p.parti.byteInUso,
-                       spiegaCacheServiziAperte, perdiNienteDiTuo, false, std::nullopt);
-    inUso.esclusa = true;
-    inUso.bloccata = bloccataInUso;
-    voci.aggiungi(std::move(inUso));
-}
-
 void vociAperte(CacheViste& viste, VociDellaCorsa& voci) {
     if (viste.aperte.empty()) return;
     std::set<std::string> nomi;
@@ -174,17 +127,6 @@ void vociAperte(CacheViste& viste, VociDellaCorsa& voci) {
 
 }  // namespace
 
-std::string spiegazioneCacheServizi(const std::vector<std::pair<std::string, std::int64_t>>& totali,
-                                    std::int64_t byteInUso) {
-    std::vector<std::string> nominati;
-    for (std::size_t i = 0; i < totali.size() && i < limiti::serviziNominati; ++i)
-        if (totali[i].second >= limiti::sogliaServizioNominatoByte)
-            nominati.push_back(totali[i].first + " " + testoByte(totali[i].second));
-    return spiegaCacheServizi(nominati, byteInUso >= limiti::sogliaInUsoNominatoByte
-                                            ? std::optional(testoByte(byteInUso))
-                                            : std::nullopt);
-}
-
 void guardaCacheServizi(const ContestoCorsa& corsa, CacheViste& viste, VociDellaCorsa& voci) {
     if (viste.altrove.empty() && viste.sparse.empty() && viste.servizi.empty() && viste.aperte.empty()) return;
     std::vector<std::string> radici{corsa.casa + "/Library/", corsa.casa + "/.cache/"};
@@ -192,9 +134,9 @@ void guardaCacheServizi(const ContestoCorsa& corsa, CacheViste& viste, VociDella
     const auto aperti = fileApertiSotto(radici);
     vociAltrove(viste, voci);
     vociSparse(viste, voci, aperti);
-    vociFoto(viste, voci, aperti);
-    vociServizi(corsa, viste, voci, aperti);
     vociAperte(viste, voci);
+    // The other system's own services' caches, which no Linux program
+    // writes, are set apart from the apps' above and offered no more.
     viste.servizi.clear();
     viste.sparse.clear();
     viste.altrove.clear();

@@ -117,7 +117,7 @@ std::optional<Voce> misurata(Voce v) {
 void guardaCacheLibreria(const ContestoCorsa& corsa, const AppDellaCorsa& installate, CacheViste& cache,
                          VociDellaCorsa& voci) {
     const std::string cartella = corsa.casa + "/Library/Caches";
-    if (!cartellaDaGuardare(voci, cartella, avvisoCacheIllegibili)) return;
+    if (!cartellaDaGuardare(cartella)) return;
     auto nomi = elencaCartella(cartella);
     std::sort(nomi.begin(), nomi.end());
     for (const auto& nome : nomi) {

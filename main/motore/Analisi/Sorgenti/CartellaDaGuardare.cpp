@@ -3,27 +3,17 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "motore/Analisi/AnalisiProfondaInterna.h"
 #include "motore/Analisi/StrumentiFile.h"
 
 namespace velto {
 
-bool cartellaDaGuardare(VociDellaCorsa& voci, const std::string& cartella, const std::string& avviso) {
-    if (eRiservata(cartella)) {
-        voci.avvisa(avviso);
-        return false;
-    }
+bool cartellaDaGuardare(const std::string& cartella) {
+    if (eRiservata(cartella)) return false;
     const int fd = open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
-    if (fd >= 0) {
-        close(fd);
-        return true;
-    }
-    // A Linux home has no such folder until some program makes it: nothing to
-    // read is not a folder that cannot be read.
-    if (errno != ENOENT) voci.avvisa(avviso);
-    return false;
+    if (fd < 0) return false;
+    close(fd);
+    return true;
 }
 
 bool soloCartelleVere(const std::string& base, const std::vector<std::string>& parti) {

@@ -1,6 +1,5 @@
 #pragma once
-// The top folder of a source: whether it may be read, with the source's
-// warning in the analysis when it may not.
+// The top folder of a source: whether it may be read.
 #include <string>
 #include <vector>
 #include "motore/Analisi/StatoCorsa.h"
@@ -8,10 +7,11 @@
 namespace velto {
 
 
-// True when the folder can be opened as a folder. A reserved folder, or one
-// that exists and refuses to open, adds `avviso` to the run's warnings; a
-// folder that does not exist is simply empty and warns of nothing.
-bool cartellaDaGuardare(VociDellaCorsa& voci, const std::string& cartella, const std::string& avviso);
+// True when the folder can be opened as a folder. The other system's Library
+// folders are read where some program made them in a home here, yet they are
+// no place this system's programs keep their data: one that is missing or
+// refuses to open is no fault to tell the person of, and warns of nothing.
+bool cartellaDaGuardare(const std::string& cartella);
 
 // True when `base` followed by each of `parti` in turn is a folder of its own
 // (no link): a path inside an app's container leads nowhere else.

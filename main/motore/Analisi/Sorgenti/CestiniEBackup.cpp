@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string_view>
@@ -13,16 +12,10 @@
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/Sonde.h"
 #include "motore/Analisi/Sorgenti/CacheDiSistema.h"
-#include "motore/Analisi/Sorgenti/LimitiSorgenti.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Analisi/TestiSorgentiFile.h"
-#include "motore/Formato/FormatoByte.h"
-#include "motore/Formato/FormatoData.h"
-#include "piattaforma/CartelleXdg.h"
-#include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
-#include "piattaforma/Minuscolo.h"
 #include "piattaforma/Montaggi.h"
 #include "piattaforma/QuestoProcesso.h"
 
@@ -112,60 +105,15 @@ void guardaCestiniDischi(VociDellaCorsa& voci) {
     }
 }
 
-void guardaFotoEliminate(VociDellaCorsa& voci) {
-    for (const auto& immagini : cartelleUtente(luoghi(), CartellaUtente::immagini))
-        for (const auto& nome : elencaCartella(immagini.string())) {
-            if (!minuscolo(nome).ends_with(".photoslibrary")) continue;
-            voci.avvisa(testoFotoEliminate);
-            return;
-        }
-}
-
-void guardaBackupDispositivi(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
-    const std::string backup = corsa.casa + "/Library/Application Support/MobileSync/Backup";
-    for (const auto& nome : elencaCartella(backup)) {
-        if (nome.starts_with(".")) continue;
-        const std::string cartella = backup + "/" + nome;
-        std::string dispositivo = dispositivoSenzaNome;
-        std::optional<Momento> data;
-        if (const auto info = leggiPlist(cartella + "/Info.plist")) {
-            if (const auto* d = std::get_if<MappaImpostazioni>(&info->valore)) {
-                if (auto it = d->find("Device Name"); it != d->end())
-                    if (const auto* t = std::get_if<std::string>(&it->second.valore)) dispositivo = *t;
-                if (auto it = d->find("Last Backup Date"); it != d->end())
-                    if (const auto* t = std::get_if<DataImpostazione>(&it->second.valore); t && std::fabs(t->secondi) < limiti::dataMassimaSecondi)
-                        data = Momento{t->secondi - Momento::differenza1970};
-            }
-        }
-        if (!data) data = dataModifica(cartella);
-        const auto peso = pesaPercorso(cartella);
-        Ritrovamento r;
-        r.grado = 3;
-        r.gruppo = gruppoBackupIPhone;
-        r.titolo = titoloBackup(dispositivo, data ? std::optional(dataEstesa(data->istante())) : std::nullopt);
-        r.percorsi = {cartella};
-        if (peso) r.byte = peso->liberabile;
-        r.spiegazione = notaCopiaDispositivo;
-        r.cosaPerdi = perdiBackup;
-        r.azione = VoceSpazio::Azione::cestino();
-        r.data = data;
-        voci.aggiungi(std::move(r));
-    }
-}
-
 }  // namespace
 
 std::string contaElementi(std::size_t quanti) {
     return quanti == 1 ? "1 elemento" : std::to_string(quanti) + " elementi";
 }
 
-void guardaCestiniEBackup(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
+void guardaCestiniEBackup(const ContestoCorsa&, VociDellaCorsa& voci) {
     guardaCestinoUtente(voci);
-    if (haAccessoCompleto()) {
-        guardaCestiniDischi(voci);
-        guardaFotoEliminate(voci);
-    }
-    guardaBackupDispositivi(corsa, voci);
+    if (haAccessoCompleto()) guardaCestiniDischi(voci);
 }
 
 }  // namespace velto

@@ -1,7 +1,7 @@
 #pragma once
-// What the user already threw away or keeps as a copy: the Trash of the user
-// and of the other local disks, the backups of phones and tablets, and a note
-// on deleted photos.
+// What the user already threw away: the Trash of the user and of the other
+// local disks. No phone keeps its backups on this computer, and no photo
+// library holds deleted photos of its own: nothing is looked for of either.
 #include <string>
 #include <vector>
 #include "motore/Analisi/StatoCorsa.h"

@@ -26,11 +26,10 @@ struct Compilazione {
     std::string_view etichetta;
 };
 
-constexpr std::array<Compilazione, 13> tabella{{
+constexpr std::array<Compilazione, 12> tabella{{
     {"node_modules", "package.json", etichettaLibrerieJavaScript},
     {"target", "Cargo.toml", etichettaCompilazioneRust},
     {".build", "Package.swift", etichettaCompilazioneSwift},
-    {"deriveddata", "", etichettaCompilazioneXcode},
     {".next", "package.json", etichettaCompilazioneNext},
     {".nuxt", "package.json", etichettaCompilazioneNuxt},
     {".svelte-kit", "package.json", etichettaCompilazioneSvelteKit},

@@ -22,12 +22,6 @@ inline constexpr std::int64_t sogliaCartellaSenzaAppByte = 104857600;
 inline constexpr std::int64_t sogliaCacheWebByte = 1048576;
 inline constexpr std::int64_t sogliaCacheWebTotaleByte = 20971520;
 
-// The explanation of macOS's service caches names at most this many services,
-// each above this size.
-inline constexpr std::size_t serviziNominati = 4;
-inline constexpr std::int64_t sogliaServizioNominatoByte = 5242880;
-// In-use bytes of the service caches worth a sentence.
-inline constexpr std::int64_t sogliaInUsoNominatoByte = 1048576;
 // Open apps named in the explanation of their small caches.
 inline constexpr std::size_t appAperteNominate = 5;
 

@@ -1,6 +1,6 @@
 #pragma once
-// The numbers of the sources of system caches, logs, leftovers, bins and
-// backups, chats, iCloud copies and unused apps, in one place.
+// The numbers of the sources of system caches, logs, leftovers, bins,
+// and unused apps, in one place.
 #include <cstdint>
 
 namespace velto::limiti {
@@ -19,15 +19,6 @@ inline constexpr double etaLogGiorni = 1;
 // Installation leftovers: old from 7 whole days; shared folders offered from 200 MiB.
 inline constexpr std::int64_t etaAvanziGiorni = 7;
 inline constexpr std::int64_t sogliaCondivisaByte = 209715200;
-
-// Chats: counted from 1 MiB, an item of their own from 300 MiB.
-inline constexpr std::int64_t sogliaChatMinimaByte = 1048576;
-inline constexpr std::int64_t sogliaChatPesanteByte = 314572800;
-
-// iCloud: untouched for two weeks; a group from 5 MiB; other clouds mentioned from 100 MiB.
-inline constexpr double dueSettimaneSecondi = 1209600;
-inline constexpr std::int64_t sogliaGruppoICloudByte = 5242880;
-inline constexpr std::int64_t sogliaNuvolaByte = 104857600;
 
 // Unused apps: no trace for 180 days, offered from 100 MiB.
 inline constexpr std::int64_t appInutilizzataGiorni = 180;

@@ -1,6 +1,6 @@
 #pragma once
-// The numbers of the sources of command-line tool data, of the Claude app's
-// data and of Xcode's data, in one place.
+// The numbers of the sources of command-line tool data and of the Claude
+// app's data, in one place.
 #include <cstddef>
 #include <cstdint>
 
@@ -19,16 +19,5 @@ inline constexpr int profonditaDataChat = 3;
 // A chat's short name and the names shown of its contents.
 inline constexpr std::size_t nomeBreveChatCaratteri = 10;
 inline constexpr std::size_t contenutoChatNomi = 4;
-
-// Xcode: a project built within 6 days is in use; device symbols are old from 90 days.
-inline constexpr std::int64_t progettoInUsoGiorni = 6;
-inline constexpr std::int64_t simboliVecchiGiorni = 90;
-inline constexpr int profonditaDataProgetto = 2;
-
-// Simulators: the tool gets 20 seconds per listing; a device is offered from 200 MiB.
-inline constexpr double attesaSimctlSecondi = 20;
-inline constexpr std::int64_t sogliaSimulatoreByte = 209715200;
-// A runtime's users named in its explanation.
-inline constexpr std::size_t utentiRuntimeNominati = 3;
 
 }  // namespace velto::limiti

@@ -155,7 +155,7 @@ void guardaCacheAdobe(const ContestoCorsa& corsa, VociDellaCorsa& voci) {
 
 void guardaSupportoApp(const ContestoCorsa& corsa, const AppDellaCorsa& installate, VociDellaCorsa& voci) {
     const std::string cartella = corsa.casa + "/Library/Application Support";
-    if (!cartellaDaGuardare(voci, cartella, avvisoSupportoAppIllegibile)) return;
+    if (!cartellaDaGuardare(cartella)) return;
     guardaCacheAdobe(corsa, voci);
     auto nomi = elencaCartella(cartella);
     std::sort(nomi.begin(), nomi.end());

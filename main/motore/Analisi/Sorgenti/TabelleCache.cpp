@@ -33,27 +33,6 @@ const std::vector<std::string>& programmiAdobe() {
     return nomi;
 }
 
-const std::vector<std::string>& marcatoriFoto() {
-    static const std::vector<std::string> frammenti{"mediaanalysisd", "photoanalysisd", "photolibraryd",
-                                                    "com.apple.photos"};
-    return frammenti;
-}
-
-const std::vector<std::pair<std::string, std::string>>& serviziNoti() {
-    static const std::vector<std::pair<std::string, std::string>> servizi{
-        {"mediaanalysisd", servizioAnalisiFotoVideo},
-        {"photoanalysisd", servizioAnalisiFoto},
-        {"photolibraryd", servizioLibreriaFoto},
-        {"wallpaper", servizioSfondi},
-        {"geoservices", servizioMappe},
-        {"geod", servizioMappe},
-        {"coredevice", servizioIPhoneCollegati},
-        {"helpd", servizioAiuto},
-        {"e5rt", servizioModelliAI},
-    };
-    return servizi;
-}
-
 const std::vector<std::string>& compilatori() {
     static const std::vector<std::string> nomi{"swift-frontend", "swiftc", "swift-driver", "swift-build",
                                                "clang",          "clang++", "xcodebuild"};

@@ -15,10 +15,6 @@ const std::vector<std::string>& datiPreziosi();
 const std::vector<std::string>& cartelleMediaAdobe();
 // The Adobe programs that use the media cache (case-sensitive fragments of app names).
 const std::vector<std::string>& programmiAdobe();
-// Caches of the Photos analysis.
-const std::vector<std::string>& marcatoriFoto();
-// (fragment, name shown) of the services named in the service-cache item, in order.
-const std::vector<std::pair<std::string, std::string>>& serviziNoti();
 // The compilers that use the shared module cache.
 const std::vector<std::string>& compilatori();
 // Endings of live databases and locks.

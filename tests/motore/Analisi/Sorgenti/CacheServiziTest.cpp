@@ -50,7 +50,7 @@ TEST_F(CacheServizi, OgniTabellaLaSuaVoce) {
     const auto* altre = voce("Altre cache di Editor");
     ASSERT_NE(altre, nullptr) << titoli();
     EXPECT_EQ(altre->spiegazione,
-              "Cache di Editor fuori dalla cartella Cache: nel suo contenitore o nella cartella di macOS.");
+              "Cache di Editor fuori dalla cartella Cache: nel suo contenitore.");
     EXPECT_EQ(altre->percorsi, (std::vector<std::string>{contenitore + "/pagine", altra}));
     EXPECT_TRUE(altre->appChiusa);
     EXPECT_EQ(altre->data, Momento{1000});
@@ -61,22 +61,9 @@ TEST_F(CacheServizi, OgniTabellaLaSuaVoce) {
     EXPECT_EQ(sparse->percorsi.size(), 2u);   // the "-wal" one is in use by its name
     EXPECT_EQ(sparse->data, Momento{20});
 
-    const auto* foto = voce("Cache dell'analisi di Foto e dei video");
-    ASSERT_NE(foto, nullptr) << titoli();
-    EXPECT_FALSE(foto->consigliato);
-    EXPECT_EQ(foto->gruppo, "Cache di sistema");
-
-    const auto* servizi = voce("Cache dei servizi di macOS (3 cartelle)");
-    ASSERT_NE(servizi, nullptr) << titoli();
-    EXPECT_TRUE(servizi->spiegazione.starts_with("Cache dei servizi di Apple: mappe 8")) << servizi->spiegazione;
-    EXPECT_EQ(servizi->spiegazione.find("sfondi"), std::string::npos);
-    EXPECT_NE(servizi->spiegazione.find(" Quello che un servizio tiene aperto adesso ("), std::string::npos);
-    const auto* inUso = voce("Cache dei servizi di macOS aperte adesso — le tolgo più tardi");
-    ASSERT_NE(inUso, nullptr) << titoli();
-    EXPECT_TRUE(inUso->esclusa);
-    EXPECT_EQ(inUso->bloccata, "in uso");
-    EXPECT_FALSE(inUso->consigliato);
-    EXPECT_FALSE(inUso->data.has_value());
+    // The other system's services' caches are no item of their own, nor part of another.
+    for (const VoceSpazio& v : a->voci.elenco())
+        for (const auto& percorso : v.percorsi) EXPECT_EQ(percorso.find("com.apple"), std::string::npos) << v.titolo;
 
     const auto* aperte = voce("Cache piccole di 6 app aperte — le tolgo quando le chiudi");
     ASSERT_NE(aperte, nullptr) << titoli();
@@ -89,39 +76,26 @@ TEST_F(CacheServizi, OgniTabellaLaSuaVoce) {
     EXPECT_TRUE(a->cacheViste.sparse.empty());
     EXPECT_TRUE(a->cacheViste.servizi.empty());
     EXPECT_TRUE(a->cacheViste.aperte.empty());
+    EXPECT_EQ(a->voci.elenco().size(), 4u) << titoli();   // the one added first, and three
     const auto quante = a->voci.elenco().size();
     sorgentiAnalisi().guardaCacheServizi(*a);
     EXPECT_EQ(a->voci.elenco().size(), quante);
 }
 
+// A small cache with a file open is no part of the item: it is left to its
+// program, and its bytes are not counted as freed.
 TEST_F(CacheServizi, UnFileApertoEInUso) {
-    const std::string p = cartella("Library/Caches/com.apple.aperta", 3'000'000);
-    const std::string libera = cartella("Library/Caches/com.apple.chiusa", 3'000'000);
+    const std::string p = cartella("Library/Caches/aperta", 2'000'000);
+    const std::string libera = cartella("Library/Caches/chiusa", 2'000'000);
     const int fd = ::open((p + "/dati").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
-    a->cacheViste.servizi = {{p, 3'000'000, std::nullopt}, {libera, 3'000'000, std::nullopt}};
+    a->cacheViste.sparse = {{p, 2'000'000, std::nullopt}, {libera, 2'000'000, std::nullopt}};
     sorgentiAnalisi().guardaCacheServizi(*a);
     ::close(fd);
-    const auto* servizi = voce("Cache dei servizi di macOS (2 cartelle)");
-    ASSERT_NE(servizi, nullptr) << titoli();
-    EXPECT_EQ(servizi->percorsi, std::vector<std::string>{libera});
-    const auto* inUso = voce("Cache dei servizi di macOS aperte adesso — le tolgo più tardi");
-    ASSERT_NE(inUso, nullptr) << titoli();
-    EXPECT_EQ(inUso->percorsi, std::vector<std::string>{p});
-}
-
-TEST(SpiegazioneCacheServizi, Totali) {
-    const std::string coda = " Le cache di sistema chiuse a chiave sono in una voce a parte, perché servono la password.";
-    EXPECT_EQ(spiegazioneCacheServizi({}, 0), "Cache dei servizi di Apple." + coda);
-    EXPECT_EQ(spiegazioneCacheServizi({{"mappe", 900'000'000}, {"sfondi", 4'000'000}}, 0),
-              "Cache dei servizi di Apple: mappe 900 MB…" + coda);
-    EXPECT_EQ(spiegazioneCacheServizi({{"mappe", 5'242'879}}, 1'048'575), "Cache dei servizi di Apple." + coda);
-    EXPECT_EQ(spiegazioneCacheServizi({{"a", 6'000'000}, {"b", 6'000'000}, {"c", 6'000'000}, {"d", 6'000'000},
-                                       {"e", 6'000'000}},
-                                      2'000'000),
-              "Cache dei servizi di Apple: a 6 MB, b 6 MB, c 6 MB, d 6 MB… Quello che un servizio tiene aperto "
-              "adesso (2 MB) lo salto e lo conto a parte." +
-                  coda);
+    const auto* sparse = voce("Cache piccole di 2 app");
+    ASSERT_NE(sparse, nullptr) << titoli();
+    EXPECT_EQ(sparse->percorsi, std::vector<std::string>{libera});
+    EXPECT_LT(sparse->byte, 4'000'000);
 }
 
 }  // namespace

@@ -89,11 +89,12 @@ TEST_F(CacheUtente, AppAperteECacheSotto512KiB) {
     EXPECT_EQ(a->cacheViste.sparse[0].percorso, cache("due").string());
 }
 
+// The other system's cache folder that cannot be read is no fault of this
+// home to tell of: not a folder at all, reserved, or missing, it warns of nothing.
 TEST_F(CacheUtente, CartellaCheNonSiLegge) {
-    // Not a folder at all; reserved; missing (a home that never had one).
     scriviFile(casa() / "Library/Caches", "un file");
     sorgentiAnalisi().guardaCacheUtente(*a);
-    EXPECT_EQ(a->voci.avvisi(), std::vector<std::string>{"~/Library/Caches non si legge"});
+    EXPECT_TRUE(a->voci.avvisi().empty());
 
     fs::remove(casa() / "Library/Caches");
     metti("com.rimossa.x", 3'000'000);
@@ -101,7 +102,7 @@ TEST_F(CacheUtente, CartellaCheNonSiLegge) {
     a->voci = {};
     sorgentiAnalisi().guardaCacheUtente(*a);
     impostaCartelleRiservate({});
-    EXPECT_EQ(a->voci.avvisi(), std::vector<std::string>{"~/Library/Caches non si legge"});
+    EXPECT_TRUE(a->voci.avvisi().empty());
     EXPECT_TRUE(a->voci.elenco().empty());
 
     fs::remove_all(casa() / "Library/Caches");

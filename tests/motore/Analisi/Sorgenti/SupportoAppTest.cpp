@@ -59,7 +59,8 @@ TEST_F(SupportoApp, DatiDelleApp) {
 TEST_F(SupportoApp, CartellaCheNonSiLegge) {
     scriviFile(casa() / "Library/Application Support", "x");
     sorgentiAnalisi().guardaSupportoApp(*a);
-    EXPECT_EQ(a->voci.avvisi(), std::vector<std::string>{"~/Library/Application Support non si legge"});
+    EXPECT_TRUE(a->voci.avvisi().empty());
+    EXPECT_TRUE(a->voci.elenco().empty());
 }
 
 class CacheAdobe : public SupportoApp {
