@@ -66,7 +66,7 @@ RispostaAiutante Aiutante::svuotaCacheDiSistema(std::int64_t indice) {
         annota("NON svuotata " + *cartella + ": " + e.descrizione());
         return fallita(e.descrizione());
     }
-    annota("svuotata " + *cartella + ": " + std::to_string(r.byte) + " byte");
+    annotaFatto("svuotata " + *cartella + ": " + std::to_string(r.byte) + " byte");
     return r;
 }
 
@@ -91,7 +91,7 @@ RispostaAiutante Aiutante::cancellaRapporti(std::int64_t indice, const std::vect
             const std::int64_t byte = c_.file.rimuovi(
                 percorso, {.soloFile = true, .etaMinima = ListeAiutante::etaRapportiSecondi[k], .ancheRecenti = false});
             r.byte += byte;
-            annota("tolto " + nomeSenzaEquivoci(percorso) + ": " + std::to_string(byte) + " byte");
+            annotaFatto("tolto " + nomeSenzaEquivoci(percorso) + ": " + std::to_string(byte) + " byte");
         } catch (const ErroreAiutante& e) {
             const std::string motivo = e.tipo() == ErroreAiutante::Tipo::recente ? rapportoRecente(k, percorso) : e.descrizione();
             annota("NON tolto " + nomeSenzaEquivoci(percorso) + ": " + motivo);

@@ -31,6 +31,9 @@ struct NomiAiutante {
     static constexpr unsigned modoFileRegistro = 0644;
     // The log keeps its newest lines: past this it moves to "aiutante.log.1".
     static constexpr std::size_t massimoByteRegistro = 1024 * 1024;
+    // Beside the log, the history of what changed something, with its own rotation.
+    static constexpr std::string_view fileAzioni = "azioni.log";
+    static constexpr std::size_t massimoByteAzioni = 1024 * 1024;
 
     // Who may call: members of the administrators' group running the installed app.
     static constexpr std::string_view gruppoAmministratori = "sudo";

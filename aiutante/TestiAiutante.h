@@ -35,6 +35,10 @@ inline constexpr const char* cartellaSenzaImpronta =
 inline constexpr const char* nonIlFileAnalizzato =
     "al suo posto c'era altro da ciò che Velto aveva analizzato: è rimasto dov'era";
 
+// A request refused by its text alone, before anything is looked at.
+inline constexpr const char* richiestaTroppoLunga = "richiesta troppo lunga";
+inline constexpr const char* improntaNonValida = "impronta non valida";
+
 // Why a request was not done, as the helper's log says it (the person reads
 // Velto's own words for it).
 inline std::string_view motivoRifiutoNelRegistro(RifiutoAiutante rifiuto) {
@@ -52,6 +56,8 @@ inline std::string_view motivoRifiutoNelRegistro(RifiutoAiutante rifiuto) {
         case R::senzaPolkit: return "polkit non c'è";
         case R::senzaRisposta: return "polkit non ha risposto in tempo";
         case R::annullata: return "annullata mentre si chiedeva la password";
+        case R::lasciata: return "lasciata prima che si chiedesse la password";
+        case R::polkitFermato: return "polkit si è fermato prima di rispondere";
         case R::sconosciuto: break;
     }
     return "rifiutata";

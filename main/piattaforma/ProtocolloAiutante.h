@@ -111,6 +111,8 @@ enum class RifiutoAiutante {
     senzaPolkit,         // polkit is not there to ask
     senzaRisposta,       // polkit gave no answer in time
     annullata,           // the caller cancelled while the password was asked
+    lasciata,            // the caller went away before anyone was asked for the password
+    polkitFermato,       // polkit ended before it answered
     sconosciuto,
 };
 std::string_view nomeRifiuto(RifiutoAiutante rifiuto);

@@ -121,7 +121,11 @@ TEST(ProcessoAiutante, RispondeERegistraEdEsceDopoDieciSecondi) {
                          "polkit ha detto sì a mettiInQuarantena (com.zelk.velto.aiutante.quarantena) per l'utente " +
                              std::to_string(getuid()),
                          "in quarantena: /opt/riga⏎nuova → " + id,
-                         "NON in quarantena: fuori dalla lista: /home/x"}));
+                         "NON fatto mettiInQuarantena per l'utente " + std::to_string(getuid()) + " (processo " +
+                             std::to_string(getpid()) + "): fuori dalla lista: /home/x"}));
+    // The move is kept in the history of the actions too, which refusals never reach.
+    const std::string azioni = prova::leggiFile(radice / "var/log/velto/azioni.log");
+    EXPECT_TRUE(azioni.ends_with(" in quarantena: /opt/riga⏎nuova → " + id + "\n")) << azioni;
 
     EXPECT_EQ(attendiUscita(pid, 90s), 0);
     EXPECT_GE(secondiDa(ultimaChiamata), 9.5);

@@ -39,6 +39,8 @@ std::string motivoDelRifiuto(RifiutoAiutante rifiuto) {
             return "su questo computer non risponde polkit, il servizio che chiede la password di amministratore";
         case R::senzaRisposta: return "polkit non ha risposto in tempo alla richiesta della password";
         case R::annullata: return "annullata prima del sì del sistema: non è stato fatto niente";
+        case R::lasciata: return "lasciata prima che il sistema chiedesse la password: non è stato fatto niente";
+        case R::polkitFermato: return "polkit si è fermato prima di rispondere: non è stato fatto niente";
         case R::sconosciuto: break;
     }
     return "l'aiutante di sistema non l'ha fatto";

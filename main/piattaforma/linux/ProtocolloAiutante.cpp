@@ -29,7 +29,7 @@ constexpr std::array<DescrizioneMetodo, numeroMetodiAiutante> tabella{{
     {M::cestinaResto, "cestinaResto", A::testo, F::byteEdErrore},
 }};
 
-constexpr std::array<std::pair<RifiutoAiutante, std::string_view>, 12> nomiRifiuti{{
+constexpr std::array<std::pair<RifiutoAiutante, std::string_view>, 14> nomiRifiuti{{
     {RifiutoAiutante::nonAmministratore, "nonAmministratore"},
     {RifiutoAiutante::nonInstallata, "nonInstallata"},
     {RifiutoAiutante::altroSpazio, "altroSpazio"},
@@ -42,6 +42,8 @@ constexpr std::array<std::pair<RifiutoAiutante, std::string_view>, 12> nomiRifiu
     {RifiutoAiutante::senzaPolkit, "senzaPolkit"},
     {RifiutoAiutante::senzaRisposta, "senzaRisposta"},
     {RifiutoAiutante::annullata, "annullata"},
+    {RifiutoAiutante::lasciata, "lasciata"},
+    {RifiutoAiutante::polkitFermato, "polkitFermato"},
 }};
 
 constexpr char cifre[] = "0123456789abcdef";
