@@ -101,7 +101,7 @@ TEST(AscoltoAiutante, RispondeUnaVoltaPerChiamata) {
     EXPECT_EQ(versione.risposta->testo, "4");
     const auto pesi = prova::chiama(a.presa(), prova::richiesta(M::pesaSistema));
     ASSERT_TRUE(pesi.risposta);
-    EXPECT_EQ(pesi.risposta->pesi, std::vector<std::int64_t>(7, -1));
+    EXPECT_EQ(pesi.risposta->pesi, std::vector<std::int64_t>{});
     const auto indice = prova::chiama(a.presa(), prova::richiesta(M::svuotaCacheDiSistema, "", 3));
     ASSERT_TRUE(indice.risposta);
     EXPECT_EQ(indice.risposta->errore, "cache sconosciuta");
@@ -232,7 +232,6 @@ TEST(AscoltoAiutante, OgniRichiestaCheCambiaQualcosaAspettaIlSiDiPolkit) {
     const Caso casi[] = {
         {con(M::mettiInQuarantena, "/opt/bersaglio"), AzioniAiutante::quarantena},
         {con(M::rimettiDallaQuarantena, "1700000000-0000ABCD", "/opt/bersaglio"), AzioniAiutante::rimetti},
-        {con(M::svuotaCacheDiSistema, "", "", 1), AzioniAiutante::pulisci},
         {con(M::cancellaRapporti, "", "", 0), AzioniAiutante::pulisci},
         {con(M::togliResto, "/Applications/Vecchia.app"), AzioniAiutante::resti},
         {con(M::cestinaResto, "/Applications/Vecchia.app"), AzioniAiutante::resti},
@@ -275,7 +274,7 @@ TEST(AscoltoAiutante, CiòCheLeListeNonAmmettonoNonChiedeLaPassword) {
     for (const auto& r : {prova::richiesta(M::mettiInQuarantena, "/etc/passwd"),
                           prova::richiesta(M::togliResto, "/home/altro/file"),
                           prova::richiesta(M::spegniServizio, "--root=/"),
-                          prova::richiesta(M::svuotaCacheDiSistema, "", 9),
+                          prova::richiesta(M::svuotaCacheDiSistema, "", 0),
                           prova::richiesta(M::rifaiIndiceSpotlight), prova::richiesta(M::dimenticaPacchetto, "org.x.pkg")}) {
         const auto e = prova::chiama(a.presa(), r);
         ASSERT_TRUE(e.risposta) << descrizione(r.metodo).nome;

@@ -83,9 +83,8 @@ TEST(ProcessoAiutante, RispondeERegistraEdEsceDopoDieciSecondi) {
 
     const auto pesi = prova::chiama(presa, prova::richiesta(M::pesaSistema));
     ASSERT_TRUE(pesi.risposta);
-    ASSERT_EQ(pesi.risposta->pesi.size(), 7u);
-    for (const std::size_t i : {0, 1, 2, 4, 5, 6}) EXPECT_EQ(pesi.risposta->pesi[i], -1) << i;
-    EXPECT_GT(pesi.risposta->pesi[3], 5000);
+    // Nothing of the other system's folders is weighed here, whatever lies under the root.
+    EXPECT_EQ(pesi.risposta->pesi, std::vector<std::int64_t>{});
 
     const auto dentro = prova::chiama(presa, prova::richiesta(M::mettiInQuarantena, "/opt/riga\nnuova"));
     ASSERT_TRUE(dentro.risposta);
