@@ -2,7 +2,9 @@
 // The helper's listener: the socket systemd hands over, one call per
 // connection, each on a thread of its own, and the idle exit once no call has
 // been open for a while. The exit waits for every open call, never cuts one.
-// A call is served only on polkit's yes for its request (AzioniAiutante.h);
+// A caller the identity filter refuses has its no before anything it sends is
+// read. A call is served only on polkit's yes for its request
+// (AzioniAiutante.h), and before that yes only the request's text is judged;
 // while polkit asks the person for the password the caller is told so, and a
 // caller that shuts its side of the connection meanwhile cancels the question.
 #include <atomic>
