@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include "aiutante/NomiAiutante.h"
+#include "aiutante/TestiAiutante.h"
+#include "piattaforma/GestoreServizi.h"
 #include "piattaforma/ListeAiutante.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Testo.h"
@@ -63,6 +65,11 @@ RispostaAiutante Aiutante::rispondi(const RichiestaAiutante& r) {
     return ignoto;
 }
 
+void Aiutante::annotaFatto(const std::string& messaggio) const {
+    annota(messaggio);
+    if (c_.azioni) c_.azioni(messaggio);
+}
+
 namespace {
 
 template <typename Lista>
@@ -70,30 +77,63 @@ bool nellaLista(const Lista& lista, std::int64_t indice) {
     return indice >= 0 && static_cast<std::uint64_t>(indice) < lista.size();
 }
 
+// What Velto sends as the digest of what the person chose: nothing, 64 hex
+// digits, or a tree's digest ("albero:" and hex digits).
+bool improntaDiForma(const std::string& impronta) {
+    std::string_view cifre = impronta;
+    if (cifre.starts_with("albero:")) cifre.remove_prefix(7);
+    else if (cifre.empty()) return true;
+    return cifre.size() >= 64 && cifre.size() <= 128 &&
+           cifre.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// Nothing a request names by text is longer than a path the kernel takes.
+bool lunghezzaAmmessa(const std::string& testo) { return testo.size() <= NomiAiutante::massimoByteOriginale; }
+
+std::optional<RispostaAiutante> senza(std::optional<std::string> motivo) {
+    if (!motivo) return std::nullopt;
+    return RispostaAiutante::conErrore(std::move(motivo));
+}
+
 }  // namespace
 
-std::optional<RispostaAiutante> Aiutante::rifiutoPrima(const RichiestaAiutante& r) {
+std::optional<RispostaAiutante> Aiutante::rifiutoPrima(const RichiestaAiutante& r) const {
     using M = MetodoAiutante;
+    if (!lunghezzaAmmessa(r.testo) || !lunghezzaAmmessa(r.atteso)) return RispostaAiutante::conErrore(std::string(richiestaTroppoLunga));
     switch (r.metodo) {
-        case M::mettiInQuarantena: return rifiutoQuarantena(r.testo, r.atteso);
-        case M::togliResto: return rifiutoResto(r.testo, "NON tolto");
-        case M::cestinaResto: return rifiutoResto(r.testo, "NON nel Cestino");
+        case M::mettiInQuarantena:
+            if (!improntaDiForma(r.atteso)) return RispostaAiutante::conErrore(std::string(improntaNonValida));
+            return senza(formaQuarantena(r.testo));
+        case M::rimettiDallaQuarantena:
+            if ((!r.testo.empty() && !identificativoQuarantenaValido(r.testo)) || !dentroLeRadiciDellaQuarantena(r.atteso))
+                return RispostaAiutante::conErrore("scheda non valida: " +
+                                                   nomeSenzaEquivoci(r.testo.empty() ? r.atteso : r.testo));
+            return std::nullopt;
+        case M::togliResto:
+        case M::cestinaResto: return senza(formaResto(r.testo));
         case M::spegniServizio:
-        case M::accendiServizio: return rifiutoServizio(r.testo);
-        case M::fermaServizio: return rifiutoServizio(r.testo.ends_with(".service") ? r.testo : r.testo + ".service");
-        case M::svuotaCacheDNS: return rifiutoCacheDNS();
+        case M::accendiServizio:
+        case M::fermaServizio: {
+            const std::string unita =
+                r.metodo != M::fermaServizio || r.testo.ends_with(".service") ? r.testo : r.testo + ".service";
+            if (unitaDiForma(unita)) return std::nullopt;
+            return RispostaAiutante::conErrore("servizio non permesso: " + nomeSenzaEquivoci(unita));
+        }
         case M::svuotaCacheDiSistema:
             if (!nellaLista(ListeAiutante::cacheDiSistema, r.indice)) return RispostaAiutante::conErrore("cache sconosciuta");
             return std::nullopt;
         case M::cancellaRapporti:
             if (!nellaLista(ListeAiutante::cartelleRapporti, r.indice))
                 return RispostaAiutante::conErrore("cartella sconosciuta");
+            for (const auto& nome : r.nomi)
+                if (!lunghezzaAmmessa(nome)) return RispostaAiutante::conErrore(std::string(richiestaTroppoLunga));
             return std::nullopt;
-        // What nothing on this system can do is answered as it is, with nobody asked.
-        case M::cancellaResiduiInstallazione:
-        case M::rifaiIndiceSpotlight:
-        case M::dimenticaPacchetto: return rispondi(r);
-        case M::rimettiDallaQuarantena:
+        // What has no meaning on this system is refused by its name alone, with
+        // nobody asked and nothing looked at.
+        case M::cancellaResiduiInstallazione: return RispostaAiutante::conErrore(std::string(senzaResiduiInstallazione));
+        case M::rifaiIndiceSpotlight: return RispostaAiutante::conErrore(std::string(senzaIndiceDeiFile));
+        case M::dimenticaPacchetto: return RispostaAiutante::conErrore(std::string(senzaRicevute));
+        case M::svuotaCacheDNS:
         case M::leggiSistema:
         case M::versione:
         case M::pesaSistema: break;

@@ -27,6 +27,9 @@ struct ContestoAiutante {
     FileSicuri file;
     uid_t utente = 0;                 // the caller: its home, its Trash
     RegistroAiutante registro;
+    // Where what changed something is kept too (a move, a put-back, a removal,
+    // a switch): a log of its own, which no flood of refusals rolls over.
+    RegistroAiutante azioni;
     bool sistemaVero = true;          // acts on the running system (services, receipts, DNS, index)
     // The request came the password's way: an administrator typed the
     // password for this very request (pkexec's auth_admin), not polkit's kept yes.
@@ -81,10 +84,15 @@ public:
     // A service unit the helper may switch: a unit name by its shape, never
     // Apple's nor one the base system's packages install.
     bool unitaPermessa(const std::string& unita) const;
-    // Nothing when root would carry the request out, else its refusal (also
-    // logged): what the helper's lists never admit is refused before anyone is
-    // asked for a password. Each method checks again when it acts.
-    std::optional<RispostaAiutante> rifiutoPrima(const RichiestaAiutante& richiesta);
+    // Nothing when the request has a shape root would carry out, else its
+    // refusal (not logged: the caller of this logs it). Only the request's
+    // text is judged (absolute, in the lists by string, lengths bounded):
+    // nothing on the disk is looked at before polkit's yes, so the answer is
+    // the same whatever stands at a path. Each method checks the disk when it acts.
+    std::optional<RispostaAiutante> rifiutoPrima(const RichiestaAiutante& richiesta) const;
+    // The part of controllaQuarantena and controllaResto that reads only the text.
+    std::optional<std::string> formaQuarantena(const std::string& percorso) const;
+    std::optional<std::string> formaResto(const std::string& percorso) const;
 
 private:
     // The checks each method makes before it acts, with the refusal it answers.
@@ -96,10 +104,16 @@ private:
     bool presaInAscolto() const;
     std::string strumento(std::string_view percorsoMac) const;   // a tool's place under the root
     void annota(const std::string& messaggio) const;
+    // A line of something changed: in the log and in the kept history.
+    void annotaFatto(const std::string& messaggio) const;
     std::optional<std::string> leggiIdentificativoApp(const std::string& bundle) const;
 
     ContestoAiutante c_;
 };
+
+// A unit name the helper could switch, by its text alone: a service unit's
+// shape, never Apple's. What the name stands for on the disk is asked after.
+bool unitaDiForma(const std::string& unita);
 
 // A quarantine identifier: seconds since 1970, "-", 8 upper-case hex digits.
 std::string nuovoIdentificativoQuarantena();

@@ -15,7 +15,7 @@ namespace {
 template <typename Lista>
 std::optional<std::string> cartellaDellaLista(const Lista& lista, std::int64_t indice) {
     if (indice < 0 || static_cast<std::uint64_t>(indice) >= lista.size()) return std::nullopt;
-    return NomiAiutante::suQuestoSistema(lista[static_cast<std::size_t>(indice)]);
+    return std::string(lista[static_cast<std::size_t>(indice)]);
 }
 
 RispostaAiutante fallita(std::string testo) {
@@ -66,7 +66,7 @@ RispostaAiutante Aiutante::svuotaCacheDiSistema(std::int64_t indice) {
         annota("NON svuotata " + *cartella + ": " + e.descrizione());
         return fallita(e.descrizione());
     }
-    annota("svuotata " + *cartella + ": " + std::to_string(r.byte) + " byte");
+    annotaFatto("svuotata " + *cartella + ": " + std::to_string(r.byte) + " byte");
     return r;
 }
 
@@ -91,7 +91,7 @@ RispostaAiutante Aiutante::cancellaRapporti(std::int64_t indice, const std::vect
             const std::int64_t byte = c_.file.rimuovi(
                 percorso, {.soloFile = true, .etaMinima = ListeAiutante::etaRapportiSecondi[k], .ancheRecenti = false});
             r.byte += byte;
-            annota("tolto " + nomeSenzaEquivoci(percorso) + ": " + std::to_string(byte) + " byte");
+            annotaFatto("tolto " + nomeSenzaEquivoci(percorso) + ": " + std::to_string(byte) + " byte");
         } catch (const ErroreAiutante& e) {
             const std::string motivo = e.tipo() == ErroreAiutante::Tipo::recente ? rapportoRecente(k, percorso) : e.descrizione();
             annota("NON tolto " + nomeSenzaEquivoci(percorso) + ": " + motivo);
@@ -110,20 +110,16 @@ RispostaAiutante Aiutante::cancellaRapporti(std::int64_t indice, const std::vect
     return r;
 }
 
-RispostaAiutante Aiutante::cancellaResiduiInstallazione(std::int64_t indice) {
-    const auto cartella = cartellaDellaLista(ListeAiutante::residuiInstallazione, indice);
-    if (!cartella) return fallita("residuo sconosciuto");
-    // The list names another system's installer folders: a folder of such a
-    // name here is nobody's leftover, so root deletes nothing, and its answer
-    // names no folder the person could look for.
+RispostaAiutante Aiutante::cancellaResiduiInstallazione(std::int64_t) {
+    // Installer leftovers of that kind are another system's: root's list
+    // names none here, and its answer names no folder the person could look for.
     annota("NON tolti i resti d'installazione: " + std::string(senzaResiduiInstallazione));
     return fallita(senzaResiduiInstallazione);
 }
 
 RispostaAiutante Aiutante::pesaSistema() {
     RispostaAiutante r;
-    for (const auto cartella : ListeAiutante::cartelleDaPesare)
-        r.pesi.push_back(c_.file.peso(NomiAiutante::suQuestoSistema(cartella)));
+    for (const auto cartella : ListeAiutante::cartelleDaPesare) r.pesi.push_back(c_.file.peso(std::string(cartella)));
     return r;
 }
 

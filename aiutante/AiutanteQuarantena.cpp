@@ -133,7 +133,7 @@ bool identificativoQuarantenaValido(const std::string& id) {
     return true;
 }
 
-std::optional<std::string> Aiutante::controllaQuarantena(const std::string& percorso) const {
+std::optional<std::string> Aiutante::formaQuarantena(const std::string& percorso) const {
     const std::string scritto = nomeSenzaEquivoci(percorso);
     if (!dentroLeRadiciQuarantena(percorso)) return "fuori dalla lista: " + scritto;
     std::vector<std::string> parti;
@@ -146,6 +146,13 @@ std::optional<std::string> Aiutante::controllaQuarantena(const std::string& perc
         return "fa parte del sistema, che Velto non mette in quarantena: " + scritto;
     if (dentroDellAlbero(parti, NomiAiutante::installazione))
         return "fa parte di Velto stessa, che non va in quarantena: " + scritto;
+    return std::nullopt;
+}
+
+std::optional<std::string> Aiutante::controllaQuarantena(const std::string& percorso) const {
+    if (auto motivo = formaQuarantena(percorso)) return motivo;
+    const std::string scritto = nomeSenzaEquivoci(percorso);
+    const auto parti = FileSicuri::componenti(percorso);
     EsameVoce esame;
     try {
         esame = c_.file.esamina(percorso);
@@ -226,7 +233,7 @@ RispostaAiutante Aiutante::mettiInQuarantena(const std::string& percorso, const 
         annota(rigaNonFatto("NON in quarantena", percorso, e.descrizione()));
         return RispostaAiutante::conErrore(e.descrizione());
     }
-    annota("in quarantena: " + scritto + " → " + id);
+    annotaFatto("in quarantena: " + scritto + " → " + id);
     RispostaAiutante r;
     r.identificativo = id;
     r.byte = std::max<std::int64_t>(0, c_.file.peso(cartella + "/" + genitoreENome(percorso).second));
@@ -322,7 +329,7 @@ RispostaAiutante Aiutante::rimettiDallaQuarantena(const std::string& richiesto, 
         c_.file.sposta(cartella + "/" + nome, genitore, nome);
         // Read back at its place: the same item, not one that came through another way.
         if (!comeLaScheda(scheda, c_.file.ritratto(originale))) {
-            annota("rimesso, ma al suo posto non si legge lo stesso: " + nomeSenzaEquivoci(originale));
+            annotaFatto("rimesso, ma al suo posto non si legge lo stesso: " + nomeSenzaEquivoci(originale));
             return RispostaAiutante::conErrore("rimesso, ma al suo posto non si legge lo stesso file");
         }
     } catch (const ErroreAiutante& e) {
@@ -337,7 +344,7 @@ RispostaAiutante Aiutante::rimettiDallaQuarantena(const std::string& richiesto, 
         } catch (const ErroreAiutante&) {
         }
     }
-    annota(senzaRichiedente ? "rimesso a posto con la password di un amministratore (la scheda non diceva chi "
+    annotaFatto(senzaRichiedente ? "rimesso a posto con la password di un amministratore (la scheda non diceva chi "
                               "l'aveva spostato): " + nomeSenzaEquivoci(originale)
                             : "rimesso a posto: " + nomeSenzaEquivoci(originale));
     RispostaAiutante r;

@@ -39,7 +39,7 @@ std::optional<std::string> Aiutante::leggiIdentificativoApp(const std::string& b
     return std::nullopt;
 }
 
-std::optional<std::string> Aiutante::controllaResto(const std::string& percorso) const {
+std::optional<std::string> Aiutante::formaResto(const std::string& percorso) const {
     std::vector<std::string> componenti;
     try {
         componenti = FileSicuri::componenti(percorso);
@@ -56,6 +56,12 @@ std::optional<std::string> Aiutante::controllaResto(const std::string& percorso)
     std::string normale;
     for (const auto& c : componenti) normale += "/" + c;
     if (minuscolo(normale) == "/applications/velto.app") return "è di Apple o di Velto";
+    return std::nullopt;
+}
+
+std::optional<std::string> Aiutante::controllaResto(const std::string& percorso) const {
+    if (auto motivo = formaResto(percorso)) return motivo;
+    const auto componenti = FileSicuri::componenti(percorso);
     if (componenti.front() != "Applications") return std::nullopt;
     // The first bundle on the way decides, however deep it sits in /Applications.
     std::string bundle = "/Applications";
@@ -87,7 +93,7 @@ RispostaAiutante Aiutante::togliResto(const std::string& percorso) {
         annota("NON tolto " + scritto + ": " + e.descrizione());
         return RispostaAiutante::conErrore(e.descrizione());
     }
-    annota("tolto (Disinstalla app) " + scritto + ": " + std::to_string(r.byte) + " byte");
+    annotaFatto("tolto (Disinstalla app) " + scritto + ": " + std::to_string(r.byte) + " byte");
     return r;
 }
 
@@ -123,7 +129,7 @@ RispostaAiutante Aiutante::cestinaResto(const std::string& percorso) {
         annota("NON nel Cestino " + scritto + ": " + e.descrizione());
         return RispostaAiutante::conErrore(e.descrizione());
     }
-    annota("nel Cestino di " + nomeSenzaEquivoci(casa) + ": " + scritto + " (" + std::to_string(r.byte) + " byte)");
+    annotaFatto("nel Cestino di " + nomeSenzaEquivoci(casa) + ": " + scritto + " (" + std::to_string(r.byte) + " byte)");
     return r;
 }
 

@@ -23,8 +23,10 @@ bool diApple(const std::string& testo) { return minuscolo(testo).starts_with(pre
 // A unit is judged by what it is: an instance by its template, an alias by
 // the unit it names. The base system's units and the helper's own are never
 // switched, under any name.
+bool unitaDiForma(const std::string& unita) { return nomeUnitaServizio(unita) && !diApple(unita); }
+
 bool Aiutante::unitaPermessa(const std::string& unita) const {
-    if (!nomeUnitaServizio(unita) || diApple(unita)) return false;
+    if (!unitaDiForma(unita)) return false;
     const auto base = unitaDelSistemaDiBase(c_.file.radice());
     for (const auto& nome : unitaRappresentate(unita, c_.file.radice()))
         if (base.count(nome) || minuscolo(nome).starts_with(prefissoVelto)) return false;
@@ -43,14 +45,14 @@ std::optional<RispostaAiutante> Aiutante::rifiutoServizio(const std::string& uni
 RispostaAiutante Aiutante::spegniServizio(const std::string& etichetta) {
     if (auto rifiuto = rifiutoServizio(etichetta)) return *rifiuto;
     const auto esito = lanciaStrumento(strumento("/usr/bin/systemctl"), {"disable", "--now", "--", etichetta});
-    annota(rigaConEsito("spento system/" + etichetta, esito));
+    annotaFatto(rigaConEsito("spento system/" + etichetta, esito));
     return RispostaAiutante::conErrore(esito);
 }
 
 RispostaAiutante Aiutante::accendiServizio(const std::string& etichetta) {
     if (auto rifiuto = rifiutoServizio(etichetta)) return *rifiuto;
     const auto esito = lanciaStrumento(strumento("/usr/bin/systemctl"), {"enable", "--now", "--", etichetta});
-    annota(rigaConEsito("acceso system/" + etichetta, esito));
+    annotaFatto(rigaConEsito("acceso system/" + etichetta, esito));
     return RispostaAiutante::conErrore(esito);
 }
 
@@ -65,7 +67,7 @@ RispostaAiutante Aiutante::fermaServizio(const std::string& etichetta) {
     auto esito = lanciaStrumento(systemctl, {"disable", "--now", "--", unita});
     // is-active answers 0 only for a unit that runs.
     if (!lanciaStrumento(systemctl, {"is-active", "--quiet", "--", unita})) esito = std::string(servizioAncoraAcceso);
-    annota(rigaConEsito("fermato system/" + unita + " (Disinstalla app)", esito));
+    annotaFatto(rigaConEsito("fermato system/" + unita + " (Disinstalla app)", esito));
     return RispostaAiutante::conErrore(esito);
 }
 

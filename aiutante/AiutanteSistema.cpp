@@ -34,7 +34,7 @@ std::optional<RispostaAiutante> Aiutante::rifiutoCacheDNS() const {
 RispostaAiutante Aiutante::svuotaCacheDNS() {
     if (auto rifiuto = rifiutoCacheDNS()) return *rifiuto;
     const auto esito = lanciaStrumento(strumento("/usr/bin/resolvectl"), {"flush-caches"});
-    annota(rigaConEsito("svuotata la cache DNS", esito));
+    annotaFatto(rigaConEsito("svuotata la cache DNS", esito));
     return RispostaAiutante::conErrore(esito);
 }
 

@@ -26,7 +26,7 @@ RispostaAiutante Aiutante::accendiSeStesso() {
     // Switched on means listening: the socket systemd holds for the helper is there, root's own.
     if (!esito && !presaInAscolto()) esito = std::string(presaAiutanteAssente);
     if (!esito) {
-        annota("acceso l'aiutante");
+        annotaFatto("acceso l'aiutante");
         return RispostaAiutante::conErrore(std::nullopt);
     }
     // A switch-on that failed halfway leaves nothing enabled: units that are
@@ -56,7 +56,7 @@ RispostaAiutante Aiutante::spegniSeStesso() {
     auto esito = lanciaStrumento(systemctl, {"disable", "--now", "--", std::string(NomiAiutante::unitaPresa)});
     const auto servizio = lanciaStrumento(systemctl, {"disable", "--", std::string(NomiAiutante::unitaServizio)});
     if (!esito) esito = servizio;
-    annota(rigaConEsito("spento l'aiutante", esito));
+    annotaFatto(rigaConEsito("spento l'aiutante", esito));
     return RispostaAiutante::conErrore(esito);
 }
 
@@ -65,7 +65,7 @@ RispostaAiutante Aiutante::togliPacchettoDebian(const std::string& pacchetto) {
         return RispostaAiutante::conErrore("pacchetto non permesso: " + senzaACapo(riparaUtf8(pacchetto)));
     if (!c_.sistemaVero) return RispostaAiutante::conErrore(soloSulSistemaVero);
     const auto esito = lanciaStrumento(strumento("/usr/bin/apt-get"), {"remove", "-y", "-q", "--", pacchetto});
-    annota(rigaConEsito("tolto il pacchetto " + pacchetto + " (Disinstalla app)", esito));
+    annotaFatto(rigaConEsito("tolto il pacchetto " + nomeSenzaEquivoci(pacchetto) + " (Disinstalla app)", esito));
     return RispostaAiutante::conErrore(esito);
 }
 

@@ -51,6 +51,7 @@ ContestoAiutante contestoDiSistema(const Pari& pari) {
     c.file = FileSicuri(luoghi().radice.string());
     c.utente = pari.utente;
     c.registro = annotaRegistro;
+    c.azioni = annotaAzione;
     c.sistemaVero = luoghi().radice == "/";
     return c;
 }
@@ -63,6 +64,7 @@ OpzioniAscolto OpzioniAscolto::diSistema() {
     o.connessioniMassime = NomiAiutante::connessioniMassime;
     o.ammissione = esameDiSistema;
     o.contesto = contestoDiSistema;
+    o.registro = annotaRegistro;
     o.autorita = autoritaSulBus(busDiSistema);
     o.attesaPolkit = NomiAiutante::attesaPolkit;
     o.attesaPassword = NomiAiutante::attesaPassword;
@@ -141,6 +143,8 @@ void Ascolto::servi() {
         }
     }
     raccogliFiniti(true);
+    if (opzioni_.registro)
+        for (const auto& riga : rifiuti_.restanti()) opzioni_.registro(riga);
 }
 
 namespace {
@@ -153,21 +157,27 @@ RifiutoAiutante rifiutoDaPolkit(EsitoPolkit esito) {
         case EsitoPolkit::assente: return RifiutoAiutante::senzaPolkit;
         case EsitoPolkit::senzaRisposta: return RifiutoAiutante::senzaRisposta;
         case EsitoPolkit::annullata: return RifiutoAiutante::annullata;
+        case EsitoPolkit::caduto: return RifiutoAiutante::polkitFermato;
         case EsitoPolkit::si:
         case EsitoPolkit::no: break;
     }
     return RifiutoAiutante::nonAutorizzata;
 }
 
-void annotaRifiuto(const ContestoAiutante& c, const std::optional<RichiestaAiutante>& richiesta, const Pari& pari,
-                   RifiutoAiutante rifiuto) {
-    if (!c.registro) return;
-    const std::string che = richiesta ? std::string(descrizione(richiesta->metodo).nome) : "una chiamata";
-    c.registro("NON fatto " + che + " per l'utente " + std::to_string(pari.utente) + " (processo " +
-               std::to_string(pari.pid) + "): " + std::string(motivoRifiutoNelRegistro(rifiuto)));
-}
-
 }  // namespace
+
+void Ascolto::annotaRifiuto(const ContestoAiutante& c, const Pari& pari, const std::string& che,
+                            std::string_view motivo) {
+    const RegistroAiutante& registro = opzioni_.registro ? opzioni_.registro : c.registro;
+    if (!registro) return;
+    const std::string processo = "processo " + std::to_string(pari.pid);
+    const std::string riga = "NON fatto " + che + " per l'utente " + std::to_string(pari.utente) + " (" + processo +
+                             "): " + std::string(motivo);
+    // The process is its pid and its start: a later one with the same pid is another.
+    const std::string chi = "il " + processo + " dell'utente " + std::to_string(pari.utente);
+    if (const auto daScrivere = rifiuti_.conta(chi + "@" + std::to_string(inizioDelProcesso(pari.pid).value_or(0)), riga))
+        registro(*daScrivere);
+}
 
 std::optional<RifiutoAiutante> Ascolto::esameDeiDetentori(int connessione, pid_t chiamante) const {
     // Whoever holds the connection now (a child it was handed to, a program
@@ -185,15 +195,20 @@ std::optional<RifiutoAiutante> Ascolto::permesso(int connessione, const Soggetto
                                                  const RichiestaAiutante& richiesta) {
     if (!opzioni_.autorita) return RifiutoAiutante::senzaPolkit;
     RispostaPolkit r = opzioni_.autorita->chiedi(soggetto, domanda, false, connessione, opzioni_.attesaPolkit);
+    bool chiesta = false;
     if (r.esito == EsitoPolkit::chiederebbe) {
         // The caller learns that the person is asked: its card says so, and it may cancel.
         if (!scriviTrama(connessione, attesaPasswordInJson({r.resta}), opzioni_.attesaInvio))
-            return RifiutoAiutante::annullata;
+            return RifiutoAiutante::lasciata;
+        chiesta = true;
         r = opzioni_.autorita->chiedi(soggetto, domanda, true, connessione, opzioni_.attesaPassword);
     }
+    // Only a question that could ask the person was cancelled while the password was asked.
+    if (r.esito == EsitoPolkit::annullata && !chiesta) return RifiutoAiutante::lasciata;
     if (r.esito != EsitoPolkit::si) return rifiutoDaPolkit(r.esito);
     // The yes is for the process that asked: still that one, still alone on the connection.
-    if (inizioDelProcesso(soggetto.pid) != soggetto.inizio) return RifiutoAiutante::annullata;
+    if (inizioDelProcesso(soggetto.pid) != soggetto.inizio)
+        return chiesta ? RifiutoAiutante::annullata : RifiutoAiutante::lasciata;
     if (auto rifiuto = esameDeiDetentori(connessione, soggetto.pid)) return rifiuto;
     if (contesto.registro)
         contesto.registro("polkit ha detto sì a " + std::string(descrizione(richiesta.metodo).nome) + " (" + domanda.azione +
@@ -207,20 +222,27 @@ void Ascolto::serviConnessione(int connessione) {
     if (!pari || !opzioni_.ammissione || !opzioni_.contesto) return;
     // Taken at once: the process that connected, not a later one with its pid.
     const auto inizio = inizioDelProcesso(pari->pid);
-    const LetturaTrama lettura = leggiTrama(connessione, opzioni_.attesaRichiesta);
-    if (lettura.esito != EsitoLettura::letta || !inizio) return;
-    const auto richiesta = richiestaDaJson(lettura.valore);
     const ContestoAiutante contesto = opzioni_.contesto(*pari);
+    std::optional<RichiestaAiutante> richiesta;
     const auto rifiuta = [&](RifiutoAiutante rifiuto) {
-        annotaRifiuto(contesto, richiesta, *pari, rifiuto);
+        annotaRifiuto(contesto, *pari, richiesta ? std::string(descrizione(richiesta->metodo).nome) : "una chiamata",
+                      motivoRifiutoNelRegistro(rifiuto));
         scriviTrama(connessione, rifiutoInJson(rifiuto), opzioni_.attesaInvio);
     };
+    // A caller the filter turns away has its no at once: nothing it sends is
+    // read, and it holds no place among the calls for the read's time-out.
     if (auto rifiuto = opzioni_.ammissione(*pari)) return rifiuta(*rifiuto);
+    const LetturaTrama lettura = leggiTrama(connessione, opzioni_.attesaRichiesta);
+    if (lettura.esito != EsitoLettura::letta || !inizio) return;
+    richiesta = richiestaDaJson(lettura.valore);
     if (auto rifiuto = esameDeiDetentori(connessione, pari->pid)) return rifiuta(*rifiuto);
     if (!richiesta) return;
     Aiutante aiutante(contesto);
+    // Before polkit's yes only the request's text is judged; after it, the disk.
     std::optional<RispostaAiutante> risposta = aiutante.rifiutoPrima(*richiesta);
-    if (!risposta) {
+    if (risposta) {
+        annotaRifiuto(contesto, *pari, std::string(descrizione(richiesta->metodo).nome), risposta->errore.value_or(""));
+    } else {
         if (const auto domanda = domandaPolkit(*richiesta))
             if (auto rifiuto = permesso(connessione, {pari->pid, *inizio, pari->utente}, *domanda, contesto, *richiesta))
                 return rifiuta(*rifiuto);

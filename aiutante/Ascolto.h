@@ -2,7 +2,9 @@
 // The helper's listener: the socket systemd hands over, one call per
 // connection, each on a thread of its own, and the idle exit once no call has
 // been open for a while. The exit waits for every open call, never cuts one.
-// A call is served only on polkit's yes for its request (AzioniAiutante.h);
+// A caller the identity filter refuses has its no before anything it sends is
+// read. A call is served only on polkit's yes for its request
+// (AzioniAiutante.h), and before that yes only the request's text is judged;
 // while polkit asks the person for the password the caller is told so, and a
 // caller that shuts its side of the connection meanwhile cancels the question.
 #include <atomic>
@@ -40,6 +42,9 @@ struct OpzioniAscolto {
     std::chrono::milliseconds attesaPassword;
     // The work context of an admitted caller.
     std::function<ContestoAiutante(const Pari&)> contesto;
+    // The listener's own lines (the refusals, counted per process); without
+    // it, each caller's context's log.
+    RegistroAiutante registro;
 
     // The product's: the constants of NomiAiutante, the system's admission, the process's places.
     static OpzioniAscolto diSistema();
@@ -62,6 +67,9 @@ public:
 
 private:
     void serviConnessione(int connessione);
+    // Writes a refusal of the caller in the log, counted with its others.
+    void annotaRifiuto(const ContestoAiutante& contesto, const Pari& pari, const std::string& che,
+                       std::string_view motivo);
     // polkit's yes for the request, or the refusal to send instead of its reply.
     std::optional<RifiutoAiutante> permesso(int connessione, const SoggettoPolkit& soggetto, const DomandaPolkit& domanda,
                                             const ContestoAiutante& contesto, const RichiestaAiutante& richiesta);
@@ -80,6 +88,7 @@ private:
         std::shared_ptr<std::atomic<bool>> finito;
     };
     std::list<Lavoro> lavori_;
+    ContaRifiuti rifiuti_;
 };
 
 // The reply as it goes on the wire: when it would not fit one frame, its

@@ -68,13 +68,18 @@ int componi(sd_bus_message* m, const SoggettoPolkit& s, const DomandaPolkit& d, 
     return r;
 }
 
-RispostaPolkit leggiRisposta(sd_bus_message* m, bool interazione) {
+// A detail counts by its presence, as polkit's own library reads it: polkitd
+// writes "1" for some and "true" for others, and may change the value.
+RispostaPolkit leggiRisposta(sd_bus_message* m, bool interazione, bool primaDelLimite) {
     if (sd_bus_message_is_method_error(m, nullptr)) {
         const sd_bus_error* e = sd_bus_message_get_error(m);
         const std::string_view nome = e && e->name ? e->name : "";
         if (nome == "org.freedesktop.PolicyKit1.Error.Cancelled") return {EsitoPolkit::annullata};
         if (errorePolkit(nome, {SD_BUS_ERROR_SERVICE_UNKNOWN, SD_BUS_ERROR_NAME_HAS_NO_OWNER, SD_BUS_ERROR_DISCONNECTED}))
             return {EsitoPolkit::assente};
+        // The bus says "no reply" both for our own time limit and for a polkitd
+        // that left the bus with the question open: before the limit it is the latter.
+        if (nome == SD_BUS_ERROR_NO_REPLY && primaDelLimite) return {EsitoPolkit::caduto};
         if (errorePolkit(nome, {SD_BUS_ERROR_NO_REPLY, SD_BUS_ERROR_TIMEOUT, "org.freedesktop.DBus.Error.TimedOut"}))
             return {EsitoPolkit::senzaRisposta};
         return {EsitoPolkit::no};
@@ -87,9 +92,8 @@ RispostaPolkit leggiRisposta(sd_bus_message* m, bool interazione) {
     const char* chiave = nullptr;
     const char* valore = nullptr;
     while (sd_bus_message_read(m, "{ss}", &chiave, &valore) > 0) {
-        if (std::string_view(chiave) == "polkit.dismissed") respinta = std::string_view(valore) == "true";
-        if (std::string_view(chiave) == "polkit.retains_authorization_after_challenge")
-            resta = std::string_view(valore) == "true";
+        if (std::string_view(chiave) == "polkit.dismissed") respinta = true;
+        if (std::string_view(chiave) == "polkit.retains_authorization_after_challenge") resta = true;
     }
     if (autorizzato) return {EsitoPolkit::si, resta};
     if (respinta) return {EsitoPolkit::respinta};
@@ -131,12 +135,14 @@ public:
                                            "CheckAuthorization") < 0 ||
             componi(domandaBus.m, soggetto, domanda, interazione, annullo) < 0)
             return {EsitoPolkit::no};
+        // Taken before the call, so that the bus's own time-out never falls before it.
+        const auto termine = Orologio::now() + attesa;
         Attesa stato;
         const auto limite = std::chrono::duration_cast<std::chrono::microseconds>(attesa).count();
         if (sd_bus_call_async(bus.b, nullptr, domandaBus.m, &Attesa::arrivata, &stato,
                               static_cast<std::uint64_t>(std::max<std::int64_t>(limite, 1))) < 0)
             return {EsitoPolkit::assente};
-        auto scadenza = Orologio::now() + attesa + passo;
+        auto scadenza = termine + passo;
         bool annullata = false;
         while (!stato.risposta.m) {
             const int r = sd_bus_process(bus.b, nullptr);
@@ -158,7 +164,7 @@ public:
         // A caller that went away gets nothing done, whatever polkit said meanwhile.
         if (annullata) return {EsitoPolkit::annullata};
         if (!stato.risposta.m) return {EsitoPolkit::senzaRisposta};
-        return leggiRisposta(stato.risposta.m, interazione);
+        return leggiRisposta(stato.risposta.m, interazione, Orologio::now() < termine);
     }
 
 private:

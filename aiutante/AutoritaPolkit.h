@@ -25,12 +25,15 @@ enum class EsitoPolkit {
     senzaAgente,    // polkit would ask, and no agent of this desktop can
     assente,        // no bus, or no polkit on it
     senzaRisposta,  // no answer within the limit
+    caduto,         // polkit ended before it answered
     annullata,      // the caller went away while the person was asked
 };
 
 struct RispostaPolkit {
     EsitoPolkit esito = EsitoPolkit::no;
-    // polkit keeps a yes given through the password a while for this action.
+    // polkit keeps a yes given through the password a while for this action
+    // (its detail "polkit.retains_authorization_after_challenge": polkitd
+    // writes "1" on the question that asks nobody, "true" after the password).
     bool resta = false;
     bool operator==(const RispostaPolkit&) const = default;
 };

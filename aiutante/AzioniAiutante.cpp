@@ -45,7 +45,7 @@ std::string nome(const std::string& testo) { return "«" + nomeNelDialogo(testo)
 template <typename Lista>
 std::string dallaLista(const Lista& lista, std::int64_t indice, std::string_view altrimenti) {
     if (indice < 0 || static_cast<std::uint64_t>(indice) >= lista.size()) return std::string(altrimenti);
-    return nome(NomiAiutante::suQuestoSistema(lista[static_cast<std::size_t>(indice)]));
+    return nome(std::string(lista[static_cast<std::size_t>(indice)]));
 }
 
 // The reports by what they are in each folder, with the first few of their names.

@@ -1,8 +1,7 @@
 #pragma once
 // The helper's constants and the folder lists of its own rules. The lists
-// addressed by index are part of the protocol (piattaforma/ListeAiutante.h).
-// Folders are written with the macOS names the protocol carries;
-// `NomiAiutante::suQuestoSistema` turns one into the Linux place that stands for it.
+// addressed by index are part of the protocol (piattaforma/ListeAiutante.h),
+// written as this system names its folders.
 #include <array>
 #include <chrono>
 #include <map>
@@ -31,6 +30,9 @@ struct NomiAiutante {
     static constexpr unsigned modoFileRegistro = 0644;
     // The log keeps its newest lines: past this it moves to "aiutante.log.1".
     static constexpr std::size_t massimoByteRegistro = 1024 * 1024;
+    // Beside the log, the history of what changed something, with its own rotation.
+    static constexpr std::string_view fileAzioni = "azioni.log";
+    static constexpr std::size_t massimoByteAzioni = 1024 * 1024;
 
     // Who may call: members of the administrators' group running the installed app.
     static constexpr std::string_view gruppoAmministratori = "sudo";
@@ -50,12 +52,8 @@ struct NomiAiutante {
     static constexpr std::size_t massimoByteInfoPlist = 1024 * 1024;
     static constexpr int tentativiNomeNelCestino = 50;
 
-    static const std::array<std::string_view, 10> radiciQuarantena;
-    static const std::array<std::string_view, 26> radiciResti;
-
-    // The place that stands here for a Mac folder ("/private/var/log" is
-    // "/var/log", "/System/Volumes/Data/x" is "/x"), still relative to the root.
-    static std::string suQuestoSistema(std::string_view percorsoMac);
+    static constexpr auto radiciQuarantena = ListeAiutante::radiciQuarantena;
+    static constexpr auto radiciResti = ListeAiutante::radiciResti;
 };
 
 }  // namespace velto

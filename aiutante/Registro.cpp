@@ -17,18 +17,68 @@
 
 namespace velto {
 
+std::string tagliataPerRiga(std::string messaggio, std::size_t massimo) {
+    constexpr std::string_view taglio = "…";
+    if (messaggio.size() <= massimo) return messaggio;
+    std::size_t fine = massimo > taglio.size() ? massimo - taglio.size() : 0;
+    while (fine > 0 && (static_cast<unsigned char>(messaggio[fine]) & 0xC0) == 0x80) --fine;
+    messaggio.resize(fine);
+    return messaggio + std::string(taglio);
+}
+
 std::string rigaRegistro(std::chrono::system_clock::time_point quando, const std::string& messaggio) {
     const std::time_t t = std::chrono::system_clock::to_time_t(quando);
     std::tm utc{};
     gmtime_r(&t, &utc);
     char ora[32];
     std::strftime(ora, sizeof ora, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return std::string(ora) + " " + senzaACapo(messaggio) + "\n";
+    const std::string prima = std::string(ora) + " ";
+    // Only the head is turned into one line: a caller's megabyte costs no more than its first bytes.
+    std::string_view testa = messaggio;
+    if (testa.size() > 4 * massimoByteRiga) testa = testa.substr(0, 4 * massimoByteRiga);
+    return tagliataPerRiga(prima + senzaACapo(testa), massimoByteRiga - 1) + "\n";
 }
 
 void annotaRegistro(const std::string& messaggio) {
     annotaRigaIn(luoghi().logAiutante().string(), rigaRegistro(orologio().adesso(), messaggio),
                  NomiAiutante::massimoByteRegistro);
+}
+
+void annotaAzione(const std::string& messaggio) {
+    const auto file = luoghi().logAiutante().parent_path() / std::string(NomiAiutante::fileAzioni);
+    annotaRigaIn(file.string(), rigaRegistro(orologio().adesso(), messaggio), NomiAiutante::massimoByteAzioni);
+}
+
+std::optional<std::string> ContaRifiuti::conta(const std::string& chi, const std::string& riga) {
+    std::lock_guard g(blocco_);
+    const std::string chiave = voci_.size() < massimoProcessi || voci_.count(chi) ? chi : std::string("altri processi");
+    Voce& v = voci_[chiave];
+    ++v.visti;
+    v.ultima = tagliataPerRiga(riga);
+    if (v.visti == 1) {
+        v.scritti = 1;
+        return v.ultima;
+    }
+    std::uint64_t soglia = 10;
+    while (soglia < v.visti && soglia <= UINT64_MAX / 10) soglia *= 10;
+    if (v.visti != soglia) return std::nullopt;
+    std::string conto = rigaConto(chiave, v);
+    v.scritti = v.visti;
+    return conto;
+}
+
+std::vector<std::string> ContaRifiuti::restanti() {
+    std::lock_guard g(blocco_);
+    std::vector<std::string> righe;
+    for (const auto& [chi, v] : voci_)
+        if (v.visti > v.scritti) righe.push_back(rigaConto(chi, v));
+    voci_.clear();
+    return righe;
+}
+
+std::string ContaRifiuti::rigaConto(const std::string& chi, const Voce& v) {
+    return std::to_string(v.visti - v.scritti) + " rifiuti in più per " + chi + " (" + std::to_string(v.visti) +
+           " in tutto), l'ultimo: " + v.ultima;
 }
 
 namespace {

@@ -160,6 +160,7 @@ int principaleUnaVolta(int argc, char** argv) {
     c.file = FileSicuri("/");
     c.utente = static_cast<uid_t>(*utente);
     c.registro = annotaRegistro;
+    c.azioni = annotaAzione;
     c.sistemaVero = true;
     std::string uscita;
     const int stato = eseguiUnaVolta(std::vector<std::string>(argv + 1, argv + argc), std::move(c), uscita);

@@ -1,8 +1,10 @@
 #pragma once
 // The helper's fixed folder lists, part of its protocol (ProtocolloAiutante):
 // only indexes cross the connection, so the app and the helper read the rows
-// from here, in this order. Folders are written as the Mac names them; the
-// places that stand for them here come from the system root (luoghi().diSistema).
+// from here, in this order. Folders are written as this system names them,
+// from "/"; the app finds them under its system root (luoghi().diSistema).
+// The other system's caches, installer leftovers and document versions have
+// no place here: their lists are empty, and root refuses every index of them.
 #include <array>
 #include <string>
 #include <string_view>
@@ -11,24 +13,21 @@
 namespace velto {
 
 struct ListeAiutante {
-    static constexpr std::array<std::string_view, 3> cacheDiSistema{
-        "/System/Library/Caches/com.apple.coresymbolicationd",
-        "/Library/Caches/com.apple.iconservices.store",
-        "/Library/Caches/com.apple.InferenceProviderService",
-    };
+    static constexpr std::array<std::string_view, 0> cacheDiSistema{};
+    // The system's crash reports and its logs.
     static constexpr std::array<std::string_view, 2> cartelleRapporti{
-        "/Library/Logs/DiagnosticReports",
-        "/private/var/log",
+        "/var/crash",
+        "/var/log",
     };
     // What Velto offers in each report folder, and all that root deletes there:
     // files not changed for this long (a crash report from a day, an archived
-    // system log from a week) and, under "/private/var/log", only archived logs
+    // system log from a week) and, under "/var/log", only archived logs
     // outside the helper's own log folder (`logArchiviato`).
     static constexpr std::array<long long, 2> etaRapportiSecondi{86400, 7 * 86400};
     static constexpr std::size_t indiceLogDiSistema = 1;
     static constexpr std::array<std::string_view, 3> finaliLogArchiviati{".gz", ".bz2", ".old"};
-    static constexpr std::string_view cartellaLogAiutante = "velto";   // inside "/private/var/log"
-    // `nome` is the file's path inside "/private/var/log" ("apt/history.log.1.gz").
+    static constexpr std::string_view cartellaLogAiutante = "velto";   // inside "/var/log"
+    // `nome` is the file's path inside "/var/log" ("apt/history.log.1.gz").
     static bool logArchiviato(std::string_view nome) {
         if (nome == cartellaLogAiutante ||
             (nome.starts_with(cartellaLogAiutante) && nome.substr(cartellaLogAiutante.size()).starts_with('/')))
@@ -50,27 +49,14 @@ struct ListeAiutante {
     static constexpr std::array<std::string_view, 9> alberiDiSistema{"/usr",     "/etc",  "/boot", "/bin", "/sbin",
                                                                      "/var/lib", "/proc", "/sys",  "/dev"};
 
-    static constexpr std::array<std::string_view, 3> residuiInstallazione{
-        "/macOS Install Data",
-        "/System/Volumes/Data/macOS Install Data",
-        "/System/Volumes/Data/.adobeTemp",
-    };
-    static constexpr std::array<std::string_view, 1> versioniDocumenti{
-        "/System/Volumes/Data/.DocumentRevisions-V100",
-    };
-    // The folders whose sizes the weighing returns, in this order.
-    static constexpr std::array<std::string_view, 7> cartelleDaPesare{
-        cacheDiSistema[0], cacheDiSistema[1], cacheDiSistema[2],
-        versioniDocumenti[0],
-        residuiInstallazione[0], residuiInstallazione[1], residuiInstallazione[2],
-    };
+    static constexpr std::array<std::string_view, 0> residuiInstallazione{};
+    static constexpr std::array<std::string_view, 0> versioniDocumenti{};
+    // The folders whose sizes the weighing returns, in this order: none that
+    // the app could not weigh itself on this system.
+    static constexpr std::array<std::string_view, 0> cartelleDaPesare{};
     // The folders under which root moves an item into its own quarantine:
     // only paths strictly inside one of them.
-    static constexpr std::array<std::string_view, 10> radiciQuarantena{
-        "/Library/LaunchAgents/", "/Library/LaunchDaemons/", "/Library/PrivilegedHelperTools/",
-        "/Library/StartupItems/", "/Library/Application Support/", "/Users/Shared/",
-        "/Applications/", "/usr/local/", "/opt/", "/private/tmp/",
-    };
+    static constexpr std::array<std::string_view, 3> radiciQuarantena{"/usr/local/", "/opt/", "/tmp/"};
     // The folders under which the helper removes an uninstalled app's
     // leftovers, or moves them to the person's Trash: only paths strictly
     // inside one of them.
@@ -93,9 +79,5 @@ bool quarantenaDellaRadiceAmmette(const std::string& percorso);
 // Only whether it lies strictly inside one of the listed folders: root tells
 // the trees it never moves apart, each with its own words.
 bool dentroLeRadiciDellaQuarantena(const std::string& percorso);
-
-// The place that stands here for a Mac folder ("/private/tmp/" is "/tmp/"),
-// from the system root, with its final "/" kept.
-std::string radiceListaSuQuestoSistema(std::string_view percorsoMac);
 
 }  // namespace velto

@@ -8,6 +8,8 @@
 #include <fcntl.h>
 
 #include <atomic>
+#include <sstream>
+#include <sys/stat.h>
 #include <thread>
 
 #include "ClienteDiProva.h"
@@ -34,7 +36,8 @@ class AscoltoDiProva {
 public:
     explicit AscoltoDiProva(prova::AiutanteDiProva& fixture, std::chrono::milliseconds chiusura = 30s,
                             Ammissione ammissione = [](const Pari&) { return std::optional<RifiutoAiutante>(); },
-                            std::shared_ptr<AutoritaPolkit> autorita = std::make_shared<prova::AutoritaFinta>())
+                            std::shared_ptr<AutoritaPolkit> autorita = std::make_shared<prova::AutoritaFinta>(),
+                            std::function<ContestoAiutante(const Pari&)> contesto = {})
         : presa_(fixture / "aiutante.sock") {
         OpzioniAscolto o;
         o.attesaChiusura = chiusura;
@@ -46,6 +49,8 @@ public:
         o.attesaPolkit = 10s;
         o.attesaPassword = 60s;
         o.contesto = [&fixture](const Pari& p) { return fixture.contesto(p.utente); };
+        if (contesto) o.contesto = std::move(contesto);
+        o.registro = o.contesto(Pari{}).registro;
         const int fd = prova::presaInAscolto(presa_);
         EXPECT_GE(fd, 0);
         ascolto_ = std::make_unique<Ascolto>(fd, std::move(o));
@@ -96,7 +101,7 @@ TEST(AscoltoAiutante, RispondeUnaVoltaPerChiamata) {
     EXPECT_EQ(versione.risposta->testo, "4");
     const auto pesi = prova::chiama(a.presa(), prova::richiesta(M::pesaSistema));
     ASSERT_TRUE(pesi.risposta);
-    EXPECT_EQ(pesi.risposta->pesi, std::vector<std::int64_t>(7, -1));
+    EXPECT_EQ(pesi.risposta->pesi, std::vector<std::int64_t>{});
     const auto indice = prova::chiama(a.presa(), prova::richiesta(M::svuotaCacheDiSistema, "", 3));
     ASSERT_TRUE(indice.risposta);
     EXPECT_EQ(indice.risposta->errore, "cache sconosciuta");
@@ -171,16 +176,33 @@ TEST(AscoltoAiutante, UnChiamanteNonAmmessoHaSoloIlSuoRifiuto) {
         EXPECT_EQ(rifiutoDaJson(l.valore), RifiutoAiutante::tracciata);
         EXPECT_FALSE(rispostaDaJson(r.metodo, l.valore) && r.metodo != M::versione);
     }
-    EXPECT_EQ(visti.load(), 3);
+    // The no comes before anything is read: a caller that sends nothing, or
+    // half a frame, has it at once, not after the read's time-out.
+    for (const std::string& inizio : {std::string(), std::string("\x00\x00\x10", 3)}) {
+        const int fd = prova::collegati(a.presa());
+        ASSERT_GE(fd, 0);
+        if (!inizio.empty()) {
+            ASSERT_EQ(::send(fd, inizio.data(), inizio.size(), MSG_NOSIGNAL), 3);
+        }
+        const auto l = leggiTrama(fd, 60s);
+        ASSERT_EQ(l.esito, EsitoLettura::letta);
+        EXPECT_EQ(rifiutoDaJson(l.valore), RifiutoAiutante::tracciata);
+        close(fd);
+    }
+    EXPECT_EQ(visti.load(), 5);
     EXPECT_EQ(visto.pid, getpid());
     EXPECT_EQ(visto.utente, geteuid());
     EXPECT_EQ(prova::leggiFile(f / "opt/bersaglio"), "resta");
     EXPECT_FALSE(fs::exists(f / "var/lib/velto"));
     EXPECT_TRUE(polkit->domande().empty());
-    // Root's log says who was turned away and why.
-    ASSERT_EQ(f.registro().size(), 3u);
-    EXPECT_EQ(f.registro()[0], "NON fatto mettiInQuarantena per l'utente " + std::to_string(geteuid()) + " (processo " +
+    // Root's log says who was turned away and why, once for the process: the others are counted.
+    ASSERT_EQ(f.registro().size(), 1u);
+    EXPECT_EQ(f.registro()[0], "NON fatto una chiamata per l'utente " + std::to_string(geteuid()) + " (processo " +
                                    std::to_string(getpid()) + "): un programma la sta tracciando");
+    ASSERT_TRUE(a.attendiFine(60s));
+    ASSERT_EQ(f.registro().size(), 2u);
+    EXPECT_TRUE(f.registro()[1].starts_with("4 rifiuti in più per il processo " + std::to_string(getpid())))
+        << f.registro()[1];
 }
 
 // Every request that changes something or reads what only root may, for a
@@ -210,7 +232,6 @@ TEST(AscoltoAiutante, OgniRichiestaCheCambiaQualcosaAspettaIlSiDiPolkit) {
     const Caso casi[] = {
         {con(M::mettiInQuarantena, "/opt/bersaglio"), AzioniAiutante::quarantena},
         {con(M::rimettiDallaQuarantena, "1700000000-0000ABCD", "/opt/bersaglio"), AzioniAiutante::rimetti},
-        {con(M::svuotaCacheDiSistema, "", "", 1), AzioniAiutante::pulisci},
         {con(M::cancellaRapporti, "", "", 0), AzioniAiutante::pulisci},
         {con(M::togliResto, "/Applications/Vecchia.app"), AzioniAiutante::resti},
         {con(M::cestinaResto, "/Applications/Vecchia.app"), AzioniAiutante::resti},
@@ -253,7 +274,7 @@ TEST(AscoltoAiutante, CiòCheLeListeNonAmmettonoNonChiedeLaPassword) {
     for (const auto& r : {prova::richiesta(M::mettiInQuarantena, "/etc/passwd"),
                           prova::richiesta(M::togliResto, "/home/altro/file"),
                           prova::richiesta(M::spegniServizio, "--root=/"),
-                          prova::richiesta(M::svuotaCacheDiSistema, "", 9),
+                          prova::richiesta(M::svuotaCacheDiSistema, "", 0),
                           prova::richiesta(M::rifaiIndiceSpotlight), prova::richiesta(M::dimenticaPacchetto, "org.x.pkg")}) {
         const auto e = prova::chiama(a.presa(), r);
         ASSERT_TRUE(e.risposta) << descrizione(r.metodo).nome;
@@ -276,6 +297,7 @@ TEST(AscoltoAiutante, LaPasswordChiestaSiAnnunciaEPoiDecidePolkit) {
         {{EsitoPolkit::assente}, RifiutoAiutante::senzaPolkit},
         {{EsitoPolkit::senzaRisposta}, RifiutoAiutante::senzaRisposta},
         {{EsitoPolkit::annullata}, RifiutoAiutante::annullata},
+        {{EsitoPolkit::caduto}, RifiutoAiutante::polkitFermato},
     };
     // One listener for every case: polkit's answers come two a case, in order.
     std::vector<RispostaPolkit> risposte;
@@ -391,6 +413,138 @@ TEST(AscoltoAiutante, LUscitaPerInattivitaAspettaLaChiamataAperta) {
     ASSERT_TRUE(lenta.risposta);
     EXPECT_TRUE(lenta.risposta->testo.ends_with("@@PORTE@@\nlento\n")) << lenta.risposta->testo;
     EXPECT_TRUE(a.attendiFine(30s));
+}
+
+
+// A call as Velto makes it: the request, then the reply, the connection kept
+// open meanwhile (a caller that shuts its side has gone away).
+LetturaTrama senzaRiattaccare(const fs::path& presa, const RichiestaAiutante& r) {
+    const int fd = prova::collegati(presa);
+    if (fd < 0 || !scriviTrama(fd, richiestaInJson(r), 5s)) return {};
+    LetturaTrama l = leggiTrama(fd, 60s);
+    close(fd);
+    return l;
+}
+
+// Before polkit's yes root looks at nothing a request names: a missing name
+// in a closed folder, a folder, a FIFO and a file have the same answer, and
+// each is a question to polkit (the stand-in on the bus keeps them all).
+TEST(AscoltoAiutante, PrimaDelSiOgniPercorsoHaLaStessaRisposta) {
+    auto bus = prova::PolkitDiProva::avvia();
+    if (!bus) GTEST_SKIP() << "dbus-daemon non c'è";
+    bus->imposta(prova::PolkitDiProva::Risposta::no);
+    prova::AiutanteDiProva f;
+    fs::create_directories(f / "opt/chiusa");
+    fs::permissions(f / "opt/chiusa", fs::perms::owner_all);
+    fs::create_directories(f / "opt/cartella/dentro");
+    ASSERT_EQ(::mkfifo((f / "opt/canale").c_str(), 0600), 0);
+    prova::scriviFile(f / "opt/file", "sospetto");
+    AscoltoDiProva a(f, idleBreve, [](const Pari&) { return std::optional<RifiutoAiutante>(); },
+                     autoritaSulBus(bus->indirizzo()));
+    std::vector<std::string> risposte;
+    for (const char* percorso : {"/opt/chiusa/manca", "/opt/cartella", "/opt/canale", "/opt/file"}) {
+        const auto prima = bus->domande().size();
+        const auto l = senzaRiattaccare(a.presa(), prova::richiesta(M::mettiInQuarantena, percorso));
+        ASSERT_EQ(l.esito, EsitoLettura::letta) << percorso;
+        risposte.push_back(l.valore.dump());
+        const auto domande = bus->domande();
+        ASSERT_EQ(domande.size(), prima + 1) << percorso;
+        EXPECT_EQ(domande.back().azione, AzioniAiutante::quarantena);
+        EXPECT_EQ(domande.back().dettagli.at("velto.cosa"), std::string("«") + percorso + "»");
+    }
+    for (const auto& r : risposte) EXPECT_EQ(r, rifiutoInJson(RifiutoAiutante::nonAutorizzata).dump());
+    // The DNS remedy asks too, before root looks for systemd-resolved.
+    const auto prima = bus->domande().size();
+    const auto dns = senzaRiattaccare(a.presa(), prova::richiesta(M::svuotaCacheDNS));
+    EXPECT_EQ(rifiutoDaJson(dns.valore), RifiutoAiutante::nonAutorizzata);
+    EXPECT_EQ(bus->domande().size(), prima + 1);
+    EXPECT_EQ(prova::leggiFile(f / "opt/file"), "sospetto");
+    EXPECT_FALSE(fs::exists(f.quarantena()));
+}
+
+// polkit's word that a yes stays a while is told to Velto as polkitd writes
+// it ("1" on the question that asks nobody), and so is its absence.
+TEST(AscoltoAiutante, UnSiCheRestaSiDiceAVelto) {
+    auto bus = prova::PolkitDiProva::avvia();
+    if (!bus) GTEST_SKIP() << "dbus-daemon non c'è";
+    prova::AiutanteDiProva f;
+    AscoltoDiProva a(f, idleBreve, [](const Pari&) { return std::optional<RifiutoAiutante>(); },
+                     autoritaSulBus(bus->indirizzo()));
+    for (const bool resta : {true, false}) {
+        bus->imposta(prova::PolkitDiProva::Risposta::chiede, prova::PolkitDiProva::Poi::si, resta);
+        const std::string bersaglio = resta ? "/opt/resta" : "/opt/ogni-volta";
+        prova::scriviFile(f / bersaglio.substr(1), "sospetto");
+        const int fd = prova::collegati(a.presa());
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(scriviTrama(fd, richiestaInJson(prova::richiesta(M::mettiInQuarantena, bersaglio)), 5s));
+        EXPECT_EQ(attesaPasswordDaJson(leggiTrama(fd, 30s).valore), (AttesaPassword{resta}));
+        const auto fine = leggiTrama(fd, 30s);
+        ASSERT_EQ(fine.esito, EsitoLettura::letta);
+        EXPECT_FALSE(rifiutoDaJson(fine.valore)) << fine.valore.dump();
+        EXPECT_FALSE(fs::exists(f / bersaglio.substr(1)));
+        close(fd);
+    }
+}
+
+// Each way a question ends without a yes has its own reason: a caller gone
+// during the question that asks nobody did not cancel a password, and a
+// polkit that ended did not run out of time.
+TEST(AscoltoAiutante, OgniFineSenzaSiHaIlSuoMotivo) {
+    prova::AiutanteDiProva f;
+    auto polkit = std::make_shared<prova::AutoritaFinta>(std::vector<RispostaPolkit>{
+        {EsitoPolkit::annullata}, {EsitoPolkit::caduto}, {EsitoPolkit::senzaRisposta}});
+    AscoltoDiProva a(f, idleBreve, [](const Pari&) { return std::optional<RifiutoAiutante>(); }, polkit);
+    for (const auto atteso : {RifiutoAiutante::lasciata, RifiutoAiutante::polkitFermato, RifiutoAiutante::senzaRisposta}) {
+        const auto l = prova::mandaByte(a.presa(), *codificaTrama(richiestaInJson(prova::richiesta(M::leggiSistema))));
+        ASSERT_EQ(l.esito, EsitoLettura::letta);
+        EXPECT_EQ(rifiutoDaJson(l.valore), atteso) << l.valore.dump();
+    }
+    auto autobus = prova::PolkitDiProva::avvia();
+    if (!autobus) GTEST_SKIP() << "dbus-daemon non c'è";
+    autobus->imposta(prova::PolkitDiProva::Risposta::muore);
+    prova::AiutanteDiProva g;
+    AscoltoDiProva b(g, idleBreve, [](const Pari&) { return std::optional<RifiutoAiutante>(); },
+                     autoritaSulBus(autobus->indirizzo()));
+    const auto l = senzaRiattaccare(b.presa(), prova::richiesta(M::leggiSistema));
+    ASSERT_EQ(l.esito, EsitoLettura::letta);
+    EXPECT_EQ(rifiutoDaJson(l.valore), RifiutoAiutante::polkitFermato) << l.valore.dump();
+}
+
+// Root's history outlives any number of refusals: the lines a caller can make
+// are short and counted, and what changed something is in its own file.
+TEST(AscoltoAiutante, LaStoriaDiRootResisteAUnaPioggiaDiRichieste) {
+    prova::AiutanteDiProva f;
+    const fs::path cartella = f / "var/log/velto";
+    fs::create_directories(cartella);
+    constexpr std::size_t limite = 16 * 1024;
+    auto scrivi = [](fs::path file) {
+        return [file](const std::string& m) { annotaRigaIn(file.string(), rigaRegistro(std::chrono::system_clock::now(), m), limite); };
+    };
+    AscoltoDiProva a(f, idleBreve, [](const Pari&) { return std::optional<RifiutoAiutante>(); },
+                     std::make_shared<prova::AutoritaFinta>(), [&](const Pari& p) {
+                         ContestoAiutante c = f.contesto(p.utente);
+                         c.registro = scrivi(cartella / "aiutante.log");
+                         c.azioni = scrivi(cartella / "azioni.log");
+                         return c;
+                     });
+    prova::scriviFile(f / "opt/primo", "sospetto");
+    const auto mossa = prova::chiama(a.presa(), prova::richiesta(M::mettiInQuarantena, "/opt/primo"));
+    ASSERT_TRUE(mossa.risposta && !mossa.risposta->errore);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(prova::chiama(a.presa(), prova::richiesta(M::dimenticaPacchetto, std::string(900000, 'p'))).risposta);
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_TRUE(prova::chiama(a.presa(), prova::richiesta(M::mettiInQuarantena, "/etc/" + std::string(4000, 'e'))).risposta);
+        EXPECT_TRUE(prova::chiama(a.presa(), prova::richiesta(M::togliResto, std::string(900000, '/'))).risposta);
+    }
+    ASSERT_TRUE(a.attendiFine(60s));
+    EXPECT_FALSE(fs::exists(cartella / "aiutante.log.1"));
+    const std::string registro = prova::leggiFile(cartella / "aiutante.log");
+    EXPECT_NE(registro.find("polkit ha detto sì a mettiInQuarantena"), std::string::npos) << registro;
+    EXPECT_NE(registro.find(" in quarantena: /opt/primo → "), std::string::npos) << registro;
+    EXPECT_NE(registro.find("in tutto"), std::string::npos) << registro;
+    std::istringstream righe(registro);
+    for (std::string riga; std::getline(righe, riga);) EXPECT_LT(riga.size(), massimoByteRiga) << riga;
+    EXPECT_NE(prova::leggiFile(cartella / "azioni.log").find(" in quarantena: /opt/primo → "), std::string::npos);
 }
 
 }  // namespace

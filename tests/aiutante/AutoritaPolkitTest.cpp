@@ -110,6 +110,12 @@ TEST(AutoritaPolkit, SenzaPolkitOSenzaRispostaNonESi) {
     muto->imposta(R::muto);
     EXPECT_EQ(autoritaSulBus(muto->indirizzo())->chiedi(questoProcesso(), domanda(), false, -1, 300ms).esito,
               EsitoPolkit::senzaRisposta);
+    // A polkit that leaves the bus with the question open has not run out of time.
+    auto morente = prova::PolkitDiProva::avvia();
+    ASSERT_TRUE(morente);
+    morente->imposta(R::muore);
+    EXPECT_EQ(autoritaSulBus(morente->indirizzo())->chiedi(questoProcesso(), domanda(), true, -1, 120s).esito,
+              EsitoPolkit::caduto);
 }
 
 TEST(AutoritaPolkit, IlChiamanteCheSeNeVaAnnullaLaDomanda) {
@@ -172,6 +178,13 @@ TEST(PolkitVero, IlPolkitDelSistemaRispondeAlleDomandeDellAiutante) {
     EXPECT_EQ(autorita->chiedi(altro, pkexec, false, -1, 30s).esito, EsitoPolkit::chiederebbe);
     EXPECT_EQ(autorita->chiedi(altro, pkexec, true, -1, 30s).esito, EsitoPolkit::senzaAgente);
     EXPECT_EQ(autorita->chiedi(altro, {"com.zelk.velto.non.installata", {}}, true, -1, 30s).esito, EsitoPolkit::no);
+    // An action whose yes polkitd keeps (auth_admin_keep for any session):
+    // its own bytes for "kept" reach the helper as a kept yes.
+    constexpr const char* tenuta = "org.freedesktop.hostname1.set-static-hostname";
+    if (std::filesystem::exists("/usr/share/polkit-1/actions/org.freedesktop.hostname1.policy")) {
+        EXPECT_EQ(autorita->chiedi(altro, {tenuta, {}}, false, -1, 30s), (RispostaPolkit{EsitoPolkit::chiederebbe, true}));
+    }
+    EXPECT_EQ(autorita->chiedi(altro, pkexec, false, -1, 30s), (RispostaPolkit{EsitoPolkit::chiederebbe, false}));
     // A start time that is not the process's names no process polkit can check.
     EXPECT_NE(autorita->chiedi({altro.pid, altro.inizio + 1, altro.utente}, pkexec, false, -1, 30s).esito, EsitoPolkit::si);
 }

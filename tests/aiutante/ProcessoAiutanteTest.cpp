@@ -83,9 +83,8 @@ TEST(ProcessoAiutante, RispondeERegistraEdEsceDopoDieciSecondi) {
 
     const auto pesi = prova::chiama(presa, prova::richiesta(M::pesaSistema));
     ASSERT_TRUE(pesi.risposta);
-    ASSERT_EQ(pesi.risposta->pesi.size(), 7u);
-    for (const std::size_t i : {0, 1, 2, 4, 5, 6}) EXPECT_EQ(pesi.risposta->pesi[i], -1) << i;
-    EXPECT_GT(pesi.risposta->pesi[3], 5000);
+    // Nothing of the other system's folders is weighed here, whatever lies under the root.
+    EXPECT_EQ(pesi.risposta->pesi, std::vector<std::int64_t>{});
 
     const auto dentro = prova::chiama(presa, prova::richiesta(M::mettiInQuarantena, "/opt/riga\nnuova"));
     ASSERT_TRUE(dentro.risposta);
@@ -121,7 +120,11 @@ TEST(ProcessoAiutante, RispondeERegistraEdEsceDopoDieciSecondi) {
                          "polkit ha detto sì a mettiInQuarantena (com.zelk.velto.aiutante.quarantena) per l'utente " +
                              std::to_string(getuid()),
                          "in quarantena: /opt/riga⏎nuova → " + id,
-                         "NON in quarantena: fuori dalla lista: /home/x"}));
+                         "NON fatto mettiInQuarantena per l'utente " + std::to_string(getuid()) + " (processo " +
+                             std::to_string(getpid()) + "): fuori dalla lista: /home/x"}));
+    // The move is kept in the history of the actions too, which refusals never reach.
+    const std::string azioni = prova::leggiFile(radice / "var/log/velto/azioni.log");
+    EXPECT_TRUE(azioni.ends_with(" in quarantena: /opt/riga⏎nuova → " + id + "\n")) << azioni;
 
     EXPECT_EQ(attendiUscita(pid, 90s), 0);
     EXPECT_GE(secondiDa(ultimaChiamata), 9.5);

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <functional>
 
+#include <sstream>
+
+#include "aiutante/AzioniAiutante.h"
 #include "aiutante/NomiAiutante.h"
 #include "SupportoAiutante.h"
 
@@ -30,9 +33,8 @@ TEST(PuliziaAiutante, IndiciFuoriDallaListaSonoRifiutatiSenzaToccareNulla) {
         std::string testo;
     };
     const std::vector<Caso> casi{
-        {[&](std::int64_t i) { return a.svuotaCacheDiSistema(i); }, 3, "cache sconosciuta"},
+        {[&](std::int64_t i) { return a.svuotaCacheDiSistema(i); }, 0, "cache sconosciuta"},
         {[&](std::int64_t i) { return a.cancellaRapporti(i, {"x"}); }, 2, "cartella sconosciuta"},
-        {[&](std::int64_t i) { return a.cancellaResiduiInstallazione(i); }, 3, "residuo sconosciuto"},
     };
     for (const auto& caso : casi) {
         for (const std::int64_t indice : {std::int64_t{-1}, caso.lunghezza, std::int64_t{INT64_MAX}, std::int64_t{INT64_MIN}}) {
@@ -44,62 +46,25 @@ TEST(PuliziaAiutante, IndiciFuoriDallaListaSonoRifiutatiSenzaToccareNulla) {
     EXPECT_TRUE(f.registro().empty());
 }
 
-TEST(PuliziaAiutante, SvuotaLaCacheSenzaFermareProcessi) {
-    prova::AiutanteDiProva f;
-    f.sistemaVero = true;
-    prova::scriviStrumentoFinto(f / "usr/bin/pkill", "echo \"$@\" >> \"" + (f / "pkill.txt").string() + "\"");
-    const fs::path cache = f / "Library/Caches/com.apple.InferenceProviderService";
-    scriviFile(cache / "a", std::string(10000, 'a'));
-    scriviFile(cache / "sotto/b", std::string(5000, 'b'));
-    const std::int64_t attesi = prova::allocatiDi(cache / "a") + prova::allocatiDi(cache / "sotto/b");
-
-    auto a = f.aiutante();
-    const auto r = a.svuotaCacheDiSistema(2);
-    EXPECT_EQ(r.errore, std::nullopt);
-    EXPECT_EQ(r.byte, attesi);
-    EXPECT_TRUE(fs::is_directory(cache));
-    EXPECT_TRUE(fs::is_empty(cache));
-    EXPECT_EQ(f.registro().back(), "svuotata /Library/Caches/com.apple.InferenceProviderService: " +
-                                       std::to_string(attesi) + " byte");
-
-    fs::create_directories(f / "Library/Caches/com.apple.iconservices.store");
-    EXPECT_EQ(a.svuotaCacheDiSistema(1).errore, std::nullopt);
-    EXPECT_FALSE(fs::exists(f / "pkill.txt")) << "no daemon of that name runs here";
-}
-
-TEST(PuliziaAiutante, UnaCacheConDentroUnAltroDiscoSiFermaLi) {
-    prova::AiutanteDiProva f;
-    const fs::path cache = f / "System/Library/Caches/com.apple.coresymbolicationd";
-    prova::MontaggioDiProva montaggio(cache / "montato");
-    if (!montaggio.montato()) GTEST_SKIP() << "mount non permesso qui";
-    scriviFile(cache / "montato/dentro", "resta");
-    const auto r = f.aiutante().svuotaCacheDiSistema(0);
-    EXPECT_EQ(r.byte, 0);
-    EXPECT_EQ(r.errore, "porta su un altro disco: montato");
-    EXPECT_EQ(prova::leggiFile(cache / "montato/dentro"), "resta");
-    EXPECT_EQ(f.registro().back(), "NON svuotata /System/Library/Caches/com.apple.coresymbolicationd: "
-                                   "porta su un altro disco: montato");
-}
-
 TEST(PuliziaAiutante, RapportiToltiUnoPerUno) {
     prova::AiutanteDiProva f;
-    const fs::path rapporti = f / "Library/Logs/DiagnosticReports";
+    const fs::path rapporti = f / "var/crash";
     scriviFile(rapporti / "a.ips", std::string(7000, 'a'));
     scriviFile(rapporti / "sub/b.ips", std::string(3000, 'b'));
-    scriviFile(f / "Library/Logs/x", "fuori");
+    scriviFile(f / "var/x", "fuori");
     fs::create_directories(rapporti / "cartella");
     invecchia(rapporti, 2);   // Velto offers crash reports from a day
     const std::int64_t attesi = prova::allocatiDi(rapporti / "a.ips") + prova::allocatiDi(rapporti / "sub/b.ips");
 
     const auto r = f.aiutante().cancellaRapporti(0, {"a.ips", "../x", "sub/b.ips", "cartella", "a//b", "/a", "c/"});
     EXPECT_EQ(r.byte, attesi);
-    EXPECT_EQ(r.errore, "nome non valido: ../x; fuori dalla lista: /Library/Logs/DiagnosticReports/cartella "
+    EXPECT_EQ(r.errore, "nome non valido: ../x; fuori dalla lista: /var/crash/cartella "
                         "(è una cartella); nome non valido: a//b; nome non valido: /a; nome non valido: c/");
     EXPECT_FALSE(fs::exists(rapporti / "a.ips"));
     EXPECT_FALSE(fs::exists(rapporti / "sub/b.ips"));
-    EXPECT_TRUE(fs::exists(f / "Library/Logs/x"));
+    EXPECT_TRUE(fs::exists(f / "var/x"));
     EXPECT_TRUE(fs::is_directory(rapporti / "cartella"));
-    EXPECT_EQ(f.registro().back(), "rapporti tolti in /Library/Logs/DiagnosticReports: 2 · " +
+    EXPECT_EQ(f.registro().back(), "rapporti tolti in /var/crash: 2 · " +
                                        std::to_string(attesi) + " byte · non tolti: 5");
 }
 
@@ -150,45 +115,60 @@ TEST(PuliziaAiutante, NessunRapportoNessunErrore) {
 }
 
 TEST(PuliziaAiutante, IResiduiDInstallazioneQuiNonSiToccano) {
-    // The list names another system's installer folders: here a folder of
-    // that name is nobody's leftover, whatever its age; root says so in words
-    // true on this system, naming no such folder.
+    // Installer leftovers and system caches of that kind are another
+    // system's: root's lists name none, a folder of such a name here is
+    // nobody's, and root says so in words true on this system.
     prova::AiutanteDiProva f;
     const fs::path residuo = f / "macOS Install Data";
     scriviFile(residuo / "vecchio", std::string(4000, 'v'));
     invecchia(residuo, 30);
-    scriviFile(f / ".adobeTemp/t", "t");
+    scriviFile(f / "System/Library/Caches/com.apple.coresymbolicationd/a", std::string(9000, 'a'));
     auto a = f.aiutante();
-    for (std::int64_t k = 0; k < 3; ++k) {
+    for (const std::int64_t k : {0, 1, 2}) {
         const auto r = a.cancellaResiduiInstallazione(k);
         EXPECT_EQ(r.errore, "su questo sistema non ci sono resti d'installazione del sistema da togliere");
         EXPECT_EQ(r.byte, 0);
-        EXPECT_EQ(f.registro().back(), "NON tolti i resti d'installazione: " + *r.errore);
-        EXPECT_EQ(r.errore->find("macOS"), std::string::npos);
+        EXPECT_EQ(a.svuotaCacheDiSistema(k).errore, "cache sconosciuta");
     }
     EXPECT_TRUE(fs::exists(residuo / "vecchio"));
-    EXPECT_TRUE(fs::exists(f / ".adobeTemp/t"));
+    EXPECT_TRUE(fs::exists(f / "System/Library/Caches/com.apple.coresymbolicationd/a"));
+    // And the weighing names none of them.
+    EXPECT_EQ(a.pesaSistema().pesi, std::vector<std::int64_t>{});
 }
 
-TEST(PuliziaAiutante, PesaSetteCartelleConMenoUnoPerLeMancanti) {
-    prova::AiutanteDiProva f;
-    scriviFile(f / "System/Library/Caches/com.apple.coresymbolicationd/a", std::string(9000, 'a'));
-    fs::create_directories(f / "Library/Caches/com.apple.iconservices.store");
-    fs::create_directories(f / "Library/Caches/com.apple.InferenceProviderService");
-    scriviFile(f / ".DocumentRevisions-V100/v", std::string(20000, 'v'));
-    scriviFile(f / ".adobeTemp/t", "t");
-    const auto r = f.aiutante().pesaSistema();
-    ASSERT_EQ(r.pesi.size(), ListeAiutante::cartelleDaPesare.size());
-    ASSERT_EQ(r.pesi.size(), 7u);
-    EXPECT_EQ(ListeAiutante::cartelleDaPesare[3], "/System/Volumes/Data/.DocumentRevisions-V100");
-    EXPECT_EQ(r.pesi[0], prova::allocatiDi(f / "System/Library/Caches/com.apple.coresymbolicationd") +
-                             prova::allocatiDi(f / "System/Library/Caches/com.apple.coresymbolicationd/a"));
-    EXPECT_GE(r.pesi[1], 0);
-    EXPECT_GT(r.pesi[3], 20000);
-    EXPECT_EQ(r.pesi[4], -1);
-    EXPECT_EQ(r.pesi[5], -1);
-    EXPECT_GT(r.pesi[6], 0);
-    EXPECT_TRUE(f.registro().empty());
+// Root's lists, the polkit messages built from them and the unit's writable
+// places name only this system's folders.
+TEST(NomiAiutante, LeListeDiRootNonNominanoLAltroSistema) {
+    const auto altroSistema = [](std::string_view p) {
+        for (const std::string_view mac : {"/System", "/Library", "/Applications", "/Users", "/private", "/macOS",
+                                           "/.DocumentRevisions", "com.apple", "/Volumes"})
+            if (p.find(mac) != std::string_view::npos) return true;
+        return false;
+    };
+    std::vector<std::string_view> tutte;
+    for (const auto p : ListeAiutante::cacheDiSistema) tutte.push_back(p);
+    for (const auto p : ListeAiutante::cartelleRapporti) tutte.push_back(p);
+    for (const auto p : ListeAiutante::residuiInstallazione) tutte.push_back(p);
+    for (const auto p : ListeAiutante::cartelleDaPesare) tutte.push_back(p);
+    for (const auto p : ListeAiutante::radiciQuarantena) tutte.push_back(p);
+    for (const auto p : tutte) EXPECT_FALSE(altroSistema(p)) << p;
+    for (const auto& d : metodiAiutante())
+        for (std::int64_t k = -1; k < 4; ++k) {
+            RichiestaAiutante r;
+            r.metodo = d.metodo;
+            r.indice = k;
+            r.nomi = {"a.gz"};
+            const auto domanda = domandaPolkit(r);
+            for (const auto& [chiave, valore] : domanda ? domanda->dettagli : decltype(domanda->dettagli){}) {
+                EXPECT_FALSE(altroSistema(valore)) << valore;
+            }
+        }
+    const std::string unita = prova::leggiFile(fs::path(VELTO_CARTELLA_AIUTANTE) / "systemd" / NomiAiutante::unitaServizio);
+    std::istringstream righe(unita);
+    for (std::string riga; std::getline(righe, riga);)
+        if (riga.starts_with("ReadWritePaths=")) {
+            EXPECT_FALSE(altroSistema(riga)) << riga;
+        }
 }
 
 TEST(NomiAiutante, NessunaRadiceDeiRestiContieneUnAltra) {
@@ -200,7 +180,6 @@ TEST(NomiAiutante, NessunaRadiceDeiRestiContieneUnAltra) {
             }
         }
     }
-    EXPECT_EQ(NomiAiutante::suQuestoSistema("/private/tmp/"), "/tmp/");
     // The helper's own files are where the places say.
     prova::LuoghiDiProva l;
     EXPECT_EQ(l.radice() / std::string(NomiAiutante::cartellaQuarantena).substr(1), luoghi().quarantenaAiutante());
@@ -208,7 +187,7 @@ TEST(NomiAiutante, NessunaRadiceDeiRestiContieneUnAltra) {
     EXPECT_EQ(l.radice() / std::string(NomiAiutante::installazione).substr(1), luoghi().installazione());
     // The log folder the report rule leaves alone is the helper's own.
     EXPECT_TRUE(std::string(NomiAiutante::fileRegistro)
-                    .starts_with(NomiAiutante::suQuestoSistema(ListeAiutante::cartelleRapporti[ListeAiutante::indiceLogDiSistema]) +
+                    .starts_with(std::string(ListeAiutante::cartelleRapporti[ListeAiutante::indiceLogDiSistema]) +
                                  "/" + std::string(ListeAiutante::cartellaLogAiutante) + "/"));
     // The socket unit listens where the app will knock.
     const std::string unita = prova::leggiFile(fs::path(VELTO_CARTELLA_AIUTANTE) / "systemd" / NomiAiutante::unitaPresa);
@@ -217,7 +196,6 @@ TEST(NomiAiutante, NessunaRadiceDeiRestiContieneUnAltra) {
     EXPECT_NE(prova::leggiFile(fs::path(VELTO_CARTELLA_AIUTANTE) / "systemd" / NomiAiutante::unitaServizio)
                   .find("ExecStart=/opt/velto/libexec/velto/velto-aiutante\n"),
               std::string::npos);
-    EXPECT_EQ(NomiAiutante::suQuestoSistema("/private/var/log"), "/var/log");
 }
 
 }  // namespace

@@ -34,30 +34,30 @@ TEST(QuarantenaAiutante, IdentificativiValidi) {
 
 TEST(QuarantenaAiutante, DentroEFuori) {
     prova::AiutanteDiProva f;
-    scriviFile(f / "Library/LaunchDaemons/com.cattivo.plist", "<plist/>");
+    scriviFile(f / "opt/cattivo/com.cattivo.plist", "<plist/>");
     auto a = f.aiutante();
-    const auto dentro = a.mettiInQuarantena("/Library/LaunchDaemons/com.cattivo.plist");
+    const auto dentro = a.mettiInQuarantena("/opt/cattivo/com.cattivo.plist");
     ASSERT_EQ(dentro.errore, std::nullopt);
     ASSERT_TRUE(dentro.identificativo);
     const std::string id = *dentro.identificativo;
     EXPECT_TRUE(identificativoQuarantenaValido(id));
     const fs::path voce = f.quarantena() / id;
-    EXPECT_FALSE(fs::exists(f / "Library/LaunchDaemons/com.cattivo.plist"));
+    EXPECT_FALSE(fs::exists(f / "opt/cattivo/com.cattivo.plist"));
     EXPECT_EQ(leggiFile(voce / "com.cattivo.plist"), "<plist/>");
-    EXPECT_EQ(leggiFile(voce / "originale"), "/Library/LaunchDaemons/com.cattivo.plist");
+    EXPECT_EQ(leggiFile(voce / "originale"), "/opt/cattivo/com.cattivo.plist");
     EXPECT_EQ(fs::status(voce).permissions(), static_cast<fs::perms>(0700));
     EXPECT_EQ(fs::status(voce / "originale").permissions(), static_cast<fs::perms>(0600));
     EXPECT_EQ(fs::status(f.quarantena()).permissions(), static_cast<fs::perms>(0700));
     EXPECT_EQ(fs::status(f.quarantena().parent_path()).permissions(), static_cast<fs::perms>(0700));
-    EXPECT_EQ(f.registro().back(), "in quarantena: /Library/LaunchDaemons/com.cattivo.plist → " + id);
+    EXPECT_EQ(f.registro().back(), "in quarantena: /opt/cattivo/com.cattivo.plist → " + id);
     EXPECT_EQ(dentro.testo, "0269140040ae6b701ef751edba031273064d21fb7610528f930f391b6b2a2164") << "root answers with what it read back";
     EXPECT_EQ(leggiFile(voce / "richiedente"), "0");
 
-    EXPECT_EQ(a.rimettiDallaQuarantena(id, "/Library/LaunchDaemons/com.cattivo.plist").errore, std::nullopt);
-    EXPECT_EQ(leggiFile(f / "Library/LaunchDaemons/com.cattivo.plist"), "<plist/>");
+    EXPECT_EQ(a.rimettiDallaQuarantena(id, "/opt/cattivo/com.cattivo.plist").errore, std::nullopt);
+    EXPECT_EQ(leggiFile(f / "opt/cattivo/com.cattivo.plist"), "<plist/>");
     EXPECT_FALSE(fs::exists(voce));
-    EXPECT_EQ(f.registro().back(), "rimesso a posto: /Library/LaunchDaemons/com.cattivo.plist");
-    EXPECT_EQ(a.rimettiDallaQuarantena(id, "/Library/LaunchDaemons/com.cattivo.plist").errore, "scheda non valida: " + id);
+    EXPECT_EQ(f.registro().back(), "rimesso a posto: /opt/cattivo/com.cattivo.plist");
+    EXPECT_EQ(a.rimettiDallaQuarantena(id, "/opt/cattivo/com.cattivo.plist").errore, "scheda non valida: " + id);
 }
 
 TEST(QuarantenaAiutante, FuoriDallaListaNonCreaNulla) {
@@ -65,8 +65,8 @@ TEST(QuarantenaAiutante, FuoriDallaListaNonCreaNulla) {
     scriviFile(f / "home/utente/file", "x");
     scriviFile(f / "tmp/x", "x");
     auto a = f.aiutante();
-    for (const std::string p : {"/home/utente/file", "/Library/LaunchDaemons", "/Library/LaunchDaemons/", "/opt/",
-                                "/opt//", "/private/tmp/x", "tmp/x", "//tmp/x", "/"}) {
+    for (const std::string p : {"/home/utente/file", "/var/lib/x", "/usr/local/", "/opt/",
+                                "/opt//", "/var/tmp/x", "tmp/x", "//tmp/x", "/"}) {
         const auto r = a.mettiInQuarantena(p);
         EXPECT_EQ(r.errore, "fuori dalla lista: " + p) << p;
         EXPECT_EQ(r.identificativo, std::nullopt);
@@ -109,7 +109,7 @@ TEST(QuarantenaAiutante, SoloCioCheLaScansionePuoSegnalare) {
     ASSERT_EQ(::mkfifo((f / "tmp/tubo").c_str(), 0600), 0);
     scriviFile(f / "opt/app/bin/minaccia", "minaccia");
     scriviFile(f / "tmp/scaricato.sh", "minaccia");
-    scriviFile(f / "Applications/Finta.app/Contents/MacOS/Finta", "minaccia");
+    scriviFile(f / "opt/Finta.app/Contents/MacOS/Finta", "minaccia");
     const prova::MontaggioDiProva montaggio(f / "opt/disco");
     const std::string velto = "fa parte di Velto stessa, che non va in quarantena: ";
     const std::string sistema = "fa parte del sistema, che Velto non mette in quarantena: ";
@@ -129,14 +129,14 @@ TEST(QuarantenaAiutante, SoloCioCheLaScansionePuoSegnalare) {
         {"/opt/app/share", "è una cartella: la scansione segnala file e app, non cartelle intere: /opt/app/share"},
         {"/opt/app/bin/minaccia", ""},
         {"/tmp/scaricato.sh", ""},
-        {"/Applications/Finta.app", ""},
+        {"/opt/Finta.app", ""},
     };
     if (montaggio.montato()) casi.push_back({"/opt/disco", "è dove è collegato un disco, che non si sposta: /opt/disco"});
     auto a = f.aiutante();
-    const std::string app = improntaDellaCartella((f / "Applications/Finta.app").string()).value_or("");
+    const std::string app = improntaDellaCartella((f / "opt/Finta.app").string()).value_or("");
     for (const auto& caso : casi) {
         const auto r = a.mettiInQuarantena(caso.percorso, caso.percorso.ends_with(".app") ? app : "");
-        const fs::path sulDisco = f / NomiAiutante::suQuestoSistema(caso.percorso).substr(1);
+        const fs::path sulDisco = f / caso.percorso.substr(1);
         if (caso.motivo.empty()) {
             EXPECT_EQ(r.errore, std::nullopt) << caso.percorso;
             EXPECT_FALSE(fs::exists(fs::symlink_status(sulDisco))) << caso.percorso;
@@ -213,14 +213,14 @@ TEST(QuarantenaAiutante, OriginaleManomessoERifiutato) {
 TEST(QuarantenaAiutante, UnaCartellaInteraConNomiCheNonSonoUtf8) {
     prova::AiutanteDiProva f;
     const std::string nome = "app-\xff.app";
-    scriviFile(f / "Applications" / nome / "dentro", "x");
+    scriviFile(f / "opt" / nome / "dentro", "x");
     auto a = f.aiutante();
-    const auto r = a.mettiInQuarantena("/Applications/" + nome,
-                                       improntaDellaCartella((f / "Applications" / nome).string()).value_or(""));
+    const auto r = a.mettiInQuarantena("/opt/" + nome,
+                                       improntaDellaCartella((f / "opt" / nome).string()).value_or(""));
     ASSERT_TRUE(r.identificativo) << r.errore.value_or("");
-    EXPECT_EQ(f.registro().back(), "in quarantena: /Applications/app-\\xFF.app → " + *r.identificativo);
-    EXPECT_EQ(a.rimettiDallaQuarantena(*r.identificativo, "/Applications/" + nome).errore, std::nullopt);
-    EXPECT_EQ(leggiFile(f / "Applications" / nome / "dentro"), "x");
+    EXPECT_EQ(f.registro().back(), "in quarantena: /opt/app-\\xFF.app → " + *r.identificativo);
+    EXPECT_EQ(a.rimettiDallaQuarantena(*r.identificativo, "/opt/" + nome).errore, std::nullopt);
+    EXPECT_EQ(leggiFile(f / "opt" / nome / "dentro"), "x");
 }
 
 // The helper's log writes a name as Velto's own log does: a real line break
@@ -234,7 +234,7 @@ TEST(QuarantenaAiutante, IlRegistroScriveINomiComeQuelloDiVelto) {
     std::size_t provati = 0;
     for (const std::string& nome : prova::nomiOstili()) {
         if (nome.size() > 255 || nome.find('/') != std::string::npos) continue;   // no file can have it
-        const std::string percorso = "/Applications/" + nome;
+        const std::string percorso = "/opt/" + nome;
         scriviFile(f / percorso.substr(1), "x");
         const auto r = a.mettiInQuarantena(percorso);
         ASSERT_TRUE(r.identificativo) << nomeSenzaEquivoci(nome) << ": " << r.errore.value_or("");
@@ -393,19 +393,19 @@ TEST(QuarantenaAiutante, TieneSoloLAlberoAnalizzato) {
     };
     for (const auto& c : casi) {
         prova::AiutanteDiProva f;
-        const fs::path app = f / "Applications/Finta.app";
+        const fs::path app = f / "opt/Finta.app";
         scriviFile(app / "Contents/MacOS/Finta", "minaccia");
         scriviFile(app / "Contents/Info.plist", "<plist/>");
         const std::string giudicata = c.conImpronta ? improntaDellaCartella(app.string()).value_or("") : "";
         ASSERT_EQ(giudicata.empty(), !c.conImpronta) << c.nome;
         c.dopoIlGiudizio(app);
-        const auto r = f.aiutante(1000).mettiInQuarantena("/Applications/Finta.app", giudicata);
+        const auto r = f.aiutante(1000).mettiInQuarantena("/opt/Finta.app", giudicata);
         EXPECT_EQ(r.errore, c.motivo) << c.nome;
         EXPECT_EQ(fs::exists(app), c.motivo.has_value()) << c.nome;
         if (!c.motivo) {
             EXPECT_EQ(r.testo, giudicata) << c.nome;
             // And back, to the place and tree root recorded.
-            EXPECT_EQ(f.aiutante(1000).rimettiDallaQuarantena(*r.identificativo, "/Applications/Finta.app").errore,
+            EXPECT_EQ(f.aiutante(1000).rimettiDallaQuarantena(*r.identificativo, "/opt/Finta.app").errore,
                       std::nullopt);
             EXPECT_EQ(leggiFile(app / "Contents/MacOS/Finta"), "minaccia");
             continue;

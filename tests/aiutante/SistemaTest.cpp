@@ -2,6 +2,7 @@
 
 #include "aiutante/Registro.h"
 #include "piattaforma/Orologio.h"
+#include "piattaforma/Testo.h"
 #include "SupportoAiutante.h"
 
 namespace velto {
@@ -123,6 +124,50 @@ TEST(RegistroAiutante, TieneLeRighePiuNuoveEntroIlSuoLimite) {
     fs::create_directory_symlink(altrove, t / "collegata");
     annotaRigaIn((t / "collegata/aiutante.log").string(), "niente\n", 300);
     EXPECT_TRUE(fs::is_empty(altrove));
+}
+
+
+// A caller's text costs a log line at most, cut at a character; and the
+// actions are kept apart from the lines any caller can make.
+TEST(RegistroAiutante, OgniRigaHaUnLimiteELeAzioniUnFileLoro) {
+    const auto quando = std::chrono::system_clock::time_point(std::chrono::seconds(1765000000));
+    for (const std::string& lungo : {std::string(900000, 'x'), std::string(300000, '\n'), [] {
+             std::string s;
+             for (int i = 0; i < 200000; ++i) s += "è";
+             return s;
+         }()}) {
+        const std::string riga = rigaRegistro(quando, "NON fatto: " + lungo);
+        EXPECT_LE(riga.size(), massimoByteRiga);
+        EXPECT_TRUE(riga.ends_with("…\n")) << riga;
+        EXPECT_TRUE(eUtf8Valido(riga));
+    }
+    EXPECT_EQ(rigaRegistro(quando, "breve"), "2025-12-06T05:46:40Z breve\n");
+
+    prova::LuoghiDiProva luoghi;
+    fs::create_directories(luoghi.radice() / "var/log");
+    annotaAzione("in quarantena: «/opt/x» → 1-0000ABCD");
+    const fs::path azioni = luoghi.radice() / "var/log/velto" / std::string(NomiAiutante::fileAzioni);
+    EXPECT_TRUE(prova::leggiFile(azioni).ends_with(" in quarantena: «/opt/x» → 1-0000ABCD\n"));
+    EXPECT_FALSE(fs::exists(luoghi.radice() / "var/log/velto/aiutante.log"));
+}
+
+TEST(RegistroAiutante, IRifiutiRipetutiDiUnProcessoSiContano) {
+    ContaRifiuti conta;
+    std::vector<std::string> scritte;
+    for (int i = 1; i <= 150; ++i)
+        if (auto r = conta.conta("il processo 7", "NON fatto " + std::to_string(i))) scritte.push_back(*r);
+    // Another process is another count.
+    ASSERT_TRUE(conta.conta("il processo 8", "NON fatto altro"));
+    ASSERT_EQ(scritte.size(), 3u);
+    EXPECT_EQ(scritte[0], "NON fatto 1");
+    EXPECT_EQ(scritte[1], "9 rifiuti in più per il processo 7 (10 in tutto), l'ultimo: NON fatto 10");
+    EXPECT_EQ(scritte[2], "90 rifiuti in più per il processo 7 (100 in tutto), l'ultimo: NON fatto 100");
+    EXPECT_EQ(conta.restanti(), std::vector<std::string>{
+                                    "50 rifiuti in più per il processo 7 (150 in tutto), l'ultimo: NON fatto 150"});
+    EXPECT_TRUE(conta.restanti().empty());
+    // Past the processes it keeps apart, the others share one count: memory stays bounded.
+    for (std::size_t i = 0; i < ContaRifiuti::massimoProcessi + 50; ++i) conta.conta("p" + std::to_string(i), "no");
+    EXPECT_EQ(conta.restanti().size(), 1u);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ std::vector<RigaRadice> richiesta(prova::AiutanteDiProva& f, const std::vector<s
     return leggiRigheRadice(uscita);
 }
 
-std::string relativo(std::string_view mac) { return NomiAiutante::suQuestoSistema(mac); }
+std::string relativo(std::string_view p) { return std::string(p); }
 
 // Every file under the fixture root, with its bytes: what a swap must leave as it was.
 std::map<std::string, std::string> fotografia(const fs::path& radice) {
@@ -100,7 +100,6 @@ TEST(UnaVolta, UnoScambioTraLaRichiestaEIlPassoDiRootNonPortaAltrove) {
         std::string motivo;                                      // the start of root's answer
     };
     const std::string rapporti = relativo(ListeAiutante::cartelleRapporti[1]).substr(1);
-    const std::string cache = relativo(ListeAiutante::cacheDiSistema[1]).substr(1);
     const std::vector<Caso> casi{
         {"a folder of the origin is a link now",
          [](auto& f) { scriviFile(f / "opt/app/servizio", "cattivo"); scriviFile(f / "finto-etc/shadow", "segreto"); },
@@ -110,10 +109,6 @@ TEST(UnaVolta, UnoScambioTraLaRichiestaEIlPassoDiRootNonPortaAltrove) {
          [&](auto& f) { scriviFile(f / rapporti / "app/vecchio.log.gz", "log"); scriviFile(f / "fuori/vecchio.log.gz", "mio"); },
          [&](auto& f) { fs::remove_all(f / rapporti / "app"); fs::create_directory_symlink(f / "fuori", f / rapporti / "app"); },
          {"pulisci", "0", "rapporto", "1", "app/vecchio.log.gz"}, "c'è un collegamento nel percorso"},
-        {"the cache folder itself is a link now",
-         [&](auto& f) { scriviFile(f / cache / "a", "cache"); scriviFile(f / "fuori/documento", "mio"); },
-         [&](auto& f) { fs::remove_all(f / cache); fs::create_directory_symlink(f / "fuori", f / cache); },
-         {"pulisci", "0", "cache", "1"}, "c'è un collegamento nel percorso"},
         {"a parent of a leftover is a link now",
          [](auto& f) { scriviFile(f / "Library/Application Support/App/dati", "resto"); scriviFile(f / "fuori/dati", "mio"); },
          [](auto& f) {
@@ -176,9 +171,9 @@ TEST(UnaVolta, UnRitornoSoloDiCiòCheRootAvevaSpostato) {
 // What left the disk is what root counted as it deleted, per step.
 TEST(UnaVolta, LaPuliziaDiceISuoiByte) {
     prova::AiutanteDiProva f;
-    const fs::path cache = f / relativo(ListeAiutante::cacheDiSistema[2]).substr(1);
+    // A system cache of another system: none is on root's lists here.
+    const fs::path cache = f / "Library/Caches/com.apple.InferenceProviderService";
     scriviFile(cache / "a", std::string(10000, 'a'));
-    const std::int64_t attesi = prova::allocatiDi(cache / "a");
     const fs::path rapporti = f / relativo(ListeAiutante::cartelleRapporti[0]).substr(1);
     scriviFile(rapporti / "r.crash", std::string(5000, 'r'));
     fs::last_write_time(rapporti / "r.crash", fs::file_time_type::clock::now() - std::chrono::hours(48));   // offered from a day
@@ -186,10 +181,11 @@ TEST(UnaVolta, LaPuliziaDiceISuoiByte) {
     const auto righe = richiesta(f, {"pulisci", "3", "cache", "2", "5", "rapporto", "0", "r.crash", "5", "rapporto", "0",
                                      "../fuori"});
     ASSERT_EQ(righe.size(), 3u);
-    EXPECT_EQ(righe[0], (RigaRadice{true, 3, attesi, ""}));
+    EXPECT_FALSE(righe[0].fatto);
+    EXPECT_EQ(righe[0].indice, 3);
     EXPECT_EQ(righe[1], (RigaRadice{true, 5, delRapporto, ""}));
     EXPECT_FALSE(righe[2].fatto);
-    EXPECT_TRUE(fs::is_empty(cache));
+    EXPECT_TRUE(fs::exists(cache / "a"));
     EXPECT_FALSE(fs::exists(rapporti / "r.crash"));
 }
 

@@ -15,7 +15,8 @@ TEST(ListeAiutante, LaQuarantenaDellaRadiceSoloNeiPostiCheLaScansioneSegnala) {
     const Caso casi[] = {
         {"/opt/app/bin/minaccia", true},
         {"/tmp/minaccia", true},
-        {"/Applications/Gioco.app", true},
+        {"/Applications/Gioco.app", false},
+        {"/opt/Gioco.app", true},
         {"/opt/velto/libexec/velto/velto-aiutante", false},
         {"/opt/velto", false},
         {"/opt/veltoaltro/minaccia", true},

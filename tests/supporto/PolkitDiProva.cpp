@@ -88,10 +88,11 @@ struct StatoPolkitDiProva {
             case R::errore:
                 return sd_bus_reply_method_errorf(m, "org.freedesktop.PolicyKit1.Error.Failed", "azione sconosciuta");
             case R::muto: break;
+            case R::muore: s->p->morto_ = true; return 1;
             case R::chiede:
                 if (!interazione) {
                     std::map<std::string, std::string> dettagli;
-                    if (s->p->resta_) dettagli["polkit.retains_authorization_after_challenge"] = "true";
+                    if (s->p->resta_) dettagli["polkit.retains_authorization_after_challenge"] = "1";
                     return rispondi(m, false, true, dettagli);
                 }
                 if (s->p->poi_) return rispondiPoi(m, *s->p->poi_, s->p->resta_);
@@ -243,7 +244,7 @@ void PolkitDiProva::servi() {
          sd_bus_request_name(bus, "org.freedesktop.PolicyKit1", 0) < 0))
         return;
     pronto_ = true;
-    while (!fine_) {
+    while (!fine_ && !morto_) {
         stato.daiRispostaAttesa();
         const int r = sd_bus_process(bus, nullptr);
         if (r > 0) continue;

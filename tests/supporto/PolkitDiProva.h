@@ -56,8 +56,11 @@ class PolkitDiProva {
 public:
     // What it answers: `chiede` is a challenge without interaction, and then,
     // to the question that may ask, the answer `poi` (held until the test
-    // gives one when `poi` is absent).
-    enum class Risposta { si, no, chiede, errore, muto };
+    // gives one when `poi` is absent); `muore` leaves the bus with the
+    // question open, as a polkitd that ends. The details are polkitd's own
+    // bytes: a kept yes is "1" on the question that asks nobody, "true" after
+    // the password, a dismissed dialog "true".
+    enum class Risposta { si, no, chiede, errore, muto, muore };
     enum class Poi { si, no, respinta, senzaAgente };
 
     struct Domanda {
@@ -95,6 +98,7 @@ private:
     std::thread filo_;
     std::atomic<bool> fine_{false};
     std::atomic<bool> pronto_{false};
+    std::atomic<bool> morto_{false};
     bool conNome_ = true;
 
     friend struct StatoPolkitDiProva;

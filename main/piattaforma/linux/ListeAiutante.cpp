@@ -4,14 +4,6 @@
 
 namespace velto {
 
-std::string radiceListaSuQuestoSistema(std::string_view percorsoMac) {
-    Luoghi allaRadice;   // the mapping of the places, with "/" as the root
-    allaRadice.radice = "/";
-    std::string p = allaRadice.diSistema(percorsoMac).string();
-    if (percorsoMac.ends_with('/') && !p.ends_with('/')) p.push_back('/');
-    return p;
-}
-
 namespace {
 
 // The path is the tree or lies inside it, compared whole component by component.
@@ -41,9 +33,8 @@ bool quarantenaDellaRadiceAmmette(const std::string& percorso) {
 // Strictly inside one of the quarantine's folders (never the listed folder itself).
 bool dentroLeRadiciDellaQuarantena(const std::string& percorso) {
     for (const auto radice : ListeAiutante::radiciQuarantena) {
-        const std::string prefisso = radiceListaSuQuestoSistema(radice);
-        if (!percorso.starts_with(prefisso)) continue;
-        const std::string_view resto = std::string_view(percorso).substr(prefisso.size());
+        if (!percorso.starts_with(radice)) continue;
+        const std::string_view resto = std::string_view(percorso).substr(radice.size());
         return !resto.empty() && resto.front() != '/';
     }
     return false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "piattaforma/ListeAiutante.h"
+
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -280,9 +282,9 @@ TEST(ChiamaAiutanteSulPrincipale, FermaIlProcesso) {
 // Against the helper's own listener and operations, on a fixture root.
 TEST_F(ChiamaAiutanteProva, ConIlVeroAiutante) {
     prova::LuoghiDiProva luoghi;
-    const fs::path cache = luoghi.luoghi().diSistema("/Library/Caches/com.apple.iconservices.store");
-    prova::scriviFile(cache / "a/b.cache", std::string(10000, 'x'));
-    prova::scriviFile(cache / "c.cache", "y");
+    const fs::path log = luoghi.luoghi().diSistema("/var/log");
+    prova::scriviFile(log / "apt/history.log.1.gz", std::string(10000, 'x'));
+    fs::last_write_time(log / "apt/history.log.1.gz", fs::file_time_type::clock::now() - std::chrono::hours(24 * 30));
 
     OpzioniAscolto o = OpzioniAscolto::diSistema();
     // Its idle exit ends the test: long enough that a slow machine's pause
@@ -297,13 +299,14 @@ TEST_F(ChiamaAiutanteProva, ConIlVeroAiutante) {
     };
     Ascolto ascolto(prova::presaInAscolto(presa()), o);
     std::thread servizio([&] { ascolto.servi(); });
-    const auto r = fuoriDalPrincipale([] { return ChiamaAiutante::svuotaCacheDiSistema(1, predefinito, 30); });
-    const auto sconosciuta = fuoriDalPrincipale([] { return ChiamaAiutante::svuotaCacheDiSistema(7, predefinito, 30); });
+    const auto r = fuoriDalPrincipale([] {
+        return ChiamaAiutante::cancellaRapporti(ListeAiutante::indiceLogDiSistema, {"apt/history.log.1.gz"}, predefinito, 30);
+    });
+    const auto sconosciuta = fuoriDalPrincipale([] { return ChiamaAiutante::svuotaCacheDiSistema(0, predefinito, 30); });
     servizio.join();
     EXPECT_EQ(r.errore, std::nullopt);
     EXPECT_GT(r.byte, 0);
-    EXPECT_TRUE(fs::exists(cache));
-    EXPECT_TRUE(fs::is_empty(cache));
+    EXPECT_FALSE(fs::exists(log / "apt/history.log.1.gz"));
     EXPECT_EQ(sconosciuta, (ByteEMessaggio{0, "cache sconosciuta"}));
 }
 

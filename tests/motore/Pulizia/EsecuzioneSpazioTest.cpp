@@ -139,11 +139,10 @@ TEST_F(Esecuzione, UnaCorsaIntera) {
     PassoPulizia xcode = passo("xcode", Azione::elimina(), {c("app")});
     xcode.voce.inUsoDa = {"Xcode"};
     PassoPulizia sistema = root(passo("sistema", Azione::elimina(),
-                                      {s(ListeAiutante::cacheDiSistema[1]), s("/private/var/log") + "/syslog.1",
-                                       s("/Library/Logs/DiagnosticReports") + "/Finder.crash",
-                                       s("/private/var/log") + "/-rf", "/altrove/x"}));
+                                      {s("/var/log") + "/syslog.1", s("/var/crash") + "/Finder.crash",
+                                       s("/var/log") + "/-rf", "/altrove/x"}));
     prova::AiutanteFinto aiutante(presa(), [](int fd, const json& r, prova::AiutanteFinto&) {
-        scriviTrama(fd, {{"byte", r["metodo"] == "svuotaCacheDiSistema" ? 1000 : 500}}, std::chrono::seconds(2));
+        scriviTrama(fd, {{"byte", r["metodo"] == "cancellaRapporti" ? 500 : 0}}, std::chrono::seconds(2));
     });
 
     const EsitoSpazio esito = esegui({
@@ -178,10 +177,9 @@ TEST_F(Esecuzione, UnaCorsaIntera) {
     EXPECT_TRUE(fs::exists(luoghi_.luoghi().cestino() / "files/Installa.dmg"));
 
     const auto richieste = aiutante.richieste();
-    ASSERT_EQ(richieste.size(), 3u);
-    EXPECT_EQ(richieste[0], (json{{"metodo", "svuotaCacheDiSistema"}, {"indice", 1}}));
-    EXPECT_EQ(richieste[1], (json{{"metodo", "cancellaRapporti"}, {"indice", 0}, {"nomi", {"Finder.crash"}}}));
-    EXPECT_EQ(richieste[2], (json{{"metodo", "cancellaRapporti"}, {"indice", 1}, {"nomi", {"syslog.1", "-rf"}}}));
+    ASSERT_EQ(richieste.size(), 2u);
+    EXPECT_EQ(richieste[0], (json{{"metodo", "cancellaRapporti"}, {"indice", 0}, {"nomi", {"Finder.crash"}}}));
+    EXPECT_EQ(richieste[1], (json{{"metodo", "cancellaRapporti"}, {"indice", 1}, {"nomi", {"syslog.1", "-rf"}}}));
 
     EXPECT_EQ(esito.prima, 10'000'000'000);
     EXPECT_EQ(esito.dopo, 12'500'000'000);
@@ -193,7 +191,7 @@ TEST_F(Esecuzione, UnaCorsaIntera) {
                            }));
     // The helper's item left a path it may not take: done in part, on a line of its own kind.
     EXPECT_EQ(esito.inParte, (std::vector<std::string>{
-                                 "Voce sistema · " + testoByte(2000) +
+                                 "Voce sistema · " + testoByte(1000) +
                                  " · eliminato dall'aiutante (in parte: una parte non la fa l'aiutante: /altrove/x)",
                              }));
     EXPECT_EQ(esito.saltate, (std::vector<std::string>{
@@ -205,7 +203,7 @@ TEST_F(Esecuzione, UnaCorsaIntera) {
     const std::string r = registro();
     EXPECT_TRUE(r.starts_with(intestazioneRegistro));
     // The helper's figure and the blocks of the user's files; the Trash is still on the disk.
-    EXPECT_GE(esito.rimossi, 2000);
+    EXPECT_GE(esito.rimossi, 1000);
     EXPECT_LT(esito.rimossi, 3'000'000'000);
     EXPECT_NE(r.find(" · analisi profonda dello spazio\n\nLiberati " + testoByte(esito.rimossi) +
                      ". Da 10 GB a 12,5 GB liberi (variazione del disco: +2,5 GB). "
@@ -367,8 +365,8 @@ TEST_F(Esecuzione, AiutanteRifiutatoNonToccaNiente) {
     prova::AiutanteFinto aiutante(presa(), [](int fd, const json&, prova::AiutanteFinto&) {
         scriviTrama(fd, {{"byte", 1}}, std::chrono::seconds(2));
     });
-    const auto esito = esegui({root(passo("a", Azione::svuota(), {s(ListeAiutante::cacheDiSistema[0])})),
-                               root(passo("b", Azione::elimina(), {s(ListeAiutante::residuiInstallazione[2])}))});
+    const auto esito = esegui({root(passo("a", Azione::elimina(), {s("/var/crash") + "/a.crash"})),
+                               root(passo("b", Azione::elimina(), {s("/var/log") + "/b.log.gz"}))});
     EXPECT_EQ(eventi_, (std::vector<Evento>{comincia("a"), comincia("b"), saltata("a", "aiutante non approvato"),
                                             saltata("b", "aiutante non approvato")}));
     EXPECT_EQ(esito.saltate[0], "Voce a: l'aiutante di sistema non è approvato, non ho toccato niente");
@@ -380,9 +378,9 @@ TEST_F(Esecuzione, PercorsoRootProtettoDettoComeTale) {
     prova::AiutanteFinto aiutante(presa(), [](int fd, const json&, prova::AiutanteFinto&) {
         scriviTrama(fd, {{"byte", 4096}}, std::chrono::seconds(2));
     });
-    PassoPulizia cambiato = root(passo("cambiato", Azione::elimina(), {s("/macOS Install Data")}));
+    PassoPulizia cambiato = root(passo("cambiato", Azione::elimina(), {s("/var/crash") + "/x.crash"}));
     cambiato.esistenti = {(luoghi_.casa() / "Documents").string()};
-    const auto esito = esegui({cambiato, root(passo("buono", Azione::elimina(), {s("/macOS Install Data")}))});
+    const auto esito = esegui({cambiato, root(passo("buono", Azione::elimina(), {s("/var/crash") + "/x.crash"}))});
     EXPECT_EQ(eventi_, (std::vector<Evento>{comincia("cambiato"), comincia("buono"),
                                             saltata("cambiato", "percorso protetto"), fatta("buono")}));
     EXPECT_EQ(esito.saltate, std::vector<std::string>{"Voce cambiato: percorso protetto"});
@@ -395,9 +393,9 @@ TEST_F(Esecuzione, AiutanteCheNonLiberaNienteNonContaLaStima) {
     prova::AiutanteFinto aiutante(presa(), [](int fd, const json&, prova::AiutanteFinto&) {
         scriviTrama(fd, {{"byte", 0}}, std::chrono::seconds(2));
     });
-    const auto esito = esegui({root(passo("sistema", Azione::svuota(), {s(ListeAiutante::cacheDiSistema[0])}, 181'300'000))});
+    const auto esito = esegui({root(passo("sistema", Azione::elimina(), {s("/var/crash") + "/x.crash"}, 181'300'000))});
     EXPECT_EQ(esito.rimossi, 0);
-    EXPECT_EQ(esito.fatte, std::vector<std::string>{"Voce sistema · " + testoByte(0) + " · svuotato dall'aiutante"});
+    EXPECT_EQ(esito.fatte, std::vector<std::string>{"Voce sistema · " + testoByte(0) + " · eliminato dall'aiutante"});
     EXPECT_NE(registro().find("\n\nNiente liberato. "), std::string::npos) << registro();
 }
 
@@ -414,10 +412,12 @@ protected:
 // never the plan's figure; a path the helper does not clean stays.
 TEST_F(ConLaPassword, PulisceConLaPassword) {
     prova::installaRadiceDiProva(luoghi_.radice());
-    const std::string cache = s(ListeAiutante::cacheDiSistema[1]);
-    prova::scriviFile(cache + "/grande", std::string(2048 * 1024, 'x'));
+    // An archived system log, as the analysis offers it: a week old at least.
+    const std::string log = s("/var/log") + "/grande.log.1.gz";
+    prova::scriviFile(log, std::string(2048 * 1024, 'x'));
+    fs::last_write_time(log, fs::file_time_type::clock::now() - std::chrono::hours(24 * 30));
     struct stat st {};
-    ASSERT_EQ(::lstat((cache + "/grande").c_str(), &st), 0);
+    ASSERT_EQ(::lstat(log.c_str(), &st), 0);
     const std::int64_t allocati = static_cast<std::int64_t>(st.st_blocks) * 512;
     const std::string rapporto = s(ListeAiutante::cartelleRapporti[0]) + "/vecchio.crash";
     prova::scriviFile(rapporto, "r");
@@ -426,32 +426,29 @@ TEST_F(ConLaPassword, PulisceConLaPassword) {
     const std::string altrui = c("DiRoot");
     prova::scriviFile(altrui + "/f", "x");
 
-    PassoPulizia pesata = root(passo("cache", Azione::svuota(), {cache}, 900 * 1024 * 1024));
-    pesata.voce.daPesare = true;
-    const auto esito = esegui({pesata, root(passo("rapporto", Azione::elimina(), {rapporto})),
+    const auto esito = esegui({root(passo("log", Azione::elimina(), {log}, 900 * 1024 * 1024)),
+                               root(passo("rapporto", Azione::elimina(), {rapporto})),
                                root(passo("altrui", Azione::elimina(), {altrui}))});
 
-    EXPECT_EQ(eventi_, (std::vector<Evento>{comincia("cache"), comincia("rapporto"), comincia("altrui"), fatta("cache"),
+    EXPECT_EQ(eventi_, (std::vector<Evento>{comincia("log"), comincia("rapporto"), comincia("altrui"), fatta("log"),
                                             fatta("rapporto"), saltata("altrui", "una parte non la fa l'aiutante: ")}));
-    EXPECT_TRUE(fs::is_empty(cache));
+    EXPECT_FALSE(fs::exists(log));
     EXPECT_FALSE(fs::exists(rapporto));
     EXPECT_TRUE(fs::exists(altrui + "/f"));
     EXPECT_GE(esito.rimossi, allocati);
     EXPECT_LT(esito.rimossi, 900 * 1024 * 1024) << "root's count, not the plan's";
     ASSERT_EQ(esito.fatte.size(), 2u);
-    EXPECT_EQ(esito.fatte[0], "Voce cache · " + testoByte(allocati) + " (pesato con la password) · svuotato con la password");
+    EXPECT_EQ(esito.fatte[0], "Voce log · " + testoByte(allocati) + " · eliminato con la password");
     const std::string chiesto = prova::chiestoAPkexec(luoghi_.radice());
     EXPECT_EQ(std::count(chiesto.begin(), chiesto.end(), '\n'), 1) << chiesto;
-    EXPECT_TRUE(chiesto.starts_with(s(ProgrammaRadice::percorso) + " pulisci 0 cache 1 1 rapporto 0 vecchio.crash")) << chiesto;
-    const auto record = Impostazioni::condivise().lista("cacheDiSistemaUltimaPulizia");
-    ASSERT_TRUE(record && record->size() == 2u);
-    EXPECT_EQ(std::get<double>((*record)[0].valore), static_cast<double>(allocati));
+    EXPECT_TRUE(chiesto.starts_with(s(ProgrammaRadice::percorso) +
+                                    " pulisci 0 rapporto 1 grande.log.1.gz 1 rapporto 0 vecchio.crash")) << chiesto;
 }
 
 // The script never ran: each step says why as pkexec told it, a dismissed
 // dialog or nobody on this desktop who could ask for the password.
 TEST_F(ConLaPassword, PasswordNonDataONessunoLaChiede) {
-    const std::string cache = s(ListeAiutante::cacheDiSistema[2]);
+    const std::string cache = s("/var/crash");
     prova::scriviFile(cache + "/f", "x");
     const std::string nessuno = "nessun programma di questo desktop può chiedere la password di amministratore";
     const std::vector<std::pair<std::string, std::string>> casi{
@@ -462,7 +459,7 @@ TEST_F(ConLaPassword, PasswordNonDataONessunoLaChiede) {
         pkexecFinto(pkexec);
         eventi_.clear();
         const auto esito =
-            esegui({root(passo("a", Azione::svuota(), {cache})), root(passo("b", Azione::elimina(), {cache}))});
+            esegui({root(passo("a", Azione::elimina(), {cache + "/f"})), root(passo("b", Azione::elimina(), {cache + "/f"}))});
         EXPECT_EQ(eventi_, (std::vector<Evento>{comincia("a"), comincia("b"), saltata("a", perche), saltata("b", perche)}));
         EXPECT_EQ(esito.saltate[1], "Voce b: " + perche + ", non ho toccato niente");
         EXPECT_TRUE(fs::exists(cache + "/f"));
@@ -471,31 +468,33 @@ TEST_F(ConLaPassword, PasswordNonDataONessunoLaChiede) {
 
 TEST_F(ConLaPassword, PercorsoProtettoFuoriDallaRichiesta) {
     prova::installaRadiceDiProva(luoghi_.radice());
-    const std::string cache = s(ListeAiutante::cacheDiSistema[2]);
-    prova::scriviFile(cache + "/f", "x");
+    const std::string rapporto = s("/var/crash") + "/vecchio.crash";
+    prova::scriviFile(rapporto, "x");
+    fs::last_write_time(rapporto, fs::file_time_type::clock::now() - std::chrono::hours(24 * 30));
     const std::string documenti = (luoghi_.casa() / "Documents").string();
-    PassoPulizia cambiato = root(passo("cambiato", Azione::elimina(), {cache}));
+    PassoPulizia cambiato = root(passo("cambiato", Azione::elimina(), {rapporto}));
     cambiato.esistenti = {documenti};
-    const auto esito = esegui({cambiato, root(passo("buono", Azione::svuota(), {cache}))});
+    const auto esito = esegui({cambiato, root(passo("buono", Azione::elimina(), {rapporto}))});
     EXPECT_EQ(eventi_, (std::vector<Evento>{comincia("cambiato"), comincia("buono"),
                                             saltata("cambiato", "percorso protetto"), fatta("buono")}));
     EXPECT_EQ(esito.saltate, std::vector<std::string>{"Voce cambiato: percorso protetto"});
     EXPECT_EQ(prova::chiestoAPkexec(luoghi_.radice()).find(documenti), std::string::npos);
-    EXPECT_TRUE(fs::is_empty(cache));
+    EXPECT_FALSE(fs::exists(rapporto));
 }
 
 TEST(ArgomentiPulizia, OgniPercorsoPerCiòCheÈNelleListeDellAiutante) {
     prova::LuoghiDiProva luoghi;
     const auto l = luoghi.luoghi();
-    PassoPulizia a = passo("a", Azione::svuota(), {l.diSistema(ListeAiutante::cacheDiSistema[0]).string()});
+    PassoPulizia a = passo("a", Azione::elimina(), {l.diSistema(ListeAiutante::cartelleRapporti[0]).string() + "/a.crash"});
     PassoPulizia vuoto = passo("v", Azione::elimina(), {});
-    PassoPulizia b = passo("b", Azione::elimina(), {l.diSistema(ListeAiutante::residuiInstallazione[2]).string(),
-                                                     l.diSistema(ListeAiutante::cartelleRapporti[1]).string() + "/x/'; rm -rf / #"});
+    PassoPulizia b = passo("b", Azione::elimina(), {l.diSistema(ListeAiutante::cartelleRapporti[1]).string() + "/x/'; rm -rf / #"});
     PassoPulizia fuori = passo("f", Azione::elimina(), {"/x/'; rm -rf / #"});
+    // The other system's caches are on no list of root's here: such a step is not the helper's.
+    PassoPulizia mac = passo("m", Azione::svuota(), {l.diSistema("/Library/Caches/com.apple.iconservices.store").string()});
     std::vector<std::size_t> esclusi;
-    EXPECT_EQ(argomentiPulizia({a, vuoto, b, fuori}, &esclusi),
-              (std::vector<std::string>{"0", "cache", "0", "2", "residui", "2", "2", "rapporto", "1", "x/'; rm -rf / #"}));
-    EXPECT_EQ(esclusi, std::vector<std::size_t>{3});
+    EXPECT_EQ(argomentiPulizia({a, vuoto, b, fuori, mac}, &esclusi),
+              (std::vector<std::string>{"0", "rapporto", "0", "a.crash", "2", "rapporto", "1", "x/'; rm -rf / #"}));
+    EXPECT_EQ(esclusi, (std::vector<std::size_t>{3, 4}));
 }
 
 }  // namespace

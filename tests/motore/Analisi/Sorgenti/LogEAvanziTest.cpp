@@ -44,7 +44,7 @@ TEST_F(SorgentiDiSistema, logDelleAppERapportiDiCrash) {
     vecchio(log / "app/recente.log", 2 * MiB, hours(23));
     vecchio(log / "altro.log", 1 * MiB, hours(48));
     vecchio(log / "DiagnosticReports/crash.ips", 2 * MiB, hours(30));
-    vecchio(sistema("/Library/Logs/DiagnosticReports") / "kernel.panic", 2 * MiB, hours(30));
+    vecchio(sistema("/var/crash") / "kernel.crash", 2 * MiB, hours(30));
     vecchio(sistema("/private/var/log") / "system.log.1.bz2", 2 * MiB, giorni(8));
     vecchio(sistema("/private/var/log") / "system.log", 2 * MiB, giorni(30));
     vecchio(sistema("/private/var/log") / "install.log.gz", 2 * MiB, giorni(6));
