@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "piattaforma/Descrittore.h"
+#include "piattaforma/Processo.h"
 
 namespace velto {
 
@@ -49,7 +50,11 @@ enum class StatoScaricate {
 struct ScaricatePerIFigli {
     StatoScaricate stato = StatoScaricate::nessuna;
     std::shared_ptr<const Descrittore> insieme;   // the sealed set, when ready
+    std::string impronta;                         // its SHA-256, as the preparation reported and this run checked
 };
+// Hands the set to a child: its descriptor 3, and its SHA-256 in the
+// child's environment, without which the child reads no set at all.
+void consegnaAlFiglio(const ScaricatePerIFigli& scaricate, RichiestaProcesso& richiesta);
 
 class RegolePreparate {
 public:

@@ -81,7 +81,9 @@ std::vector<std::string> nomiDeiFile(const std::vector<std::string>& percorsi, c
 }
 
 std::string rigaRegola(const RegolaTrovata& regola) {
-    std::string r = "Regola di " + autoreRegola(regola.nome) + " «" + nomeSenzaEquivoci(nomeRegolaDiOggi(regola.nome)) + "»";
+    const std::string autore = autoreRegola(regola);
+    std::string r = (autore.empty() ? std::string("Regola scaricata (non di Velto)") : "Regola di " + autore) + " «" +
+                    nomeSenzaEquivoci(nomeRegolaDiOggi(regola.nome)) + "»";
     if (!regola.descrizione.empty()) r += ": " + nomeSenzaEquivoci(regola.descrizione);
     return r;
 }

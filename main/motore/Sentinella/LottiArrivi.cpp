@@ -9,6 +9,7 @@
 #include "motore/Antivirus/InizioFile.h"
 #include "motore/Pulizia/Registro.h"
 #include "motore/Sentinella/ClassificatoreArrivi.h"
+#include "motore/Sentinella/ControlloArrivi.h"
 #include "motore/Sentinella/LimitiSentinella.h"
 #include "motore/Sentinella/TestiSentinella.h"
 #include "piattaforma/EventiCartelle.h"
@@ -105,7 +106,8 @@ std::vector<std::string> prendiLotto(std::vector<std::string>& inFila) {
 }
 
 std::vector<EsitoArrivo> controllaLotto(const std::string& eseguibile, const std::vector<std::string>& lotto,
-                                        int scaricate) {
+                                        const ScaricatePerIFigli& scaricate,
+                                        const std::function<void(const EsitoArrivo&)>& suEsiti) {
     const int limite = limiteSecondi(lotto.size());
     RichiestaProcesso r;
     r.eseguibile = eseguibile;
@@ -115,25 +117,43 @@ std::vector<EsitoArrivo> controllaLotto(const std::string& eseguibile, const std
     r.limite = std::chrono::seconds(limite);
     r.massimoByte = massimoByteUscitaFiglio;
     r.nice = 10;
-    r.descrittoreTre = scaricate;
+    consegnaAlFiglio(scaricate, r);
+    // Each whole line the child writes is read as it comes.
+    std::string inArrivo;
+    if (suEsiti)
+        r.suUscita = [&](std::string_view pezzo) {
+            if (inArrivo.size() + pezzo.size() > massimoByteUscitaFiglio) return;
+            inArrivo.append(pezzo);
+            const std::size_t fine = inArrivo.rfind('\n');
+            if (fine == std::string::npos) return;
+            for (const EsitoArrivo& e : ControlloArrivi::leggiUscita(std::string_view(inArrivo).substr(0, fine + 1)).esiti)
+                suEsiti(e);
+            inArrivo.erase(0, fine + 1);
+        };
     // The child runs in a group of its own, and the reading ends at the limit
     // even when a grandchild still holds the pipe: the whole group is killed.
     const EsitoProcesso esito = eseguiProcesso(r);
     if (!esito.avviato) return {};
-    if (esito.segnale || esito.scaduto) {
-        // Ended by a signal that was not the deadline's: no reason of time or permission is true.
-        const bool interrotto = !esito.scaduto;
-        std::vector<EsitoArrivo> esiti;
-        std::string nomi;
-        for (const auto& p : lotto) {
-            esiti.push_back(nonControllato(p, interrotto));
-            nomi += (nomi.empty() ? "" : ", ") + nomeSenzaEquivoci(nomeDi(p));
-        }
+    // A child of an older form writes one JSON array at its end.
+    if (esito.uscita.starts_with("[") && !esito.segnale && !esito.scaduto)
+        return esitiDaJson(esito.uscita).value_or(std::vector<EsitoArrivo>{});
+    const ControlloArrivi::UscitaFiglio letta = ControlloArrivi::leggiUscita(esito.uscita);
+    if (letta.rotta) return {};
+    for (const auto& riga : letta.righeRegistro) scriviNelRegistroAntivirus(riga);
+    if (!esito.segnale && !esito.scaduto) return letta.finita ? letta.esiti : std::vector<EsitoArrivo>{};
+    // Ended by a signal that was not the deadline's: no reason of time or permission is true.
+    const bool interrotto = !esito.scaduto;
+    std::vector<EsitoArrivo> esiti = letta.esiti;
+    std::string nomi;
+    for (const auto& p : lotto) {
+        if (std::any_of(esiti.begin(), esiti.end(), [&](const EsitoArrivo& e) { return e.percorso == p; })) continue;
+        esiti.push_back(nonControllato(p, interrotto));
+        nomi += (nomi.empty() ? "" : ", ") + nomeSenzaEquivoci(nomeDi(p));
+    }
+    if (!nomi.empty())
         scriviNelRegistroAntivirus(interrotto ? rigaControlloInterrotto(esito.stato, nomi)
                                               : rigaNonControllatiInTempo(limite, nomi));
-        return esiti;
-    }
-    return esitiDaJson(esito.uscita).value_or(std::vector<EsitoArrivo>{});
+    return esiti;
 }
 
 std::vector<std::string> senzaRegoleInTempo(const std::vector<EsitoArrivo>& esiti) {
@@ -156,14 +176,16 @@ Unione riceviEsiti(std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArri
     if (esiti.empty()) return u;
     for (const auto& e : esiti) {
         const auto x = std::find_if(arrivi.begin(), arrivi.end(), [&](const EsitoArrivo& a) { return a.percorso == e.percorso; });
-        if (x != arrivi.end() && x->byte == e.byte && x->livello == e.livello && e.data - x->data < finestraRipetizione) {
-            continue;
-        }
+        // The same level soon again is a repeat, told once; its words may
+        // still grow (a later pass of the same check adds to them).
+        const bool ripetuto = x != arrivi.end() && x->byte == e.byte && x->livello == e.livello &&
+                              e.data - x->data < finestraRipetizione;
+        if (ripetuto && x->titolo == e.titolo && x->spiegazione == e.spiegazione) continue;
         std::erase_if(arrivi, [&](const EsitoArrivo& a) { return a.percorso == e.percorso; });
         arrivi.insert(arrivi.begin(), e);
         // One the rules could not read for its size is told too: its row alone would say it to nobody.
-        if (gradoDelLivello(e.livello) >= gradoDelLivello(EsitoArrivo::Livello::sospetto) ||
-            troppoGrandePerLeRegole(e)) {
+        if (!ripetuto && (gradoDelLivello(e.livello) >= gradoDelLivello(EsitoArrivo::Livello::sospetto) ||
+                          troppoGrandePerLeRegole(e))) {
             u.daNotificare.push_back(e);
         }
     }

@@ -4,9 +4,11 @@
 // the history, and which entries of a newly mounted volume are worth a check.
 // The controller holds the state and calls these on its own thread.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "motore/Antivirus/RegolePreparate.h"
 #include "motore/Sentinella/EsitoArrivo.h"
 
 namespace velto::LottiArrivi {
@@ -25,13 +27,15 @@ void accogli(std::vector<std::string>& inFila, const std::vector<std::string>& p
 std::vector<std::string> prendiLotto(std::vector<std::string>& inFila);
 
 // Runs one check child (`eseguibile --controlla-arrivi <lotto…>`) and reads its
-// verdicts; `scaricate`, when not negative, is the sealed set of the
-// downloaded rules, handed to the child as its descriptor 3. A child killed
-// at its limit or by a crash gives the "not checked" verdict of every path
-// and one line in the cleaning log; a child that cannot start or writes no
-// readable array gives none.
+// verdicts; `scaricate`, when ready, is the sealed set of the downloaded
+// rules, handed to the child as its descriptor 3. `suEsiti`, when given,
+// gets each verdict as the child writes it, before the child ends. A child
+// killed at its limit or by a crash keeps the verdicts it wrote, gives the
+// "not checked" verdict of every other path and one line in the cleaning
+// log; a child that cannot start or writes nothing readable gives none.
 std::vector<EsitoArrivo> controllaLotto(const std::string& eseguibile, const std::vector<std::string>& lotto,
-                                        int scaricate = -1);
+                                        const ScaricatePerIFigli& scaricate = {},
+                                        const std::function<void(const EsitoArrivo&)>& suEsiti = {});
 // The paths whose verdict some of the rules did not weigh because they were
 // not ready in time (the download's above all): judged again once the rules'
 // set is prepared.

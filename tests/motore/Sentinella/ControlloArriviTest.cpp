@@ -268,7 +268,7 @@ TEST(ControlloArrivi, UnVeltoSenzaRegoleNonDicePulito) {
                                                     luoghi.radice());
         q.eseguibile = (copia / "bin/Velto").string();
         const auto r = eseguiProcesso(q);
-        const auto esiti = esitiDaJson(r.uscita);
+        const auto esiti = ControlloArrivi::esitiDelFiglio(r.uscita);
         ASSERT_TRUE(esiti && esiti->size() == 1) << conPacchetto << r.uscita << r.errore;
         const auto& e = esiti->front();
         EXPECT_EQ(e.livello, Livello::sospetto) << conPacchetto;
@@ -296,7 +296,7 @@ TEST(ControlloArrivi, UnFifoAlPostoDelleRegoleScaricate) {
         EXPECT_FALSE(e.scaduto) << argomenti[0];
         EXPECT_EQ(e.stato, 0) << argomenti[0] << e.errore;
         if (argomenti[0] == "--prepara-regole") continue;
-        const auto esiti = esitiDaJson(e.uscita);
+        const auto esiti = ControlloArrivi::esitiDelFiglio(e.uscita);
         ASSERT_TRUE(esiti && esiti->size() == 1) << e.uscita << e.errore;
         EXPECT_EQ(esiti->front().livello, Livello::pericoloso);
         EXPECT_EQ(esiti->front().titolo, titoloFileDiProvaEicar);
@@ -312,12 +312,12 @@ TEST(ControlloArrivi, FiglioDaRigaDiComando) {
     ::mkfifo((s / "tubo.zip").c_str(), 0600);   // never opened: it would hold the child forever
     const auto vuoto = eseguiVeltoDiProva({"--controlla-arrivi", "/nope"}, luoghi.casa(), luoghi.radice());
     EXPECT_EQ(vuoto.stato, 0);
-    EXPECT_EQ(vuoto.uscita, "[]");
+    EXPECT_EQ(vuoto.uscita, "F\n");
     const auto r = eseguiVeltoDiProva({"--controlla-arrivi", (s / "eicar.zip").string(), (s / "cifrato.zip").string(),
                                        (s / "tubo.zip").string(), (s / "eicar.zip").string()},
                                       luoghi.casa(), luoghi.radice());
     EXPECT_EQ(r.stato, 0);
-    const auto esiti = esitiDaJson(r.uscita);
+    const auto esiti = ControlloArrivi::esitiDelFiglio(r.uscita);
     ASSERT_TRUE(esiti) << r.uscita << r.errore;
     ASSERT_EQ(esiti->size(), 4u);
     EXPECT_EQ((*esiti)[0].titolo, "File di prova EICAR dentro l'archivio (innocuo)");
@@ -334,7 +334,7 @@ TEST(ControlloArrivi, FiglioDaRigaDiComando) {
     ASSERT_TRUE(dns.pronto());
     const auto noto = eseguiVeltoDiProva({"--controlla-arrivi", (s / "noto.sh").string()}, luoghi.casa(), luoghi.radice(),
                                          {"VELTO_PROVA_DNS=" + dns.indirizzo()});
-    const auto letto = esitiDaJson(noto.uscita);
+    const auto letto = ControlloArrivi::esitiDelFiglio(noto.uscita);
     ASSERT_TRUE(letto && letto->size() == 1) << noto.uscita << noto.errore;
     EXPECT_EQ(letto->front().titolo, "Malware conosciuto: noto.sh");
     EXPECT_EQ(letto->front().rete, 57);
@@ -377,7 +377,7 @@ TEST(ControlloArrivi, UnCollegamentoSiGiudicaDaCioCuiPorta) {
         argomenti.push_back((s / c.nome).string());
     }
     const auto r = eseguiVeltoDiProva(argomenti, luoghi.casa(), luoghi.radice());
-    const auto esiti = esitiDaJson(r.uscita);
+    const auto esiti = ControlloArrivi::esitiDelFiglio(r.uscita);
     ASSERT_TRUE(esiti && esiti->size() == std::size(casi)) << r.uscita << r.errore;
     for (std::size_t i = 0; i < std::size(casi); ++i) {
         const EsitoArrivo& e = (*esiti)[i];
@@ -440,7 +440,7 @@ TEST(ControlloArrivi, ArchiviUnoDentroLAltroNelFiglio) {
     const auto r = eseguiVeltoDiProva({"--controlla-arrivi", (s / "tre.zip").string(), (s / "troppi.zip").string(),
                                        (s / "bomba.zip").string()},
                                       luoghi.casa(), luoghi.radice());
-    const auto esiti = esitiDaJson(r.uscita);
+    const auto esiti = ControlloArrivi::esitiDelFiglio(r.uscita);
     ASSERT_TRUE(esiti && esiti->size() == 3) << r.uscita << r.errore;
     EXPECT_EQ((*esiti)[0].livello, Livello::pericoloso);
     EXPECT_EQ((*esiti)[0].titolo, "File di prova EICAR dentro l'archivio (innocuo)");
@@ -468,7 +468,7 @@ TEST(ControlloArrivi, UnInfoPlistCheSiEspandeNonFermaIlFiglio) {
         richiesta.limite = std::chrono::seconds(LottiArrivi::limiteSecondi(1));
         const auto r = eseguiProcesso(richiesta);
         ASSERT_FALSE(r.scaduto || r.segnale) << byte << " " << r.stato << r.errore;
-        const auto esiti = esitiDaJson(r.uscita);
+        const auto esiti = ControlloArrivi::esitiDelFiglio(r.uscita);
         ASSERT_TRUE(esiti && esiti->size() == 1) << byte << r.uscita << r.errore;
         const auto& e = esiti->front();
         EXPECT_EQ(e.tipo, Tipo::app) << byte;
