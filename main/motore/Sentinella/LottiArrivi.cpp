@@ -137,10 +137,14 @@ std::vector<EsitoArrivo> controllaLotto(const std::string& eseguibile, const std
     // A child of an older form writes one JSON array at its end.
     if (esito.uscita.starts_with("[") && !esito.segnale && !esito.scaduto)
         return esitiDaJson(esito.uscita).value_or(std::vector<EsitoArrivo>{});
-    const ControlloArrivi::UscitaFiglio letta = ControlloArrivi::leggiUscita(esito.uscita);
-    if (letta.rotta) return {};
+    const bool fermato = esito.segnale || esito.scaduto;
+    ControlloArrivi::UscitaFiglio letta = ControlloArrivi::leggiUscita(esito.uscita);
+    if (letta.rotta) {
+        if (!fermato) return {};
+        letta = {};
+    }
     for (const auto& riga : letta.righeRegistro) scriviNelRegistroAntivirus(riga);
-    if (!esito.segnale && !esito.scaduto) return letta.finita ? letta.esiti : std::vector<EsitoArrivo>{};
+    if (!fermato) return letta.finita ? letta.esiti : std::vector<EsitoArrivo>{};
     // Ended by a signal that was not the deadline's: no reason of time or permission is true.
     const bool interrotto = !esito.scaduto;
     std::vector<EsitoArrivo> esiti = letta.esiti;
