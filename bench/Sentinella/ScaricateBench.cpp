@@ -42,7 +42,10 @@ void centoArrivi(benchmark::State& stato, const std::string& testo) {
     std::vector<std::string> percorsi;
     for (int i = 0; i < 100; ++i) {
         const fs::path p = t / ("arrivo" + std::to_string(i) + (i % 20 == 0 ? ".com" : ".txt"));
-        prova::scriviFile(p, i % 20 == 0 ? eicar : "una lettera qualunque, la numero " + std::to_string(i) + "\n");
+        // One letter carries a mark the large download's rules know: its pass is seen to run.
+        prova::scriviFile(p, i % 20 == 0 ? eicar
+                             : i == 7   ? std::string("segno-generato-7-fine\n")
+                                        : "una lettera qualunque, la numero " + std::to_string(i) + "\n");
         percorsi.push_back(p.string());
     }
     const ScaricatePerIFigli scaricate = preparate(testo);
@@ -61,14 +64,16 @@ void centoArrivi(benchmark::State& stato, const std::string& testo) {
         consegnaAlFiglio(scaricate, r);
         const auto inizio = std::chrono::steady_clock::now();
         std::optional<double> tutti;
-        std::set<std::string> giudicati;
+        std::set<std::string> giudicati, pericolosi;
         std::string inArrivo;
         r.suUscita = [&](std::string_view pezzo) {
             inArrivo.append(pezzo);
             const std::size_t fine = inArrivo.rfind('\n');
             if (fine == std::string::npos) return;
-            for (const auto& e : ControlloArrivi::leggiUscita(std::string_view(inArrivo).substr(0, fine + 1)).esiti)
+            for (const auto& e : ControlloArrivi::leggiUscita(std::string_view(inArrivo).substr(0, fine + 1)).esiti) {
                 giudicati.insert(e.percorso);
+                if (e.livello == EsitoArrivo::Livello::pericoloso) pericolosi.insert(e.percorso);
+            }
             inArrivo.erase(0, fine + 1);
             if (!tutti && giudicati.size() == percorsi.size())
                 tutti = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
@@ -78,8 +83,14 @@ void centoArrivi(benchmark::State& stato, const std::string& testo) {
             stato.SkipWithError("il figlio non ha dato ogni verdetto");
             return;
         }
-        (void)esito;
+        // The five EICAR copies, by the installed rules, and the marked letter once the large download's pass ran.
+        const std::size_t attesi = testo.find("segno-generato") != std::string::npos ? 6 : 5;
+        if (pericolosi.size() != attesi || esito.scaduto) {
+            stato.SkipWithError("i verdetti non sono quelli delle regole installate");
+            return;
+        }
         somma += *tutti;
+        stato.counters["secondiDelFiglio"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
     }
     stato.counters["secondiAiVerdettiInstallati"] = somma / static_cast<double>(stato.iterations());
 }

@@ -129,6 +129,11 @@ void consegnaAlFiglio(const ScaricatePerIFigli& s, RichiestaProcesso& r) {
     r.ambiente = std::move(ambiente);
 }
 
+void RegolePreparate::segnaLenta(const std::string& regola) {
+    std::lock_guard g(lucchetto_);
+    if (fatti_ && !regola.empty()) fatti_->regolaLenta = regola;
+}
+
 void RegolePreparate::dimentica() {
     std::lock_guard g(lucchetto_);
     chiave_.clear();

@@ -35,6 +35,9 @@ struct CompilazioneRegole {
     // The set written for the parent: its SHA-256 and length.
     std::string improntaInsieme;
     std::uint64_t byteInsieme = 0;
+    // Found later in this run, never told by the child: the download's rule
+    // that alone ran out of time on an arrival.
+    std::string regolaLenta;
     bool operator==(const CompilazioneRegole&) const = default;
 };
 // One line of JSON, as the child writes it; nothing when it is not one.
@@ -73,6 +76,9 @@ public:
     // The figures of the last preparation, while the files are as they were then.
     std::optional<CompilazioneRegole> fatti() const;
     ScaricatePerIFigli scaricate() const;
+    // Records the download's rule that ran out of time on a file, until the
+    // next preparation (a new download).
+    void segnaLenta(const std::string& regola);
     // Forgets every preparation (tests).
     void dimentica();
 

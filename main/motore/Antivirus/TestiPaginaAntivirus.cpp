@@ -115,10 +115,15 @@ std::pair<std::string, std::string> cifraDellaPagina(const std::string& contenut
     return cifraAntivirus(std::nullopt, regole);
 }
 
-RigaScaricate rigaScaricate(StatoDelloScaricato stato, std::int64_t regole, std::optional<Orologio::Istante> data) {
+RigaScaricate rigaScaricate(StatoDelloScaricato stato, std::int64_t regole, std::optional<Orologio::Istante> data,
+                            const std::string& lenta) {
     const std::string del = data ? ", del " + dataEstesa(*data) : "";
     switch (stato) {
         case StatoDelloScaricato::inUso:
+            if (!lenta.empty())
+                return {conteggio(regole, "regola", "regole", "nessuna regola") + del + "; «" + nomeSenzaEquivoci(lenta) +
+                            "» è troppo lenta e non finisce in tempo: vale il giudizio delle regole installate",
+                        LivelloRiga::attenzione};
             return {conteggio(regole, "regola", "regole", "nessuna regola") + del, LivelloRiga::bene};
         case StatoDelloScaricato::daCaricare: return {"non ancora caricate" + del, LivelloRiga::info};
         case StatoDelloScaricato::nonSiCompila: return {"lasciate fuori, non si compilano" + del, LivelloRiga::attenzione};

@@ -21,6 +21,7 @@
 #include "motore/Antivirus/TestiRegole.h"
 #include "motore/Antivirus/ImpronteInRete.h"
 #include "motore/Antivirus/InizioFile.h"
+#include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Sentinella/ClassificatoreArrivi.h"
 #include "motore/Sentinella/LimitiSentinella.h"
@@ -355,13 +356,17 @@ PassataScaricate passaLeScaricate(std::vector<EsitoArrivo> esiti, std::vector<Da
     if (motore.conScaricate()) esaminatore.emplace(motore, QualiRegole::scaricate);
     const auto perFile = std::chrono::seconds(secondiPerFile);
     bool cercata = false;
+    int fuoriTempo = 0;
     for (DaRileggere& d : daRileggere) {
         if (!esaminatore) {
             chiudiDescrittore(d.descrittore);
             continue;
         }
-        // A file the pass has no time left for is one the download's rules did not finish on.
-        if (std::chrono::steady_clock::now() + perFile > scadenza) {
+        // A file the pass has no time left for is one the download's rules did
+        // not finish on; so is every file after a few they ran out of time on:
+        // the next batch's installed verdicts wait for this pass to end.
+        if (std::chrono::steady_clock::now() + perFile > scadenza ||
+            fuoriTempo >= limitiAntivirus::massimiFuoriTempoScaricate) {
             dai(d.indice, nonFinite(esiti[d.indice], {}));
             chiudiDescrittore(d.descrittore);
             continue;
@@ -375,6 +380,7 @@ PassataScaricate passaLeScaricate(std::vector<EsitoArrivo> esiti, std::vector<Da
             e.rete = prima.rete;
             dai(d.indice, std::move(e));
         } else if (interrotto) {
+            ++fuoriTempo;
             // The rule to blame is looked for once a batch, when the pass has the time for every try.
             std::string regola;
             const auto prove = perFile * provePerLaLenta(motore.numeroScaricate() + motore.numeroLasciate());
@@ -383,6 +389,7 @@ PassataScaricate passaLeScaricate(std::vector<EsitoArrivo> esiti, std::vector<Da
                 const std::string byte = inizioDel(d.descrittore);
                 regola = motore.regolaLentaDelleScaricate(reinterpret_cast<const std::uint8_t*>(byte.data()),
                                                           byte.size(), secondiPerFile);
+                p.regolaLenta = regola;
             }
             p.righeRegistro.push_back(rigaScaricateNonFinite(prima.percorso, secondiPerFile, regola));
             dai(d.indice, nonFinite(prima, regola));
@@ -404,6 +411,12 @@ std::string rigaRegistro(const std::string& riga) {
     return "R\t" + r + "\n";
 }
 
+std::string rigaRegolaLenta(const std::string& regola) {
+    std::string r = regola;
+    std::replace(r.begin(), r.end(), '\n', ' ');
+    return "L\t" + r + "\n";
+}
+
 UscitaFiglio leggiUscita(std::string_view uscita) {
     UscitaFiglio u;
     std::map<std::size_t, EsitoArrivo> perPosto;
@@ -417,6 +430,8 @@ UscitaFiglio leggiUscita(std::string_view uscita) {
             u.finita = true;
         } else if (riga.starts_with("R\t")) {
             u.righeRegistro.emplace_back(riga.substr(2));
+        } else if (riga.starts_with("L\t")) {
+            u.regoleLente.emplace_back(riga.substr(2));
         } else if (riga.starts_with("V\t")) {
             const std::string_view resto = riga.substr(2);
             const std::size_t t = resto.find('\t');
@@ -476,6 +491,7 @@ int principale(const std::vector<std::string>& percorsi) {
         const PassataScaricate p = passaLeScaricate(std::move(esiti), std::move(daRileggere), *c.motore, scadenza,
                                                     LimitiSentinella::secondiScaricatePerFile, scrivi);
         for (const auto& r : p.righeRegistro) scriviTutto(STDOUT_FILENO, rigaRegistro(r));
+        if (!p.regolaLenta.empty()) scriviTutto(STDOUT_FILENO, rigaRegolaLenta(p.regolaLenta));
     } else {
         for (const DaRileggere& d : daRileggere) chiudiDescrittore(d.descrittore);
     }

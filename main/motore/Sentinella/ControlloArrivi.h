@@ -85,6 +85,7 @@ std::vector<DaRileggere> apriPerLeScaricate(const std::vector<EsitoArrivo>& esit
 struct PassataScaricate {
     std::vector<EsitoArrivo> esiti;
     std::vector<std::string> righeRegistro;
+    std::string regolaLenta;   // the rule found too slow alone, when one was
 };
 PassataScaricate passaLeScaricate(std::vector<EsitoArrivo> esiti, std::vector<DaRileggere> daRileggere,
                                   MotoreAntivirus& motore, std::chrono::steady_clock::time_point scadenza,
@@ -92,9 +93,11 @@ PassataScaricate passaLeScaricate(std::vector<EsitoArrivo> esiti, std::vector<Da
 
 // What the child writes, line by line as it goes: "V\t<place>\t<one verdict
 // as a JSON array>" for each verdict reached or changed (a later one of the
-// same place replaces it), "R\t<line>" for the antivirus log, "F" at its end.
+// same place replaces it), "R\t<line>" for the antivirus log, "L\t<rule>"
+// for the download's rule found too slow, "F" at its end.
 std::string rigaEsito(std::size_t indice, const EsitoArrivo& esito);
 std::string rigaRegistro(const std::string& riga);
+std::string rigaRegolaLenta(const std::string& regola);
 inline constexpr std::string_view rigaFine = "F\n";
 // That output read back, whole or cut short: the verdicts in place order,
 // the log's lines, and whether the end was reached; `rotto` when a line is
@@ -102,6 +105,7 @@ inline constexpr std::string_view rigaFine = "F\n";
 struct UscitaFiglio {
     std::vector<EsitoArrivo> esiti;
     std::vector<std::string> righeRegistro;
+    std::vector<std::string> regoleLente;
     bool finita = false;
     bool rotta = false;
 };

@@ -144,6 +144,8 @@ std::vector<EsitoArrivo> controllaLotto(const std::string& eseguibile, const std
         letta = {};
     }
     for (const auto& riga : letta.righeRegistro) scriviNelRegistroAntivirus(riga);
+    // The rules card names it beside the download, until a new one.
+    for (const auto& regola : letta.regoleLente) RegolePreparate::condivise().segnaLenta(regola);
     if (!fermato) return letta.finita ? letta.esiti : std::vector<EsitoArrivo>{};
     // Ended by a signal that was not the deadline's: no reason of time or permission is true.
     const bool interrotto = !esito.scaduto;

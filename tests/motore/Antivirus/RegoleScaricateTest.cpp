@@ -246,6 +246,14 @@ TEST(RegoleScaricate, NienteDiQuelloCheScriveLUtenteAbbassaLeInstallate) {
             std::error_code ec;
             const std::string registro = fs::exists(luoghi().registroPulizie(), ec) ? prova::leggiFile(luoghi().registroPulizie()) : "";
             EXPECT_TRUE(dice(registro + a.uscita, c.registro)) << a.uscita;
+            // Read as the watchdog reads it, the slow rule is named beside the download until a new one.
+            if (!c.estraneo) {
+                for (const auto& lenta : ControlloArrivi::leggiUscita(a.uscita).regoleLente)
+                    RegolePreparate::condivise().segnaLenta(lenta);
+                const auto fatti = RegolePreparate::condivise().fatti();
+                ASSERT_TRUE(fatti);
+                EXPECT_EQ("«" + fatti->regolaLenta + "»", c.registro);
+            }
             if (c.estraneo) {
                 EXPECT_EQ(diLettera.livello, EsitoArrivo::Livello::pulito) << diLettera.spiegazione;
             }

@@ -136,6 +136,11 @@ TEST_F(TestiPaginaAntivirus, LeRigheDelleSchede) {
     EXPECT_EQ(rigaScaricate(StatoDelloScaricato::nonSiCompila, 0, std::nullopt),
               (RigaScaricate{"lasciate fuori, non si compilano", LivelloRiga::attenzione}));
     EXPECT_EQ(rigaScaricate(StatoDelloScaricato::daCaricare, 0, dicembre).valore, "non ancora caricate, del 3 dicembre 2026");
+    // A rule of the download that ran out of time on a file is named, as a warning.
+    EXPECT_EQ(rigaScaricate(StatoDelloScaricato::inUso, 12, dicembre, "Lenta"),
+              (RigaScaricate{"12 regole, del 3 dicembre 2026; «Lenta» è troppo lenta e non finisce in tempo: vale il "
+                             "giudizio delle regole installate",
+                             LivelloRiga::attenzione}));
     EXPECT_EQ(righe[2].testo, "Ultimo aggiornamento");
     EXPECT_EQ(righe[2].valore, "non riuscito (server di GitHub non trovato)");
     EXPECT_EQ(righe[2].livello, LivelloRiga::attenzione);
