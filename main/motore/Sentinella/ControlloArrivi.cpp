@@ -358,7 +358,8 @@ PassataScaricate passaLeScaricate(std::vector<EsitoArrivo> esiti, std::vector<Da
     bool cercata = false;
     int fuoriTempo = 0;
     for (DaRileggere& d : daRileggere) {
-        if (!esaminatore) {
+        // Dangerous already (an archive with malware inside, since it was opened): an installed verdict it keeps.
+        if (!esaminatore || esiti[d.indice].livello == Livello::pericoloso) {
             chiudiDescrittore(d.descrittore);
             continue;
         }

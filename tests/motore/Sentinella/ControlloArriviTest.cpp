@@ -573,6 +573,15 @@ TEST(ControlloArrivi, LePassateDelloScaricatoAggiungonoSoltanto) {
             }
         }
         EXPECT_EQ(dati, c.dati);
+        if (c.testo == segno && c.tempo > 0s) {
+            // Found dangerous after it was opened (the archives' pass runs between): the download adds nothing.
+            auto daRileggere = apriPerLeScaricate(prima.esiti);
+            auto dopo = prima.esiti;
+            EsameArchivio dentro;
+            dentro.trovati = {{"dentro.bin", {{"EICAR", ""}}}};
+            dopo[2] = applicaEsameArchivio(dopo[2], dentro);
+            EXPECT_EQ(passaLeScaricate(dopo, std::move(daRileggere), *prima.motore, inizio + c.tempo, 1).esiti, dopo);
+        }
         EXPECT_EQ(p.righeRegistro.size(), c.righe);
         if (c.testo == lenta) {
             // The rule too slow alone is named once a batch: on the first file it ran out of time on.
