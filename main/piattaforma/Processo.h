@@ -34,6 +34,8 @@ struct RichiestaProcesso {
     int nice = 0;                                // added to the child's priority
     // Called with each chunk of standard error as it arrives (when kept apart).
     std::function<void(std::string_view)> suErrore;
+    // Called with each chunk of standard output as it arrives (kept or not).
+    std::function<void(std::string_view)> suUscita;
     // A descriptor of ours the child gets as its descriptor 3 (the only one
     // besides its standard three); none when negative.
     int descrittoreTre = -1;

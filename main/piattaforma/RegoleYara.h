@@ -14,10 +14,12 @@
 
 namespace velto {
 
-// A rule that matched, with its "description" meta (else its "threat_name").
+// A rule that matched, with its "description" meta (else its "threat_name"),
+// and the namespace it was compiled in.
 struct CorrispondenzaYara {
     std::string regola;
     std::string descrizione;
+    std::string spazio;
 };
 
 // A public rule of a compiled set and the namespace it was compiled in.
@@ -49,6 +51,11 @@ public:
     // The compiled set in the library's own format, for caricaRegoleYara;
     // nothing when the library could not write it.
     virtual std::optional<std::string> inByte() const = 0;
+    // The one rule that alone outlasts `attesaSecondi` on these bytes, found
+    // by halving the set (a try per half, each given the whole wait); empty
+    // when the set is not slow, or slow only as a whole. The set's rules are
+    // switched on and off meanwhile: no other scan with it may run.
+    virtual std::string regolaLenta(const std::uint8_t* inizio, std::size_t byte, int attesaSecondi) const = 0;
 };
 
 class CompilatoreYara {

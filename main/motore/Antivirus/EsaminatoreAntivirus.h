@@ -20,7 +20,10 @@ class MotoreAntivirus;
 
 class EsaminatoreAntivirus {
 public:
-    explicit EsaminatoreAntivirus(const MotoreAntivirus& motore);
+    // `quali` picks the engine's sets it reads with: a pass of the installed
+    // rules alone is never slowed by the download's, and the download's own
+    // pass has its own time per file.
+    explicit EsaminatoreAntivirus(const MotoreAntivirus& motore, QualiRegole quali = QualiRegole::tutte);
     ~EsaminatoreAntivirus();
     EsaminatoreAntivirus(const EsaminatoreAntivirus&) = delete;
     EsaminatoreAntivirus& operator=(const EsaminatoreAntivirus&) = delete;
@@ -34,6 +37,10 @@ public:
     std::vector<RegolaTrovata> esaminaFile(const std::string& percorso, bool* interrotto = nullptr,
                                            bool* nonLetto = nullptr, bool seguiCollegamenti = true);
     std::vector<RegolaTrovata> esaminaMemoria(const std::uint8_t* inizio, const std::uint8_t* fine);
+    // The same for a file already open (read from its start, as `percorso`
+    // names it): a file opened before a sandbox is read within it.
+    std::vector<RegolaTrovata> esaminaDescrittore(int fd, const std::string& percorso, bool* interrotto = nullptr,
+                                                  bool* nonLetto = nullptr);
 
 private:
     // Reads up to `byte` bytes of `fd` into the buffer; the count read, or -1 when the read fails.
@@ -45,6 +52,8 @@ private:
     // Velto's own rules, then the downloaded ones when the engine has them.
     std::vector<std::unique_ptr<EsaminatoreYara>> scanner_;
     const std::set<std::string>& lasciate_;   // the engine's downloaded rules left out
+    std::size_t primaScaricata_ = static_cast<std::size_t>(-1);   // the download's scanner, when there is one
+    int fuoriTempoScaricate_ = 0;   // files the download's rules ran out of time on
     bool senzaScanner_ = false;   // a set of the engine gave no scanner: its files are not read
     std::unique_ptr<std::uint8_t[]> buffer_;
     std::size_t capienza_ = 0;

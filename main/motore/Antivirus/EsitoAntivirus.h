@@ -12,11 +12,20 @@
 
 namespace velto {
 
-// One matching rule: its identifier without namespace and its description
-// (empty when the rule has none).
+// Where a rule was loaded from, which alone says who wrote it: Velto's own
+// texts, the Elastic copy Velto installed, or the download (the user's file,
+// whatever its rules are named).
+enum class FonteRegola { velto, elastic, scaricate };
+
+// The sets a scan reads with: both, the installed rules alone, or the download's alone.
+enum class QualiRegole { tutte, installate, scaricate };
+
+// One matching rule: its identifier without namespace, its description
+// (empty when the rule has none) and where it was loaded from.
 struct RegolaTrovata {
     std::string nome;
     std::string descrizione;
+    FonteRegola fonte = FonteRegola::velto;
     bool operator==(const RegolaTrovata&) const = default;
 };
 
@@ -27,6 +36,9 @@ struct TrovatoAntivirus {
     std::int64_t byte = 0;
     bool operator==(const TrovatoAntivirus&) const = default;
 };
+// A rule Velto installed matched it: a finding of the download's rules alone
+// (the user's file) is told, never put forward for a move by default.
+bool trovatoDaVelto(const TrovatoAntivirus& t);
 
 // One row of a Mac check; its identity is the group's text + "|" + titolo.
 struct ControlloMac {

@@ -97,7 +97,7 @@ std::optional<EsitoAntivirus> esegui(ModoAntivirus modo, bool svelta, Figlio& fi
     if (scaricate.stato == StatoScaricate::daPreparare && base.eseguibile == eseguibileCorrente() &&
         PreparaRegole::inFiglio())
         scaricate = RegolePreparate::condivise().scaricate();
-    base.descrittoreTre = scaricate.insieme ? scaricate.insieme->get() : -1;
+    consegnaAlFiglio(scaricate, base);
     auto processo = std::make_shared<ProcessoFiglio>();
     const auto inizio = std::chrono::steady_clock::now();
     if (!processo->avvia(base)) return std::nullopt;

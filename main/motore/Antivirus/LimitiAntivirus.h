@@ -9,6 +9,11 @@ namespace velto::limitiAntivirus {
 
 // The YARA engine.
 inline constexpr int attesaScansioneSecondi = 20;
+// The downloaded rules' own time on one file, and how many files they may
+// run out of it on before a worker reads the rest with the installed rules
+// alone: a download (the user's file) never makes a scan crawl.
+inline constexpr int attesaScaricateSecondi = 3;
+inline constexpr int massimiFuoriTempoScaricate = 3;
 // A stopped scan child has this long to write what it found and end; then it is killed.
 inline constexpr std::chrono::milliseconds graziaFermataFiglio{5000};
 

@@ -128,8 +128,12 @@ void MotoreAntivirus::aggiungiScaricate(std::unique_ptr<RegoleYara> scaricate) {
 MotoreAntivirus::~MotoreAntivirus() = default;
 
 std::vector<RegolaTrovata> MotoreAntivirus::esaminaFile(const std::string& percorso, bool* interrotto,
-                                                        bool* nonLetto, bool seguiCollegamenti) const {
-    return EsaminatoreAntivirus(*this).esaminaFile(percorso, interrotto, nonLetto, seguiCollegamenti);
+                                                        bool* nonLetto, bool seguiCollegamenti, QualiRegole quali) const {
+    return EsaminatoreAntivirus(*this, quali).esaminaFile(percorso, interrotto, nonLetto, seguiCollegamenti);
+}
+
+std::string MotoreAntivirus::regolaLentaDelleScaricate(const std::uint8_t* inizio, std::size_t byte, int secondi) const {
+    return scaricate_ ? scaricate_->regolaLenta(inizio, byte, secondi) : std::string();
 }
 
 std::vector<RegolaTrovata> MotoreAntivirus::esaminaMemoria(const std::uint8_t* inizio, const std::uint8_t* fine) const {

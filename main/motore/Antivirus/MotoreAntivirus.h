@@ -50,7 +50,8 @@ public:
     // one in an `EsaminatoreAntivirus`.
     // Without `seguiCollegamenti` a link put in the file's place is not opened (not read).
     std::vector<RegolaTrovata> esaminaFile(const std::string& percorso, bool* interrotto = nullptr,
-                                           bool* nonLetto = nullptr, bool seguiCollegamenti = true) const;
+                                           bool* nonLetto = nullptr, bool seguiCollegamenti = true,
+                                           QualiRegole quali = QualiRegole::tutte) const;
     std::vector<RegolaTrovata> esaminaMemoria(const std::uint8_t* inizio, const std::uint8_t* fine) const;
 
     // Every rule a scan weighs: the installed ones and the download's.
@@ -60,6 +61,7 @@ public:
     // like an installed rule (`numeroLasciate`) are not among them.
     int numeroScaricate() const { return numeroScaricate_; }
     int numeroLasciate() const { return static_cast<int>(lasciate_.size()); }
+    bool conScaricate() const { return scaricate_ != nullptr; }
     const std::string& versione() const { return versione_; }
     // The rule files that did not compile and were left out.
     const std::vector<std::string>& regoleRotte() const { return rotte_; }
@@ -69,6 +71,13 @@ public:
     const std::vector<std::string>& senzaRegole() const { return senzaRegole_; }
     // The time a file may take before its scan is cut short (tests shorten it).
     void impostaAttesaSecondi(int secondi) { attesaSecondi_ = secondi; }
+    // The same for a pass of the download's rules alone.
+    void impostaAttesaScaricateSecondi(int secondi) { attesaScaricateSecondi_ = secondi; }
+    // The download's rules that outlast a pass of their own on these bytes,
+    // found by halving the set, each try given `secondi`; empty when the
+    // set as a whole is slow but no single rule is, or there is no set.
+    // Not while another thread scans with this engine.
+    std::string regolaLentaDelleScaricate(const std::uint8_t* inizio, std::size_t byte, int secondi) const;
 
 private:
     friend class EsaminatoreAntivirus;
@@ -83,6 +92,7 @@ private:
     std::vector<std::string> rotte_;
     std::vector<std::string> senzaRegole_;
     int attesaSecondi_ = limitiAntivirus::attesaScansioneSecondi;
+    int attesaScaricateSecondi_ = limitiAntivirus::attesaScaricateSecondi;
 };
 
 // The first rules bundle whose "Contents/Resources/XProtect.yara" is a readable

@@ -28,7 +28,14 @@ std::string nomeRegolaDiOggi(const std::string& nome) {
     return "Velto_" + (resto == "Persistenza_Temporanea" ? std::string("Servizio_Da_Cartella_Temporanea") : resto);
 }
 
-std::string autoreRegola(const std::string& nome) { return regolaDiElastic(nome) ? "Elastic" : "Velto"; }
+std::string autoreRegola(const RegolaTrovata& regola) {
+    switch (regola.fonte) {
+        case FonteRegola::velto: return "Velto";
+        case FonteRegola::elastic: return "Elastic";
+        case FonteRegola::scaricate: break;
+    }
+    return {};
+}
 
 std::string titoloMalware(const RegolaTrovata& regola) {
     const std::string cosa = nomeSenzaEquivoci(regola.descrizione.empty() ? regola.nome : regola.descrizione);

@@ -1,7 +1,8 @@
 #pragma once
-// Whose a matching rule is and which system's malware it describes, read from
-// its name: Elastic names its rules after the platform ("Linux_…", "MacOS_…",
-// "Multi_…"), Velto's own carry "Velto" in theirs.
+// Whose a matching rule is, from where it was loaded, and which system's
+// malware it describes, read from its name: Elastic names its rules after the
+// platform ("Linux_…", "MacOS_…", "Multi_…"), Velto's own carry "Velto" in
+// theirs. A name says nothing of who wrote the rule: anyone can give one.
 #include <string>
 
 #include "motore/Antivirus/EsitoAntivirus.h"
@@ -14,8 +15,8 @@ bool regolaDiElastic(const std::string& nome);
 // Elastic's macOS rules ("MacOS_Velto_…"), and results, cards and arrivals
 // kept from then still hold those names; any other name stays as it is.
 std::string nomeRegolaDiOggi(const std::string& nome);
-// "Elastic" or "Velto": who wrote the rule.
-std::string autoreRegola(const std::string& nome);
+// "Elastic" or "Velto": who wrote an installed rule; empty for the download's.
+std::string autoreRegola(const RegolaTrovata& regola);
 // "Malware per Linux: …", "Malware per Mac: …" or "Malware: …", with the
 // rule's description (its name when it has none).
 std::string titoloMalware(const RegolaTrovata& regola);

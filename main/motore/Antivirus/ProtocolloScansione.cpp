@@ -19,9 +19,26 @@ using Json = nlohmann::json;
 
 namespace {
 
+const char* testoDellaFonte(FonteRegola f) {
+    switch (f) {
+        case FonteRegola::velto: return "velto";
+        case FonteRegola::elastic: return "elastic";
+        case FonteRegola::scaricate: break;
+    }
+    return "scaricate";
+}
+
+// A record that does not say where its rule was loaded from is not credited
+// to the installed rules.
+FonteRegola fonteDa(const std::string& testo) {
+    if (testo == "velto") return FonteRegola::velto;
+    if (testo == "elastic") return FonteRegola::elastic;
+    return FonteRegola::scaricate;
+}
+
 Json regoleInJson(const std::vector<RegolaTrovata>& regole) {
     Json a = Json::array();
-    for (const auto& r : regole) a.push_back(Json::array({r.nome, r.descrizione}));
+    for (const auto& r : regole) a.push_back(Json::array({r.nome, r.descrizione, testoDellaFonte(r.fonte)}));
     return a;
 }
 
@@ -63,7 +80,8 @@ RegolaTrovata regolaDa(const Json& coppia) {
     RegolaTrovata r;
     if (coppia.size() > 0) r.nome = testoDi(coppia[0]);
     if (coppia.size() > 1) r.descrizione = testoDi(coppia[1]);
-    for (std::size_t i = 2; i < coppia.size(); ++i) testoDi(coppia[i]);
+    r.fonte = fonteDa(coppia.size() > 2 ? testoDi(coppia[2]) : std::string());
+    for (std::size_t i = 3; i < coppia.size(); ++i) testoDi(coppia[i]);
     return r;
 }
 

@@ -73,7 +73,9 @@ void RegoleAntivirus::leggiFile() {
     }
     const bool esiste = servizi.scaricateEsistono && servizi.scaricateEsistono();
     const StatoDelloScaricato scaricato = statoDelloScaricato(compilate_, esiste);
-    nucleo_.poni(scaricate_, rigaScaricate(scaricato, compilate_ ? compilate_->scaricate : 0, dataScaricate_),
+    nucleo_.poni(scaricate_,
+                 rigaScaricate(scaricato, compilate_ ? compilate_->scaricate : 0, dataScaricate_,
+                               compilate_ ? compilate_->regolaLenta : std::string()),
                  versioneFatti_);
     const auto pacchetto = servizi.pacchettoRegole ? servizi.pacchettoRegole() : std::nullopt;
     if (!pacchetto) return;

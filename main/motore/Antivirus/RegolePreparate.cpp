@@ -111,11 +111,27 @@ ScaricatePerIFigli RegolePreparate::scaricate() const {
     {
         std::lock_guard g(lucchetto_);
         if (fatti_ && chiave_ == adesso)
-            return insieme_ ? ScaricatePerIFigli{StatoScaricate::pronte, insieme_} : ScaricatePerIFigli{};
+            return insieme_ ? ScaricatePerIFigli{StatoScaricate::pronte, insieme_, fatti_->improntaInsieme}
+                            : ScaricatePerIFigli{};
     }
     // Nothing to prepare without a downloaded file and its record.
     if (!esisteFile(RegoleAggiornate::fileElastic()) || !RegoleAggiornate::leggiStato().sha256Elastic) return {};
-    return {StatoScaricate::daPreparare, nullptr};
+    return {StatoScaricate::daPreparare, nullptr, {}};
+}
+
+void consegnaAlFiglio(const ScaricatePerIFigli& s, RichiestaProcesso& r) {
+    std::vector<std::string> ambiente = r.ambiente ? *r.ambiente : ambienteDelProcesso();
+    // One inherited from whoever started this Velto vouches for nothing.
+    const std::string chiave = std::string(variabileImprontaScaricate) + "=";
+    std::erase_if(ambiente, [&](const std::string& v) { return v.starts_with(chiave); });
+    r.descrittoreTre = s.insieme ? s.insieme->get() : -1;
+    if (s.insieme) ambiente.push_back(chiave + s.impronta);
+    r.ambiente = std::move(ambiente);
+}
+
+void RegolePreparate::segnaLenta(const std::string& regola) {
+    std::lock_guard g(lucchetto_);
+    if (fatti_ && !regola.empty()) fatti_->regolaLenta = regola;
 }
 
 void RegolePreparate::dimentica() {

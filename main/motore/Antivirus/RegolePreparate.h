@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "piattaforma/Descrittore.h"
+#include "piattaforma/Processo.h"
 
 namespace velto {
 
@@ -34,6 +35,9 @@ struct CompilazioneRegole {
     // The set written for the parent: its SHA-256 and length.
     std::string improntaInsieme;
     std::uint64_t byteInsieme = 0;
+    // Found later in this run, never told by the child: the download's rule
+    // that alone ran out of time on an arrival.
+    std::string regolaLenta;
     bool operator==(const CompilazioneRegole&) const = default;
 };
 // One line of JSON, as the child writes it; nothing when it is not one.
@@ -49,7 +53,11 @@ enum class StatoScaricate {
 struct ScaricatePerIFigli {
     StatoScaricate stato = StatoScaricate::nessuna;
     std::shared_ptr<const Descrittore> insieme;   // the sealed set, when ready
+    std::string impronta;                         // its SHA-256, as the preparation reported and this run checked
 };
+// Hands the set to a child: its descriptor 3, and its SHA-256 in the
+// child's environment, without which the child reads no set at all.
+void consegnaAlFiglio(const ScaricatePerIFigli& scaricate, RichiestaProcesso& richiesta);
 
 class RegolePreparate {
 public:
@@ -68,6 +76,9 @@ public:
     // The figures of the last preparation, while the files are as they were then.
     std::optional<CompilazioneRegole> fatti() const;
     ScaricatePerIFigli scaricate() const;
+    // Records the download's rule that ran out of time on a file, until the
+    // next preparation (a new download).
+    void segnaLenta(const std::string& regola);
     // Forgets every preparation (tests).
     void dimentica();
 

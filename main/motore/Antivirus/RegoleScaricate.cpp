@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "motore/Antivirus/CartellaRegole.h"
 #include "motore/Antivirus/ImprontaSha256.h"
 #include "motore/Antivirus/Impronte.h"
+#include "motore/Antivirus/TestiRegole.h"
+#include "motore/Pulizia/Registro.h"
 #include "piattaforma/InsiemeInMemoria.h"
 #include "piattaforma/LetturaFile.h"
 #include "piattaforma/Testo.h"
@@ -79,6 +82,12 @@ std::unique_ptr<RegoleYara> scaricateDalGenitore() {
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     const auto byte = byteDellInsieme(fd);
     if (!byte) return nullptr;
+    // Sealed, the bytes hashed are the bytes the loader would read.
+    const char* attesa = std::getenv(variabileImprontaScaricate);
+    if (!attesa || *attesa == '\0' || improntaInsieme(fd) != std::string(attesa)) {
+        scriviNelRegistroAntivirus(rigaInsiemeEstraneo);
+        return nullptr;
+    }
     // The library asks for its relocations a few bytes at a time: the set is
     // read in large blocks and handed out from the block.
     constexpr std::size_t blocco = std::size_t{1} << 20;

@@ -75,7 +75,7 @@ void RisultatoAntivirus::accogli(std::optional<EsitoAntivirus> esito, bool nelRe
     std::set<std::string> scelti;
     if (esito_)
         for (const auto& t : esito_->trovati)
-            if (!servizi.strumentoDelProprietario || !servizi.strumentoDelProprietario(t.percorso))
+            if (trovatoDaVelto(t) && (!servizi.strumentoDelProprietario || !servizi.strumentoDelProprietario(t.percorso)))
                 scelti.insert(t.percorso);
     impostaScelti(std::move(scelti));
     if (!esito_ || esito_->fermata) return;

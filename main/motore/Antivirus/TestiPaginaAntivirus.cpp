@@ -81,7 +81,9 @@ std::vector<std::string> nomiDeiFile(const std::vector<std::string>& percorsi, c
 }
 
 std::string rigaRegola(const RegolaTrovata& regola) {
-    std::string r = "Regola di " + autoreRegola(regola.nome) + " «" + nomeSenzaEquivoci(nomeRegolaDiOggi(regola.nome)) + "»";
+    const std::string autore = autoreRegola(regola);
+    std::string r = (autore.empty() ? std::string("Regola scaricata (non di Velto)") : "Regola di " + autore) + " «" +
+                    nomeSenzaEquivoci(nomeRegolaDiOggi(regola.nome)) + "»";
     if (!regola.descrizione.empty()) r += ": " + nomeSenzaEquivoci(regola.descrizione);
     return r;
 }
@@ -113,10 +115,15 @@ std::pair<std::string, std::string> cifraDellaPagina(const std::string& contenut
     return cifraAntivirus(std::nullopt, regole);
 }
 
-RigaScaricate rigaScaricate(StatoDelloScaricato stato, std::int64_t regole, std::optional<Orologio::Istante> data) {
+RigaScaricate rigaScaricate(StatoDelloScaricato stato, std::int64_t regole, std::optional<Orologio::Istante> data,
+                            const std::string& lenta) {
     const std::string del = data ? ", del " + dataEstesa(*data) : "";
     switch (stato) {
         case StatoDelloScaricato::inUso:
+            if (!lenta.empty())
+                return {conteggio(regole, "regola", "regole", "nessuna regola") + del + "; «" + nomeSenzaEquivoci(lenta) +
+                            "» è troppo lenta e non finisce in tempo: vale il giudizio delle regole installate",
+                        LivelloRiga::attenzione};
             return {conteggio(regole, "regola", "regole", "nessuna regola") + del, LivelloRiga::bene};
         case StatoDelloScaricato::daCaricare: return {"non ancora caricate" + del, LivelloRiga::info};
         case StatoDelloScaricato::nonSiCompila: return {"lasciate fuori, non si compilano" + del, LivelloRiga::attenzione};

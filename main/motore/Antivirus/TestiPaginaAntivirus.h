@@ -92,7 +92,9 @@ struct RigaScaricate {
     bool operator==(const RigaScaricate&) const = default;
 };
 enum class StatoDelloScaricato { nessuno, daCaricare, inUso, nonSiCompila, nonERegistrato };
-RigaScaricate rigaScaricate(StatoDelloScaricato stato, std::int64_t regole, std::optional<Orologio::Istante> data);
+// `lenta`: a rule of the download in use that ran out of time on a file.
+RigaScaricate rigaScaricate(StatoDelloScaricato stato, std::int64_t regole, std::optional<Orologio::Istante> data,
+                            const std::string& lenta = {});
 
 struct FattiRegole {
     std::string versione;

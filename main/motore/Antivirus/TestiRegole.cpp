@@ -31,6 +31,13 @@ std::string rigaLucchettoTenuto(const std::string& file) {
            " oltre l'attesa";
 }
 
+std::string rigaScaricateNonFinite(const std::string& file, int secondi, const std::string& regola) {
+    std::string r = "Regole scaricate non finite in " + std::to_string(secondi) + " s su " +
+                    nomeSenzaEquivoci(luoghi().mostrato(file)) + ": vale il giudizio delle regole installate";
+    if (!regola.empty()) r += "; la regola troppo lenta è «" + nomeSenzaEquivoci(regola) + "»";
+    return r;
+}
+
 std::string erroreTroppoPochiFileMacOS(std::int64_t file) {
     return "troppo pochi file per macOS (" + std::to_string(file) + ")";
 }

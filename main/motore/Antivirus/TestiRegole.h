@@ -53,6 +53,14 @@ std::string erroreSoloEstensioni(std::size_t righe);
 std::string rigaScaricateLasciate(std::int64_t regole);
 // The system log's line when another program held the preparation's lock past the wait.
 std::string rigaLucchettoTenuto(const std::string& file);
+// The log's line of a child handed a compiled set that is not the one this
+// run of Velto prepared: it was not read, and the installed rules judged alone.
+inline constexpr const char* rigaInsiemeEstraneo =
+    "Regole scaricate non lette: l'insieme compilato dato al controllo non è quello preparato da Velto. Hanno "
+    "giudicato le regole installate.";
+// The log's line of the download's rules that did not finish on a file in
+// their time (`regola` the one too slow alone, empty when none is).
+std::string rigaScaricateNonFinite(const std::string& file, int secondi, const std::string& regola);
 
 // ---- The line of each run ----
 std::string rigaElasticGiaAggiornate(const std::string& commit);

@@ -327,15 +327,21 @@ EsitoArrivo esitoDaRegole(Tipo tipo, const std::vector<RegolaTrovata>& corrispon
     e.livello = Livello::pericoloso;
     e.byte = byte;
     e.sito = sito;
-    const bool eicar = std::any_of(corrispondenze.begin(), corrispondenze.end(),
-                                   [](const RegolaTrovata& r) { return r.nome == "EICAR"; });
+    // Only Velto's own EICAR rule calls a file the harmless test file: a downloaded rule's name proves nothing.
+    const bool eicar = std::any_of(corrispondenze.begin(), corrispondenze.end(), [](const RegolaTrovata& r) {
+        return r.nome == "EICAR" && r.fonte != FonteRegola::scaricate;
+    });
     if (eicar) {
         e.titolo = titoloFileDiProvaEicar;
         e.spiegazione = notaFileDiProvaEicar;
     } else {
-        const auto& primo = corrispondenze.front();
+        // An installed rule speaks first; a downloaded one only when no installed rule matched.
+        const auto installata = std::find_if(corrispondenze.begin(), corrispondenze.end(),
+                                             [](const RegolaTrovata& r) { return r.fonte != FonteRegola::scaricate; });
+        const auto& primo = installata != corrispondenze.end() ? *installata : corrispondenze.front();
         e.titolo = titoloMalware(primo);
-        e.spiegazione = notaRegolaMalware(autoreRegola(primo.nome));
+        e.spiegazione = primo.fonte == FonteRegola::scaricate ? notaSoloRegolaScaricata(primo.nome)
+                                                               : notaRegolaMalware(autoreRegola(primo));
     }
     for (const auto& r : corrispondenze) e.regole.push_back(r.nome + " (" + r.descrizione + ")");
     return e;

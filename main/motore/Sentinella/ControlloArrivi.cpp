@@ -1,9 +1,12 @@
 #include "motore/Sentinella/ControlloArrivi.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
+#include <map>
 #include <array>
 #include <cerrno>
 #include <filesystem>
@@ -14,11 +17,15 @@
 #include <thread>
 
 #include "motore/Antivirus/Collegamenti.h"
+#include "motore/Antivirus/EsaminatoreAntivirus.h"
+#include "motore/Antivirus/TestiRegole.h"
 #include "motore/Antivirus/ImpronteInRete.h"
 #include "motore/Antivirus/InizioFile.h"
+#include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Sentinella/ClassificatoreArrivi.h"
 #include "motore/Sentinella/LimitiSentinella.h"
+#include "motore/Sentinella/LottiArrivi.h"
 #include "motore/Sentinella/TabelleSicurezza.h"
 #include "motore/Sentinella/TestiSentinella.h"
 #include "motore/Sistema/Uscita.h"
@@ -64,39 +71,35 @@ std::optional<T> entro(std::chrono::steady_clock::time_point scadenza, std::func
 }
 
 struct Regole {
-    std::shared_ptr<const MotoreAntivirus> motore;
-    bool inTempo = true;             // the installed engine came (or there is none to come)
-    bool scaricateInTempo = true;    // the download's set handed, when one was, came too
+    std::shared_ptr<MotoreAntivirus> motore;
+    bool inTempo = true;   // the installed engine came (or there is none to come)
+    std::shared_ptr<std::future<std::unique_ptr<RegoleYara>>> scaricate;   // being read, when handed
 };
 
+// The installed engine, waited for; the download's set read beside it (a
+// large one takes a couple of seconds) and never waited for here: its pass
+// comes after the installed verdicts are out.
 Regole regoleInTempo(const AttesaRegole& attesa) {
     const auto scadenza = std::chrono::steady_clock::now() + attesa.limite;
     std::function<std::unique_ptr<MotoreAntivirus>()> crea =
         attesa.crea ? attesa.crea : [] { return MotoreAntivirus::crea(true, ScaricateDa::nessuna); };
     std::function<std::unique_ptr<RegoleYara>()> scaricate =
         attesa.scaricate ? attesa.scaricate : [] { return scaricateDalGenitore(); };
-    // Read beside the compile: a large download's set takes a couple of seconds.
-    const bool date = attesa.scaricate || scaricateDalGenitoreDate();
-    auto insieme = std::make_shared<std::promise<std::unique_ptr<RegoleYara>>>();
-    auto insiemePronto = insieme->get_future();
-    bool lettura = false;
-    if (date) {
+    Regole r;
+    if (attesa.scaricate || scaricateDalGenitoreDate()) {
+        auto insieme = std::make_shared<std::promise<std::unique_ptr<RegoleYara>>>();
+        auto pronto = std::make_shared<std::future<std::unique_ptr<RegoleYara>>>(insieme->get_future());
         try {
             std::thread([insieme, scaricate = std::move(scaricate)] { insieme->set_value(scaricate()); }).detach();
-            lettura = true;
+            r.scaricate = std::move(pronto);
         } catch (const std::system_error&) {
         }
     }
-    Regole r;
     auto motore = entro<std::shared_ptr<MotoreAntivirus>>(
         scadenza, [crea = std::move(crea)] { return std::shared_ptr<MotoreAntivirus>(crea()); });
     if (!motore) {
         r.inTempo = false;
         return r;
-    }
-    if (date && *motore) {
-        r.scaricateInTempo = lettura && insiemePronto.wait_until(scadenza) == std::future_status::ready;
-        if (r.scaricateInTempo) (*motore)->aggiungiScaricate(insiemePronto.get());
     }
     r.motore = std::move(*motore);
     return r;
@@ -148,10 +151,13 @@ EsitoArrivo applicaReputazione(EsitoArrivo e, std::optional<int> r) {
     return e;
 }
 
-Controllati controllaArrivi(const std::vector<std::string>& percorsi, const AttesaRegole& attesa) {
-    const Regole regole = regoleInTempo(attesa);
+Controllati controllaArrivi(const std::vector<std::string>& percorsi, const AttesaRegole& attesa,
+                            const SuEsito& suEsito) {
     Controllati c;
+    c.inizio = std::chrono::steady_clock::now();
+    Regole regole = regoleInTempo(attesa);
     c.motore = regole.motore;
+    c.scaricate = std::move(regole.scaricate);
     std::vector<EsitoArrivo>& esiti = c.esiti;
     for (const auto& p : percorsi) {
         if (!arrivoCheCe(p)) continue;
@@ -163,8 +169,7 @@ Controllati controllaArrivi(const std::vector<std::string>& percorsi, const Atte
             esiti.back() = nonGuardatoDalleRegole(std::move(esiti.back()), Livello::sospetto, notaSenzaRegole);
         else if (!c.motore->senzaRegole().empty())
             esiti.back() = nonGuardatoDalleRegole(std::move(esiti.back()), Livello::info, notaRegoleMancanti);
-        if (c.motore && !regole.scaricateInTempo)
-            esiti.back() = nonGuardatoDalleRegole(std::move(esiti.back()), Livello::info, notaScaricateNonPronte);
+        if (suEsito) suEsito(esiti.size() - 1, esiti.back());
     }
     std::vector<std::size_t> candidati;
     for (std::size_t i = 0; i < esiti.size() && candidati.size() < massimoDomandeInRete; ++i)
@@ -187,8 +192,13 @@ Controllati controllaArrivi(const std::vector<std::string>& percorsi, const Atte
         } catch (const std::system_error&) {
         }
     }
-    for (std::size_t k = 0; k < candidati.size(); ++k)
-        esiti[candidati[k]] = applicaReputazione(std::move(esiti[candidati[k]]), risposte[k]);
+    for (std::size_t k = 0; k < candidati.size(); ++k) {
+        EsitoArrivo& e = esiti[candidati[k]];
+        EsitoArrivo dopo = applicaReputazione(e, risposte[k]);
+        if (dopo == e) continue;
+        e = std::move(dopo);
+        if (suEsito) suEsito(candidati[k], e);
+    }
     return c;
 }
 
@@ -220,7 +230,8 @@ EsitoArrivo applicaEsameArchivio(EsitoArrivo e, const EsameArchivio& a) {
     return e;
 }
 
-std::vector<EsitoArrivo> esaminaArchiviArrivati(std::vector<EsitoArrivo> esiti, const MotoreAntivirus* motore) {
+std::vector<EsitoArrivo> esaminaArchiviArrivati(std::vector<EsitoArrivo> esiti, const MotoreAntivirus* motore,
+                                                const SuEsito& suEsito) {
     if (!motore) return esiti;
     // An arrived link to an archive is opened by its final real path (never
     // following a link from there), and the opening answers the link's verdict.
@@ -242,9 +253,11 @@ std::vector<EsitoArrivo> esaminaArchiviArrivati(std::vector<EsitoArrivo> esiti, 
         // Their insides went unread: their verdicts must not read as if they had been looked into.
         for (const auto& f : aperti) {
             chiudiDescrittore(f.descrittore);
-            for (auto& e : esiti)
-                if (e.percorso == f.percorso)
-                    e = nonGuardatoDalleRegole(std::move(e), Livello::info, notaArchivioNonGuardato);
+            for (std::size_t i = 0; i < esiti.size(); ++i)
+                if (esiti[i].percorso == f.percorso) {
+                    esiti[i] = nonGuardatoDalleRegole(std::move(esiti[i]), Livello::info, notaArchivioNonGuardato);
+                    if (suEsito) suEsito(i, esiti[i]);
+                }
         }
         return esiti;
     }
@@ -257,18 +270,233 @@ std::vector<EsitoArrivo> esaminaArchiviArrivati(std::vector<EsitoArrivo> esiti, 
             if (!guardato[i] && esiti[i].percorso == f.percorso && esiti[i].livello != Livello::pericoloso) {
                 esiti[i] = applicaEsameArchivio(std::move(esiti[i]), esame);
                 guardato[i] = true;
+                if (suEsito) suEsito(i, esiti[i]);
                 break;
             }
     }
     return esiti;
 }
 
+namespace {
+
+// The regular file at `file`, opened without following a last link, within the size the rules read.
+int apriFileRegolare(const std::string& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct stat s {};
+    if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode) || s.st_size > massimoByteEsameArrivo) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The first bytes of an open file, for the search of the rule too slow on it.
+std::string inizioDel(int fd) {
+    constexpr std::size_t massimo = std::size_t{8} << 20;
+    std::string byte(massimo, '\0');
+    std::size_t letti = 0;
+    while (letti < massimo) {
+        const ssize_t n = ::pread(fd, byte.data() + letti, massimo - letti, static_cast<off_t>(letti));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        letti += static_cast<std::size_t>(n);
+    }
+    byte.resize(letti);
+    return byte;
+}
+
+// Halving a set of `regole` rules takes at most this many tries that run out of time.
+int provePerLaLenta(int regole) {
+    int prove = 1;
+    for (int n = 1; n < regole; n *= 2) ++prove;
+    return prove;
+}
+
+EsitoArrivo nonFinite(EsitoArrivo e, const std::string& regola) {
+    if (e.livello == Livello::pericoloso) return e;
+    const std::string nota = notaScaricateNonFinite(regola);
+    if (e.spiegazione.find(nota.substr(1)) == std::string::npos) e.spiegazione += e.spiegazione.empty() ? nota.substr(1) : nota;
+    return e;
+}
+
+}  // namespace
+
+std::vector<DaRileggere> apriPerLeScaricate(const std::vector<EsitoArrivo>& esiti) {
+    std::vector<DaRileggere> aperti;
+    for (std::size_t i = 0; i < esiti.size(); ++i) {
+        const EsitoArrivo& e = esiti[i];
+        if (e.livello == Livello::pericoloso || e.tipo == Tipo::estensione || e.tipo == Tipo::servizio) continue;
+        std::string file = e.percorso;
+        if (const auto c = leggiCollegamento(e.percorso)) {
+            if (c->dove != Collegamento::Dove::file) continue;
+            file = c->reale;
+        } else if (e.tipo == Tipo::app) {
+            const auto eseguibile = eseguibileDellApp(e.percorso);
+            if (!eseguibile) continue;
+            file = *eseguibile;
+        }
+        const int fd = apriFileRegolare(file);
+        if (fd >= 0) aperti.push_back({i, file, fd});
+    }
+    return aperti;
+}
+
+PassataScaricate passaLeScaricate(std::vector<EsitoArrivo> esiti, std::vector<DaRileggere> daRileggere,
+                                  MotoreAntivirus& motore, std::chrono::steady_clock::time_point scadenza,
+                                  int secondiPerFile, const SuEsito& suEsito) {
+    PassataScaricate p;
+    const auto dai = [&](std::size_t i, EsitoArrivo e) {
+        if (e == esiti[i]) return;
+        esiti[i] = std::move(e);
+        if (suEsito) suEsito(i, esiti[i]);
+    };
+    motore.impostaAttesaScaricateSecondi(secondiPerFile);
+    std::optional<EsaminatoreAntivirus> esaminatore;
+    if (motore.conScaricate()) esaminatore.emplace(motore, QualiRegole::scaricate);
+    const auto perFile = std::chrono::seconds(secondiPerFile);
+    bool cercata = false;
+    int fuoriTempo = 0;
+    for (DaRileggere& d : daRileggere) {
+        // Dangerous already (an archive with malware inside, since it was opened): an installed verdict it keeps.
+        if (!esaminatore || esiti[d.indice].livello == Livello::pericoloso) {
+            chiudiDescrittore(d.descrittore);
+            continue;
+        }
+        // A file the pass has no time left for is one the download's rules did
+        // not finish on; so is every file after a few they ran out of time on:
+        // the next batch's installed verdicts wait for this pass to end.
+        if (std::chrono::steady_clock::now() + perFile > scadenza ||
+            fuoriTempo >= limitiAntivirus::massimiFuoriTempoScaricate) {
+            dai(d.indice, nonFinite(esiti[d.indice], {}));
+            chiudiDescrittore(d.descrittore);
+            continue;
+        }
+        bool interrotto = false, nonLetto = false;
+        const auto trovate = esaminatore->esaminaDescrittore(d.descrittore, d.file, &interrotto, &nonLetto);
+        const EsitoArrivo& prima = esiti[d.indice];
+        if (!trovate.empty()) {
+            EsitoArrivo e = esitoDaRegole(prima.tipo, trovate, prima.percorso, prima.byte, prima.sito);
+            e.data = prima.data;
+            e.rete = prima.rete;
+            dai(d.indice, std::move(e));
+        } else if (interrotto) {
+            ++fuoriTempo;
+            // The rule to blame is looked for once a batch, when the pass has the time for every try.
+            std::string regola;
+            const auto prove = perFile * provePerLaLenta(motore.numeroScaricate() + motore.numeroLasciate());
+            if (!cercata && std::chrono::steady_clock::now() + prove <= scadenza) {
+                cercata = true;
+                const std::string byte = inizioDel(d.descrittore);
+                regola = motore.regolaLentaDelleScaricate(reinterpret_cast<const std::uint8_t*>(byte.data()),
+                                                          byte.size(), secondiPerFile);
+                p.regolaLenta = regola;
+            }
+            p.righeRegistro.push_back(rigaScaricateNonFinite(prima.percorso, secondiPerFile, regola));
+            dai(d.indice, nonFinite(prima, regola));
+        }
+        chiudiDescrittore(d.descrittore);
+    }
+    p.esiti = std::move(esiti);
+    return p;
+}
+
+std::string rigaEsito(std::size_t indice, const EsitoArrivo& esito) {
+    return "V\t" + std::to_string(indice) + "\t" + esitiInJson({esito}) + "\n";
+}
+
+std::string rigaRegistro(const std::string& riga) {
+    std::string r = riga;
+    // One line of the log is one line of the output.
+    std::replace(r.begin(), r.end(), '\n', ' ');
+    return "R\t" + r + "\n";
+}
+
+std::string rigaRegolaLenta(const std::string& regola) {
+    std::string r = regola;
+    std::replace(r.begin(), r.end(), '\n', ' ');
+    return "L\t" + r + "\n";
+}
+
+UscitaFiglio leggiUscita(std::string_view uscita) {
+    UscitaFiglio u;
+    std::map<std::size_t, EsitoArrivo> perPosto;
+    while (!uscita.empty()) {
+        const std::size_t a = uscita.find('\n');
+        // A line cut short by the child's end is no line.
+        if (a == std::string_view::npos) break;
+        const std::string_view riga = uscita.substr(0, a);
+        uscita.remove_prefix(a + 1);
+        if (riga == rigaFine.substr(0, 1)) {
+            u.finita = true;
+        } else if (riga.starts_with("R\t")) {
+            u.righeRegistro.emplace_back(riga.substr(2));
+        } else if (riga.starts_with("L\t")) {
+            u.regoleLente.emplace_back(riga.substr(2));
+        } else if (riga.starts_with("V\t")) {
+            const std::string_view resto = riga.substr(2);
+            const std::size_t t = resto.find('\t');
+            std::size_t indice = 0;
+            const auto [fine, errore] =
+                std::from_chars(resto.data(), resto.data() + (t == std::string_view::npos ? 0 : t), indice);
+            const auto uno = t == std::string_view::npos || errore != std::errc() || fine != resto.data() + t
+                                 ? std::nullopt
+                                 : esitiDaJson(resto.substr(t + 1));
+            if (!uno || uno->size() != 1) {
+                u.rotta = true;
+                return u;
+            }
+            perPosto[indice] = uno->front();
+        } else {
+            u.rotta = true;
+            return u;
+        }
+    }
+    for (auto& [indice, e] : perPosto) u.esiti.push_back(std::move(e));
+    return u;
+}
+
+std::optional<std::vector<EsitoArrivo>> esitiDelFiglio(std::string_view uscita) {
+    UscitaFiglio u = leggiUscita(uscita);
+    if (u.rotta || !u.finita) return std::nullopt;
+    return std::move(u.esiti);
+}
+
 int principale(const std::vector<std::string>& percorsi) {
     limitaMemoriaDiQuestoProcesso(LimitiSentinella::memoriaMassimaFiglioByte);
     Impostazioni::soloLetturaNelProcesso();
-    Controllati c = controllaArrivi(percorsi);
-    const auto esiti = esaminaArchiviArrivati(std::move(c.esiti), c.motore.get());
-    scriviTutto(STDOUT_FILENO, esitiInJson(esiti));
+    // Each verdict goes out the moment it is reached: a slow file, an archive
+    // or the download's rules hold back no verdict already there, and what is
+    // written stands even if the child is stopped at its limit.
+    std::mutex scrittura;
+    const SuEsito scrivi = [&](std::size_t i, const EsitoArrivo& e) {
+        std::lock_guard g(scrittura);
+        scriviTutto(STDOUT_FILENO, rigaEsito(i, e));
+    };
+    Controllati c = controllaArrivi(percorsi, {}, scrivi);
+    std::vector<DaRileggere> daRileggere = c.scaricate ? apriPerLeScaricate(c.esiti) : std::vector<DaRileggere>{};
+    auto esiti = esaminaArchiviArrivati(std::move(c.esiti), c.motore.get(), scrivi);
+    const auto scadenza = c.inizio + std::chrono::seconds(LottiArrivi::limiteSecondi(percorsi.size())) -
+                          LimitiSentinella::margineFineLotto;
+    std::unique_ptr<RegoleYara> insieme;
+    const bool pronto = c.scaricate && c.scaricate->wait_until(scadenza) == std::future_status::ready;
+    if (pronto) insieme = c.scaricate->get();
+    // A set not read in time: the watchdog judges these again once it is.
+    if (c.scaricate && c.motore && !pronto)
+        for (const DaRileggere& d : daRileggere) {
+            esiti[d.indice] = nonGuardatoDalleRegole(std::move(esiti[d.indice]), Livello::info, notaScaricateNonPronte);
+            scrivi(d.indice, esiti[d.indice]);
+        }
+    if (c.motore && insieme) {
+        c.motore->aggiungiScaricate(std::move(insieme));
+        const PassataScaricate p = passaLeScaricate(std::move(esiti), std::move(daRileggere), *c.motore, scadenza,
+                                                    LimitiSentinella::secondiScaricatePerFile, scrivi);
+        for (const auto& r : p.righeRegistro) scriviTutto(STDOUT_FILENO, rigaRegistro(r));
+        if (!p.regolaLenta.empty()) scriviTutto(STDOUT_FILENO, rigaRegolaLenta(p.regolaLenta));
+    } else {
+        for (const DaRileggere& d : daRileggere) chiudiDescrittore(d.descrittore);
+    }
+    scriviTutto(STDOUT_FILENO, std::string(rigaFine));
     return 0;
 }
 

@@ -4,9 +4,11 @@
 // the arrived archives from the deny-everything sandbox, and print the verdicts.
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "motore/Antivirus/Archivi.h"
@@ -27,38 +29,93 @@ inline constexpr int sogliaMalwareConosciutoPercento = 10;
 // of the installed rules (the product's, compiled from the installed texts,
 // when empty), and the downloaded rules' set the parent handed this child
 // (the product's reads descriptor 3, when empty; none handed, none read).
-// The installed rules judge every arrival at once. A download's set not
-// read in time is left to finish on its own thread: the check answers with
-// the installed rules, and every verdict the download's rules would have
-// weighed says so (the watchdog then judges it again). An installed engine
-// not ready in time, or none at all (no rules bundle, the rule library not
-// loading), makes every verdict the rules would have weighed a warning that
-// says why.
+// The installed rules judge every arrival first, in a pass the download
+// cannot slow: an installed engine not ready in time, or none at all (no
+// rules bundle, the rule library not loading), makes every verdict the rules
+// would have weighed a warning that says why. The download's set is read
+// meanwhile, and its rules judge afterwards, in a pass of their own.
 struct AttesaRegole {
     std::chrono::milliseconds limite = LimitiSentinella::attesaRegole;
     std::function<std::unique_ptr<MotoreAntivirus>()> crea;
     std::function<std::unique_ptr<RegoleYara>()> scaricate;
 };
 
+// Called with each verdict as soon as it is reached or changes: its place
+// among the verdicts, and the verdict.
+using SuEsito = std::function<void(std::size_t, const EsitoArrivo&)>;
+
 // One verdict per path that exists, in argument order, with the registry's
-// answers, and the engine it used (none when it had none in time). The
-// archives' pass takes that engine.
+// answers, by the installed rules alone; the engine it used (none when it
+// had none in time), which the archives' pass takes; and the download's set
+// being read, for the download's own pass.
 struct Controllati {
     std::vector<EsitoArrivo> esiti;
-    std::shared_ptr<const MotoreAntivirus> motore;
+    std::shared_ptr<MotoreAntivirus> motore;
+    std::shared_ptr<std::future<std::unique_ptr<RegoleYara>>> scaricate;
+    std::chrono::steady_clock::time_point inizio;
 };
-Controllati controllaArrivi(const std::vector<std::string>& percorsi, const AttesaRegole& attesa = {});
+Controllati controllaArrivi(const std::vector<std::string>& percorsi, const AttesaRegole& attesa = {},
+                            const SuEsito& suEsito = {});
 // The verdict may be asked about (network lookups on, and a kind worth it).
 bool daControllareInRete(const EsitoArrivo& esito);
 EsitoArrivo applicaReputazione(EsitoArrivo esito, std::optional<int> risposta);
 
 // Opens the arrived archives, enters the sandbox and looks inside; without the
 // sandbox in force no archive is read, and their verdicts say so.
-std::vector<EsitoArrivo> esaminaArchiviArrivati(std::vector<EsitoArrivo> esiti, const MotoreAntivirus* motore);
+std::vector<EsitoArrivo> esaminaArchiviArrivati(std::vector<EsitoArrivo> esiti, const MotoreAntivirus* motore,
+                                                const SuEsito& suEsito = {});
 EsitoArrivo applicaEsameArchivio(EsitoArrivo esito, const EsameArchivio& esame);
 
-// The child mode: its address space capped (2 GiB), the two passes over the
-// paths, then the JSON array on standard output. Always 0.
+// The file the download's rules read for a verdict (a link's real file, an
+// app's program, the path itself), opened before the sandbox; none for a
+// verdict already dangerous or with no regular file to read.
+struct DaRileggere {
+    std::size_t indice = 0;
+    std::string file;
+    int descrittore = -1;   // owned: closed by the pass
+};
+std::vector<DaRileggere> apriPerLeScaricate(const std::vector<EsitoArrivo>& esiti);
+
+// The download's pass: its rules alone, on the files opened for them, each
+// in `secondiPerFile`, until `scadenza`. They only add: a match makes the
+// verdict the download's finding and says so; a file they did not finish on
+// keeps the installed verdict, which says they did not finish (naming the
+// rule too slow alone, when time allows to find it), and `righeRegistro`
+// gets the antivirus log's line. Nothing changes without a set.
+struct PassataScaricate {
+    std::vector<EsitoArrivo> esiti;
+    std::vector<std::string> righeRegistro;
+    std::string regolaLenta;   // the rule found too slow alone, when one was
+};
+PassataScaricate passaLeScaricate(std::vector<EsitoArrivo> esiti, std::vector<DaRileggere> daRileggere,
+                                  MotoreAntivirus& motore, std::chrono::steady_clock::time_point scadenza,
+                                  int secondiPerFile, const SuEsito& suEsito = {});
+
+// What the child writes, line by line as it goes: "V\t<place>\t<one verdict
+// as a JSON array>" for each verdict reached or changed (a later one of the
+// same place replaces it), "R\t<line>" for the antivirus log, "L\t<rule>"
+// for the download's rule found too slow, "F" at its end.
+std::string rigaEsito(std::size_t indice, const EsitoArrivo& esito);
+std::string rigaRegistro(const std::string& riga);
+std::string rigaRegolaLenta(const std::string& regola);
+inline constexpr std::string_view rigaFine = "F\n";
+// That output read back, whole or cut short: the verdicts in place order,
+// the log's lines, and whether the end was reached; `rotto` when a line is
+// not one of those (then nothing of it is believed).
+struct UscitaFiglio {
+    std::vector<EsitoArrivo> esiti;
+    std::vector<std::string> righeRegistro;
+    std::vector<std::string> regoleLente;
+    bool finita = false;
+    bool rotta = false;
+};
+UscitaFiglio leggiUscita(std::string_view uscita);
+// The verdicts of a whole output; nothing when it is broken or has no end.
+std::optional<std::vector<EsitoArrivo>> esitiDelFiglio(std::string_view uscita);
+
+// The child mode: its address space capped (2 GiB), the passes over the
+// paths (the installed rules, the registry, the archives, the download's
+// rules), each verdict on standard output as soon as it is reached. Always 0.
 int principale(const std::vector<std::string>& percorsi);
 
 }  // namespace velto::ControlloArrivi

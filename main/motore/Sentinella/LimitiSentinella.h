@@ -27,6 +27,11 @@ inline constexpr int limiteMassimoSecondi = 60;
 // is for the verdicts. A saved compiled set loads in well under it, a huge
 // rule file compiled afresh may not.
 inline constexpr auto attesaRegole = 6s;
+// The downloaded rules' own pass, after the installed verdicts are out: the
+// time they have on one file, and the part of the batch's limit left to the
+// child's end once they stop.
+inline constexpr int secondiScaricatePerFile = 2;
+inline constexpr auto margineFineLotto = 1500ms;
 inline constexpr std::size_t massimoArrivi = 60;         // verdicts kept in the history
 // Past those 60, the verdicts that still need the person (suspicious,
 // dangerous or left unread, neither moved nor let be) stay until they are

@@ -10,6 +10,7 @@
 #include "motore/Antivirus/InizioFile.h"
 #include "motore/Pulizia/Registro.h"
 #include "motore/Sentinella/ClassificatoreArrivi.h"
+#include "motore/Sentinella/ControlloArrivi.h"
 #include "motore/Sentinella/LimitiSentinella.h"
 #include "motore/Sentinella/TestiSentinella.h"
 #include "piattaforma/EventiCartelle.h"
@@ -128,7 +129,8 @@ std::vector<std::string> prendiLotto(std::vector<std::string>& inFila) {
 }
 
 std::vector<EsitoArrivo> controllaLotto(const std::string& eseguibile, const std::vector<std::string>& lotto,
-                                        int scaricate) {
+                                        const ScaricatePerIFigli& scaricate,
+                                        const std::function<void(const EsitoArrivo&)>& suEsiti) {
     const int limite = limiteSecondi(lotto.size());
     RichiestaProcesso r;
     r.eseguibile = eseguibile;
@@ -138,36 +140,68 @@ std::vector<EsitoArrivo> controllaLotto(const std::string& eseguibile, const std
     r.limite = std::chrono::seconds(limite);
     r.massimoByte = massimoByteUscitaFiglio;
     r.nice = 10;
-    r.descrittoreTre = scaricate;
+    consegnaAlFiglio(scaricate, r);
     // The files as the child was given them: a verdict is kept beside the
     // identity of the file it is about, so a file changed since is judged again.
     std::vector<std::optional<IdentitaArrivo>> prima;
     for (const auto& p : lotto) prima.push_back(identitaDi(p));
+    const auto conIdentita = [&](EsitoArrivo e) {
+        e.identita.reset();
+        const auto i = std::find(lotto.begin(), lotto.end(), e.percorso);
+        if (i == lotto.end()) return e;
+        const auto& allInizio = prima[static_cast<std::size_t>(i - lotto.begin())];
+        if (allInizio && identitaDi(e.percorso) == allInizio) e.identita = allInizio;
+        return e;
+    };
+    // Each whole line the child writes is read as it comes.
+    std::string inArrivo;
+    if (suEsiti)
+        r.suUscita = [&](std::string_view pezzo) {
+            if (inArrivo.size() + pezzo.size() > massimoByteUscitaFiglio) return;
+            inArrivo.append(pezzo);
+            const std::size_t fine = inArrivo.rfind('\n');
+            if (fine == std::string::npos) return;
+            for (const EsitoArrivo& e : ControlloArrivi::leggiUscita(std::string_view(inArrivo).substr(0, fine + 1)).esiti)
+                suEsiti(conIdentita(e));
+            inArrivo.erase(0, fine + 1);
+        };
     // The child runs in a group of its own, and the reading ends at the limit
     // even when a grandchild still holds the pipe: the whole group is killed.
     const EsitoProcesso esito = eseguiProcesso(r);
     if (!esito.avviato) return {};
-    if (esito.segnale || esito.scaduto) {
-        // Ended by a signal that was not the deadline's: no reason of time or permission is true.
-        const bool interrotto = !esito.scaduto;
-        std::vector<EsitoArrivo> esiti;
-        std::string nomi;
-        for (const auto& p : lotto) {
-            esiti.push_back(nonControllato(p, interrotto));
-            nomi += (nomi.empty() ? "" : ", ") + nomeSenzaEquivoci(nomeDi(p));
-        }
-        scriviNelRegistroAntivirus(interrotto ? rigaControlloInterrotto(esito.stato, nomi)
-                                              : rigaNonControllatiInTempo(limite, nomi));
+    // A child of an older form writes one JSON array at its end.
+    if (esito.uscita.starts_with("[") && !esito.segnale && !esito.scaduto) {
+        auto esiti = esitiDaJson(esito.uscita).value_or(std::vector<EsitoArrivo>{});
+        for (auto& e : esiti) e = conIdentita(std::move(e));
         return esiti;
     }
-    auto esiti = esitiDaJson(esito.uscita).value_or(std::vector<EsitoArrivo>{});
-    for (auto& e : esiti) {
-        e.identita.reset();
-        const auto i = std::find(lotto.begin(), lotto.end(), e.percorso);
-        if (i == lotto.end()) continue;
-        const auto& allInizio = prima[static_cast<std::size_t>(i - lotto.begin())];
-        if (allInizio && identitaDi(e.percorso) == allInizio) e.identita = allInizio;
+    const bool fermato = esito.segnale || esito.scaduto;
+    ControlloArrivi::UscitaFiglio letta = ControlloArrivi::leggiUscita(esito.uscita);
+    if (letta.rotta) {
+        if (!fermato) return {};
+        letta = {};
     }
+    for (const auto& riga : letta.righeRegistro) scriviNelRegistroAntivirus(riga);
+    // The rules card names it beside the download, until a new one.
+    for (const auto& regola : letta.regoleLente) RegolePreparate::condivise().segnaLenta(regola);
+    if (!fermato) {
+        if (!letta.finita) return {};
+        for (auto& e : letta.esiti) e = conIdentita(std::move(e));
+        return letta.esiti;
+    }
+    // Ended by a signal that was not the deadline's: no reason of time or permission is true.
+    const bool interrotto = !esito.scaduto;
+    std::vector<EsitoArrivo> esiti = letta.esiti;
+    std::string nomi;
+    for (const auto& p : lotto) {
+        if (std::any_of(esiti.begin(), esiti.end(), [&](const EsitoArrivo& e) { return e.percorso == p; })) continue;
+        esiti.push_back(nonControllato(p, interrotto));
+        nomi += (nomi.empty() ? "" : ", ") + nomeSenzaEquivoci(nomeDi(p));
+    }
+    if (!nomi.empty())
+        scriviNelRegistroAntivirus(interrotto ? rigaControlloInterrotto(esito.stato, nomi)
+                                              : rigaNonControllatiInTempo(limite, nomi));
+    for (auto& e : esiti) e = conIdentita(std::move(e));
     return esiti;
 }
 
@@ -207,10 +241,12 @@ Unione riceviEsiti(std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArri
     if (esiti.empty()) return u;
     for (EsitoArrivo e : esiti) {
         const auto x = std::find_if(arrivi.begin(), arrivi.end(), [&](const EsitoArrivo& a) { return a.percorso == e.percorso; });
-        if (x != arrivi.end() && x->giudicato && x->byte == e.byte && x->livello == e.livello &&
-            x->identita == e.identita && e.data - x->data < finestraRipetizione) {
-            continue;
-        }
+        // The same level soon again, for the same file, is a repeat, told
+        // once; its words may still grow (a later pass of the same check adds to them).
+        const bool ripetuto = x != arrivi.end() && x->giudicato && x->byte == e.byte && x->livello == e.livello &&
+                              x->identita == e.identita && e.data - x->data < finestraRipetizione;
+        if (ripetuto && x->titolo == e.titolo && x->spiegazione == e.spiegazione) continue;
+        if (ripetuto) e.lasciato = x->lasciato;
         if (x != arrivi.end() && !x->giudicato) {
             // The file's arrival as the history says it; the person's «lascia»
             // holds for the very file let be, never for one put in its place.
@@ -223,7 +259,7 @@ Unione riceviEsiti(std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArri
         // One the rules could not read for its size is told too: its row alone would say it to nobody.
         const bool daGuardare =
             gradoDelLivello(e.livello) >= gradoDelLivello(EsitoArrivo::Livello::sospetto) && !e.lasciato.value_or(false);
-        if (daGuardare || troppoGrandePerLeRegole(e)) {
+        if (!ripetuto && (daGuardare || troppoGrandePerLeRegole(e))) {
             u.daNotificare.push_back(e);
         }
     }

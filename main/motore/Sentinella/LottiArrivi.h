@@ -4,10 +4,12 @@
 // the history, and which entries of a newly mounted volume are worth a check.
 // The controller holds the state and calls these on its own thread.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "motore/Antivirus/RegolePreparate.h"
 #include "motore/Sentinella/EsitoArrivo.h"
 
 namespace velto::LottiArrivi {
@@ -27,13 +29,16 @@ std::vector<std::string> prendiLotto(std::vector<std::string>& inFila);
 
 // Runs one check child (`eseguibile --controlla-arrivi <lotto…>`) and reads its
 // verdicts, each with the identity its file had from before the child
-// started to after it ended (none when it changed meanwhile); `scaricate`, when not negative, is the sealed set of the
-// downloaded rules, handed to the child as its descriptor 3. A child killed
-// at its limit or by a crash gives the "not checked" verdict of every path
-// and one line in the cleaning log; a child that cannot start or writes no
-// readable array gives none.
+// started to when the verdict came (none when it changed meanwhile);
+// `scaricate`, when ready, is the sealed set of the downloaded rules, handed
+// to the child as its descriptor 3. `suEsiti`, when given, gets each verdict
+// as the child writes it, before the child ends. A child killed at its limit
+// or by a crash keeps the verdicts it wrote, gives the "not checked" verdict
+// of every other path and one line in the cleaning log; a child that cannot
+// start or writes nothing readable gives none.
 std::vector<EsitoArrivo> controllaLotto(const std::string& eseguibile, const std::vector<std::string>& lotto,
-                                        int scaricate = -1);
+                                        const ScaricatePerIFigli& scaricate = {},
+                                        const std::function<void(const EsitoArrivo&)>& suEsiti = {});
 // The file at `percorso` as the kernel tells it apart, never through a link; nothing when it cannot be looked at.
 std::optional<IdentitaArrivo> identitaDi(const std::string& percorso);
 // A verdict of the EICAR test file (or of another file made to try

@@ -262,8 +262,19 @@ void Sentinella::avanza() {
     const ScaricatePerIFigli scaricate = ospite_.regoleScaricate ? ospite_.regoleScaricate() : ScaricatePerIFigli{};
     std::function<void()> corpo = [vivo, posta = ospite_.sulPrincipale, eseguibile = *eseguibile,
                                    lotto = std::move(lotto), scaricate] {
-        auto esiti = LottiArrivi::controllaLotto(eseguibile, lotto, scaricate.insieme ? scaricate.insieme->get() : -1);
-        if (scaricate.stato == StatoScaricate::daPreparare) LottiArrivi::senzaLeScaricate(esiti);
+        // Each verdict is shown as the child reaches it: a slow file holds back no other.
+        const bool daPreparare = scaricate.stato == StatoScaricate::daPreparare;
+        std::function<void(const EsitoArrivo&)> suEsito;
+        if (posta)
+            suEsito = [vivo, posta, daPreparare](const EsitoArrivo& uno) {
+                std::vector<EsitoArrivo> subito{uno};
+                if (daPreparare) LottiArrivi::senzaLeScaricate(subito);
+                posta([vivo, subito = std::move(subito)] {
+                    if (const auto s = vivo.lock()) (**s).riceviEsiti(subito);
+                });
+            };
+        auto esiti = LottiArrivi::controllaLotto(eseguibile, lotto, scaricate, suEsito);
+        if (daPreparare) LottiArrivi::senzaLeScaricate(esiti);
         if (!posta) return;
         posta([vivo, esiti = std::move(esiti)] {
             const auto s = vivo.lock();

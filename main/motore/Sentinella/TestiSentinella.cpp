@@ -35,6 +35,19 @@ std::string notaRegolaMalware(const std::string& autore) {
     return "Una regola di " + autore + " lo riconosce come malware. Mettilo in quarantena e non aprirlo.";
 }
 
+std::string notaScaricateNonFinite(const std::string& regola) {
+    std::string t = " Le regole scaricate non hanno finito su questo file in tempo: vale il giudizio delle regole "
+                    "installate.";
+    if (!regola.empty()) t += " La regola scaricata troppo lenta è «" + nomeSenzaEquivoci(regola) + "».";
+    return t;
+}
+
+std::string notaSoloRegolaScaricata(const std::string& regola) {
+    return "Lo riconosce come malware solo una regola scaricata, «" + nomeSenzaEquivoci(regola) +
+           "», non una regola di Velto: le regole installate non ci trovano niente. Guardalo prima di "
+           "metterlo in quarantena.";
+}
+
 std::string titoloMalwareConosciuto(const std::string& nome) { return "Malware conosciuto: " + nomeSenzaEquivoci(nome); }
 
 std::string notaMalwareConosciuto(int percento) {

@@ -15,9 +15,10 @@ inline constexpr const char* notaAppSuImmagineDisco =
 inline constexpr const char* notaCopioneScaricato =
     "Un copione può fare qualunque cosa sul computer appena lo apri. I truffatori chiedono di aprirlo "
     "o di incollarlo nel Terminale: fallo solo se sai cos'è.";
+// Why an arrival went unchecked when its check ran out of time: no read
+// failed, so no permission is to blame.
 inline constexpr const char* notaNonLettoInTempo =
-    "Velto non è riuscita a leggerlo in tempo. Forse manca un permesso per leggerlo: apri Velto e "
-    "riprova con «Controlla».";
+    "Velto non è riuscita a controllarlo in tempo: apri Velto e riprova con «Controlla».";
 // Why an arrival went unchecked when the checking child ended on a signal
 // not its deadline's (a crash, or a kill from outside).
 inline constexpr const char* notaControlloInterrotto =
@@ -28,6 +29,13 @@ inline constexpr const char* notaControlloInterrotto =
 inline constexpr const char* notaScaricateNonPronte =
     " Controllato con le regole installate: quelle scaricate non erano ancora pronte, e Velto lo ricontrolla appena "
     "lo sono.";
+// Added to a verdict the installed rules gave when the downloaded ones did
+// not finish on the file in their own time (`regola` the one too slow, when
+// known): the installed verdict stands, and that set is not tried on the file
+// again until a new download.
+std::string notaScaricateNonFinite(const std::string& regola);
+// A verdict only a downloaded rule gives (the user's file, not Velto's rules).
+std::string notaSoloRegolaScaricata(const std::string& regola);
 // Added to a verdict given without the rules: the installed ones did not load in time.
 inline constexpr const char* notaRegoleNonCaricateInTempo =
     " Velto non l'ha potuto controllare con le regole contro i malware: non si sono caricate in tempo. Aprilo solo "

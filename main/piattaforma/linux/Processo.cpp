@@ -159,6 +159,7 @@ EsitoProcesso eseguiProcesso(const RichiestaProcesso& r) {
         if (n <= 0) return n == 0 || (errno != EINTR && errno != EAGAIN);
         const std::string_view pezzo(buffer, static_cast<std::size_t>(n));
         if (eErrore && r.suErrore) r.suErrore(pezzo);
+        if (!eErrore && r.suUscita) r.suUscita(pezzo);
         const std::size_t posto = r.massimoByte > dove.size() ? r.massimoByte - dove.size() : 0;
         if (pezzo.size() > posto) e.troncato = true;
         dove.append(pezzo.substr(0, std::min(posto, pezzo.size())));

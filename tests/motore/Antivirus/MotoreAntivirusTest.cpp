@@ -96,8 +96,9 @@ TEST(MotoreAntivirus, LeScaricateSoloSeRegistrateESoloInAggiunta) {
     // Before a scan the pages count only the files Velto installed: the
     // download is the user's file, its rules told once an engine loads them.
     EXPECT_EQ(numeroRegoleInstallate(), 4);
-    EXPECT_EQ(esamina(*m, "elastic-uno"), (std::vector<RegolaTrovata>{{"MacOS_Uno", "minaccia"}}));
-    EXPECT_EQ(nomi(esamina(*m, "elastic-due")), std::vector<std::string>{"MacOS_Due"});
+    // Credited by where each was loaded: the installed Elastic copy's, and the download's.
+    EXPECT_EQ(esamina(*m, "elastic-uno"), (std::vector<RegolaTrovata>{{"MacOS_Uno", "minaccia", FonteRegola::elastic}}));
+    EXPECT_EQ(esamina(*m, "elastic-due"), (std::vector<RegolaTrovata>{{"MacOS_Due", "", FonteRegola::scaricate}}));
 }
 
 TEST(MotoreAntivirus, UnFileRottoCostaSoloLeSueRegole) {

@@ -40,7 +40,7 @@ TEST(ProtocolloScansione, IlRisultatoFaIlGiroIntero) {
     EXPECT_NE(riga.find("\\/home\\/a\\/Downloads"), std::string::npos);   // the solidus escaped
     const Json j = Json::parse(riga.substr(2));
     EXPECT_DOUBLE_EQ(j["data"].get<double>(), 787654321.5);                // seconds since 2001
-    EXPECT_EQ(j["trovati"][0]["regole"][1], Json::array({"Senza", ""}));
+    EXPECT_EQ(j["trovati"][0]["regole"][1], Json::array({"Senza", "", "velto"}));
     EXPECT_EQ(j["lentiPercorsi"], Json::array({"/a/lento", "/b/lento"}));
     EXPECT_EQ(j["controlli"][0]["livello"], 3);
     EXPECT_EQ(j["controlli"][0]["gruppo"], "Archivi");                      // the group as its screen text
@@ -72,13 +72,17 @@ TEST(ProtocolloScansione, LetturaIndulgenteDoveSiPuo) {
     j["modo"] = "Veloce";
     j["controlli"][0]["livello"] = 7;
     j["lentiPercorsi"].push_back("/c/terzo");
-    j["trovati"][0]["regole"] = Json::array({Json::array(), Json::array({"solo"}), Json::array({"a", "b", "c"})});
+    j["trovati"][0]["regole"] = Json::array({Json::array(), Json::array({"solo"}), Json::array({"a", "b", "c"}),
+                                             Json::array({"d", "", "elastic", "oltre"})});
     const auto e = esitoDaInviato(j.dump());
     ASSERT_TRUE(e);
     EXPECT_EQ(e->modo, ModoAntivirus::veloce);
     EXPECT_EQ(e->controlli[0].livello, ControlloMac::Livello::info);
     EXPECT_EQ(e->lenti.size(), 2u);
-    EXPECT_EQ(e->trovati[0].regole, (std::vector<RegolaTrovata>{{"", ""}, {"solo", ""}, {"a", "b"}}));
+    // A rule whose source is not told is not credited to the installed rules.
+    const auto s = FonteRegola::scaricate;
+    EXPECT_EQ(e->trovati[0].regole, (std::vector<RegolaTrovata>{{"", "", s}, {"solo", "", s}, {"a", "b", s},
+                                                                 {"d", "", FonteRegola::elastic}}));
 }
 
 TEST(ProtocolloScansione, UnRisultatoMalFattoNonDaNulla) {

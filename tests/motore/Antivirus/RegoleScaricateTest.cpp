@@ -17,8 +17,11 @@
 #include "motore/Antivirus/ProtocolloScansione.h"
 #include "motore/Antivirus/RegoleDiProva.h"
 #include "motore/Antivirus/RegolePreparate.h"
+#include "motore/Antivirus/TestiRegole.h"
 #include "motore/Antivirus/VerificaRegole.h"
+#include "motore/Sentinella/ControlloArrivi.h"
 #include "motore/Sentinella/EsitoArrivo.h"
+#include "piattaforma/InsiemeInMemoria.h"
 #include "piattaforma/Descrittore.h"
 #include "piattaforma/RegoleYara.h"
 #include "supporto/ProcessiDiProva.h"
@@ -67,6 +70,23 @@ std::vector<std::string> nomi(const MotoreAntivirus& m, const std::string& testo
 }
 
 bool contiene(const std::vector<std::string>& v, const std::string& x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+bool dice(const std::string& testo, const std::string& parte) { return testo.find(parte) != std::string::npos; }
+
+// A set compiled elsewhere from the rule text, sealed as this run seals its own.
+std::shared_ptr<const Descrittore> sigillato(const std::string& testo) {
+    auto c = nuovoCompilatoreYara();
+    if (!c || !c->aggiungi(testo, spazioScaricate)) return nullptr;
+    const auto byte = c->regole()->inByte();
+    Descrittore fd = creaInsiemeDaRiempire();
+    if (!byte || ::write(fd.get(), byte->data(), byte->size()) != static_cast<ssize_t>(byte->size()) ||
+        !sigillaInsieme(fd.get()))
+        return nullptr;
+    return std::make_shared<const Descrittore>(std::move(fd));
+}
+
+// A rule that compiles at once and then takes minutes on any file.
+const std::string regolaLenta =
+    "rule Lenta { condition: for all i in (0..8000000) : ( for all j in (0..100) : ( i + j >= 0 ) ) }\n";
 
 // Whatever a program of the user writes in Velto's cache, state and data
 // folders (the download's text and the updater's record of it, a compiled
@@ -84,6 +104,14 @@ TEST(RegoleScaricate, NienteDiQuelloCheScriveLUtenteAbbassaLeInstallate) {
         bool preparate = true;     // the preparation answers
         std::vector<std::string> ambiente = {};
         std::string soloScaricate = {};   // a text only the download's rules know
+        // What an innocent letter's verdict says (never dangerous, unless the
+        // download's rules match everything: then it says they alone do).
+        std::string lettera = {};
+        bool letteraDelloScaricato = false;
+        // A set handed to the children in place of this run's, and the SHA-256 named with it.
+        std::function<std::shared_ptr<const Descrittore>()> estraneo = {};
+        std::string improntaEstraneo = {};
+        std::string registro = {};   // a line the antivirus log gets
     };
     Descrittore lucchetto;
     prova::CartellaTemporanea altrui;
@@ -136,6 +164,21 @@ TEST(RegoleScaricate, NienteDiQuelloCheScriveLUtenteAbbassaLeInstallate) {
              fs::create_directory_symlink(altrui.percorso(), luoghi().cacheApp());
          },
          0},
+        {"una regola lenta: le installate giudicano, la lenta si nomina",
+         [](const RisorseDiProva&) { scaricate(regolaLenta); }, 1, true, {}, {},
+         "Le regole scaricate non hanno finito su questo file in tempo", false, {}, {}, "«Lenta»"},
+        {"una regola che prende tutto, col nome di una di Velto",
+         [](const RisorseDiProva&) {
+             scaricate("rule Velto_Tutto_Info { meta: description = \"info\" condition: true }\n"
+                       "rule EICAR_Finto { condition: true }\n");
+         },
+         2, true, {}, "qualunque cosa", "solo una regola scaricata", true},
+        {"un insieme estraneo sul descrittore 3, senza impronta",
+         [](const RisorseDiProva&) {}, 0, true, {}, {}, {}, false,
+         [] { return sigillato("rule Tutto { condition: true }"); }, {}, rigaInsiemeEstraneo},
+        {"un insieme estraneo con l'impronta di un altro",
+         [](const RisorseDiProva&) {}, 0, true, {}, {}, {}, false,
+         [] { return sigillato("rule Tutto { condition: true }"); }, std::string(64, 'a'), rigaInsiemeEstraneo},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.come);
@@ -144,12 +187,14 @@ TEST(RegoleScaricate, NienteDiQuelloCheScriveLUtenteAbbassaLeInstallate) {
         RegolePreparate::condivise().dimentica();
         c.falsifica(r);
         const fs::path eicar = r.casa() / "Downloads/eicar.com", shell = r.casa() / "Downloads/shell.py";
+        const fs::path lettera = r.casa() / "Downloads/lettera.txt";
         scriviFile(eicar, prova::eicar());
         scriviFile(shell, shellPython);
+        scriviFile(lettera, "Cara Anna, ci vediamo domani.\n");
 
         const auto m = MotoreAntivirus::crea(true);
         ASSERT_TRUE(m);
-        EXPECT_EQ(nomi(*m, prova::eicar()), std::vector<std::string>{"EICAR"});
+        EXPECT_TRUE(contiene(nomi(*m, prova::eicar()), "EICAR"));
         EXPECT_TRUE(contiene(nomi(*m, shellPython), "Velto_Python_Shell_Remota"));
         EXPECT_EQ(m->numeroInstallate(), numeroRegoleInstallate());
 
@@ -159,7 +204,7 @@ TEST(RegoleScaricate, NienteDiQuelloCheScriveLUtenteAbbassaLeInstallate) {
             return prova::richiestaVeltoDiProva(std::move(argomenti), r.casa(), r.radice(), ambiente);
         };
         EXPECT_EQ(PreparaRegole::prepara(base({})), c.preparate);
-        const ScaricatePerIFigli pronte = RegolePreparate::condivise().scaricate();
+        ScaricatePerIFigli pronte = RegolePreparate::condivise().scaricate();
         if (c.preparate) {
             const auto fatti = RegolePreparate::condivise().fatti();
             ASSERT_TRUE(fatti);
@@ -169,19 +214,54 @@ TEST(RegoleScaricate, NienteDiQuelloCheScriveLUtenteAbbassaLeInstallate) {
         } else {
             EXPECT_EQ(pronte.stato, StatoScaricate::daPreparare);
         }
-        const int insieme = pronte.insieme ? pronte.insieme->get() : -1;
+        const auto consegna = [&](RichiestaProcesso& q) {
+            consegnaAlFiglio(pronte, q);
+            if (!c.estraneo) return;
+            // Handed as a program of the user would: its own set, with no SHA-256 or another's.
+            q.descrittoreTre = pronte.insieme->get();
+            if (c.improntaEstraneo.empty())
+                std::erase_if(*q.ambiente, [](const std::string& v) { return v.starts_with(variabileImprontaScaricate); });
+            else
+                q.ambiente->push_back(std::string(variabileImprontaScaricate) + "=" + c.improntaEstraneo);
+        };
+        if (c.estraneo) {
+            pronte.insieme = c.estraneo();
+            ASSERT_TRUE(pronte.insieme);
+        }
 
-        // The arrival check's child, with whatever set this run has.
-        RichiestaProcesso arrivi = base({"--controlla-arrivi", eicar.string(), shell.string()});
-        arrivi.descrittoreTre = insieme;
+        // The arrival check's child, with whatever set it is handed.
+        RichiestaProcesso arrivi = base({"--controlla-arrivi", eicar.string(), shell.string(), lettera.string()});
+        consegna(arrivi);
         const EsitoProcesso a = eseguiProcesso(arrivi);
-        const auto esiti = esitiDaJson(a.uscita);
-        ASSERT_TRUE(esiti && esiti->size() == 2) << a.uscita << a.errore;
-        for (const auto& e : *esiti) EXPECT_EQ(e.livello, EsitoArrivo::Livello::pericoloso) << e.percorso << e.spiegazione;
+        const auto esiti = ControlloArrivi::esitiDelFiglio(a.uscita);
+        ASSERT_TRUE(esiti && esiti->size() == 3) << a.uscita << a.errore;
+        for (std::size_t i = 0; i < 2; ++i)
+            EXPECT_EQ((*esiti)[i].livello, EsitoArrivo::Livello::pericoloso) << (*esiti)[i].percorso << (*esiti)[i].spiegazione;
+        const EsitoArrivo& diLettera = (*esiti)[2];
+        EXPECT_EQ(diLettera.livello == EsitoArrivo::Livello::pericoloso, c.letteraDelloScaricato) << diLettera.spiegazione;
+        EXPECT_FALSE(dice(diLettera.spiegazione, "Una regola di Velto")) << diLettera.spiegazione;
+        EXPECT_TRUE(dice(diLettera.spiegazione, c.lettera)) << diLettera.spiegazione;
+        if (!c.registro.empty()) {
+            // Written by the child before its sandbox, or handed to the parent to write.
+            std::error_code ec;
+            const std::string registro = fs::exists(luoghi().registroPulizie(), ec) ? prova::leggiFile(luoghi().registroPulizie()) : "";
+            EXPECT_TRUE(dice(registro + a.uscita, c.registro)) << a.uscita;
+            // Read as the watchdog reads it, the slow rule is named beside the download until a new one.
+            if (!c.estraneo) {
+                for (const auto& lenta : ControlloArrivi::leggiUscita(a.uscita).regoleLente)
+                    RegolePreparate::condivise().segnaLenta(lenta);
+                const auto fatti = RegolePreparate::condivise().fatti();
+                ASSERT_TRUE(fatti);
+                EXPECT_EQ("«" + fatti->regolaLenta + "»", c.registro);
+            }
+            if (c.estraneo) {
+                EXPECT_EQ(diLettera.livello, EsitoArrivo::Livello::pulito) << diLettera.spiegazione;
+            }
+        }
 
         // The scan child, the same.
         RichiestaProcesso scansione = base({"--scansione-antivirus", "veloce"});
-        scansione.descrittoreTre = insieme;
+        consegna(scansione);
         const EsitoProcesso s = eseguiProcesso(scansione);
         std::string ultima;
         std::istringstream righe(s.uscita);
@@ -198,16 +278,22 @@ TEST(RegoleScaricate, NienteDiQuelloCheScriveLUtenteAbbassaLeInstallate) {
         if (c.preparate) {
             EXPECT_EQ(esito->regoleScaricate, c.scaricate);
         }
+        for (const auto& t : esito->trovati)
+            if (t.percorso == lettera.string()) {
+                EXPECT_TRUE(c.letteraDelloScaricato) << t.regole.front().nome;
+                EXPECT_FALSE(trovatoDaVelto(t));
+            }
 
         if (!c.soloScaricate.empty()) {
             EXPECT_FALSE(nomi(*m, c.soloScaricate).empty());
             const fs::path loSa = r.casa() / "Downloads/nuovo.bin";
             scriviFile(loSa, c.soloScaricate);
             RichiestaProcesso uno = base({"--controlla-arrivi", loSa.string()});
-            uno.descrittoreTre = insieme;
-            const auto solo = esitiDaJson(eseguiProcesso(uno).uscita);
+            consegna(uno);
+            const auto solo = ControlloArrivi::esitiDelFiglio(eseguiProcesso(uno).uscita);
             ASSERT_TRUE(solo && solo->size() == 1);
             EXPECT_EQ(solo->front().livello, EsitoArrivo::Livello::pericoloso) << solo->front().spiegazione;
+            EXPECT_TRUE(dice(solo->front().spiegazione, "solo una regola scaricata")) << solo->front().spiegazione;
         }
         // No saved set is left anywhere, and nothing of Velto's went where another user writes.
         for (const auto& v : fs::directory_iterator(altrui.percorso())) ADD_FAILURE() << v.path();

@@ -219,7 +219,7 @@ TEST_F(Mosse, RegoleMaiCompilateSiPreparanoUnaVolta) {
     s.compilazioneRegole = [&] { return compilate; };
     s.preparaRegole = [&] {
         ++preparazioni;
-        compilate = CompilazioneRegole{13, 3, 0, {"/r/rotto.yar"}, {}, true, {}, 0};
+        compilate = CompilazioneRegole{13, 3, 0, {"/r/rotto.yar"}, {}, true, {}, 0, {}};
     };
     stato_ = std::make_unique<StatoAntivirus>(s);
     stato().aggiorna();
@@ -250,10 +250,10 @@ TEST_F(Mosse, LaRigaDelloScaricatoDiceCosaNeHaFattoLaCompilazione) {
     const Caso casi[] = {
         {"nessun file", false, std::nullopt, {"nessuna", LivelloRiga::info}},
         {"da compilare", true, std::nullopt, {"non ancora caricate", LivelloRiga::info}},
-        {"in uso", true, CompilazioneRegole{13, 3, 1, {}, {}, true, {}, 0}, {"3 regole", LivelloRiga::bene}},
-        {"non si compila", true, CompilazioneRegole{13, 0, 0, {scaricato}, {}, false, {}, 0},
+        {"in uso", true, CompilazioneRegole{13, 3, 1, {}, {}, true, {}, 0, {}}, {"3 regole", LivelloRiga::bene}},
+        {"non si compila", true, CompilazioneRegole{13, 0, 0, {scaricato}, {}, false, {}, 0, {}},
          {"lasciate fuori, non si compilano", LivelloRiga::attenzione}},
-        {"non registrato", true, CompilazioneRegole{13, 0, 0, {}, {}, false, {}, 0},
+        {"non registrato", true, CompilazioneRegole{13, 0, 0, {}, {}, false, {}, 0, {}},
          {"lasciate fuori, non sono quelle dell'ultimo aggiornamento", LivelloRiga::attenzione}},
     };
     for (const Caso& c : casi) {

@@ -118,7 +118,9 @@ TEST_F(Stato, ScansioneFinoAiRisultati) {
     righe = {{0, 0, "Cerco i file"}, {0, 2, "Controllo i file"}, {1, 2, casa + "/a"}};
     std::vector<std::string> testi;
     const auto esito = scansiona(
-        esitoCon({trovato(casa + "/Downloads/a"), trovato("/Applications/Tua.app/Contents/MacOS/Tua")}),
+        esitoCon({trovato(casa + "/Downloads/a"), trovato("/Applications/Tua.app/Contents/MacOS/Tua"),
+                  trovato("/etc/cron.d/e2scrub_all", {{"Velto_Tutto", "info", FonteRegola::scaricate}}),
+                  trovato(casa + "/Downloads/b", {{"Tutto", "", FonteRegola::scaricate}, {"EICAR", ""}})}),
         ModoAntivirus::profonda, &testi);
     ASSERT_TRUE(esito);
     EXPECT_EQ(stato().fase(), Fase::risultati);
@@ -128,10 +130,13 @@ TEST_F(Stato, ScansioneFinoAiRisultati) {
     EXPECT_FALSE(stato().corsa().figlio());
     EXPECT_EQ(testi, (std::vector<std::string>{"Leggo le regole contro i malware", "Cerco i file",
                                                "Controllo i file · 0 di 2", "Controllo i file · 1 di 2"}));
-    // The owner's own tool is listed and logged but never chosen by itself.
-    EXPECT_EQ(stato().risultato().scelti(), (std::set<std::string>{casa + "/Downloads/a"}));
-    EXPECT_EQ(registro, (std::vector<std::string>{"scansione veloce: 10 file in 13 secondi, regole di Velto 5321, 2 trovati: " +
-                                                  casa + "/Downloads/a, /Applications/Tua.app/Contents/MacOS/Tua"}));
+    // The owner's own tool is listed and logged but never chosen by itself,
+    // nor is what only a downloaded rule finds (a system file among them),
+    // whatever that rule is called; an installed rule beside it is enough.
+    EXPECT_EQ(stato().risultato().scelti(), (std::set<std::string>{casa + "/Downloads/a", casa + "/Downloads/b"}));
+    EXPECT_EQ(registro, (std::vector<std::string>{"scansione veloce: 10 file in 13 secondi, regole di Velto 5321, 4 trovati: " +
+                                                  casa + "/Downloads/a, /Applications/Tua.app/Contents/MacOS/Tua, "
+                                                  "/etc/cron.d/e2scrub_all, " + casa + "/Downloads/b"}));
     // The summary is stored and a new model reads it back, all but its
     // wholeness: the settings are the user's file, and only a scan of this
     // run may say it was whole.
@@ -143,7 +148,7 @@ TEST_F(Stato, ScansioneFinoAiRisultati) {
     riletto.completezza.reset();
     EXPECT_EQ(*dopo.risultato().ultimo(), riletto);
     EXPECT_EQ(dopo.risultato().ultimo()->modo, "veloce");
-    EXPECT_EQ(dopo.risultato().ultimo()->trovati, 2);
+    EXPECT_EQ(dopo.risultato().ultimo()->trovati, 4);
     EXPECT_DOUBLE_EQ(dopo.risultato().ultimo()->durata, 12.9);
 }
 

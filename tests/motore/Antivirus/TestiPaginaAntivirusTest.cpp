@@ -67,11 +67,16 @@ TEST_F(TestiPaginaAntivirus, IlTitoloDelTrovatoSegueLeRegole) {
     EXPECT_EQ(nomiDeiFile({}), std::vector<std::string>{});
     EXPECT_EQ(rigaRegola({"X", ""}), "Regola di Velto «X»");
     EXPECT_EQ(rigaRegola({"X", "desc"}), "Regola di Velto «X»: desc");
-    EXPECT_EQ(rigaRegola({"Linux_Trojan_Y", ""}), "Regola di Elastic «Linux_Trojan_Y»");
+    // Who wrote a rule is where it was loaded from, whatever it is called.
+    EXPECT_EQ(rigaRegola({"Linux_Trojan_Y", "", FonteRegola::elastic}), "Regola di Elastic «Linux_Trojan_Y»");
+    EXPECT_EQ(rigaRegola({"Velto_Python_Shell_Remota", "", FonteRegola::scaricate}),
+              "Regola scaricata (non di Velto) «Velto_Python_Shell_Remota»");
+    EXPECT_EQ(rigaRegola({"Linux_Trojan_Y", "", FonteRegola::scaricate}),
+              "Regola scaricata (non di Velto) «Linux_Trojan_Y»");
     // A result kept from when Velto's own rules were named like Elastic's macOS ones reads by today's name.
     EXPECT_EQ(rigaRegola({"MacOS_Velto_Python_Shell_Remota", ""}), "Regola di Velto «Velto_Python_Shell_Remota»");
     EXPECT_EQ(rigaRegola({"MacOS_Velto_Persistenza_Temporanea", ""}), "Regola di Velto «Velto_Servizio_Da_Cartella_Temporanea»");
-    EXPECT_EQ(rigaRegola({"MacOS_Trojan_Z", ""}), "Regola di Elastic «MacOS_Trojan_Z»") << "Elastic's names are Elastic's";
+    EXPECT_EQ(rigaRegola({"MacOS_Trojan_Z", "", FonteRegola::elastic}), "Regola di Elastic «MacOS_Trojan_Z»");
 }
 
 TEST_F(TestiPaginaAntivirus, LaCasaDiventaTildeSoloComeInizioDelPercorso) {
@@ -131,6 +136,11 @@ TEST_F(TestiPaginaAntivirus, LeRigheDelleSchede) {
     EXPECT_EQ(rigaScaricate(StatoDelloScaricato::nonSiCompila, 0, std::nullopt),
               (RigaScaricate{"lasciate fuori, non si compilano", LivelloRiga::attenzione}));
     EXPECT_EQ(rigaScaricate(StatoDelloScaricato::daCaricare, 0, dicembre).valore, "non ancora caricate, del 3 dicembre 2026");
+    // A rule of the download that ran out of time on a file is named, as a warning.
+    EXPECT_EQ(rigaScaricate(StatoDelloScaricato::inUso, 12, dicembre, "Lenta"),
+              (RigaScaricate{"12 regole, del 3 dicembre 2026; «Lenta» è troppo lenta e non finisce in tempo: vale il "
+                             "giudizio delle regole installate",
+                             LivelloRiga::attenzione}));
     EXPECT_EQ(righe[2].testo, "Ultimo aggiornamento");
     EXPECT_EQ(righe[2].valore, "non riuscito (server di GitHub non trovato)");
     EXPECT_EQ(righe[2].livello, LivelloRiga::attenzione);

@@ -126,7 +126,7 @@ TEST(ClassificatoreArrivi, EsitoDaRegole) {
     EXPECT_EQ(eicar.titolo, "File di prova EICAR (innocuo)");
     EXPECT_EQ(eicar.regole, (std::vector<std::string>{"Primo (uno)", "EICAR (prova)"}));
     EXPECT_EQ(eicar.livello, Livello::pericoloso);
-    const auto elastic = esitoDaRegole(Tipo::programma, {{"MacOS_Trojan_X", ""}}, "/x", 3, std::nullopt);
+    const auto elastic = esitoDaRegole(Tipo::programma, {{"MacOS_Trojan_X", "", FonteRegola::elastic}}, "/x", 3, std::nullopt);
     EXPECT_EQ(elastic.titolo, "Malware per Mac: MacOS_Trojan_X");
     EXPECT_EQ(elastic.spiegazione, "Una regola di Elastic lo riconosce come malware. Mettilo in quarantena e non aprirlo.");
     const auto velto = esitoDaRegole(Tipo::programma, {{"XProtect_X", "Ladro"}}, "/x", 3, std::nullopt);
@@ -141,6 +141,16 @@ TEST(ClassificatoreArrivi, EsitoDaRegole) {
     const auto sostituta = esitoDaRegole(Tipo::copione, {{"Velto_Decodifica_Ed_Esegue", "Copione"}}, "/x", 3, std::nullopt);
     EXPECT_EQ(sostituta.titolo, "Malware: Copione");
     EXPECT_EQ(sostituta.spiegazione, "Una regola di Velto lo riconosce come malware. Mettilo in quarantena e non aprirlo.");
+    // A downloaded rule is the download's whatever its name, and an installed one speaks before it.
+    const RegolaTrovata finta{"EICAR", "", FonteRegola::scaricate};
+    const auto scaricata = esitoDaRegole(Tipo::file, {finta}, "/x", 3, std::nullopt);
+    EXPECT_EQ(scaricata.titolo, "Malware: EICAR");
+    EXPECT_EQ(scaricata.spiegazione.find("regola di Velto lo riconosce"), std::string::npos) << scaricata.spiegazione;
+    EXPECT_NE(scaricata.spiegazione.find("solo una regola scaricata, «EICAR»"), std::string::npos) << scaricata.spiegazione;
+    const auto insieme =
+        esitoDaRegole(Tipo::file, {{"Velto_Finta", "", FonteRegola::scaricate}, {"XProtect_X", "Ladro"}}, "/x", 3, std::nullopt);
+    EXPECT_EQ(insieme.titolo, "Malware: Ladro");
+    EXPECT_EQ(insieme.spiegazione, "Una regola di Velto lo riconosce come malware. Mettilo in quarantena e non aprirlo.");
 }
 
 TEST(ClassificatoreArrivi, RegoleSuiFile) {

@@ -17,6 +17,7 @@
 #include "motore/Antivirus/CartellaRegole.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/RegoleDiProva.h"
+#include "motore/Antivirus/RegoleScaricate.h"
 #include "motore/Sentinella/ClassificatoreArrivi.h"
 #include "motore/Sentinella/ControlloArrivi.h"
 #include "motore/Sentinella/LottiArrivi.h"
@@ -268,7 +269,7 @@ TEST(ControlloArrivi, UnVeltoSenzaRegoleNonDicePulito) {
                                                     luoghi.radice());
         q.eseguibile = (copia / "bin/Velto").string();
         const auto r = eseguiProcesso(q);
-        const auto esiti = esitiDaJson(r.uscita);
+        const auto esiti = ControlloArrivi::esitiDelFiglio(r.uscita);
         ASSERT_TRUE(esiti && esiti->size() == 1) << conPacchetto << r.uscita << r.errore;
         const auto& e = esiti->front();
         EXPECT_EQ(e.livello, Livello::sospetto) << conPacchetto;
@@ -296,7 +297,7 @@ TEST(ControlloArrivi, UnFifoAlPostoDelleRegoleScaricate) {
         EXPECT_FALSE(e.scaduto) << argomenti[0];
         EXPECT_EQ(e.stato, 0) << argomenti[0] << e.errore;
         if (argomenti[0] == "--prepara-regole") continue;
-        const auto esiti = esitiDaJson(e.uscita);
+        const auto esiti = ControlloArrivi::esitiDelFiglio(e.uscita);
         ASSERT_TRUE(esiti && esiti->size() == 1) << e.uscita << e.errore;
         EXPECT_EQ(esiti->front().livello, Livello::pericoloso);
         EXPECT_EQ(esiti->front().titolo, titoloFileDiProvaEicar);
@@ -312,12 +313,12 @@ TEST(ControlloArrivi, FiglioDaRigaDiComando) {
     ::mkfifo((s / "tubo.zip").c_str(), 0600);   // never opened: it would hold the child forever
     const auto vuoto = eseguiVeltoDiProva({"--controlla-arrivi", "/nope"}, luoghi.casa(), luoghi.radice());
     EXPECT_EQ(vuoto.stato, 0);
-    EXPECT_EQ(vuoto.uscita, "[]");
+    EXPECT_EQ(vuoto.uscita, "F\n");
     const auto r = eseguiVeltoDiProva({"--controlla-arrivi", (s / "eicar.zip").string(), (s / "cifrato.zip").string(),
                                        (s / "tubo.zip").string(), (s / "eicar.zip").string()},
                                       luoghi.casa(), luoghi.radice());
     EXPECT_EQ(r.stato, 0);
-    const auto esiti = esitiDaJson(r.uscita);
+    const auto esiti = ControlloArrivi::esitiDelFiglio(r.uscita);
     ASSERT_TRUE(esiti) << r.uscita << r.errore;
     ASSERT_EQ(esiti->size(), 4u);
     EXPECT_EQ((*esiti)[0].titolo, "File di prova EICAR dentro l'archivio (innocuo)");
@@ -334,7 +335,7 @@ TEST(ControlloArrivi, FiglioDaRigaDiComando) {
     ASSERT_TRUE(dns.pronto());
     const auto noto = eseguiVeltoDiProva({"--controlla-arrivi", (s / "noto.sh").string()}, luoghi.casa(), luoghi.radice(),
                                          {"VELTO_PROVA_DNS=" + dns.indirizzo()});
-    const auto letto = esitiDaJson(noto.uscita);
+    const auto letto = ControlloArrivi::esitiDelFiglio(noto.uscita);
     ASSERT_TRUE(letto && letto->size() == 1) << noto.uscita << noto.errore;
     EXPECT_EQ(letto->front().titolo, "Malware conosciuto: noto.sh");
     EXPECT_EQ(letto->front().rete, 57);
@@ -377,7 +378,7 @@ TEST(ControlloArrivi, UnCollegamentoSiGiudicaDaCioCuiPorta) {
         argomenti.push_back((s / c.nome).string());
     }
     const auto r = eseguiVeltoDiProva(argomenti, luoghi.casa(), luoghi.radice());
-    const auto esiti = esitiDaJson(r.uscita);
+    const auto esiti = ControlloArrivi::esitiDelFiglio(r.uscita);
     ASSERT_TRUE(esiti && esiti->size() == std::size(casi)) << r.uscita << r.errore;
     for (std::size_t i = 0; i < std::size(casi); ++i) {
         const EsitoArrivo& e = (*esiti)[i];
@@ -440,7 +441,7 @@ TEST(ControlloArrivi, ArchiviUnoDentroLAltroNelFiglio) {
     const auto r = eseguiVeltoDiProva({"--controlla-arrivi", (s / "tre.zip").string(), (s / "troppi.zip").string(),
                                        (s / "bomba.zip").string()},
                                       luoghi.casa(), luoghi.radice());
-    const auto esiti = esitiDaJson(r.uscita);
+    const auto esiti = ControlloArrivi::esitiDelFiglio(r.uscita);
     ASSERT_TRUE(esiti && esiti->size() == 3) << r.uscita << r.errore;
     EXPECT_EQ((*esiti)[0].livello, Livello::pericoloso);
     EXPECT_EQ((*esiti)[0].titolo, "File di prova EICAR dentro l'archivio (innocuo)");
@@ -468,7 +469,7 @@ TEST(ControlloArrivi, UnInfoPlistCheSiEspandeNonFermaIlFiglio) {
         richiesta.limite = std::chrono::seconds(LottiArrivi::limiteSecondi(1));
         const auto r = eseguiProcesso(richiesta);
         ASSERT_FALSE(r.scaduto || r.segnale) << byte << " " << r.stato << r.errore;
-        const auto esiti = esitiDaJson(r.uscita);
+        const auto esiti = ControlloArrivi::esitiDelFiglio(r.uscita);
         ASSERT_TRUE(esiti && esiti->size() == 1) << byte << r.uscita << r.errore;
         const auto& e = esiti->front();
         EXPECT_EQ(e.tipo, Tipo::app) << byte;
@@ -476,6 +477,119 @@ TEST(ControlloArrivi, UnInfoPlistCheSiEspandeNonFermaIlFiglio) {
         EXPECT_EQ(e.titolo, "Non controllato: " + app.filename().string());
         EXPECT_EQ(e.spiegazione,
                   notaAppNonControllata(byte == 64 ? motivoInfoPlistTroppiValori : motivoInfoPlistTroppiByte));
+    }
+}
+
+// The child's output read back as it comes: a later verdict of a place
+// replaces the earlier one, a line cut short by the child's end is not read,
+// and any line that is none of the child's makes the whole output unread.
+TEST(ControlloArrivi, LUscitaDelFiglioSiLeggeAncheATroncata) {
+    const auto a = verdetto(Tipo::file, Livello::pulito, "/d/a"), b = verdetto(Tipo::file, Livello::info, "/d/b");
+    auto a2 = a;
+    a2.livello = Livello::pericoloso;
+    const std::string intera = rigaEsito(1, b) + rigaEsito(0, a) + rigaRegistro("riga\nsu due") + rigaEsito(0, a2);
+    struct Caso {
+        const char* come;
+        std::string uscita;
+        std::vector<EsitoArrivo> esiti;
+        bool finita, rotta;
+    };
+    const Caso casi[] = {
+        {"intera", intera + std::string(rigaFine), {a2, b}, true, false},
+        {"senza la fine", intera, {a2, b}, false, false},
+        {"l'ultima riga a metà", intera + rigaEsito(2, a).substr(0, 20), {a2, b}, false, false},
+        {"una riga estranea", intera + "[]\n", {}, false, true},
+        {"un posto che non è un numero", "V\tx\t" + esitiInJson({a}) + "\n", {}, false, true},
+        {"due verdetti in una riga", "V\t0\t" + esitiInJson({a, b}) + "\n", {}, false, true},
+        {"vuota", "", {}, false, false},
+    };
+    for (const Caso& c : casi) {
+        const UscitaFiglio u = leggiUscita(c.uscita);
+        EXPECT_EQ(u.esiti, c.esiti) << c.come;
+        EXPECT_EQ(u.finita, c.finita) << c.come;
+        EXPECT_EQ(u.rotta, c.rotta) << c.come;
+        EXPECT_EQ(esitiDelFiglio(c.uscita).has_value(), c.finita && !c.rotta) << c.come;
+    }
+    EXPECT_EQ(leggiUscita(intera).righeRegistro, std::vector<std::string>{"riga su due"});
+}
+
+// The download's own pass, after the installed verdicts: it only adds. A
+// rule of it that matches makes a file the download's finding, never Velto's;
+// a rule that takes minutes leaves each installed verdict as it was, saying
+// the downloaded rules did not finish and naming the rule; with no time left
+// nothing is read and the words say so. Every change is handed on at once.
+TEST(ControlloArrivi, LePassateDelloScaricatoAggiungonoSoltanto) {
+    using namespace std::chrono_literals;
+    LuoghiDiProva luoghi;
+    Impostazioni::condivise().scrivi("sentinella.rete", {false});
+    const fs::path s = luoghi.casa() / "Downloads";
+    scriviFile(s / "eicar.com", eicar());
+    scriviFile(s / "lettera.txt", "Cara Anna, a domani.\n");
+    scriviFile(s / "nuovo.bin", "segno-solo-scaricato");
+    const std::vector<std::string> percorsi{(s / "eicar.com").string(), (s / "lettera.txt").string(),
+                                            (s / "nuovo.bin").string()};
+    const std::string lenta =
+        "rule Lenta { condition: for all i in (0..8000000) : ( for all j in (0..100) : ( i + j >= 0 ) ) }\n";
+    const std::string segno = "rule Velto_Segno { strings: $a = \"segno-solo-scaricato\" condition: $a }\n";
+    struct Caso {
+        const char* come;
+        std::string testo;
+        std::chrono::seconds tempo;
+        std::vector<Livello> livelli;
+        std::vector<std::string> parole;   // in each verdict ("" none asked)
+        std::size_t righe;                 // lines for the antivirus log
+        std::vector<std::size_t> dati;     // the verdicts handed on again
+    };
+    const std::string nonFinite = "Le regole scaricate non hanno finito su questo file in tempo";
+    const Caso casi[] = {
+        {"una regola che trova", segno, 30s, {Livello::pericoloso, Livello::pulito, Livello::pericoloso},
+         {"", notaNessunaRegola, "solo una regola scaricata, «Velto_Segno»"}, 0, {2}},
+        {"una regola lenta", lenta, 30s, {Livello::pericoloso, Livello::pulito, Livello::pulito},
+         {"", nonFinite, nonFinite}, 2, {1, 2}},
+        {"senza più tempo", segno, 0s, {Livello::pericoloso, Livello::pulito, Livello::pulito},
+         {"", nonFinite, nonFinite}, 0, {1, 2}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.come);
+        Controllati prima = controllaArrivi(percorsi);
+        ASSERT_TRUE(prima.motore);
+        ASSERT_EQ(prima.esiti.size(), 3u);
+        EXPECT_EQ(prima.esiti[0].titolo, titoloFileDiProvaEicar);
+        prima.motore->aggiungiScaricate(compilaScaricate(c.testo));
+        ASSERT_TRUE(prima.motore->conScaricate());
+        std::vector<std::size_t> dati;
+        const auto inizio = std::chrono::steady_clock::now();
+        const PassataScaricate p =
+            passaLeScaricate(prima.esiti, apriPerLeScaricate(prima.esiti), *prima.motore, inizio + c.tempo, 1,
+                             [&](std::size_t i, const EsitoArrivo&) { dati.push_back(i); });
+        ASSERT_EQ(p.esiti.size(), 3u);
+        EXPECT_EQ(p.esiti[0], prima.esiti[0]) << "a dangerous verdict is not read again";
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(p.esiti[i].livello, c.livelli[i]) << i << p.esiti[i].spiegazione;
+            EXPECT_FALSE(contiene(p.esiti[i].spiegazione, "Una regola di Velto")) << i;
+            EXPECT_FALSE(contiene(p.esiti[i].spiegazione, "permesso")) << i;
+            if (i > 0) {
+                EXPECT_TRUE(contiene(p.esiti[i].spiegazione, c.parole[i])) << i << p.esiti[i].spiegazione;
+            }
+        }
+        EXPECT_EQ(dati, c.dati);
+        if (c.testo == segno && c.tempo > 0s) {
+            // Found dangerous after it was opened (the archives' pass runs between): the download adds nothing.
+            auto daRileggere = apriPerLeScaricate(prima.esiti);
+            auto dopo = prima.esiti;
+            EsameArchivio dentro;
+            dentro.trovati = {{"dentro.bin", {{"EICAR", ""}}}};
+            dopo[2] = applicaEsameArchivio(dopo[2], dentro);
+            EXPECT_EQ(passaLeScaricate(dopo, std::move(daRileggere), *prima.motore, inizio + c.tempo, 1).esiti, dopo);
+        }
+        EXPECT_EQ(p.righeRegistro.size(), c.righe);
+        if (c.testo == lenta) {
+            // The rule too slow alone is named once a batch: on the first file it ran out of time on.
+            EXPECT_TRUE(contiene(p.esiti[1].spiegazione, "La regola scaricata troppo lenta è «Lenta»")) << p.esiti[1].spiegazione;
+            ASSERT_FALSE(p.righeRegistro.empty());
+            EXPECT_TRUE(contiene(p.righeRegistro[0], "la regola troppo lenta è «Lenta»")) << p.righeRegistro[0];
+            EXPECT_LT(std::chrono::steady_clock::now() - inizio, 20s) << "each file had one second";
+        }
     }
 }
 

@@ -2,10 +2,15 @@
 // into the history, and the entries of a mounted volume.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
+
+#include "motore/Sentinella/ControlloArrivi.h"
 #include "motore/Sentinella/LimitiSentinella.h"
 #include "motore/Sentinella/LottiArrivi.h"
 #include "motore/Sentinella/TestiSentinella.h"
 #include "supporto/Fixture.h"
+#include "supporto/ProcessiDiProva.h"
 
 namespace velto::prova {
 namespace {
@@ -295,17 +300,33 @@ TEST_F(FiglioArrivi, UnFiglioCheCadeLasciaINonControllatiEUnaRiga) {
     EXPECT_EQ(uccisi[0].spiegazione, notaControlloInterrotto);
 }
 
+// A verdict the child wrote before it stuck stands, and was handed on as it
+// came; only the path it never reached is a warning, and the log names it alone.
 TEST_F(FiglioArrivi, UnFiglioBloccatoVieneUccisoAlLimiteAncheSeUnNipoteTieneIlTubo) {
-    const std::string a = file("a.sh", "x");
+    const std::string a = file("a.sh", "x"), b = file("b.sh", "y");
+    const EsitoArrivo giudicato = verdetto(a, Livello::pericoloso, 1,
+                                           std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now()));
+    std::string righe = ControlloArrivi::rigaEsito(0, giudicato) + ControlloArrivi::rigaRegistro("una riga del figlio");
     const auto inizio = std::chrono::steady_clock::now();
+    std::atomic<bool> arrivato{false};
     // The grandchild keeps the output pipe open long after the limit.
-    const auto esiti = controllaLotto(figlio("sleep 300 &\nsleep 300\n"), {a});
+    auto lotto = std::async(std::launch::async, [&] {
+        return controllaLotto(figlio("printf '%s' '" + righe + "'\nsleep 300 &\nsleep 300\n"), {a, b}, {},
+                              [&](const EsitoArrivo& e) { arrivato = e == giudicato; });
+    });
+    EXPECT_TRUE(aspettaChe([&] { return arrivato.load(); }, 9s));
+    EXPECT_EQ(lotto.wait_for(0s), std::future_status::timeout) << "handed on while the child still ran";
+    const auto esiti = lotto.get();
     const auto durata = std::chrono::steady_clock::now() - inizio;
-    ASSERT_EQ(esiti.size(), 1u);
-    EXPECT_EQ(esiti[0].titolo, "Non controllato: a.sh");
-    EXPECT_GE(durata, 10s);
+    ASSERT_EQ(esiti.size(), 2u);
+    EXPECT_EQ(esiti[0], giudicato);
+    EXPECT_EQ(esiti[1].titolo, "Non controllato: b.sh");
+    EXPECT_EQ(esiti[1].spiegazione.find("permesso"), std::string::npos) << esiti[1].spiegazione;
+    EXPECT_GE(durata, 12s);
     EXPECT_LT(durata, 60s) << "well under the 300 s the grandchild holds the pipe";
-    EXPECT_NE(registro().find("sentinella: non controllati in 10 s (il controllo si era fermato): a.sh"), std::string::npos);
+    EXPECT_NE(registro().find("sentinella: non controllati in 12 s (il controllo si era fermato): b.sh\n"), std::string::npos)
+        << registro();
+    EXPECT_NE(registro().find("una riga del figlio"), std::string::npos);
 }
 
 TEST(LottiArriviVolume, SoloProgrammiEInstallatoriDiUnVolumeRimovibile) {

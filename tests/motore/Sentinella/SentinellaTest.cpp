@@ -15,6 +15,7 @@
 #include "motore/Antivirus/PreparaRegole.h"
 #include "motore/Antivirus/RegoleDiProva.h"
 #include "motore/Antivirus/RegolePreparate.h"
+#include "motore/Antivirus/RegoleScaricate.h"
 #include "motore/Antivirus/RimessiDallaQuarantena.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Sentinella/ControlloArrivi.h"
@@ -368,7 +369,10 @@ TEST_F(SentinellaProva, LeInstallateGiudicanoSubitoLeScaricateDopo) {
     std::string ambiente;
     for (const auto& v : *base.ambiente) ambiente += " '" + v + "'";
     const fs::path figlio = luoghi_.radice() / "figlio-arrivi";
-    scriviStrumentoFinto(figlio, "exec env -i" + ambiente + " '" + base.eseguibile.string() + "' \"$@\"");
+    // The SHA-256 of the set the watchdog hands on goes through, as from the watchdog itself.
+    const std::string impronta = variabileImprontaScaricate;
+    scriviStrumentoFinto(figlio, "exec env -i" + ambiente + " " + impronta + "=\"$" + impronta + "\" '" +
+                                     base.eseguibile.string() + "' \"$@\"");
     app_.eseguibile = figlio.string();
     std::promise<void> via;
     std::shared_future<void> pronta = via.get_future().share();

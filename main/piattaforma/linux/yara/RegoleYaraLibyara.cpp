@@ -38,7 +38,8 @@ int raccogli(YR_SCAN_CONTEXT*, int messaggio, void* dati, void* trovate) {
         else if (std::strcmp(meta->identifier, "threat_name") == 0 && descrizione.empty())
             descrizione = meta->string;
     }
-    static_cast<std::vector<CorrispondenzaYara>*>(trovate)->push_back({regola->identifier, descrizione});
+    static_cast<std::vector<CorrispondenzaYara>*>(trovate)->push_back(
+        {regola->identifier, descrizione, regola->ns && regola->ns->name ? regola->ns->name : ""});
     return CALLBACK_CONTINUE;
 }
 
@@ -143,7 +144,44 @@ public:
         return std::move(f.scritto);
     }
 
+    std::string regolaLenta(const std::uint8_t* inizio, std::size_t byte, int attesaSecondi) const override {
+        std::vector<YR_RULE*> tutte;
+        YR_RULE* regola;
+        yr_rules_foreach(regole_, regola) tutte.push_back(regola);
+        std::size_t da = 0, a = tutte.size();
+        std::string lenta;
+        if (a > 0 && lentaCon(tutte, da, a, inizio, byte, attesaSecondi)) {
+            while (a - da > 1) {
+                const std::size_t meta = da + (a - da) / 2;
+                if (lentaCon(tutte, da, meta, inizio, byte, attesaSecondi)) a = meta;
+                else if (lentaCon(tutte, meta, a, inizio, byte, attesaSecondi)) da = meta;
+                else break;   // slow only together
+            }
+            if (a - da == 1 && tutte[da]->identifier) lenta = tutte[da]->identifier;
+        }
+        for (YR_RULE* r : tutte) yr_rule_enable(r);
+        return lenta;
+    }
+
 private:
+    // A scan with only the rules [da, a) switched on runs out of time.
+    bool lentaCon(const std::vector<YR_RULE*>& tutte, std::size_t da, std::size_t a, const std::uint8_t* inizio,
+                  std::size_t byte, int attesaSecondi) const {
+        for (std::size_t i = 0; i < tutte.size(); ++i) {
+            if (i >= da && i < a) yr_rule_enable(tutte[i]);
+            else yr_rule_disable(tutte[i]);
+        }
+        YR_SCAN_CONTEXT* s = nullptr;
+        if (yr_scanner_create(regole_, &s) != ERROR_SUCCESS || !s) return false;
+        std::vector<CorrispondenzaYara> trovate;
+        yr_scanner_set_callback(s, raccogli, &trovate);
+        yr_scanner_set_flags(s, SCAN_FLAGS_FAST_MODE);
+        yr_scanner_set_timeout(s, attesaSecondi);
+        const int codice = yr_scanner_scan_mem(s, inizio, byte);
+        yr_scanner_destroy(s);
+        return codice == ERROR_SCAN_TIMEOUT;
+    }
+
     Libreria libreria_;
     YR_RULES* regole_ = nullptr;
 };
