@@ -270,7 +270,7 @@ void Sentinella::avanza() {
                 std::vector<EsitoArrivo> subito{uno};
                 if (daPreparare) LottiArrivi::senzaLeScaricate(subito);
                 posta([vivo, subito = std::move(subito)] {
-                    if (const auto s = vivo.lock()) (**s).riceviEsiti(subito);
+                    if (const auto s = vivo.lock()) (**s).riceviEsiti(subito, true);
                 });
             };
         auto esiti = LottiArrivi::controllaLotto(eseguibile, lotto, scaricate, suEsito);
@@ -334,13 +334,21 @@ void Sentinella::regolePreparate(bool pronte) {
     avanza();
 }
 
-void Sentinella::riceviEsiti(const std::vector<EsitoArrivo>& esiti) {
+void Sentinella::riceviEsiti(const std::vector<EsitoArrivo>& esiti, bool finoAllaFine) {
     const auto prima = arrivi_;
     const auto unione = LottiArrivi::riceviEsiti(arrivi_, esiti);
-    if (!unione.salvare) return;
+    // A later verdict of the same file in the batch stands for the earlier.
+    for (const auto& e : unione.daNotificare) {
+        std::erase_if(daAvvisare_, [&](const EsitoArrivo& a) { return a.percorso == e.percorso; });
+        daAvvisare_.push_back(e);
+    }
     if (arrivi_ != prima) versioneArrivi_.avanza();
     if (arrivi_ != prima && ospite_.cambiato) ospite_.cambiato();
-    notificaArrivi(unione.daNotificare);
+    if (!finoAllaFine) {
+        notificaArrivi(daAvvisare_);
+        daAvvisare_.clear();
+    }
+    if (!unione.salvare) return;
     if (unione.toltiDaGuardare > 0) {
         const std::string riga = rigaArriviTolti(unione.toltiDaGuardare);
         scriviNelRegistroAntivirus(riga);

@@ -95,7 +95,10 @@ public:
     // The queue (paths from the watcher and from mounted volumes).
     void accogli(const std::vector<std::string>& percorsi);
     void avanza();
-    void riceviEsiti(const std::vector<EsitoArrivo>& esiti);
+    // `finoAllaFine` holds the alerts back while a batch is still being
+    // judged, so the batch's one alert names its most serious arrival; the
+    // rows change at once.
+    void riceviEsiti(const std::vector<EsitoArrivo>& esiti, bool finoAllaFine = false);
     void alMontaggio(const std::string& punto);
 
     // The alert of one verdict (suspicious or dangerous), counting `altri` more arrivals told with it.
@@ -150,6 +153,8 @@ private:
     std::vector<std::string> guardate_;
     std::unique_ptr<Vedetta> vedetta_;
     bool lavora_ = false;
+    // The verdicts of the running batch that will be told in its one alert.
+    std::vector<EsitoArrivo> daAvvisare_;
     std::vector<std::string> inFila_;
     Accesso accesso_ = Accesso::no;
     std::thread lotto_;
