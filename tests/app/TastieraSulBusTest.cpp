@@ -105,11 +105,15 @@ protected:
         }
         RichiestaProcesso r;
         r.eseguibile = "/usr/bin/dbus-run-session";
-        r.argomenti = {"--", "/usr/bin/python3", ascoltatore().string(), giro.string(), VELTO_ESEGUIBILE_PROVA};
+        // The harness's entry, which keeps the test's system root for its children too: the scan
+        // reads the fixture's system places (its temporary folders among them), never this machine's.
+        const fs::path velto = fs::path(VELTO_ESEGUIBILE_PROVA).parent_path() / "VeltoProve";
+        r.argomenti = {"--", "/usr/bin/python3", ascoltatore().string(), giro.string(), velto.string()};
         auto env = ambienteX();
         env.push_back("HOME=" + casa_.percorso().string());
         env.push_back("XDG_RUNTIME_DIR=" + runtime_.percorso().string());
         env.push_back("QT_QPA_PLATFORM=xcb");
+        env.push_back("VELTO_PROVA_RADICE=" + radice_.percorso().string());
         env.push_back(std::string("VELTO_FOTO=") + VELTO_CATTURA_SCHERMO);
         r.ambiente = env;
         r.limite = 280s;
@@ -128,7 +132,7 @@ protected:
 
     std::unique_ptr<prova::ServerX> server_;
     std::unique_ptr<ProcessoFiglio> gestore_;
-    prova::CartellaTemporanea casa_, runtime_;
+    prova::CartellaTemporanea casa_, radice_, runtime_;
     fs::path foto_;
 };
 
@@ -163,6 +167,20 @@ TEST_F(TastieraSulBus, LeConfermeDellAntivirusApronoSuAnnullaConLaDomanda) {
         "fino Tab Rimetti a posto*", "tasto space", "stato rimetti Annulla* | ~/Downloads/prova-", foto("rimetti"),
     });
     controlla(g, {"sicurezza", "dettagli", "rimetti"});
+}
+
+// Privacy's removal for ever, on the traces of a fixture home: its question
+// opens on its way back, read with what goes.
+TEST_F(TastieraSulBus, LaConfermaDellaPrivacyApreSullaViaDiRitornoConLaDomanda) {
+    fs::copy(fs::path(prova::percorsi::cartellaDatiProve) / "Privacy" / "casa", casa_.percorso(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const Giro g = cammina({
+        // Privacy, the sidebar's last page but one; Chromium's traces ticked from its row.
+        "fino shift+Tab Controllo generale", "tasto End", "tasto Up", "tasto space", "attendi Chromium*", "tasto Left",
+        "tasto space", "fino Tab Togli*", "tasto space", "stato privacy Indietro | Tolgo per sempre: Chromium",
+        foto("privacy"),
+    });
+    controlla(g, {"privacy"});
 }
 
 }  // namespace

@@ -105,6 +105,40 @@ def ilFuoco():
     return o if s is not None and s.contains(pyatspi.STATE_FOCUSED) else None
 
 
+def cercaIlFuoco():
+    """The shown element of Velto's windows that says it has the keyboard, found
+    in the tree: one no focus word was given for is there, yet a screen reader
+    never hears it."""
+    def cerca(o, profondita):
+        s = stati(o) if o is not None else None
+        if s is None or profondita > 40 or (profondita > 1 and not s.contains(pyatspi.STATE_SHOWING)):
+            return None
+        if s.contains(pyatspi.STATE_FOCUSED) and profondita > 1:
+            return o
+        try:
+            for i in range(o.childCount):
+                trovato = cerca(o.getChildAtIndex(i), profondita + 1)
+                if trovato is not None:
+                    return trovato
+        except Exception:
+            pass
+        return None
+
+    scrivania = pyatspi.Registry.getDesktop(0)
+    for i in range(scrivania.childCount):
+        app = scrivania.getChildAtIndex(i)
+        if app is not None and dalVelto(app):
+            trovato = cerca(app, 0)
+            if trovato is not None:
+                return trovato
+    return None
+
+
+def dove():
+    """Where the keyboard is: on the last word's element, else wherever the tree says."""
+    return ilFuoco() or cercaIlFuoco()
+
+
 def fermo():
     """The keyboard holds still: no focus word for a moment."""
     return time.monotonic() - fuoco["quando"] >= QUIETE_S
@@ -227,16 +261,16 @@ def passo(riga):
     elif verbo == "fino":
         tasto, _, cercato = resto.partition(" ")
         for _ in range(40):
-            if sue(ilFuoco(), cercato):
+            if sue(dove(), cercato):
                 return
             prima = fuoco["quando"]
             premi(tasto)
             attendiChe(lambda: fuoco["quando"] != prima and fermo(), 10)
-        if not sue(ilFuoco(), cercato):
-            guasto(f"«{cercato}» never took the keyboard under {tasto}; it is on {descrivi(ilFuoco())}")
+        if not sue(dove(), cercato):
+            guasto(f"«{cercato}» never took the keyboard under {tasto}; it is on {descrivi(dove())}")
     elif verbo == "attendi":
-        if not attendiChe(lambda: sue(ilFuoco(), resto) and fermo()):
-            guasto(f"the keyboard never came to «{resto}»; it is on {descrivi(ilFuoco())}")
+        if not attendiChe(lambda: sue(dove(), resto) and fermo()):
+            guasto(f"the keyboard never came to «{resto}»; it is on {descrivi(dove())}")
     elif verbo == "compare":
         if not attendiChe(lambda: mostrato(resto)):
             guasto(f"«{resto}» never showed")
@@ -245,10 +279,14 @@ def passo(riga):
         atteso, _, descrizione = atteso.partition(" | ")
         attendiChe(lambda: ilFuoco() is not None and fermo())
         o = ilFuoco()
-        if o is None:
-            print(f"STATO {etichetta} GUASTO the keyboard is on nothing (last word on {descrivi(fuoco['su'])})", flush=True)
-            return
         perche = []
+        if o is None:
+            o = cercaIlFuoco()
+            if o is None:
+                print(f"STATO {etichetta} GUASTO the keyboard is on nothing (last word on {descrivi(fuoco['su'])})",
+                      flush=True)
+                return
+            perche.append("no focus word was given for it: a screen reader is left on what went")
         if not sue(o, atteso):
             perche.append(f"it is on «{nome(o)}», not on «{atteso}»")
         s = stati(o)
