@@ -89,7 +89,7 @@ QWidget* rigaPiena(const EsitoArrivo& a, const QString& oggetto, const DomandaCo
                                     tintaGrigio, true);
         domandaDellaConferma(domandaSposto);
         c->addWidget(domandaSposto);
-        tasto(lb, "Annulla", false, 100, az.annulla, oggetto);
+        viaDiRitorno(tasto(lb, "Annulla", false, 100, az.annulla, oggetto));
         tasto(lb, "Sì, sposta", true, 130, [f = az.sposta, a] { if (f) f(a); }, oggetto);
     } else {
         tasto(lb, "Metti in quarantena", pericoloso, 200, [f = az.chiedi, id] { if (f) f(id); }, oggetto);

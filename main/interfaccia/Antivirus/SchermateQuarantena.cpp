@@ -224,7 +224,8 @@ QWidget* elencoQuarantena(const std::vector<ElementoQuarantena>& elenco, const D
         auto* lt = colonna(r, 2);
         lt->setContentsMargins(0, 5, 0, 5);
         lt->addWidget(testoUnaRiga(nomeDistintoQt(nomeFile(e.originale)), "Semi", 14, tintaInchiostro, Qt::ElideMiddle));
-        lt->addWidget(testoUnaRiga(nomeDistintoQt(percorsoConCasa(e.originale)), "Medium", 12, tintaGrigio, Qt::ElideMiddle));
+        auto* dove = testoUnaRiga(nomeDistintoQt(percorsoConCasa(e.originale)), "Medium", 12, tintaGrigio, Qt::ElideMiddle);
+        lt->addWidget(dove);
         lt->addWidget(testo(q(dataAbbreviataEOra(e.data)), "Medium", 12, tintaGrigio));
         if (e.allaRadice && !e.aiutante)
             lt->addWidget(testo(q(notaSpostamentoInterrotto), "Semi", 12, tintaSegnale, true));
@@ -235,18 +236,24 @@ QWidget* elencoQuarantena(const std::vector<ElementoQuarantena>& elenco, const D
         }
         if (const auto errore = domanda.erroreDi(e.id)) lt->addWidget(testo(q(*errore), "Semi", 12, tintaSegnale, true));
         // The system's password dialog cannot say where the file goes: the question says it first.
-        if (domanda.chiede(e.id))
+        if (domanda.chiede(e.id)) {
             if (const auto avviso = confermaPrimaDellaPassword(e)) {
                 auto* domandaRimetti = testo(q(*avviso), "Medium", 12, tintaGrigio, true);
                 domandaDellaConferma(domandaRimetti);
                 lt->addWidget(domandaRimetti);
+            } else {
+                // Without a password to ask for, where the file goes back is the question heard with «Annulla».
+                domandaDellaConferma(dove);
             }
+        }
         auto* tasti = new QWidget;
         auto* lr = new RigaACapo(10, tasti);
         lr->setContentsMargins(0, 4, 0, 0);
         if (domanda.chiede(e.id)) {
             auto* annulla = tastoPuntiLargo("Annulla", false, 100, tasti);
             annulla->impostaOggetto(oggetto);
+            // Putting a flagged file back where it can run again opens on its way back.
+            viaDiRitorno(annulla);
             QObject::connect(annulla, &QAbstractButton::clicked, r, [a = azioni.annulla] { if (a) a(); });
             auto* si = tastoPuntiLargo("Sì, rimetti", true, 130, tasti);
             si->impostaOggetto(oggetto);

@@ -4,6 +4,7 @@
 
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
 #include "interfaccia/Condivisi/Controlli.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/Tasti.h"
 
 namespace velto {
@@ -37,6 +38,8 @@ void TastiAntivirus::aggiorna() {
     for (const TastoBarra& t : tasti_) {
         auto* tasto = tastoPuntiLargo(QString::fromStdString(t.titolo), t.pieno, t.larghezza, this);
         tasto->setEnabled(t.abilitato);
+        // The move's question opens on its way back: a Space pressed on through it never says yes.
+        if (t.azione == AzioneBarra::tornaAiRisultati) viaDiRitorno(tasto);
         connect(tasto, &QAbstractButton::clicked, this, [this, a = t.azione] { esegui(a); });
         layout()->addWidget(tasto);
     }

@@ -117,6 +117,8 @@ BarraSicurezza::BarraSicurezza(Controlli& c, QWidget* genitore) : BarraResoconto
     annulla_ = tastoPuntiLargo("Annulla", false, 120, destra());
     conferma_ = tastoPuntiLargo("Sì, sposta", true, 160, destra());
     for (QWidget* t : {quarantena_, annulla_, conferma_}) destra()->layout()->addWidget(t);
+    // A move asked about opens on its way back, as every question that moves or deletes does.
+    viaDiRitorno(annulla_);
     auto antivirus = [this] { return c_.motore().servizi().antivirus; };
     connect(quarantena_, &QAbstractButton::clicked, this, [antivirus] {
         if (const auto av = antivirus()) av->chiediConferma();

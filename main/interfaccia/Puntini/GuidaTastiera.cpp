@@ -342,6 +342,7 @@ public:
         aspettaSpento_ = false;
         esito_ = nullptr;
         perso_ = nullptr;
+        persoDaUnControllo_ = false;
         regione_ = pagina;
         dovuto_ = true;
         sistemaDopo();
@@ -433,6 +434,7 @@ private:
         if (dovuto_ && esito_ && regione_ == esito_ && esito_->window() == prima->window()) return sistemaDopo();
         // The control went from under the keyboard: the page owes it a control again.
         perso_ = prima;
+        persoDaUnControllo_ = true;
         aspettaSpento_ = false;
         // The progress the keyboard waited on went: the task has ended, and its words come first.
         allaFine_ = prima->property(proprietaAvanzamento).toBool();
@@ -455,6 +457,7 @@ private:
         if (prima && !ora && !prima->isWindow() && !prima->window()->isVisible() && !sottoFuori(prima))
             if (QWidget* attiva = QApplication::activeWindow(); attiva && attiva != prima->window()) {
                 perso_ = nullptr;
+                persoDaUnControllo_ = false;
                 esito_ = nullptr;
                 allaFine_ = false;
                 regione_ = attiva;
@@ -518,8 +521,12 @@ private:
             if (QWidget* lavoro = lavoroInCorso(f)) return lavoro;
         QWidget* dentro = regione_;
         bool vicino = false;
-        const bool staccato = perso_ && perso_->window() != f && suDelPerso_ && suDelPerso_->window() == f;
-        if (perso_ && (perso_->window() == f || staccato)) {
+        // Taken out of its parent as it goes, or already deleted (a bar whose
+        // buttons are built anew deletes the old ones on the loop's next turn,
+        // before the handover): where it stood still says where to look.
+        const bool cancellato = !perso_ && persoDaUnControllo_;
+        const bool staccato = (cancellato || (perso_ && perso_->window() != f)) && suDelPerso_ && suDelPerso_->window() == f;
+        if ((perso_ && perso_->window() == f) || staccato) {
             QWidget* andato = perso_;
             QWidget* su = staccato ? suDelPerso_.data() : perso_->parentWidget();
             while (su && !su->isVisible()) {
@@ -528,7 +535,9 @@ private:
             }
             if (su) {
                 dentro = su;
-                const qint64 parte = qint64(andato->width()) * andato->height(), tutto = qint64(su->width()) * su->height();
+                // Gone with nothing hidden around it: the control alone went, as one hidden would.
+                const qint64 parte = andato ? qint64(andato->width()) * andato->height() : 0;
+                const qint64 tutto = qint64(su->width()) * su->height();
                 vicino = andato == perso_ || parte * 2 < tutto;
             }
         }
@@ -587,6 +596,7 @@ private:
 
     QPointer<QWidget> perso_;
     QPointer<QWidget> suDelPerso_;   // its parent when it went
+    bool persoDaUnControllo_ = false;   // owed since a control went, which perso_ may no longer hold
     QPointer<QWidget> inSosta_;   // where the keyboard waits for perso_, turned off, to come back
     QPointer<QWidget> primaDellaSosta_;   // the control a screen reader was on when it began to wait
     QPointer<QWidget> regione_;   // where the keyboard is owed: the window it was lost in, or a new page

@@ -216,17 +216,17 @@ TEST_F(SicurezzaDaTastiera, LeFrecceESpazioScelgonoIFileCheRaggiungonoELaSpuntaR
     QTest::keyClick(fuoco(), Qt::Key_Tab);
     ASSERT_EQ(fuoco(), tastoVisibile(QStringLiteral("Metti in quarantena"))) << nomeAFuoco();
 
-    // Return asks, and the keyboard goes to the question's answers on the bar.
+    // Return asks, and the keyboard goes to the question's way back on the bar:
+    // a second Return never moves the files unasked.
     QTest::keyClick(fuoco(), Qt::Key_Return);
     ASSERT_TRUE(prova::aspettaFinche([&] { return tastoVisibile(QStringLiteral("Sì, sposta")); }));
-    EXPECT_TRUE(prova::aspettaFinche([&] { return fuoco() == tastoVisibile(QStringLiteral("Sì, sposta")); }))
+    EXPECT_TRUE(prova::aspettaFinche([&] { return fuoco() == tastoVisibile(QStringLiteral("Annulla")); }))
         << nomeAFuoco();
     // Shift+Tab from the answers goes back through «Dettagli ›», never the bar first.
     QTest::keyClick(fuoco(), Qt::Key_Backtab);
-    EXPECT_EQ(fuoco(), tastoVisibile(QStringLiteral("Annulla"))) << nomeAFuoco();
-    QTest::keyClick(fuoco(), Qt::Key_Backtab);
     EXPECT_EQ(fuoco(), tastoVisibile(QStringLiteral("Dettagli ›"))) << nomeAFuoco();
     QTest::keyClick(fuoco(), Qt::Key_Tab);
+    EXPECT_EQ(fuoco(), tastoVisibile(QStringLiteral("Annulla"))) << nomeAFuoco();
     QTest::keyClick(fuoco(), Qt::Key_Tab);
     ASSERT_EQ(fuoco(), tastoVisibile(QStringLiteral("Sì, sposta"))) << nomeAFuoco();
 
@@ -250,8 +250,10 @@ TEST_F(SicurezzaDaTastiera, DopoLoSpostamentoIlFuocoVaAlPrimoTastoSottoLEsito) {
     ASSERT_NE(metti, nullptr);
     metti->setFocus(Qt::TabFocusReason);
     QTest::keyClick(metti, Qt::Key_Return);
-    ASSERT_TRUE(prova::aspettaFinche([&] { return fuoco() && fuoco() == tastoVisibile(QStringLiteral("Sì, sposta")); }))
+    ASSERT_TRUE(prova::aspettaFinche([&] { return fuoco() && fuoco() == tastoVisibile(QStringLiteral("Annulla")); }))
         << nomeAFuoco();
+    QTest::keyClick(fuoco(), Qt::Key_Tab);
+    ASSERT_EQ(fuoco(), tastoVisibile(QStringLiteral("Sì, sposta"))) << nomeAFuoco();
     QTest::keyClick(fuoco(), Qt::Key_Return);
     ASSERT_TRUE(prova::aspettaFinche([&] { return stato().fase() == FaseAntivirus::fatta; }));
     EXPECT_EQ(spostati_, std::set<std::string>(percorsi.begin(), percorsi.end()));

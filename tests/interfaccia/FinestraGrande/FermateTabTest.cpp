@@ -110,7 +110,7 @@ struct Stato {
     // did: after it the keyboard is on a control of the page shown, never on a
     // switch (a press there turns a setting off).
     std::string azione = {};
-    // A confirmation whose yes deletes for ever: the keyboard starts on this way back.
+    // A confirmation whose yes moves or deletes: the keyboard starts on this way back.
     std::string ritorno = {};
     Udito udito = Udito::dallAzione;
     // Opened from the sidebar: the keyboard is on the page's first stop in reading order, not mid-page.
@@ -319,7 +319,7 @@ protected:
                 QWidget* f = QApplication::focusWidget();
                 const auto* tasto = qobject_cast<QAbstractButton*>(f);
                 if (!tasto || tasto->text() != QString::fromStdString(s.ritorno))
-                    ADD_FAILURE() << s.pagina << ", " << s.stato << ": the confirmation deletes for ever and opens on "
+                    ADD_FAILURE() << s.pagina << ", " << s.stato << ": the confirmation moves or deletes and opens on "
                                   << (f ? "«" + f->accessibleName().toStdString() + "»" : std::string("nothing"))
                                   << ", not on its way back «" << s.ritorno << "»";
                 // Heard with its question: the way back alone does not say what it would not do.
@@ -759,7 +759,7 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
     };
     stati.push_back({"sicurezza", "its confirmation open",
                      [&] { return rispondi(QStringLiteral("Metti in quarantena"), FaseAntivirus::conferma); }, nullptr,
-                     "Metti in quarantena"});
+                     "Metti in quarantena", "Annulla"});
     stati.push_back({"sicurezza", "its confirmation taken back",
                      [&] { return rispondi(QStringLiteral("Annulla"), FaseAntivirus::risultati); }, nullptr, "Annulla"});
     stati.push_back({"sicurezza", "at the end of its move", [&]() -> QWidget* {
@@ -834,12 +834,7 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                              !prova::aspettaFinche([&] { return antivirus.fase() == FaseAntivirus::conferma; }))
                              return nullptr;
                          return pagina(VoceIndice::sicurezza);
-                     }, nullptr, "Metti in quarantena", "", Udito::dallAzione, false, [](QWidget&) {
-                         const auto* f = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-                         EXPECT_TRUE(f && (f->text() == QStringLiteral("Sì, sposta") || f->text() == QStringLiteral("Annulla")))
-                             << "sicurezza, the antivirus's details: its question opens on "
-                             << (f ? f->text().toStdString() : std::string("nothing")) << ", not on one of its answers";
-                     }});
+                     }, nullptr, "Metti in quarantena", "Annulla"});
     stati.push_back({"sicurezza", "the antivirus's details, at the end of its move", [&]() -> QWidget* {
                          QWidget* si = tastoVisibile(finestra_, QStringLiteral("Sì, sposta"));
                          if (!si) return nullptr;

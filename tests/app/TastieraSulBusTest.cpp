@@ -1,0 +1,187 @@
+// The real Velto on a real X display, walked with real keys and heard over the
+// accessibility bus as a screen reader hears it: at each confirmation the
+// keyboard must be on the way back the view names, in sight (on the screen,
+// in its window and scroll view, out of the fade at a scroll view's foot),
+// described by the view's question. The offscreen audit cannot see this: the
+// real event loop deletes what a rebuild threw away before the keyboard is
+// handed on, which a test's own loop does not, and only the bridge tells what
+// a screen reader is given. The walk's steps and the bus are the listener's
+// (tests/strumenti/tastiera-sul-bus.py); the screens stay in the build folder.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ProcessiVelto.h"
+#include "supporto/Fixture.h"
+
+namespace velto {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The anti-virus test file, put together at run time so that no source file is one.
+std::string eicar() { return std::string("X5O!P%@AP[4\\PZX54(P^)7CC)7}$EICAR-STANDARD") + "-ANTIVIRUS-TEST-FILE!$H+H*"; }
+
+bool eseguibile(const fs::path& p) { return ::access(p.c_str(), X_OK) == 0; }
+
+// What the walk needs that is not the build's, or empty when all is there.
+std::string mancaQualcosa() {
+    for (const char* p : {"/usr/bin/Xvfb", "/usr/bin/openbox", "/usr/bin/xdotool", "/usr/bin/dbus-run-session",
+                          "/usr/bin/python3", "/usr/libexec/at-spi-bus-launcher"})
+        if (!eseguibile(p)) return p;
+    RichiestaProcesso r;
+    r.eseguibile = "/usr/bin/python3";
+    r.argomenti = {"-c", "import pyatspi"};
+    r.limite = 30s;
+    r.erroreInUscita = false;
+    if (eseguiProcesso(r).stato != 0) return "python3-pyatspi";
+    return {};
+}
+
+// One walk's verdicts: label → the listener's line.
+struct Giro {
+    std::map<std::string, std::string> stati;
+    std::string guasto;   // a step that could not be done
+    bool finito = false;
+    std::string uscita;
+};
+
+Giro leggiGiro(const std::string& uscita) {
+    Giro g;
+    g.uscita = uscita;
+    std::istringstream righe(uscita);
+    for (std::string r; std::getline(righe, r);) {
+        if (r.starts_with("STATO ")) {
+            const auto spazio = r.find(' ', 6);
+            g.stati[r.substr(6, spazio - 6)] = r.substr(spazio + 1);
+        } else if (r.starts_with("PASSO GUASTO ")) {
+            g.guasto = r.substr(13);
+        } else if (r == "FINE") {
+            g.finito = true;
+        }
+    }
+    return g;
+}
+
+class TastieraSulBus : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const std::string manca = mancaQualcosa(); !manca.empty()) {
+            // The set-up installs each of them: in CI a missing one is a fault of the set-up, not a skip.
+            if (std::getenv("CI")) FAIL() << manca << " is missing (scripts/dipendenze.sh installs it)";
+            GTEST_SKIP() << manca << " is not installed here";
+        }
+        server_ = prova::ServerX::avvia("1600x1000x24");
+        ASSERT_TRUE(server_) << "Xvfb did not start";
+        // A window manager gives the window the X keyboard, as on a desktop.
+        gestore_ = prova::avviaCopia("/usr/bin/openbox", {}, ambienteX());
+        ASSERT_TRUE(gestore_);
+        ::chmod(runtime_.percorso().c_str(), 0700);
+        for (const char* f : {"prova-a.com", "prova-b.com", "prova-c.com"}) prova::scriviFile(casa_ / "Downloads" / f, eicar());
+        foto_ = fs::path(VELTO_ESEGUIBILE_PRODOTTO).parent_path().parent_path() / "prove" / "tastiera-sul-bus";
+        fs::create_directories(foto_);
+    }
+
+    std::vector<std::string> ambienteX() const {
+        auto env = prova::ambientePulito();
+        env.push_back("DISPLAY=" + server_->display());
+        return env;
+    }
+
+    // The walk of `passi` on a Velto of its own home, inside a session bus of its own.
+    Giro cammina(const std::vector<std::string>& passi) {
+        const fs::path giro = runtime_ / "giro.txt";
+        {
+            std::ofstream f(giro);
+            for (const std::string& p : passi) f << p << "\n";
+        }
+        RichiestaProcesso r;
+        r.eseguibile = "/usr/bin/dbus-run-session";
+        // The harness's entry, which keeps the test's system root for its children too: the scan
+        // reads the fixture's system places (its temporary folders among them), never this machine's.
+        const fs::path velto = fs::path(VELTO_ESEGUIBILE_PROVA).parent_path() / "VeltoProve";
+        r.argomenti = {"--", "/usr/bin/python3", ascoltatore().string(), giro.string(), velto.string()};
+        auto env = ambienteX();
+        env.push_back("HOME=" + casa_.percorso().string());
+        env.push_back("XDG_RUNTIME_DIR=" + runtime_.percorso().string());
+        env.push_back("QT_QPA_PLATFORM=xcb");
+        env.push_back("VELTO_PROVA_RADICE=" + radice_.percorso().string());
+        env.push_back(std::string("VELTO_FOTO=") + VELTO_CATTURA_SCHERMO);
+        r.ambiente = env;
+        r.limite = 280s;
+        r.erroreInUscita = false;
+        const EsitoProcesso e = eseguiProcesso(r);
+        Giro g = leggiGiro(e.uscita);
+        if (e.scaduto) g.guasto = "the walk did not end in time";
+        return g;
+    }
+
+    std::string foto(const std::string& nome) const { return "foto " + (foto_ / (nome + ".png")).string(); }
+
+    static fs::path ascoltatore() {
+        return fs::path(prova::percorsi::cartellaDatiProve).parent_path() / "strumenti" / "tastiera-sul-bus.py";
+    }
+
+    std::unique_ptr<prova::ServerX> server_;
+    std::unique_ptr<ProcessoFiglio> gestore_;
+    prova::CartellaTemporanea casa_, radice_, runtime_;
+    fs::path foto_;
+};
+
+// Each verdict the walk was to give, given and sound.
+void controlla(const Giro& g, const std::vector<std::string>& attesi) {
+    EXPECT_TRUE(g.guasto.empty()) << g.guasto << "\n" << g.uscita;
+    for (const std::string& s : attesi) {
+        const auto i = g.stati.find(s);
+        if (i == g.stati.end()) {
+            ADD_FAILURE() << s << ": the walk never reached it";
+            continue;
+        }
+        EXPECT_TRUE(i->second.starts_with("ok")) << s << ": " << i->second;
+    }
+}
+
+// Both quarantines and the put-back, from the sidebar to the quarantine list,
+// each asked and answered by the keys alone.
+TEST_F(TastieraSulBus, LeConfermeDellAntivirusApronoSuAnnullaConLaDomanda) {
+    const Giro g = cammina({
+        // Sicurezza, from the sidebar, and its check.
+        "fino shift+Tab Controllo generale", "tasto Down", "tasto Down", "tasto space", "attendi Controlla", "tasto space",
+        "compare Dettagli ›",
+        // Its own bar's question, taken back.
+        "fino Tab Metti in quarantena", "tasto space", "stato sicurezza Annulla | Sposto 3 file in quarantena",
+        foto("sicurezza"), "fino shift+Tab Annulla", "tasto space", "attendi Metti in quarantena",
+        // The antivirus's details: the bar is rebuilt under the keyboard.
+        "fino shift+Tab Dettagli ›", "tasto space", "fino Tab Metti in quarantena (3)", "tasto space",
+        "stato dettagli Annulla | Cosa succede", foto("dettagli"),
+        // Moved, then one put back from the list.
+        "fino Tab Sì, sposta", "tasto space", "compare Vedi la quarantena", "fino Tab Vedi la quarantena", "tasto space",
+        "fino Tab Rimetti a posto*", "tasto space", "stato rimetti Annulla* | ~/Downloads/prova-", foto("rimetti"),
+    });
+    controlla(g, {"sicurezza", "dettagli", "rimetti"});
+}
+
+// Privacy's removal for ever, on the traces of a fixture home: its question
+// opens on its way back, read with what goes.
+TEST_F(TastieraSulBus, LaConfermaDellaPrivacyApreSullaViaDiRitornoConLaDomanda) {
+    fs::copy(fs::path(prova::percorsi::cartellaDatiProve) / "Privacy" / "casa", casa_.percorso(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const Giro g = cammina({
+        // Privacy, the sidebar's last page but one; Chromium's traces ticked from its row.
+        "fino shift+Tab Controllo generale", "tasto End", "tasto Up", "tasto space", "attendi Chromium*", "tasto Left",
+        "tasto space", "fino Tab Togli*", "tasto space", "stato privacy Indietro | Tolgo per sempre: Chromium",
+        foto("privacy"),
+    });
+    controlla(g, {"privacy"});
+}
+
+}  // namespace
+}  // namespace velto
