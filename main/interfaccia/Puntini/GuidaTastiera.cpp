@@ -334,7 +334,12 @@ public:
     bool attesaDa(const QWidget* pagina) const {
         return dovuto_ && pagina && (regione_ == pagina || (perso_ && pagina->isAncestorOf(perso_)));
     }
+    void dovutoA(QWidget* pagina, const QString& controllo) {
+        dovutoA(pagina);
+        diRitorno_ = controllo;
+    }
     void dovutoA(QWidget* pagina) {
+        diRitorno_.clear();
         // A new page in place of one whose task's progress had the keyboard
         // (or had it just now): that task has ended, and its words come first.
         const QWidget* f = QApplication::focusWidget();
@@ -510,6 +515,14 @@ private:
     QWidget* scegli() const {
         QWidget* f = regione_->window();
         vistaNuova_ = false;
+        // Back from the view its control opened: that control again, the one the person pressed.
+        if (!diRitorno_.isEmpty() && !perso_)
+            for (QWidget* w = f->nextInFocusChain(); w && w != f; w = w->nextInFocusChain())
+                if ((w->objectName() == diRitorno_ || w->accessibleName() == diRitorno_) && fermata(w, f) && !sottoFuori(w) && !sottoInUscita(w) &&
+                    regione_->isAncestorOf(w)) {
+                    diRitorno_.clear();
+                    return w;
+                }
         // The very control the person was on, back again: even a switch is theirs to keep.
         if (perso_ && fermata(perso_, f) && !sottoFuori(perso_)) return perso_;
         // Still off, its own press's work not done: the keyboard waits on what
@@ -599,6 +612,7 @@ private:
     bool inAttesa_ = false;
     bool sistemando_ = false;
     mutable bool vistaNuova_ = false;   // scegli's choice is the first stop of a view that opens
+    mutable QString diRitorno_;   // the control the page owed the keyboard gives it to, by name
 };
 
 
@@ -636,6 +650,10 @@ bool fuocoAvantiNellaFinestra(QWidget* finestra, bool avanti) {
 
 void fuocoDovutoA(QWidget* pagina) {
     if (Guida* g = guida()) g->dovutoA(pagina);
+}
+
+void fuocoDovutoA(QWidget* pagina, const QString& controllo) {
+    if (Guida* g = guida()) g->dovutoA(pagina, controllo);
 }
 
 bool fuocoAncoraDovutoA(const QWidget* pagina) {
