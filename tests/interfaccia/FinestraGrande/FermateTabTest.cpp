@@ -403,7 +403,9 @@ protected:
                 break;
             }
         const QString udito = i ? (i->text(QAccessible::Name) + u' ' + i->text(QAccessible::Description)).simplified() : QString();
-        if (!udito.contains(titolo))
+        // A figure is drawn in runs (its number, then its words): read with no blanks, whichever way it is spaced.
+        const auto senzaSpazi = [](QString t) { return t.remove(u' '); };
+        if (!senzaSpazi(udito).contains(senzaSpazi(titolo)))
             ADD_FAILURE() << s.pagina << ", " << s.stato << ": the page opens on «" << (i ? i->text(QAccessible::Name).toStdString() : "")
                           << "», heard without the page's headline «" << titolo.toStdString() << "»; its description is «"
                           << (i ? i->text(QAccessible::Description).toStdString() : "") << "»";
@@ -421,6 +423,12 @@ protected:
                                          (std::abs(t.riga.top() - titolo->riga.top()) <= 0.5 && t.riga.left() < titolo->riga.left()))))
                 titolo = &t;
         }
+        if (std::getenv("VELTO_FERMATE_TAB"))
+            for (const prova::TestoDisegnato& t : testi)
+                if (t.riga.height() > 20)
+                    std::fprintf(stderr, "  run «%s» h=%.1f top=%.1f view=%s name=«%s»\n", t.testo.toUtf8().constData(), t.riga.height(),
+                                 t.riga.top(), t.vista ? t.vista->metaObject()->className() : "?",
+                                 t.vista ? t.vista->accessibleName().toUtf8().constData() : "");
         return titolo ? titolo->testo.simplified() : QString();
     }
     // A question the state's key opened (a confirmation's «…: va bene?»): the
