@@ -27,15 +27,17 @@ void QuarantenaAntivirus::impostaInQuarantena(std::vector<ElementoQuarantena> el
         inQuarantena_ = std::move(elenco);
         versioneElenco_.avanza();
     }
-    // A finding moved into quarantine by another way (an arrival's move, the
-    // helper's) is a finding no more: gone from where it was, it leaves the
-    // result as the details' own move takes it. One still there (the same
-    // name downloaded again) stays.
+    // A finding moved into quarantine by another way since the scan (an
+    // arrival's move, the helper's) is a finding no more: gone from where it
+    // was, it leaves the result as the details' own move takes it. One still
+    // there (the same name downloaded again) stays, and so does one an older
+    // entry only shares a path with.
     std::set<std::string> via;
+    const auto& esito = risultato_.esito();
     for (const auto& t : risultato_.trovati())
         for (const auto& e : inQuarantena_) {
             std::error_code ec;
-            if (e.originale == t.percorso &&
+            if (e.originale == t.percorso && esito && e.data > esito->data &&
                 std::filesystem::symlink_status(t.percorso, ec).type() == std::filesystem::file_type::not_found) {
                 via.insert(t.percorso);
                 break;

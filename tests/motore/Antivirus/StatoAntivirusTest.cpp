@@ -125,12 +125,18 @@ TEST_F(Stato, UnTrovatoFinitoInQuarantenaAltroveLasciaIRisultati) {
     const std::string tornato = (luoghi.casa() / "Downloads/tornato.com").string();
     prova::scriviFile(tornato, "X5O!");
     ASSERT_TRUE(scansiona(esitoCon({trovato(andato), trovato(tornato), trovato("/home/u/altro.com")})));
-    ElementoQuarantena a, b;
+    ElementoQuarantena a, b, vecchio;
     a.id = "1-andato.com";
     a.originale = andato;
+    a.data = istanteDaSecondi(1797391100);   // moved after the scan
+    b = a;
     b.id = "2-tornato.com";
     b.originale = tornato;
-    stato().quarantena().impostaInQuarantena({a, b});
+    // An entry from before the scan, of a path that is a finding again: that finding is not the one it holds.
+    vecchio.id = "0-altro.com";
+    vecchio.originale = "/home/u/altro.com";
+    vecchio.data = istanteDaSecondi(1797391000);
+    stato().quarantena().impostaInQuarantena({a, b, vecchio});
     std::set<std::string> restano;
     for (const auto& t : stato().risultato().trovati()) restano.insert(t.percorso);
     EXPECT_EQ(restano, (std::set<std::string>{tornato, "/home/u/altro.com"}));
