@@ -1,8 +1,9 @@
 #pragma once
 // The keyboard and screen-reader audit's rule for an alert as it appears: the
-// pill's window is an alert named by the alert's own words (its title and its
-// text, whole, as the card shows them), the card in it a notification named by
-// the same words, the alert is told once as the window shows.
+// pill's window is an alert, the card in it a notification named by the
+// alert's own words (its title and its text, whole, as the card shows them)
+// and the only element of the pill that carries them, the alert is told once
+// as the window shows.
 #include <QPointer>
 
 #include <string>

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -23,6 +24,7 @@
 #include "interfaccia/FuochiUditi.h"
 #include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/CasellaElenco.h"
+#include "interfaccia/Puntini/ScorreConSfumatura.h"
 #include "interfaccia/Puntini/StileTasto.h"
 #include "interfaccia/TestiDisegnati.h"
 #include "interfaccia/TitoliContati.h"
@@ -58,8 +60,14 @@ QWidget* elencoDi(QWidget* w) {
 // The part of `w` that the views around it leave in sight, in `radice`'s coordinates.
 QRect inVista(QWidget* w, QWidget& radice) {
     QRect r(w->mapTo(w->window(), QPoint(0, 0)), w->size());
-    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-        r &= QRect(p->mapTo(p->window(), QPoint(0, 0)), p->size());
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        QRect vista(p->mapTo(p->window(), QPoint(0, 0)), p->size());
+        // The lower edge of a list that fades while more waits below: what lies there reads faint, not in sight.
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(p->parentWidget()); area && area->viewport() == p)
+            if (const auto* sfuma = qobject_cast<const ScorreConSfumatura*>(area->parentWidget()); sfuma && sfuma->altroSotto())
+                vista.setBottom(vista.top() + int(std::floor(vista.height() * inizioSfumatura)) - 1);
+        r &= vista;
+    }
     const QPoint origine = radice.mapTo(radice.window(), QPoint(0, 0));
     return r.translated(-origine);
 }

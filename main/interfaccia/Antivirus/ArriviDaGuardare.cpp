@@ -9,6 +9,7 @@
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Sentinella/SentinellaOsservata.h"
+#include "motore/Controlli/MotoreControlli.h"
 #include "motore/Sentinella/TestiPaginaSentinella.h"
 
 namespace velto {
@@ -20,12 +21,15 @@ ArriviDaGuardare::ArriviDaGuardare(Controlli& c, StatoAntivirusOsservato& antivi
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     connect(&sentinella_, &SentinellaOsservata::cambiato, this, [this] { aggiorna(); });
+    connect(&c_, &Controlli::cambiato, this, [this] { aggiorna(); });
     aggiorna();
 }
 
 void ArriviDaGuardare::aggiorna() {
     Sentinella& s = sentinella_.motore();
-    const std::size_t n = arriviDellaPagina(s.arrivi(), s.daGuardare()).daGuardare.size();
+    // While a check runs the antivirus cannot open: no button is offered that a press would leave silent.
+    const std::size_t n =
+        c_.motore().giro().antivirusApribile() ? arriviDellaPagina(s.arrivi(), s.daGuardare()).daGuardare.size() : 0;
     if (contati_ == n) return;
     contati_ = n;
     QWidget* vecchio = scartaContenuto(dentro_);

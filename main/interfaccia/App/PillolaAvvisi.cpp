@@ -105,6 +105,8 @@ QString paroleDellAvviso(const AvvisoVisibile& a) {
 // desktop's bridge tells a screen reader a window's role and a widget's
 // showing, and the readers say the one that shows up as a notification
 // without moving the keyboard to it, which the pill never takes by itself.
+// The alert's words are the card's alone: a window named by them too would
+// have them said once for it and once more for the card, as F6 enters it.
 QAccessibleInterface* fabbricaAvviso(const QString&, QObject* o) {
     if (auto* c = qobject_cast<CorniceAvviso*>(o)) return new QAccessibleWidget(c, QAccessible::AlertMessage);
     if (auto* p = qobject_cast<PillolaAvviso*>(o)) return new QAccessibleWidget(p, QAccessible::Notification);
@@ -201,8 +203,6 @@ CorniceAvviso::CorniceAvviso(const AvvisoVisibile& a, bool inFinestra, bool meno
     vai->setContext(Qt::ApplicationShortcut);
     connect(vai, &QShortcut::activated, this, &CorniceAvviso::alternaTastiera);
     setWindowTitle(QStringLiteral("Velto"));
-    // Named by its own words: "Velto" alone would be all a screen reader says of it.
-    setAccessibleName(paroleDellAvviso(a));
     pillola_ = new PillolaAvviso(a, schema, this);
     const int alto = inFinestra ? margineAltoInFinestra : margineAltoSospesa;
     setFixedSize(margineSinistro + pillola_->width() + margineDestro, alto + pillola_->height() + margineBasso);

@@ -3,8 +3,11 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
@@ -216,7 +219,16 @@ void installaControlli() {
     riportaAlGuscio(m);
 
     StatoCondiviso& g = StatoCondiviso::condiviso();
-    g.impostaDatiRiassunto([&m](Sezione s) { return riassuntoDi(m, s); });
+    // The protections last read stay the sidebar's figure until a new reading:
+    // a stop or a new run empties the check's rows, not the system's protections.
+    auto protezioniLette = std::make_shared<std::optional<std::vector<LivelloRiga>>>();
+    g.impostaDatiRiassunto([&m, protezioniLette](Sezione s) {
+        DatiRiassunto d = riassuntoDi(m, s);
+        if (s != Sezione::sicurezza) return d;
+        if (d.righeSicurezza && !d.righeSicurezza->empty() && !d.inCorso) *protezioniLette = d.righeSicurezza;
+        else if (*protezioniLette) d.righeSicurezza = *protezioniLette;
+        return d;
+    });
     g.impostaRendiVelto([&m] { return m.riordino().allaSceltaConScelte(); });
     auto figure = std::make_shared<VersioniLette>();
     figureDellaBarraMosse(*figure);

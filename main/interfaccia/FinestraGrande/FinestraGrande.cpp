@@ -5,6 +5,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPixmapCache>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QWindow>
@@ -146,8 +147,11 @@ void FinestraGrande::nascondiPulsanti() {
     if (!finestra_) return;
     visibili_ = false;
     finestra_->pulsantiPremibili(false);
-    for (QAbstractButton* b : finestra_->pulsanti())
+    for (QAbstractButton* b : finestra_->pulsanti()) {
         if (auto* e = qobject_cast<QGraphicsOpacityEffect*>(b->graphicsEffect())) e->setOpacity(0.0);
+        // Out of sight is out of a screen reader's reach: no button it could find and not see.
+        b->hide();
+    }
 }
 
 bool FinestraGrande::finestraVisibile() const {
@@ -213,10 +217,19 @@ void FinestraGrande::seguiMouse(QEvent* evento) {
     finestra_->pulsantiPremibili(mostra);
     for (QAbstractButton* b : finestra_->pulsanti()) {
         auto* e = qobject_cast<QGraphicsOpacityEffect*>(b->graphicsEffect());
-        if (!e) continue;
+        if (mostra) b->show();
+        if (!e) {
+            b->setVisible(mostra);
+            continue;
+        }
         auto* a = new QPropertyAnimation(e, "opacity", e);
         a->setDuration(mostra ? comparsaPulsantiMs : scomparsaPulsantiMs);
         a->setEndValue(mostra ? 1.0 : 0.0);
+        // Faded out, hidden: a screen reader finds no button the eye does not see.
+        if (!mostra)
+            connect(a, &QPropertyAnimation::finished, this, [this, b = QPointer<QAbstractButton>(b)] {
+                if (b && !visibili_) b->hide();
+            });
         a->start(QAbstractAnimation::DeleteWhenStopped);
     }
 }

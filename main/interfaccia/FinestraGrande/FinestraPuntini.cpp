@@ -21,6 +21,7 @@
 #include "interfaccia/FinestraGrande/RicordiFinestra.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Suoni/PreferenzeDesktop.h"
+#include "motore/AiutanteVelto/TestiAiutante.h"
 #include "motore/Finestra/Geometria.h"
 #include "motore/Finestra/Misure.h"
 #include "motore/Formato/FormatoByte.h"
@@ -53,8 +54,12 @@ bool fuocoNellaPagina(const QWidget* finestra, const QWidget* vecchia) {
 
 // The keyboard goes to the new page's first control, once the page has built
 // what it shows: even when that comes after the window's own first choice.
-void fuocoAllaPagina(QWidget* pagina, bool daPortare) {
-    if (daPortare) fuocoDovutoA(pagina);
+// Back from the helper's card to the settings, the card closed by its way
+// back: the keyboard goes to the helper's switch that opened it.
+void fuocoAllaPagina(QWidget* pagina, bool daPortare, const QString& diRitorno = {}) {
+    if (!daPortare) return;
+    if (diRitorno.isEmpty()) fuocoDovutoA(pagina);
+    else fuocoDovutoA(pagina, diRitorno);
 }
 
 // A fade is under way until it has run to its end. Its object goes only
@@ -182,17 +187,19 @@ void FinestraPuntini::aggiorna() {
     QWidget* w = modale ? FabbricaPagine::condivisa().modale(std::string(*modale))
                         : FabbricaPagine::condivisa().pagina(mostrata, apparso_);
     if (!w) w = modale ? modaleDelGuscio(std::string(*modale)) : new PaginaVuota(mostrata);
-    mostraContenuto(w);
+    const bool dallAiutante = modaleMostrato_ == "aiutante" && !modale && mostrata == VoceIndice::impostazioni;
+    modaleMostrato_ = modale ? std::string(*modale) : std::string();
+    mostraContenuto(w, dallAiutante ? QString::fromUtf8(rigaAiutanteDiSistema) : QString());
 }
 
 bool FinestraPuntini::inDissolvenza() const { return dissolvenzaInCorso(uscita_) || dissolvenzaInCorso(entrata_); }
 
-void FinestraPuntini::mostraContenuto(QWidget* nuovo) {
+void FinestraPuntini::mostraContenuto(QWidget* nuovo, const QString& diRitorno) {
     const bool fuoco = fuocoNellaPagina(this, contenuto_);
     // The desktop's animations switched off: the page changes at once, without a fade.
     if (menoMotoDesktop()) {
         mostraSubito(nuovo);
-        return fuocoAllaPagina(nuovo, fuoco);
+        return fuocoAllaPagina(nuovo, fuoco, diRitorno);
     }
     if (QWidget* vecchio = contenuto_) {
         // Still drawn as it fades, but no longer the page: its question describes nothing of the next.
@@ -232,7 +239,7 @@ void FinestraPuntini::mostraContenuto(QWidget* nuovo) {
 
     nuovo->show();
     contenuto_ = nuovo;
-    fuocoAllaPagina(nuovo, fuoco);
+    fuocoAllaPagina(nuovo, fuoco, diRitorno);
 }
 
 void FinestraPuntini::mostraSubito(QWidget* nuovo) {

@@ -45,13 +45,14 @@ private:
     void aggiorna();
     void consumaRichiesta();
     void aggiornaBarra();
-    void mostraContenuto(QWidget* nuovo);
+    void mostraContenuto(QWidget* nuovo, const QString& diRitorno = {});
     void mostraSubito(QWidget* nuovo);
     QRect rettangoloPagina() const;
 
     VoceIndice voce_;
     bool apparso_;
     std::string identita_;
+    std::string modaleMostrato_;   // the modal the content shows, none for a page
     BarraIndice* barra_ = nullptr;
     QPointer<QWidget> contenuto_;
     QPointer<QAbstractAnimation> uscita_, entrata_;

@@ -113,6 +113,7 @@ public:
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
         if (!isValid()) return {};
+        if (t == QAccessible::Description) return descrittoAllArrivo() ? vista_->accessibleDescription() : QString();
         return t == QAccessible::Name && e().nome ? e().nome() : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
@@ -166,6 +167,12 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
+    // The view opened on this control: the words it was handed the keyboard with are its.
+    bool descrittoAllArrivo() const {
+        if (!vista_->property(proprietaDescrittoAllArrivo).toBool()) return false;
+        const QVariant primo = vista_->property(proprietaElementoDescritto);
+        return primo.isValid() ? primo.toInt() == indice_ : bool(e().aFuoco) && e().aFuoco() && vista_->hasFocus();
+    }
     const std::vector<ElementoDisegnato>& elementi() const { return segni()[vista_].elementi; }
     const ElementoDisegnato& e() const { return elementi()[std::size_t(indice_)]; }
 
@@ -405,6 +412,17 @@ QPointer<QWidget>& diRitorno() {
 }  // namespace
 
 void annunciaFuocoElemento(QWidget* vista, int indice) {
+    // The words the view was handed the keyboard with belong to its first control told, not the next the arrows reach.
+    if (vista->property(proprietaDescrittoAllArrivo).toBool()) {
+        const QVariant primo = vista->property(proprietaElementoDescritto);
+        if (!primo.isValid()) {
+            vista->setProperty(proprietaElementoDescritto, indice);
+        } else if (primo.toInt() != indice) {
+            vista->setProperty(proprietaDescrittoAllArrivo, false);
+            vista->setProperty(proprietaElementoDescritto, QVariant());
+            vista->setAccessibleDescription({});
+        }
+    }
     if (vista == diRitorno()) return;   // the keyboard only came back to the control a screen reader is on
     const bool conLaTastiera = vista->hasFocus();
     if (conLaTastiera) taciIlProssimoFuocoDi(vista);

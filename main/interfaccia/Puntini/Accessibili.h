@@ -17,6 +17,14 @@
 namespace velto {
 
 // One control drawn inside a view.
+// A control described by words of its view's as the keyboard was handed to
+// it (its question, its page's headline), until the person moves on; in a view
+// that draws its controls, the drawn one they go with (its index, once told).
+inline constexpr const char* proprietaDescrittoAllArrivo = "velto.descrittoDallaDomanda";
+inline constexpr const char* proprietaElementoDescritto = "velto.elementoDescritto";
+// The size, in Qt's points, a view that paints its own words (a figure) draws the largest of them at.
+inline constexpr const char* proprietaPuntiDelTesto = "velto.puntiDelTesto";
+
 struct ElementoDisegnato {
     std::function<QString()> nome;
     QAccessible::Role ruolo = QAccessible::Button;

@@ -58,9 +58,17 @@ void mostraNelloScorrimento(QWidget* w) {
         if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() && area->widget()->isAncestorOf(w)) {
             // Under a fading lower edge the control would read faint: it comes clear of the whole fade.
             int margine = marginePerVedere;
-            if (qobject_cast<ScorreConSfumatura*>(area->parentWidget()))
-                margine = std::max(margine, int(std::ceil(area->viewport()->height() * (1 - inizioSfumatura))) + 1);
+            const bool sfuma = qobject_cast<ScorreConSfumatura*>(area->parentWidget()) != nullptr;
+            if (sfuma) margine = std::max(margine, int(std::ceil(area->viewport()->height() * (1 - inizioSfumatura))) + 1);
             area->ensureWidgetVisible(w, 0, margine);
+            if (!sfuma) continue;
+            // Qt leaves a control already inside the view where it is, however
+            // deep in the fading edge: it is brought clear of that edge here.
+            QScrollBar* barra = area->verticalScrollBar();
+            const QRect r(w->mapTo(area->widget(), QPoint(0, 0)), w->size());
+            const int alto = area->viewport()->height();
+            if (r.height() + 2 * margine <= alto && r.bottom() + margine >= barra->value() + alto)
+                barra->setValue(std::min(barra->maximum(), r.bottom() + margine - alto + 1));
         }
 }
 

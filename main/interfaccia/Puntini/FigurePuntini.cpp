@@ -183,6 +183,8 @@ Cifra::Cifra(const QString& numero, const QString& unita, double misura, QWidget
     QSizePolicy politica(aCapo ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Fixed);
     politica.setHeightForWidth(aCapo);
     setSizePolicy(politica);
+    // Measured as a view's headline by the size of its figure.
+    setProperty(proprietaPuntiDelTesto, fontNumero(misura_).pointSizeF());
     segnaTesto(this);
     nomina();
 }

@@ -58,38 +58,52 @@ bool daDare(const QWidget* w, const QWidget* finestra) {
     return fermata(w, finestra) && !sottoFuori(w) && !eSoloDaScegliere(w) && !sottoInUscita(w);
 }
 
-const char* const proprietaDescrittoDallaDomanda = "velto.descrittoDallaDomanda";
 
 // The size from which a text is a view's headline (a page's sentence, a
 // step's title), above any card's title or row: 24 of the kit's layout
 // points, which are Qt's pixels, in Qt's points.
 constexpr double puntiDelTitolo = 24 * 72.0 / 96.0;
 
+// The words a text shows: a label's text, a drawn text's (a figure, a
+// headline painted to fit) name; none for a control, which says its own.
+QString paroleDelTesto(const QWidget* w) {
+    if (const auto* l = qobject_cast<const QLabel*>(w)) return l->text().simplified();
+    if (w->focusPolicy() & Qt::TabFocus) return {};
+    return w->accessibleName().simplified();
+}
+
+// The size a text's words are drawn at: a drawn text's own (a figure's), else its face's.
+double puntiDelTesto(const QWidget* w) {
+    const QVariant punti = w->property(proprietaPuntiDelTesto);
+    return punti.isValid() ? punti.toDouble() : w->font().pointSizeF();
+}
+
 // The headline of the view `controllo` opens: the largest text shown in the
-// nearest part of the window around it that shows one, the first in reading
-// order among equals; empty when none is shown, it is the control's own words,
-// or the control is in a card that asks.
+// nearest part of the window around it that shows one (a sentence, a figure
+// with its words), the first in reading order among equals; empty when none
+// is shown, it is the control's own words, or the control is in a card that asks.
 QString titoloIntorno(const QWidget* controllo) {
     for (const QWidget* su = controllo->parentWidget(); su && !su->isWindow(); su = su->parentWidget()) {
         // A card that asks (the helper's approval) is heard by its own title as the keyboard enters it.
         if (const QAccessibleInterface* i = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(su));
             i && i->role() == QAccessible::Dialog)
             return {};
-        const QLabel* titolo = nullptr;
-        for (const QLabel* l : su->findChildren<QLabel*>()) {
-            const QString t = l->text();
-            if (!l->isVisible() || sottoInUscita(l) || l->font().pointSizeF() < puntiDelTitolo ||
-                std::none_of(t.begin(), t.end(), [](QChar c) { return c.isLetter(); }))
-                continue;
+        const QWidget* titolo = nullptr;
+        QString parole;
+        for (const QWidget* l : su->findChildren<QWidget*>()) {
+            if (puntiDelTesto(l) < puntiDelTitolo || !l->isVisible() || sottoInUscita(l)) continue;
+            const QString t = paroleDelTesto(l);
+            if (std::none_of(t.begin(), t.end(), [](QChar c) { return c.isLetterOrNumber(); })) continue;
             const QPoint qui = l->mapTo(su, QPoint(0, 0));
             const QPoint la = titolo ? titolo->mapTo(su, QPoint(0, 0)) : QPoint();
-            if (!titolo || l->font().pointSizeF() > titolo->font().pointSizeF() ||
-                (l->font().pointSizeF() == titolo->font().pointSizeF() &&
-                 (qui.y() < la.y() || (qui.y() == la.y() && qui.x() < la.x()))))
+            if (!titolo || puntiDelTesto(l) > puntiDelTesto(titolo) ||
+                (puntiDelTesto(l) == puntiDelTesto(titolo) &&
+                 (qui.y() < la.y() || (qui.y() == la.y() && qui.x() < la.x())))) {
                 titolo = l;
+                parole = t;
+            }
         }
-        if (titolo) return titolo->text().simplified() == controllo->accessibleName().simplified() ? QString()
-                                                                                                 : titolo->text().simplified();
+        if (titolo) return parole == controllo->accessibleName().simplified() ? QString() : parole;
     }
     return {};
 }
@@ -100,15 +114,22 @@ QString titoloIntorno(const QWidget* controllo) {
 // Tab between the buttons hears each by its name alone. A button the keyboard
 // is handed to as a view opens (a page, the next step) is described by the
 // view's headline, so a screen reader hears where it is before what it may press.
+// Whatever the control (a button, a list, a row of tabs), it is heard with
+// the view's headline as that view opens on it.
 void descriviConLaDomanda(QWidget* tasto, bool consegnato, bool vistaNuova = false) {
-    const bool descritto = tasto->property(proprietaDescrittoDallaDomanda).toBool();
+    const bool descritto = tasto->property(proprietaDescrittoAllArrivo).toBool();
     QString domanda;
     if (qobject_cast<QAbstractButton*>(tasto) && (consegnato || tasto->property(proprietaViaDiRitorno).toBool()))
         domanda = domandaIntorno(tasto);
-    if (domanda.isEmpty() && consegnato && vistaNuova && qobject_cast<QAbstractButton*>(tasto)) domanda = titoloIntorno(tasto);
+    if (domanda.isEmpty() && consegnato && vistaNuova) domanda = titoloIntorno(tasto);
+    // Handed back the keyboard it was just given as its view opened (the page
+    // built again around it): a screen reader has yet to hear that headline.
+    if (domanda.isEmpty() && consegnato && descritto && tasto->accessibleDescription() == titoloIntorno(tasto)) return;
     if (domanda.isEmpty() && !descritto) return;
     if (tasto->accessibleDescription() != domanda) tasto->setAccessibleDescription(domanda);
-    tasto->setProperty(proprietaDescrittoDallaDomanda, !domanda.isEmpty());
+    tasto->setProperty(proprietaDescrittoAllArrivo, !domanda.isEmpty());
+    // A view that draws its controls: the words go with the one it shows the keyboard on first.
+    tasto->setProperty(proprietaElementoDescritto, QVariant());
 }
 
 // The list a tick belongs to: every tick under the same scroll view, else the same window (as CasellaElenco has it).
@@ -291,6 +312,7 @@ protected:
             case QEvent::MouseButtonPress:
                 dovuto_ = false;
                 inSosta_ = nullptr;
+                inApertura_ = false;
                 return false;
             case QEvent::FocusIn:
                 if (o->isWidgetType()) {
@@ -303,7 +325,7 @@ protected:
                                               ((motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason) &&
                                                (tastoInCorso_ == Qt::Key_Tab || tastoInCorso_ == Qt::Key_Backtab));
                     // Read before a screen reader hears of the focus, which Qt tells after this event.
-                    descriviConLaDomanda(w, !dallaPersona, sistemando_ && vistaNuova_);
+                    descriviConLaDomanda(w, !dallaPersona, (sistemando_ && vistaNuova_) || (inApertura_ && !sottoFuori(w)));
                     // A task's progress heard only once it holds the keyboard a moment.
                     if (diceComeVaUnCompito(w) && !dallaPersona)
                         dopoUnAttimoDiFuoco(w);
@@ -334,7 +356,12 @@ public:
     bool attesaDa(const QWidget* pagina) const {
         return dovuto_ && pagina && (regione_ == pagina || (perso_ && pagina->isAncestorOf(perso_)));
     }
+    void dovutoA(QWidget* pagina, const QString& controllo) {
+        dovutoA(pagina);
+        diRitorno_ = controllo;
+    }
     void dovutoA(QWidget* pagina) {
+        diRitorno_.clear();
         // A new page in place of one whose task's progress had the keyboard
         // (or had it just now): that task has ended, and its words come first.
         const QWidget* f = QApplication::focusWidget();
@@ -379,7 +406,7 @@ private:
 
     bool tasto(QObject* o, QKeyEvent* k) {
         // A key of the person: the keyboard is where the person has it.
-        if (!k->isAutoRepeat()) dovuto_ = false, inSosta_ = nullptr;
+        if (!k->isAutoRepeat()) dovuto_ = false, inSosta_ = nullptr, inApertura_ = false;
         if (!o->isWidgetType() || QApplication::focusWidget() != o) return false;
         auto* w = static_cast<QWidget*>(o);
         if (tastoCheFaPremere(k)) {
@@ -512,7 +539,15 @@ private:
     // then its first choice (the first finding), else its first control.
     QWidget* scegli() const {
         QWidget* f = regione_->window();
-        vistaNuova_ = false;
+        vistaNuova_ = inApertura_;
+        // Back from the view its control opened: that control again, the one the person pressed.
+        if (!diRitorno_.isEmpty() && !perso_)
+            for (QWidget* w = f->nextInFocusChain(); w && w != f; w = w->nextInFocusChain())
+                if ((w->objectName() == diRitorno_ || w->accessibleName() == diRitorno_) && fermata(w, f) && !sottoFuori(w) && !sottoInUscita(w) &&
+                    regione_->isAncestorOf(w)) {
+                    diRitorno_.clear();
+                    return w;
+                }
         // The very control the person was on, back again: even a switch is theirs to keep.
         if (perso_ && fermata(perso_, f) && !sottoFuori(perso_)) return perso_;
         // Still off, its own press's work not done: the keyboard waits on what
@@ -548,7 +583,10 @@ private:
                 if (daDare(w, f) && (dentro == f || dentro->isAncestorOf(w))) candidati.push_back(w);
         if (candidati.empty()) return nullptr;
         // Not the control it had, nor one near where it was: the view that takes it opens now.
-        vistaNuova_ = !vicino;
+        // A view still reading what it shows when it opened hands it on, without a key
+        // of the person's between: that is still the view's opening, its headline not heard yet.
+        vistaNuova_ = !vicino || inApertura_;
+        inApertura_ = vistaNuova_;
         for (QWidget* w : candidati)
             if (w->property(proprietaViaDiRitorno).toBool()) return w;
         if (allaFine_ || esito_)
@@ -609,6 +647,8 @@ private:
     bool inAttesa_ = false;
     bool sistemando_ = false;
     mutable bool vistaNuova_ = false;   // scegli's choice is the first stop of a view that opens
+    mutable QString diRitorno_;   // the control the page owed the keyboard gives it to, by name
+    mutable bool inApertura_ = false;   // a view has opened on the keyboard and no key of the person's has come since
 };
 
 
@@ -646,6 +686,10 @@ bool fuocoAvantiNellaFinestra(QWidget* finestra, bool avanti) {
 
 void fuocoDovutoA(QWidget* pagina) {
     if (Guida* g = guida()) g->dovutoA(pagina);
+}
+
+void fuocoDovutoA(QWidget* pagina, const QString& controllo) {
+    if (Guida* g = guida()) g->dovutoA(pagina, controllo);
 }
 
 bool fuocoAncoraDovutoA(const QWidget* pagina) {

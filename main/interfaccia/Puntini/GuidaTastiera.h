@@ -32,6 +32,10 @@ void guidaTastiera();
 // first control, takes it as soon as the page shows one, unless the person
 // moves the keyboard first.
 void fuocoDovutoA(QWidget* pagina);
+// The same, back from a view that a control of `pagina` opened and whose way
+// back closed it: the control named `controllo` (its object or accessible name) takes the
+// keyboard, a switch too, when the page shows it; else the page's first choice.
+void fuocoDovutoA(QWidget* pagina, const QString& controllo);
 // Whether `pagina` has yet to take the keyboard it is owed, or lost from one of its controls.
 bool fuocoAncoraDovutoA(const QWidget* pagina);
 

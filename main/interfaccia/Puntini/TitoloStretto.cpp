@@ -18,6 +18,8 @@ TitoloStretto::TitoloStretto(const QString& testo, const QFont& carattere, Testo
     : QWidget(genitore), testo_(testo), carattere_(carattere), colore_(std::move(colore)), scalaMinima_(scalaMinima) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setFixedHeight(static_cast<int>(std::ceil(QFontMetricsF(carattere_).height())));
+    // Measured as a view's headline by the size of its face.
+    setProperty(proprietaPuntiDelTesto, carattere_.pointSizeF());
     segnaTesto(this);
     setAccessibleName(testo);
 }

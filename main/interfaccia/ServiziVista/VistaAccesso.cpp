@@ -185,7 +185,8 @@ QWidget* VistaAccesso::scelta() {
 
 QWidget* VistaAccesso::riga(const ElementoLogin& e) {
     const Tinte t = tintePer(schemaDi(this));
-    auto* w = new Cliccabile([this, id = e.id()] { p_.invertiScelta(id); });
+    // An item taken off is no choice: its row is only words, not a button a press does nothing on.
+    QWidget* w = e.spento ? new QWidget : new Cliccabile([this, id = e.id()] { p_.invertiScelta(id); });
     w->setObjectName(q("elemento:" + e.id()));
     auto* l = linea(w, 10);
     l->setContentsMargins(8, 5, 8, 5);
@@ -198,7 +199,7 @@ QWidget* VistaAccesso::riga(const ElementoLogin& e) {
                                  latoAreaPallino));
     } else {
         auto* punto = pallino(p_.scelte().count(e.id()) ? Pallino::Stato::pieno : Pallino::Stato::vuoto);
-        punto->sceglie(nomeDistintoQt(e.nome), [w] { w->premi(); });
+        punto->sceglie(nomeDistintoQt(e.nome), [c = static_cast<Cliccabile*>(w)] { c->premi(); });
         l->addWidget(punto);
     }
     l->addWidget(new IconaApp(e.percorso, conOpacita(t.grigio, 0.35)));

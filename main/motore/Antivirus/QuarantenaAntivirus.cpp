@@ -1,6 +1,8 @@
 #include "motore/Antivirus/QuarantenaAntivirus.h"
 
+#include <filesystem>
 #include <set>
+#include <system_error>
 #include <variant>
 
 #include "motore/Antivirus/NomiDeiLuoghi.h"
@@ -24,6 +26,26 @@ void QuarantenaAntivirus::impostaInQuarantena(std::vector<ElementoQuarantena> el
     if (elenco != inQuarantena_) {
         inQuarantena_ = std::move(elenco);
         versioneElenco_.avanza();
+    }
+    // A finding moved into quarantine by another way since the scan (an
+    // arrival's move, the helper's) is a finding no more: gone from where it
+    // was, it leaves the result as the details' own move takes it. One still
+    // there (the same name downloaded again) stays, and so does one an older
+    // entry only shares a path with.
+    std::set<std::string> via;
+    const auto& esito = risultato_.esito();
+    for (const auto& t : risultato_.trovati())
+        for (const auto& e : inQuarantena_) {
+            std::error_code ec;
+            if (e.originale == t.percorso && esito && e.data > esito->data &&
+                std::filesystem::symlink_status(t.percorso, ec).type() == std::filesystem::file_type::not_found) {
+                via.insert(t.percorso);
+                break;
+            }
+        }
+    if (!via.empty()) {
+        risultato_.togli(via);
+        if (nucleo_.servizi().aggiornaRigheAntivirus) nucleo_.servizi().aggiornaRigheAntivirus();
     }
     if (const auto& letta = nucleo_.servizi().quarantenaLetta) letta(inQuarantena_);
     nucleo_.avvisa();

@@ -43,7 +43,7 @@ GradoControllo GiroControllo::gradoScelto() const {
 
 void GiroControllo::apriAntivirus() {
     const Fase& fase = n_.fase();
-    if (fase.caso == FaseControllo::antivirus || n_.occupato() || n_.rifinitura() == Rifinitura::lavoro) return;
+    if (fase.caso == FaseControllo::antivirus || !antivirusApribile()) return;
     n_.imposta(ritornoAntivirus_, fase.caso == FaseControllo::spazio ? Fase{} : fase);
     impostaFase(Fase::di(FaseControllo::antivirus));
 }

@@ -48,6 +48,8 @@ public:
     const std::set<Sezione>& inizioArea() const { return inizioArea_; }
     const std::map<Sezione, std::vector<RigaRisultato>>& risultati() const { return n_.risultati(); }
     std::optional<Sezione> attiva() const { return n_.attiva(); }
+    // Whether `apriAntivirus` opens the antivirus now: not while a check or a tidy-up runs.
+    bool antivirusApribile() const { return !n_.occupato() && n_.rifinitura() != Rifinitura::lavoro; }
     std::optional<Orologio::Istante> inizioAttiva() const { return n_.inizioAttiva(); }
     bool tutto() const { return n_.tutto(); }
     const Fase& fase() const { return n_.fase(); }

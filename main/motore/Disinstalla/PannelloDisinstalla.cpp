@@ -137,7 +137,11 @@ void PannelloDisinstalla::aggiungiDalCestino(const std::string& percorso) {
     auto lavoro = [torna = ritorno(), percorso, leggiCestinata = servizi_.leggiAppCestinata] {
         auto d = leggiCestinata ? leggiCestinata(percorso) : std::nullopt;
         if (!d) return;
-        torna([d = std::move(*d)](PannelloDisinstalla& p) mutable { p.cestino_.accogli(std::move(d)); });
+        torna([d = std::move(*d)](PannelloDisinstalla& p) mutable {
+            // Put there by the uninstaller itself: what it left is what the person chose to keep.
+            if (!d.app.bid.empty() && p.spostateDaNoi_.contains(d.app.bid)) return;
+            p.cestino_.accogli(std::move(d));
+        });
     };
     inSfondo(std::move(lavoro));
 }
@@ -191,6 +195,9 @@ void PannelloDisinstalla::vaiAllaConferma() {
 void PannelloDisinstalla::disinstalla() {
     if (passi_.passo() != Passo::conferma || !passi_.prova()) return;
     passi_.vai(Passo::lavoro);
+    // Known before the move, which the Trash's watch may tell before the run's end comes back.
+    for (const auto& a : passi_.prova()->app)
+        if (!a.bid.empty()) spostateDaNoi_.insert(a.bid);
     if (servizi_.suona) servizi_.suona(Suono::di(Suono::Tipo::strumentoPulisce));
     auto lavoro = [torna = ritorno(), piano = *passi_.prova(), s = servizi_] {
         const auto inizio = s.adesso ? s.adesso() : ServiziPannelloDisinstalla::Orologio::time_point{};

@@ -132,6 +132,9 @@ private:
     SceltaResti scelta_;
     PassiDisinstalla passi_;
     CestinoInArrivo cestino_;
+    // The apps this panel's own removals moved to the Trash, by identifier: no
+    // leftover alert for them when the Trash's watch sees them land.
+    std::set<std::string> spostateDaNoi_;
 };
 
 }  // namespace velto

@@ -709,12 +709,21 @@ TEST_F(PaginaAntivirusProva, LaPaginaDiSicurezzaPortaAgliArriviDaGuardare) {
     strano.data = orologio().adesso();
     conArrivi({strano});
     osservato_->motore().mostraQuarantena();
-    ArriviDaGuardare via(controlli_, *osservato_, sentinella());
-    via.show();
+    QWidget pagina;   // shown with its page, as the Sicurezza page holds it
+    auto& via = *new ArriviDaGuardare(controlli_, *osservato_, sentinella(), &pagina);
+    pagina.show();
     auto* tasto = via.findChild<QAbstractButton*>(QStringLiteral("Arrivati e da guardare"));
     ASSERT_NE(tasto, nullptr);
-    EXPECT_TRUE(tasto->isVisibleTo(&via));
+    EXPECT_TRUE(tasto->isVisibleTo(&pagina));
     EXPECT_EQ(tasto->text(), QStringLiteral("Arrivati e da guardare · 1 ›"));
+    // While a check runs the antivirus cannot open: the way there is not offered, rather than silent under a press.
+    controlli_.motore().nucleo().impostaAttiva(Sezione::spazio);
+    EXPECT_TRUE(aspettaFinche([&] { return via.isHidden(); })) << "offered while a check runs";
+    EXPECT_EQ(via.findChild<QAbstractButton*>(QStringLiteral("Arrivati e da guardare")), nullptr);
+    controlli_.motore().nucleo().impostaAttiva(std::nullopt);
+    EXPECT_TRUE(aspettaFinche([&] { return !via.isHidden(); }));
+    tasto = via.findChild<QAbstractButton*>(QStringLiteral("Arrivati e da guardare"));
+    ASSERT_NE(tasto, nullptr);
     tasto->click();
     EXPECT_EQ(stato().fase(), F::scelta) << "the antivirus page opens at the arrivals' list";
     sentinella().motore().lascia(strano.id());

@@ -1,5 +1,5 @@
 // The audit's rule for the alert pill: as it appears, a screen reader is told
-// an alert named by its own words, over a window or floating. (That it leaves
+// an alert whose words are said once, over a window or floating. (That it leaves
 // the keyboard where it was is read in AvvisiTest: the offscreen platform
 // activates every window it shows.)
 #include <gtest/gtest.h>

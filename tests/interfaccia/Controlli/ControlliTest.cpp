@@ -7,6 +7,9 @@
 #include <QObject>
 
 #include "interfaccia/Antivirus/StatoAntivirusOsservato.h"
+#include "interfaccia/Condivisi/Controlli.h"
+#include "motore/Controlli/MotoreControlli.h"
+#include "motore/Finestra/RiassuntoSezione.h"
 #include "interfaccia/Monitor/Monitor.h"
 #include "interfaccia/Condivisi/StatoCondiviso.h"
 #include "interfaccia/AppDiProva.h"
@@ -56,6 +59,31 @@ TEST(InstallaControlli, LaBarraLeggeIlProcessoreEDiceRendiVeltoAllaScelta) {
     EXPECT_GE(avvisi, 1) << "an untick redraws the summary";
     EXPECT_EQ(g.riassuntoDi(Sezione::sicurezza).trovatiScelti, 1);
     av.risultato().dimentica();
+}
+
+// The sidebar's protections are the last ones read: a stop, a new run and the
+// run's own start (each empties the check's rows) leave them until a new reading.
+TEST(InstallaControlli, LaBarraTieneLeProtezioniFinoAUnaNuovaLettura) {
+    prova::appDiProva();
+    prova::LuoghiDiProva luoghi;
+    installaControlli();
+    StatoCondiviso& g = StatoCondiviso::condiviso();
+    MotoreControlli& m = Controlli::condiviso().motore();
+    const auto valore = [&] { return riassumiSezione(Sezione::sicurezza, g.riassuntoDi(Sezione::sicurezza), {}).valore; };
+    using L = LivelloRiga;
+    m.giro().impostaRisultati(Sezione::sicurezza, {RigaRisultato::nuova("Firewall", "acceso", L::bene),
+                                                   RigaRisultato::nuova("Aggiornamenti", "spenti", L::attenzione)});
+    ASSERT_EQ(valore(), "1/2");
+    m.nucleo().togliRisultati(Sezione::sicurezza);
+    EXPECT_EQ(valore(), "1/2") << "emptied by a stop or a restart";
+    m.nucleo().impostaAttiva(Sezione::sicurezza);
+    m.giro().impostaRisultati(Sezione::sicurezza, {RigaRisultato::nuova("Firewall", "acceso", L::bene)});
+    EXPECT_EQ(valore(), "1/2") << "a reading under way is not read yet";
+    m.nucleo().impostaAttiva(std::nullopt);
+    m.giro().impostaRisultati(Sezione::sicurezza, {RigaRisultato::nuova("Firewall", "acceso", L::bene),
+                                                   RigaRisultato::nuova("Aggiornamenti", "accesi", L::bene)});
+    EXPECT_EQ(valore(), "2/2") << "a new reading replaces it";
+    m.nucleo().togliRisultati(Sezione::sicurezza);
 }
 
 }  // namespace

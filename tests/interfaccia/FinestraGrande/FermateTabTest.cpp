@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <filesystem>
 #include <cstdio>
@@ -48,6 +49,7 @@
 #include "interfaccia/FuochiUditi.h"
 #include "interfaccia/TastieraSulNiente.h"
 #include "interfaccia/TestiDelloStato.h"
+#include "interfaccia/TestiDisegnati.h"
 #include "interfaccia/PagineDiProva.h"
 #include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/FinestraGrande/BarraIndice.h"
@@ -309,7 +311,7 @@ protected:
             if (const std::string altrove = prova::descrizioneDaAltrove(); !altrove.empty())
                 ADD_FAILURE() << s.pagina << ", " << s.stato << ": " << altrove;
             controllaUditi(s, *uditi);
-            if (s.conTitolo) controllaTitoloAllArrivo(s, *vista);
+            if (s.conTitolo && vista == &finestra_) controllaTitoloAllArrivo(s);
             if (s.inCima) controllaInCima(s, *contenuto_->contenuto());
             sulNiente.leggiAdesso();
             for (const std::string& m : sulNiente.momenti()) ADD_FAILURE() << s.pagina << ", " << s.stato << ": " << m;
@@ -384,14 +386,50 @@ protected:
                           << (f ? "«" + f->accessibleName().toStdString() + "»" : std::string("nothing"))
                           << ", not on its first stop «" << prima->nome.toStdString() << "»";
     }
-    // A page opened by the keyboard: a button it lands on is heard with words the page shows (its
-    // headline), so a screen reader says where the person is before what they may press.
-    static void controllaTitoloAllArrivo(const Stato& s, QWidget& vista) {
-        const auto* f = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-        if (f && !haParoleDellaDomanda(vista, f->accessibleDescription()))
-            ADD_FAILURE() << s.pagina << ", " << s.stato << ": the page opens on «" << f->accessibleName().toStdString()
-                          << "», heard without the page's headline; its description is «"
-                          << f->accessibleDescription().toStdString() << "»";
+    // A page opened by the keyboard: whatever control it lands on (a button, a
+    // list's row, a tab) is heard with the page's headline, the largest words
+    // the page draws, so a screen reader says where the person is before what they may press.
+    void controllaTitoloAllArrivo(const Stato& s) {
+        QWidget* pagina = contenuto_->contenuto();
+        QWidget* f = QApplication::focusWidget();
+        if (!f || !pagina->isAncestorOf(f)) return;   // the keyboard's own place is read by fuocoDopo
+        const QString titolo = titoloDellaPagina(*pagina);
+        if (titolo.isEmpty()) return;
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(f);
+        // A view that draws its controls is heard on the one it has the keyboard on.
+        for (int k = 0; i && k < i->childCount(); ++k)
+            if (QAccessibleInterface* c = i->child(k); c && !c->object() && c->state().focused) {
+                i = c;
+                break;
+            }
+        const QString udito = i ? (i->text(QAccessible::Name) + u' ' + i->text(QAccessible::Description)).simplified() : QString();
+        // A figure is drawn in runs (its number, then its words): read with no blanks, whichever way it is spaced.
+        const auto senzaSpazi = [](QString t) { return t.remove(u' '); };
+        if (!senzaSpazi(udito).contains(senzaSpazi(titolo)))
+            ADD_FAILURE() << s.pagina << ", " << s.stato << ": the page opens on «" << (i ? i->text(QAccessible::Name).toStdString() : "")
+                          << "», heard without the page's headline «" << titolo.toStdString() << "»; its description is «"
+                          << (i ? i->text(QAccessible::Description).toStdString() : "") << "»";
+    }
+    // The page's headline: the largest words it draws in sight, the first in reading order among equals.
+    static QString titoloDellaPagina(QWidget& pagina) {
+        const prova::TestoDisegnato* titolo = nullptr;
+        const std::vector<prova::TestoDisegnato> testi = prova::testiDisegnati(pagina);
+        for (const prova::TestoDisegnato& t : testi) {
+            if (t.visibile.isEmpty() || std::none_of(t.testo.begin(), t.testo.end(), [](QChar c) { return c.isLetterOrNumber(); }))
+                continue;
+            const double alto = t.riga.height(), meglio = titolo ? titolo->riga.height() : 0;
+            if (!titolo || alto > meglio + 0.5 ||
+                (alto > meglio - 0.5 && (t.riga.top() < titolo->riga.top() - 0.5 ||
+                                         (std::abs(t.riga.top() - titolo->riga.top()) <= 0.5 && t.riga.left() < titolo->riga.left()))))
+                titolo = &t;
+        }
+        if (std::getenv("VELTO_FERMATE_TAB"))
+            for (const prova::TestoDisegnato& t : testi)
+                if (t.riga.height() > 20)
+                    std::fprintf(stderr, "  run «%s» h=%.1f top=%.1f view=%s name=«%s»\n", t.testo.toUtf8().constData(), t.riga.height(),
+                                 t.riga.top(), t.vista ? t.vista->metaObject()->className() : "?",
+                                 t.vista ? t.vista->accessibleName().toUtf8().constData() : "");
+        return titolo ? titolo->testo.simplified() : QString();
     }
     // A question the state's key opened (a confirmation's «…: va bene?»): the
     // button the keyboard was handed to is heard with it.
@@ -629,7 +667,7 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                      }, [&] { m.giro().impostaFase(Fase{}); }, "", "", Udito::paroleDellaFine});
     // Chosen in the sidebar with the keyboard: the keyboard goes with the person into the page.
     const auto dallIndice = [this](VoceIndice v) -> QWidget* {
-        pagina(VoceIndice::generale);
+        pagina(v == VoceIndice::generale ? VoceIndice::impostazioni : VoceIndice::generale);
         BarraIndice* barra = contenuto_->barra();
         barra->setFocus(Qt::TabFocusReason);
         QTest::keyClick(barra, Qt::Key_Home);
@@ -639,8 +677,8 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
         QTest::keyClick(barra, Qt::Key_Return);
         return contenuto_->voce() == v ? pagina(v) : nullptr;
     };
-    for (const VoceIndice v : {VoceIndice::impostazioni, VoceIndice::sicurezza, VoceIndice::spazio})
-        // Settings open on their first stop; the others on the control they are about, the headline heard with it.
+    // Every page: settings open on their first stop; the others on the control they are about; each heard by its headline first.
+    for (const VoceIndice v : tutteLeVoci)
         stati.push_back({std::string(nomeVoce(v)), "reached from the sidebar by Return", [dallIndice, v] { return dallIndice(v); },
                          nullptr, "Indice", "", Udito::dallAzione, v == VoceIndice::impostazioni, {}, true});
     stati.push_back({"generale", "done", [&] {

@@ -136,6 +136,8 @@ TEST_F(Prova, LaFinestraGrandeSiApreUnaVoltaESiChiude) {
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
             ASSERT_NE(a, nullptr) << nome;
             EXPECT_TRUE(a->state().disabled) << nome;
+            EXPECT_FALSE(b->isVisible()) << nome << ": a hidden button stands in a screen reader's tree";
+            EXPECT_TRUE(a->state().invisible) << nome;
         }
 
         // Out of sight, the content goes after the wait and comes back when seen again.

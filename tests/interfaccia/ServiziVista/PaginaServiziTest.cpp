@@ -4,6 +4,8 @@
 // With VELTO_FOTO_PROVE set to a folder the pictures are kept there.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
@@ -323,6 +325,17 @@ TEST_F(PaginaServizi, AllAccessoSpegneUnaVoceESiRiaccende) {
     auto* riaccendi = pagina.findChild<QAbstractButton*>(QStringLiteral("riaccendi:orologio.desktop"));
     ASSERT_NE(riaccendi, nullptr);
     EXPECT_EQ(riaccendi->accessibleName(), QStringLiteral("Riaccendi: Orologio")) << "it says which item it turns back on";
+    // Its row is no choice any more: no button a press would do nothing on, only «Riaccendi».
+    for (const auto& e : accesso.elementi()) {
+        if (!e.spento) continue;
+        auto* riga = pagina.findChild<QWidget*>(QString::fromStdString("elemento:" + e.id()));
+        ASSERT_NE(riga, nullptr);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(riga);
+        ASSERT_NE(a, nullptr);
+        EXPECT_NE(a->role(), QAccessible::Button) << e.id();
+        EXPECT_TRUE(!a->actionInterface() || a->actionInterface()->actionNames().isEmpty()) << e.id();
+        EXPECT_FALSE(riga->focusPolicy() & Qt::TabFocus) << e.id();
+    }
     // Pressed from the keyboard: it keeps the keyboard while it works, then
     // the outcome is heard, never another item's row.
     riaccendi->setFocus(Qt::TabFocusReason);

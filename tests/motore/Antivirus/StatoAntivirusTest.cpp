@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 
 #include "StatoAntivirusDiProva.h"
+#include "supporto/Fixture.h"
 #include "motore/Controlli/FonteStatoAntivirus.h"
 
 namespace velto {
@@ -111,6 +114,33 @@ TEST_F(Stato, AvvisaSoloQuandoCambia) {
     // The quarantine list is told even when it is the same.
     stato().quarantena().impostaInQuarantena({});
     EXPECT_EQ(avvisi, 3);
+}
+
+// A finding another move put into quarantine (an arrival's, the helper's)
+// leaves the details' list once gone from its place; a file of the same name
+// there again stays a finding.
+TEST_F(Stato, UnTrovatoFinitoInQuarantenaAltroveLasciaIRisultati) {
+    prova::LuoghiDiProva luoghi;
+    const std::string andato = (luoghi.casa() / "Downloads/andato.com").string();
+    const std::string tornato = (luoghi.casa() / "Downloads/tornato.com").string();
+    prova::scriviFile(tornato, "X5O!");
+    ASSERT_TRUE(scansiona(esitoCon({trovato(andato), trovato(tornato), trovato("/home/u/altro.com")})));
+    ElementoQuarantena a, b, vecchio;
+    a.id = "1-andato.com";
+    a.originale = andato;
+    a.data = istanteDaSecondi(1797391100);   // moved after the scan
+    b = a;
+    b.id = "2-tornato.com";
+    b.originale = tornato;
+    // An entry from before the scan, of a path that is a finding again: that finding is not the one it holds.
+    vecchio.id = "0-altro.com";
+    vecchio.originale = "/home/u/altro.com";
+    vecchio.data = istanteDaSecondi(1797391000);
+    stato().quarantena().impostaInQuarantena({a, b, vecchio});
+    std::set<std::string> restano;
+    for (const auto& t : stato().risultato().trovati()) restano.insert(t.percorso);
+    EXPECT_EQ(restano, (std::set<std::string>{tornato, "/home/u/altro.com"}));
+    EXPECT_FALSE(stato().risultato().scelti().contains(andato));
 }
 
 TEST_F(Stato, ScansioneFinoAiRisultati) {

@@ -244,6 +244,37 @@ TEST_F(PannelloFinto, AppNelCestinoUnAnnuncioPerRaffica) {
     EXPECT_EQ(annunci[1][2], "com.casa.Alfa,com.casa.Beta,com.casa.Gamma");
 }
 
+// The uninstaller's own move lands its apps in the Trash too: what they left
+// is what the person kept (personal data), and no alert asks about it, whether
+// the watch tells of it during the run or after. An app trashed by hand still is.
+TEST_F(PannelloFinto, LeAppCheToglieNonAnnuncianoIRestiTenuti) {
+    p->apri();
+    lascia();
+    const Resto tenuto = resto("/c/alfa-dati", true, false, {}, 1600);
+    mettiAiResti(*p, installate, {{installate[0], {tenuto}}});
+    p->vaiAllaConferma();
+    p->disinstalla();
+    const auto cestinata = [&](const std::string& nome) {
+        auto a = app(nome);
+        a.percorso = "/home/u/.local/share/Trash/files/" + nome + ".app";
+        nelCestino[a.percorso] = Disinstallazione{a, {tenuto}};
+        p->aggiungiDalCestino(a.percorso);
+    };
+    cestinata("Alfa");   // seen while the removal runs
+    lascia();
+    ASSERT_EQ(p->passi().passo(), Passo::fatta);
+    cestinata("Alfa");   // and once it is done
+    lascia();
+    scattaTimer();
+    EXPECT_TRUE(p->cestino().dalCestino().empty());
+    EXPECT_TRUE(annunci.empty());
+    cestinata("Beta");
+    lascia();
+    scattaTimer();
+    ASSERT_EQ(annunci.size(), 1u);
+    EXPECT_EQ(annunci[0][0], "Beta è nel Cestino");
+}
+
 TEST_F(PannelloFinto, AprireConUnAppNelCestinoVaAiRestiConLaSceltaPredefinita) {
     LuoghiDiProva l;
     auto a = app("Alfa");
