@@ -307,19 +307,23 @@ TEST_F(FiglioArrivi, UnFiglioBloccatoVieneUccisoAlLimiteAncheSeUnNipoteTieneIlTu
     const EsitoArrivo giudicato = verdetto(a, Livello::pericoloso, 1,
                                            std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now()));
     std::string righe = ControlloArrivi::rigaEsito(0, giudicato) + ControlloArrivi::rigaRegistro("una riga del figlio");
+    // Handed on beside the identity its file kept all along.
+    EsitoArrivo atteso = giudicato;
+    atteso.identita = identitaDi(a);
+    ASSERT_TRUE(atteso.identita);
     const auto inizio = std::chrono::steady_clock::now();
     std::atomic<bool> arrivato{false};
     // The grandchild keeps the output pipe open long after the limit.
     auto lotto = std::async(std::launch::async, [&] {
         return controllaLotto(figlio("printf '%s' '" + righe + "'\nsleep 300 &\nsleep 300\n"), {a, b}, {},
-                              [&](const EsitoArrivo& e) { arrivato = e == giudicato; });
+                              [&](const EsitoArrivo& e) { arrivato = e == atteso; });
     });
     EXPECT_TRUE(aspettaChe([&] { return arrivato.load(); }, 9s));
     EXPECT_EQ(lotto.wait_for(0s), std::future_status::timeout) << "handed on while the child still ran";
     const auto esiti = lotto.get();
     const auto durata = std::chrono::steady_clock::now() - inizio;
     ASSERT_EQ(esiti.size(), 2u);
-    EXPECT_EQ(esiti[0], giudicato);
+    EXPECT_EQ(esiti[0], atteso);
     EXPECT_EQ(esiti[1].titolo, "Non controllato: b.sh");
     EXPECT_EQ(esiti[1].spiegazione.find("permesso"), std::string::npos) << esiti[1].spiegazione;
     EXPECT_GE(durata, 12s);
