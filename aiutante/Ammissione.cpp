@@ -1,12 +1,10 @@
 #include "aiutante/Ammissione.h"
 
 #include <dirent.h>
-#include <grp.h>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
 #include <linux/sock_diag.h>
 #include <linux/unix_diag.h>
-#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +21,7 @@
 #include "aiutante/NomiAiutante.h"
 #include "piattaforma/LetturaFile.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Utenti.h"
 
 namespace velto {
 
@@ -35,28 +34,7 @@ std::optional<Pari> credenzialiPari(int presa) {
 }
 
 bool inGruppoAmministratori(uid_t utente) {
-    std::vector<char> buffer(65536);
-    group g{};
-    group* gruppo = nullptr;
-    const std::string nomeGruppo(NomiAiutante::gruppoAmministratori);
-    if (getgrnam_r(nomeGruppo.c_str(), &g, buffer.data(), buffer.size(), &gruppo) != 0 || !gruppo) return false;
-    const gid_t amministratori = gruppo->gr_gid;
-
-    std::vector<char> bufferUtente(16384);
-    passwd p{};
-    passwd* voce = nullptr;
-    if (getpwuid_r(utente, &p, bufferUtente.data(), bufferUtente.size(), &voce) != 0 || !voce) return false;
-    if (voce->pw_gid == amministratori) return true;
-    int quanti = 64;
-    std::vector<gid_t> gruppi(static_cast<std::size_t>(quanti));
-    if (getgrouplist(voce->pw_name, voce->pw_gid, gruppi.data(), &quanti) < 0) {
-        gruppi.resize(static_cast<std::size_t>(quanti));
-        if (getgrouplist(voce->pw_name, voce->pw_gid, gruppi.data(), &quanti) < 0) return false;
-    }
-    gruppi.resize(static_cast<std::size_t>(quanti));
-    for (gid_t g2 : gruppi)
-        if (g2 == amministratori) return true;
-    return false;
+    return nelGruppo(utente, std::string(NomiAiutante::gruppoAmministratori));
 }
 
 std::filesystem::path eseguibileDelProcesso(pid_t pid) {

@@ -10,5 +10,9 @@ namespace velto {
 std::optional<std::string> casaDellUtente(std::uint32_t uid);
 // The number of the user this process runs as.
 std::uint32_t utenteCorrente();
+// Whether the user belongs to the group, as the group database says now, not
+// as the groups of a process started before a change (a user added to the
+// group since the login counts); false when either is unknown.
+bool nelGruppo(std::uint32_t uid, const std::string& gruppo);
 
 }  // namespace velto

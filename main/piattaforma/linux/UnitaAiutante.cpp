@@ -1,7 +1,5 @@
 #include "piattaforma/UnitaAiutante.h"
 
-#include <grp.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +13,7 @@
 #include "piattaforma/ProgrammaRadice.h"
 #include "piattaforma/ProtocolloAiutante.h"
 #include "piattaforma/TramaAiutante.h"
+#include "piattaforma/Utenti.h"
 
 namespace velto {
 namespace {
@@ -88,26 +87,8 @@ bool aiutanteRisponde(std::chrono::milliseconds attesa, std::optional<RifiutoAiu
 }
 
 bool utenteAmministratore() {
-    // As the helper judges it: the group database, not the groups this
-    // process started with (a user added to sudo since the login counts).
-    std::vector<char> buffer(65536);
-    group g{};
-    group* gruppo = nullptr;
-    if (getgrnam_r("sudo", &g, buffer.data(), buffer.size(), &gruppo) != 0 || !gruppo) return false;
-    const gid_t amministratori = gruppo->gr_gid;
-    std::vector<char> bufferUtente(16384);
-    passwd p{};
-    passwd* voce = nullptr;
-    if (getpwuid_r(getuid(), &p, bufferUtente.data(), bufferUtente.size(), &voce) != 0 || !voce) return false;
-    if (voce->pw_gid == amministratori) return true;
-    int quanti = 64;
-    std::vector<gid_t> gruppi(static_cast<std::size_t>(quanti));
-    if (getgrouplist(voce->pw_name, voce->pw_gid, gruppi.data(), &quanti) < 0) {
-        gruppi.resize(static_cast<std::size_t>(quanti));
-        if (getgrouplist(voce->pw_name, voce->pw_gid, gruppi.data(), &quanti) < 0) return false;
-    }
-    gruppi.resize(static_cast<std::size_t>(quanti));
-    return std::find(gruppi.begin(), gruppi.end(), amministratori) != gruppi.end();
+    // As the helper judges it: the group database, not the groups this process started with.
+    return nelGruppo(utenteCorrente(), "sudo");
 }
 
 void spegniUnitaAiutante() {
