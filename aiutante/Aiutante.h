@@ -74,8 +74,6 @@ public:
     RispostaAiutante spegniSeStesso();
     RispostaAiutante togliPacchettoDebian(const std::string& pacchetto);
 
-    // Nothing when the leftover may go, else the reason.
-    std::optional<std::string> controllaResto(const std::string& percorso) const;
     // Nothing when root may take the item into its quarantine, else the reason
     // in words a person understands: only what Velto's scan can report (a
     // file, or an app) in the quarantine's folders, never a system tree,
@@ -90,8 +88,10 @@ public:
     // nothing on the disk is looked at before polkit's yes, so the answer is
     // the same whatever stands at a path. Each method checks the disk when it acts.
     std::optional<RispostaAiutante> rifiutoPrima(const RichiestaAiutante& richiesta) const;
-    // The part of controllaQuarantena and controllaResto that reads only the text.
+    // The part of controllaQuarantena that reads only the text.
     std::optional<std::string> formaQuarantena(const std::string& percorso) const;
+    // Nothing when the leftover may go, else the reason: a leftover is judged
+    // by its text alone, and no folder of its list is ever the leftover.
     std::optional<std::string> formaResto(const std::string& percorso) const;
 
 private:
@@ -106,7 +106,6 @@ private:
     void annota(const std::string& messaggio) const;
     // A line of something changed: in the log and in the kept history.
     void annotaFatto(const std::string& messaggio) const;
-    std::optional<std::string> leggiIdentificativoApp(const std::string& bundle) const;
 
     ContestoAiutante c_;
 };

@@ -1,83 +1,34 @@
 // Leftovers of an uninstalled app in system folders: removed for good, or moved
 // into the Trash of the user who asked. Only paths strictly inside the listed
-// folders, and never anything of Apple or of Velto.
+// folders, and none is listed here: every path is refused by its shape.
 #include <algorithm>
 #include <ctime>
 
 #include "aiutante/Aiutante.h"
 #include "aiutante/NomiAiutante.h"
-#include "piattaforma/Impostazioni.h"
+#include "aiutante/TestiAiutante.h"
 #include "piattaforma/InfoCestino.h"
-#include "piattaforma/Minuscolo.h"
 #include "piattaforma/Orologio.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
-namespace {
-
-bool diAppleODiVelto(const std::vector<std::string>& componenti) {
-    return std::any_of(componenti.begin(), componenti.end(), [](const std::string& c) {
-        const std::string m = minuscolo(c);
-        return m == "apple" || m.starts_with("com.apple.") || m.starts_with("com.zelk.velto");
-    });
-}
-
-}  // namespace
-
-std::optional<std::string> Aiutante::leggiIdentificativoApp(const std::string& bundle) const {
-    try {
-        const auto valore = leggiPlistDaByte(
-            c_.file.leggiFile(bundle + "/Contents", "Info.plist", NomiAiutante::massimoByteInfoPlist));
-        if (!valore) return std::nullopt;
-        const auto* dizionario = std::get_if<MappaImpostazioni>(&valore->valore);
-        if (!dizionario) return std::nullopt;
-        const auto voce = dizionario->find("CFBundleIdentifier");
-        if (voce == dizionario->end()) return std::nullopt;
-        if (const auto* id = std::get_if<std::string>(&voce->second.valore)) return *id;
-    } catch (const ErroreAiutante&) {
-    }
-    return std::nullopt;
-}
 
 std::optional<std::string> Aiutante::formaResto(const std::string& percorso) const {
-    std::vector<std::string> componenti;
     try {
-        componenti = FileSicuri::componenti(percorso);
+        FileSicuri::componenti(percorso);
     } catch (const ErroreAiutante&) {
-        return "percorso non valido";
+        return std::string(restoNonValido);
     }
     const auto prefisso = std::find_if(NomiAiutante::radiciResti.begin(), NomiAiutante::radiciResti.end(),
                                        [&](std::string_view p) { return percorso.starts_with(p); });
-    if (prefisso == NomiAiutante::radiciResti.end()) return "fuori dalla lista";
+    if (prefisso == NomiAiutante::radiciResti.end()) return std::string(restoFuoriDallaLista);
     const std::string_view resto = std::string_view(percorso).substr(prefisso->size());
-    if (resto.empty() || resto.front() == '/') return "è la cartella della lista";
-    if (diAppleODiVelto(componenti)) return "è di Apple o di Velto";
-    // Compared as a path, so "/Applications/Velto.app/" is Velto.app as well.
-    std::string normale;
-    for (const auto& c : componenti) normale += "/" + c;
-    if (minuscolo(normale) == "/applications/velto.app") return "è di Apple o di Velto";
-    return std::nullopt;
-}
-
-std::optional<std::string> Aiutante::controllaResto(const std::string& percorso) const {
-    if (auto motivo = formaResto(percorso)) return motivo;
-    const auto componenti = FileSicuri::componenti(percorso);
-    if (componenti.front() != "Applications") return std::nullopt;
-    // The first bundle on the way decides, however deep it sits in /Applications.
-    std::string bundle = "/Applications";
-    for (std::size_t i = 1; i < componenti.size(); ++i) {
-        bundle += "/" + componenti[i];
-        if (!componenti[i].ends_with(".app")) continue;
-        const auto id = leggiIdentificativoApp(bundle);
-        if (id && (id->starts_with("com.apple.") || id->starts_with("com.zelk.velto")))
-            return "è un'app di Apple o Velto";
-        break;
-    }
+    if (resto.empty() || resto.front() == '/') return std::string(restoCartellaDellaLista);
     return std::nullopt;
 }
 
 std::optional<RispostaAiutante> Aiutante::rifiutoResto(const std::string& percorso, std::string_view nonFatto) const {
-    const auto motivo = controllaResto(percorso);
+    const auto motivo = formaResto(percorso);
     if (!motivo) return std::nullopt;
     annota(std::string(nonFatto) + " " + nomeSenzaEquivoci(percorso) + ": " + *motivo);
     return RispostaAiutante::conErrore(*motivo);

@@ -49,7 +49,6 @@ struct NomiAiutante {
     static constexpr std::chrono::seconds attesaPolkit{25};
     static constexpr std::chrono::minutes attesaPassword{5};
     static constexpr std::size_t massimoByteOriginale = 4095;
-    static constexpr std::size_t massimoByteInfoPlist = 1024 * 1024;
     static constexpr int tentativiNomeNelCestino = 50;
 
     static constexpr auto radiciQuarantena = ListeAiutante::radiciQuarantena;

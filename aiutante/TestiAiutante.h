@@ -18,6 +18,10 @@ inline constexpr const char* senzaRicevute = "su questo sistema non ci sono rice
 inline constexpr const char* servizioAncoraAcceso = "il gestore dei servizi lo dice ancora acceso";
 inline constexpr const char* senzaResiduiInstallazione =
     "su questo sistema non ci sono resti d'installazione del sistema da togliere";
+// An uninstalled app's leftover root was asked to take, judged by its path.
+inline constexpr const char* restoNonValido = "percorso non valido";
+inline constexpr const char* restoFuoriDallaLista = "fuori dalla lista";
+inline constexpr const char* restoCartellaDellaLista = "è la cartella della lista";
 
 // A put-back asked for by a user whose request did not move the item, or
 // for a place that root's record does not hold, or of an entry whose record

@@ -59,16 +59,9 @@ struct ListeAiutante {
     static constexpr std::array<std::string_view, 3> radiciQuarantena{"/usr/local/", "/opt/", "/tmp/"};
     // The folders under which the helper removes an uninstalled app's
     // leftovers, or moves them to the person's Trash: only paths strictly
-    // inside one of them.
-    static constexpr std::array<std::string_view, 26> radiciResti{
-        "/Applications/", "/Library/LaunchAgents/", "/Library/LaunchDaemons/", "/Library/PrivilegedHelperTools/",
-        "/Library/Application Support/", "/Library/Caches/", "/Library/Preferences/", "/Library/Logs/",
-        "/Library/Audio/Plug-Ins/HAL/", "/Library/Audio/Plug-Ins/Components/", "/Library/Internet Plug-Ins/",
-        "/Library/Input Methods/", "/Library/PreferencePanes/", "/Library/Screen Savers/", "/Library/StartupItems/",
-        "/Library/Frameworks/", "/Library/Fonts/", "/Users/Shared/", "/Library/Audio/Plug-Ins/VST/",
-        "/Library/Audio/Plug-Ins/VST3/", "/Library/Audio/Plug-Ins/MAS/", "/Library/ColorPickers/",
-        "/Library/InputManagers/", "/Library/PDF Services/", "/Library/QuickLook/", "/Library/Spotlight/",
-    };
+    // inside one of them. What an app leaves here lies in the person's own
+    // home, which Velto clears as the person: root takes no leftover at all.
+    static constexpr std::array<std::string_view, 0> radiciResti{};
 };
 
 // Whether root's quarantine takes the item at `percorso` (as the root program

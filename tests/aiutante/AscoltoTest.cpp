@@ -213,7 +213,6 @@ TEST(AscoltoAiutante, OgniRichiestaCheCambiaQualcosaAspettaIlSiDiPolkit) {
     f.sistemaVero = true;   // the DNS remedy and the services get as far as asking
     fs::create_directories(f / "run/systemd/resolve");
     prova::scriviFile(f / "opt/bersaglio", "resta");
-    prova::scriviFile(f / "Applications/Vecchia.app/Contents/MacOS/v", "resta");
     const fs::path segno = f / "eseguito";
     for (const char* strumento : {"usr/bin/systemctl", "usr/bin/resolvectl", "usr/sbin/lsof", "usr/bin/lsof"})
         prova::scriviStrumentoFinto(f / strumento, ": > \"" + segno.string() + "\"");
@@ -233,8 +232,6 @@ TEST(AscoltoAiutante, OgniRichiestaCheCambiaQualcosaAspettaIlSiDiPolkit) {
         {con(M::mettiInQuarantena, "/opt/bersaglio"), AzioniAiutante::quarantena},
         {con(M::rimettiDallaQuarantena, "1700000000-0000ABCD", "/opt/bersaglio"), AzioniAiutante::rimetti},
         {con(M::cancellaRapporti, "", "", 0), AzioniAiutante::pulisci},
-        {con(M::togliResto, "/Applications/Vecchia.app"), AzioniAiutante::resti},
-        {con(M::cestinaResto, "/Applications/Vecchia.app"), AzioniAiutante::resti},
         {con(M::fermaServizio, "org.esempio.demone"), AzioniAiutante::resti},
         {con(M::spegniServizio, "esempio.service"), AzioniAiutante::servizi},
         {con(M::accendiServizio, "esempio.service"), AzioniAiutante::servizi},
@@ -257,7 +254,6 @@ TEST(AscoltoAiutante, OgniRichiestaCheCambiaQualcosaAspettaIlSiDiPolkit) {
         EXPECT_FALSE(d.interazione) << nome;
     }
     EXPECT_EQ(prova::leggiFile(f / "opt/bersaglio"), "resta");
-    EXPECT_EQ(prova::leggiFile(f / "Applications/Vecchia.app/Contents/MacOS/v"), "resta");
     EXPECT_FALSE(fs::exists(segno));
     EXPECT_FALSE(fs::exists(f.quarantena()));
     // The version and the weighing of the fixed folders change and reveal nothing: nobody is asked.
@@ -273,6 +269,9 @@ TEST(AscoltoAiutante, CiòCheLeListeNonAmmettonoNonChiedeLaPassword) {
     AscoltoDiProva a(f, idleBreve, [](const Pari&) { return std::optional<RifiutoAiutante>(); }, polkit);
     for (const auto& r : {prova::richiesta(M::mettiInQuarantena, "/etc/passwd"),
                           prova::richiesta(M::togliResto, "/home/altro/file"),
+                          prova::richiesta(M::togliResto, "/Applications/Vecchia.app"),
+                          prova::richiesta(M::cestinaResto, "/Library/Caches/org.vecchia"),
+                          prova::richiesta(M::cestinaResto, "/opt/vecchia"),
                           prova::richiesta(M::spegniServizio, "--root=/"),
                           prova::richiesta(M::svuotaCacheDiSistema, "", 0),
                           prova::richiesta(M::rifaiIndiceSpotlight), prova::richiesta(M::dimenticaPacchetto, "org.x.pkg")}) {

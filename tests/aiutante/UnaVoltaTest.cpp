@@ -109,13 +109,6 @@ TEST(UnaVolta, UnoScambioTraLaRichiestaEIlPassoDiRootNonPortaAltrove) {
          [&](auto& f) { scriviFile(f / rapporti / "app/vecchio.log.gz", "log"); scriviFile(f / "fuori/vecchio.log.gz", "mio"); },
          [&](auto& f) { fs::remove_all(f / rapporti / "app"); fs::create_directory_symlink(f / "fuori", f / rapporti / "app"); },
          {"pulisci", "0", "rapporto", "1", "app/vecchio.log.gz"}, "c'è un collegamento nel percorso"},
-        {"a parent of a leftover is a link now",
-         [](auto& f) { scriviFile(f / "Library/Application Support/App/dati", "resto"); scriviFile(f / "fuori/dati", "mio"); },
-         [](auto& f) {
-             fs::remove_all(f / "Library/Application Support/App");
-             fs::create_directory_symlink(f / "fuori", f / "Library/Application Support/App");
-         },
-         {"disinstalla", "togli", "/Library/Application Support/App/dati"}, "c'è un collegamento nel percorso"},
     };
     for (const auto& caso : casi) {
         prova::AiutanteDiProva f;

@@ -95,7 +95,7 @@ void BarraSpazio::aggiorna() {
     const MotoreControlli& m = c_.motore();
     const auto scelte = m.spazio().vociScelteSpazio();
     const SommeAzioni s = sommePerAzione(scelte);
-    impostaVoce("Hai scelto", QString::fromStdString(pianoSpazio(s.perSempre, s.cestino, s.iCloud)), false);
+    impostaVoce("Hai scelto", QString::fromStdString(pianoSpazio(s.perSempre, s.cestino)), false);
     // The bytes chosen are those the sections beside it say are chosen.
     contaVoce(ContoDelTitolo{listaSceltiSpazio, sommaByteVoci(scelte), true});
     const Rifinitura f = m.spazio().rifSpazio();

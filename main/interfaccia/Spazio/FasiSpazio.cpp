@@ -97,8 +97,6 @@ QWidget* vistaConferma(SpazioPieno& pagina) {
     const auto passi = m.spazio().provaSpazio().value_or(std::vector<PassoPulizia>{});
     const GruppoConferma gruppi[] = {
         {DestinoPasso::perSempre, "Si cancellano per sempre", sottotitoloPerSempre(passi), tintaSegnale},
-        {DestinoPasso::iCloud, gruppoRestanoInICloud,
-         "Niente si cancella: li riapri da iCloud quando vuoi, con la rete.", tintaInchiostro},
         {DestinoPasso::cestino, "Vanno nel Cestino",
          "Le recuperi dal Cestino finché non lo svuoti; solo allora lo spazio torna libero.", tintaInchiostro},
     };

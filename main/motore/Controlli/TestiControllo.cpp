@@ -77,17 +77,17 @@ bool statoRecente(const std::optional<Orologio::Istante>& data, Orologio::Istant
 }
 
 SommeAzioni sommePerAzione(const std::vector<VoceSpazio>& voci) {
-    std::vector<VoceSpazio> sempre, cestino, nuvola;
+    std::vector<VoceSpazio> sempre, cestino;
     using C = VoceSpazio::Azione::Caso;
     for (const VoceSpazio& v : voci) {
         if (v.azione.caso == C::cestino) cestino.push_back(v);
-        else if (v.azione.caso == C::alleggerisci) nuvola.push_back(v);
-        else sempre.push_back(v);
+        // An item kept online frees nothing here: the cleaning leaves it.
+        else if (v.azione.caso != C::alleggerisci) sempre.push_back(v);
     }
-    return {sommaByteVoci(sempre), sommaByteVoci(cestino), sommaByteVoci(nuvola)};
+    return {sommaByteVoci(sempre), sommaByteVoci(cestino)};
 }
 
-std::string pianoSpazio(std::int64_t perSempre, std::int64_t cestino, std::int64_t iCloud) {
+std::string pianoSpazio(std::int64_t perSempre, std::int64_t cestino) {
     std::string t;
     auto aggiungi = [&t](std::int64_t b, const char* coda) {
         if (b < 1) return;
@@ -96,7 +96,6 @@ std::string pianoSpazio(std::int64_t perSempre, std::int64_t cestino, std::int64
     };
     aggiungi(perSempre, " per sempre");
     aggiungi(cestino, " nel Cestino");
-    aggiungi(iCloud, " restano in iCloud");
     return t.empty() ? "Niente" : t;
 }
 
@@ -141,7 +140,6 @@ std::string componiConferma(const DatiConferma& d) {
     std::vector<std::string> c;
     if (d.spazio.perSempre >= 1) c.push_back("elimino " + testoByte(d.spazio.perSempre) + " per sempre");
     if (d.spazio.cestino >= 1) c.push_back("metto " + testoByte(d.spazio.cestino) + " nel Cestino");
-    if (d.spazio.iCloud >= 1) c.push_back(tolgoDalComputer + testoByte(d.spazio.iCloud) + " che restano in iCloud");
     if (d.quarantena == 1) c.push_back("metto un file in quarantena");
     else if (d.quarantena > 1) c.push_back("metto " + std::to_string(d.quarantena) + " file in quarantena");
     if (d.chiudi == 1) c.push_back("chiudo un'app");

@@ -24,7 +24,6 @@ inline constexpr const char* titoloFineDaGuardare = "Resta qualcosa da guardare.
 inline constexpr const char* fineMinacceDaGuardare = "Da guardare: le scegli tu nell'Antivirus.";
 inline constexpr const char* titoloAlLavoro = "Rendo velto il computer…";
 inline constexpr const char* frasePronteSicurezza = "Le protezioni del computer e l'antivirus.";
-inline constexpr const char* tolgoDalComputer = "tolgo dal computer ";
 inline constexpr const char* protezioniControllate = "Protezioni del computer controllate.";
 // What stands for the system's own protection on Linux, named when neither answered.
 inline constexpr const char* protezioneDiSistemaQui = "AppArmor o SELinux";
@@ -37,8 +36,6 @@ inline constexpr const char* passoSalute = "Salute del computer";
 inline constexpr const char* ascoltoUnMinuto = "Ascolto il computer per un minuto · ";
 // The first words of the disk's recheck after a space cleaning, before the analysis reports.
 inline constexpr const char* ricontrolloIlDisco = "Ricontrollo il disco";
-inline constexpr const char* notaRestanoNelCloud =
-    "Si toglie dal computer e resta in iCloud: lo riapri quando vuoi, con la rete.";
 inline constexpr const char* perSempreSiRicrea = "Non si recuperano. Si ricreano da sole quando servono.";
 inline constexpr const char* perSempreConCestino =
     "Non si recuperano. Le cache si ricreano da sole quando servono; il Cestino svuotato no.";
@@ -46,7 +43,6 @@ inline constexpr const char* spazzaturaSiRicrea = "Si cancella per sempre e si r
 inline constexpr const char* spazzaturaConCestino =
     "Si cancella per sempre; il resto si ricrea da solo, il Cestino svuotato no.";
 inline constexpr const char* sezioneSpazzaturaVera = "Si cancella per sempre; le cache si ricreano da sole, il Cestino no.";
-inline constexpr const char* gruppoRestanoInICloud = "Si tolgono dal computer, restano in iCloud";
 inline constexpr const char* avvisoPasswordDiSistema =
     "Alcune voci sono parti di sistema: Velto chiederà la password di amministratore. Velto non la vede e non la "
     "tiene.";
@@ -170,7 +166,6 @@ inline constexpr const char* notaCacheUtili =
     "Si cancella per sempre; le app la rifanno, un po' più lente la prima volta.";
 inline constexpr const char* gruppoScegliTu = "Scegli tu";
 inline constexpr const char* notaScegliTu = "Va nel Cestino: la recuperi finché non lo svuoti.";
-inline constexpr const char* gruppoRestanoNelCloud = "Restano nel cloud";
 inline constexpr const char* unMeseFa = "un mese fa";
 inline constexpr const char* unAnnoFa = "un anno fa";
 // A twin item's note: counted one by one, twins of other files, what removing it alone frees.
@@ -226,11 +221,11 @@ RigaStato rigaStato(Sezione s, const std::optional<UltimoControllo>& ultimo,
 // The dot beside that line is green for an hour.
 bool statoRecente(const std::optional<Orologio::Istante>& data, Orologio::Istante adesso);
 
-// The space bar's plan of chosen items or prepared steps: "… per sempre · … nel Cestino · … restano in iCloud", or "Niente".
-std::string pianoSpazio(std::int64_t perSempre, std::int64_t cestino, std::int64_t iCloud);
-// The three sums of a list of items by their action.
+// The space bar's plan of chosen items or prepared steps: "… per sempre · … nel Cestino", or "Niente".
+std::string pianoSpazio(std::int64_t perSempre, std::int64_t cestino);
+// The sums of a list of items by their action.
 struct SommeAzioni {
-    std::int64_t perSempre = 0, cestino = 0, iCloud = 0;
+    std::int64_t perSempre = 0, cestino = 0;
 };
 SommeAzioni sommePerAzione(const std::vector<VoceSpazio>& voci);
 

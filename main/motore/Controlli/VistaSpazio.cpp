@@ -20,7 +20,6 @@ const std::vector<SezioneSpazio>& sezioniSpazio() {
         {1, gruppoSpazzaturaVera, sezioneSpazzaturaVera},
         {2, gruppoCacheUtili, notaCacheUtili},
         {3, gruppoScegliTu, notaScegliTu},
-        {4, gruppoRestanoNelCloud, notaRestanoNelCloud},
     };
     return s;
 }
@@ -97,7 +96,7 @@ std::vector<VoceSpazio> vociEscluse(const std::vector<VoceSpazio>& voci) {
 
 DestinoPasso destinoDi(const VoceSpazio& v) {
     switch (v.azione.caso) {
-        case VoceSpazio::Azione::Caso::alleggerisci: return DestinoPasso::iCloud;
+        case VoceSpazio::Azione::Caso::alleggerisci: return DestinoPasso::nessuno;
         case VoceSpazio::Azione::Caso::cestino: return DestinoPasso::cestino;
         default: return DestinoPasso::perSempre;
     }

@@ -50,8 +50,9 @@ std::string percorsoBreve(const std::string& percorso, const std::string& casa);
 // The items kept out, largest first.
 std::vector<VoceSpazio> vociEscluse(const std::vector<VoceSpazio>& voci);
 
-// The three groups of the confirmation, by what happens to the items.
-enum class DestinoPasso { perSempre, iCloud, cestino };
+// The groups of the confirmation, by what happens to the items: a step of a
+// copy kept online (from an old plan) goes nowhere, the cleaning leaves it.
+enum class DestinoPasso { perSempre, nessuno, cestino };
 DestinoPasso destinoDi(const VoceSpazio& v);
 std::vector<PassoPulizia> passiDelDestino(const std::vector<PassoPulizia>& passi, DestinoPasso d);
 // The password notice, with the sentence on the caches weighed at the moment when it applies; none when unneeded.

@@ -142,10 +142,11 @@ private:
 
     bool servonoPermessi() const {
         const bool resti = std::any_of(elementi_.begin(), elementi_.end(), [](const ElementoProva& el) {
-            return el.resto.root || el.resto.pacchetto || (el.resto.sistema && el.resto.label);
+            return (el.resto.root && sottoRadici(el.resto.percorso)) || el.resto.pacchetto ||
+                   (el.resto.sistema && el.resto.label);
         });
         return resti || std::any_of(app_.begin(), app_.end(), [](const AppDaTogliere& a) {
-                   return a.diSistema && a.tipo() == TipoApp::pacchetto;
+                   return a.diSistema && a.tipo() == TipoApp::pacchetto && sottoRadici(a.percorso);
                });
     }
 
@@ -157,6 +158,8 @@ private:
         return nomeSenzaEquivoci(p);
     }
 
+    // Root's own check of a leftover's place, made here first: what root
+    // would refuse is left with its reason, and no password is asked for it.
     static bool sottoRadici(const std::string& p) {
         return std::any_of(ListeAiutante::radiciResti.begin(), ListeAiutante::radiciResti.end(), [&](std::string_view r) {
             const std::string radice = luoghi().diSistema(r.substr(0, r.size() - 1)).string() + "/";
@@ -186,7 +189,8 @@ private:
             // The app's name as every view shows it: it only goes into the lines of the outcome.
             const std::string app = nomeSenzaEquivoci(el.app);
             if (!r.root) togliComeUtente(app, r);
-            else if (daInstallazione_ && sottoRadici(r.percorso)) togliConAiutante(app, r);
+            else if (!sottoRadici(r.percorso)) e_.saltate.push_back(app + ": " + corto(r.percorso) + ": " + restoDiSistema);
+            else if (daInstallazione_) togliConAiutante(app, r);
             else affidaAlCopione(app, r.percorso, r.personale, r.byte);
         }
     }
@@ -269,7 +273,9 @@ private:
             case TipoApp::pacchetto: break;
         }
         if (a.diSistema) {
-            if (!(daInstallazione_ && sottoRadici(a.percorso))) return affidaAlCopione(nomeSenzaEquivoci(a.nome), a.percorso, false, 0);
+            if (!sottoRadici(a.percorso))
+                return e_.saltate.push_back(nomeSenzaEquivoci(a.nome) + ": " + corto(a.percorso) + ": " + restoDiSistema);
+            if (!daInstallazione_) return affidaAlCopione(nomeSenzaEquivoci(a.nome), a.percorso, false, 0);
             if (!aiutantePronto_) return e_.saltate.push_back(nomeSenzaEquivoci(a.nome) + ": " + corto(a.percorso) + serveAiutante());
             const auto risposta = c_.togliResto(a.percorso);
             if (risposta.errore) return e_.saltate.push_back(nomeSenzaEquivoci(a.nome) + ": " + corto(a.percorso) + ": " + *risposta.errore);

@@ -25,8 +25,6 @@ namespace {
 
 namespace cat = categorieResto;
 
-std::string sistema(std::string_view percorsoMac) { return luoghi().diSistema(percorsoMac).string(); }
-
 bool nascosto(const std::string& nome) { return nome.starts_with("."); }
 
 bool diApple(const std::string& nome) { return minuscolo(nome).starts_with("com.apple."); }
@@ -58,15 +56,6 @@ std::vector<LuogoLibreria> luoghiLibreria() {
         {l + "/Spotlight", cat::plugin, true, false},
         {l + "/Services", cat::serviziMenu, true, false},
         {l + "/Screen Savers", cat::salvaschermo, true, false},
-        {sistema("/Library/Application Support"), cat::datiApp, true, true},
-        {sistema("/Library/Caches"), cat::cache, true, false},
-        {sistema("/Library/Preferences"), cat::preferenze, false, false},
-        {sistema("/Library/Logs"), cat::registri, true, false},
-        {sistema("/Library/Internet Plug-Ins"), cat::plugin, true, false},
-        {sistema("/Library/PreferencePanes"), cat::pannelliImpostazioni, true, false},
-        {sistema("/Library/QuickLook"), cat::plugin, true, false},
-        {sistema("/Library/Spotlight"), cat::plugin, true, false},
-        {sistema("/Library/Screen Savers"), cat::salvaschermo, true, false},
     };
 }
 
@@ -107,7 +96,8 @@ std::vector<std::string> cartelleVenditore(const StatoRicerca& s, const std::str
 
 // A product's folder inside its vendor's folder.
 void cercaVenditoriPrimo(StatoRicerca& s) {
-    for (const auto& radice : {(cartellaLibreria() / "Application Support").string(), sistema("/Library/Application Support")}) {
+    {
+        const std::string radice = (cartellaLibreria() / "Application Support").string();
         for (const auto& v : cartelleVenditore(s, radice, false)) {
             const std::string p = radice + "/" + v;
             for (const auto& w : elencaCartella(p))
@@ -173,9 +163,7 @@ bool programmaDellApp(const std::string& programma, const AppDaTogliere& app) {
 
 // Launch agents and daemons of the app, and the helper programs they start.
 void cercaServizi(StatoRicerca& s) {
-    const std::array<std::pair<std::string, bool>, 3> cartelle{{{(cartellaLibreria() / "LaunchAgents").string(), false},
-                                                                 {sistema("/Library/LaunchAgents"), false},
-                                                                 {sistema("/Library/LaunchDaemons"), true}}};
+    const std::array<std::pair<std::string, bool>, 1> cartelle{{{(cartellaLibreria() / "LaunchAgents").string(), false}}};
     for (const auto& [cartella, diSistema] : cartelle) {
         for (const auto& n : elencaCartella(cartella)) {
             if (!n.ends_with(".plist") || diApple(n)) continue;
@@ -188,20 +176,7 @@ void cercaServizi(StatoRicerca& s) {
             if (c == Corrispondenza::nessuna && !dalProgramma) continue;
             aggiungiResto(s, {cartella + "/" + n, cat::servizioAvvio, false, label, diSistema,
                               !dalProgramma && c == Corrispondenza::soloNome});
-            if (programma.starts_with("/Library/PrivilegedHelperTools/")) s.programmiAiutanti.insert(sistema(programma));
         }
-    }
-}
-
-// The privileged helpers, by identifier or because a launch item starts them.
-void cercaAiutanti(StatoRicerca& s) {
-    const std::string cartella = sistema("/Library/PrivilegedHelperTools");
-    for (const auto& n : elencaCartella(cartella)) {
-        const std::string p = cartella + "/" + n;
-        const auto c = corrispondenzaId(n, s.id);
-        const bool avviato = s.programmiAiutanti.contains(p);
-        if (c != Corrispondenza::nessuna || avviato)
-            aggiungiResto(s, {p, cat::aiutantePrivilegi, false, {}, false, !avviato && c == Corrispondenza::soloNome});
     }
 }
 
@@ -214,11 +189,9 @@ std::string senzaEstensione(const std::string& nome) {
 void cercaVenditoriSecondo(StatoRicerca& s) {
     const std::string l = cartellaLibreria().string();
     const std::string casaRidotta = soloLettereECifre(minuscolo(s.app.casa));
-    const std::array<std::tuple<std::string, std::string_view, bool>, 4> luoghiVenditore{{
+    const std::array<std::tuple<std::string, std::string_view, bool>, 2> luoghiVenditore{{
         {l + "/Logs", cat::registri, false},
-        {sistema("/Library/Logs"), cat::registri, false},
         {l + "/Application Support", cat::datiApp, true},
-        {sistema("/Library/Application Support"), cat::datiApp, true},
     }};
     for (const auto& [radice, categoria, personale] : luoghiVenditore) {
         for (const auto& v : cartelleVenditore(s, radice, true)) {
@@ -374,7 +347,6 @@ Disinstallazione cercaResti(const AppDaTogliere& app, const std::optional<std::v
     cercaContenitoriCondivisi(s);
     cercaRapportiCrash(s);
     cercaServizi(s);
-    cercaAiutanti(s);
     cercaLuoghiLinux(s);
     cercaRicevute(s);
     cercaPlugin(s);

@@ -52,18 +52,13 @@ void cercaRicevute(StatoRicerca& s) {
 
 void cercaPlugin(StatoRicerca& s) {
     const std::string l = cartellaLibreria().string();
-    const auto sistema = [](std::string_view p) { return luoghi().diSistema(p).string(); };
     std::vector<std::pair<std::string, std::string_view>> luoghiPlugin;
-    for (const auto& audio : {l + "/Audio/Plug-Ins", sistema("/Library/Audio/Plug-Ins")})
-        for (const auto& voce : elencaCartella(audio))
-            if (!voce.starts_with(".")) luoghiPlugin.emplace_back(audio + "/" + voce, cat::pluginAudio);
-    luoghiPlugin.emplace_back(sistema("/Library/Application Support/Avid/Audio/Plug-Ins"), cat::pluginAudio);
+    const std::string audio = l + "/Audio/Plug-Ins";
+    for (const auto& voce : elencaCartella(audio))
+        if (!voce.starts_with(".")) luoghiPlugin.emplace_back(audio + "/" + voce, cat::pluginAudio);
     luoghiPlugin.emplace_back(l + "/ColorPickers", cat::selettoriColore);
-    luoghiPlugin.emplace_back(sistema("/Library/ColorPickers"), cat::selettoriColore);
     luoghiPlugin.emplace_back(l + "/InputManagers", cat::plugin);
-    luoghiPlugin.emplace_back(sistema("/Library/InputManagers"), cat::plugin);
     luoghiPlugin.emplace_back(l + "/PDF Services", cat::serviziPdf);
-    luoghiPlugin.emplace_back(sistema("/Library/PDF Services"), cat::serviziPdf);
 
     for (const auto& [luogo, categoria] : luoghiPlugin) {
         for (const auto& e : elencaCartella(luogo)) {

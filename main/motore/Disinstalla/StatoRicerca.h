@@ -23,7 +23,6 @@ struct StatoRicerca {
     std::vector<Pretendente> installate;
     std::set<std::string> visti;
     std::vector<Resto> resti;
-    std::set<std::string> programmiAiutanti;   // helper programs named by the app's launch items
     std::set<std::string> fileDelPacchetto;    // the Debian package's own files: never leftovers
     std::vector<std::string> pacchettiPkgutil; // the installer database's packages, read once
 };

@@ -22,7 +22,6 @@ inline constexpr std::string_view salvaschermo = "Salvaschermo";
 inline constexpr std::string_view contenitoreCondiviso = "Contenitore condiviso";
 inline constexpr std::string_view rapportiCrash = "Rapporti di crash";
 inline constexpr std::string_view servizioAvvio = "Servizio all'avvio";
-inline constexpr std::string_view aiutantePrivilegi = "Aiutante con privilegi";
 inline constexpr std::string_view ricevuta = "Ricevuta d'installazione";
 inline constexpr std::string_view pluginAudio = "Plug-in audio";
 inline constexpr std::string_view selettoriColore = "Selettori di colore";

@@ -32,6 +32,8 @@ inline constexpr const char* consiglioContenitori =
     "i dati delle altre app sono protetti: Velto non ha il permesso di toccarli";
 // Why a leftover stayed when a folder on its way is a link now.
 inline constexpr const char* passaPerUnCollegamento = "il percorso passa per un collegamento";
+// What only root could remove: root takes no leftover on this system.
+inline constexpr const char* restoDiSistema = "non è tuo e lo toglierebbe solo l'amministratore: Velto lo lascia dov'è";
 inline constexpr const char* prefissoPreferiti = "App preferite: ";
 inline constexpr const char* registroCancellatoPerSempre = " Cancellato per sempre, non nel Cestino.";
 inline constexpr const char* registroIlRestoPerSempre = " Il resto è cancellato per sempre.";

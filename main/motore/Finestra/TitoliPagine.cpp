@@ -27,8 +27,6 @@ std::string fraseConferma(const DatiSpazio& d, const ScriviByte& scrivi) {
     std::vector<std::string> parti;
     if (const auto b = byteDaCancellare(*d.prova); b > 0) parti.push_back(confermaElimino + scrivi(b) + confermaPerSempre);
     if (const auto b = byteNelCestino(*d.prova); b > 0) parti.push_back(confermaMetto + scrivi(b) + confermaNelCestino);
-    if (const auto b = byteDaAlleggerire(*d.prova); b > 0)
-        parti.push_back(confermaTolgoDalComputer + scrivi(b) + confermaRestanoInICloud);
     if (parti.empty()) return nienteDaTogliere;
     std::string frase = parti.front();
     for (std::size_t i = 1; i < parti.size(); ++i) frase += (i + 1 == parti.size() ? " e " : ", ") + parti[i];
@@ -73,9 +71,6 @@ std::int64_t byteDaCancellare(const std::vector<PassoDaSommare>& passi) {
 }
 std::int64_t byteNelCestino(const std::vector<PassoDaSommare>& passi) {
     return somma(passi, [](AzioneVoce a) { return a == AzioneVoce::cestino; });
-}
-std::int64_t byteDaAlleggerire(const std::vector<PassoDaSommare>& passi) {
-    return somma(passi, [](AzioneVoce a) { return a == AzioneVoce::alleggerisci; });
 }
 
 std::string saluto(const std::optional<std::string>& nome) {

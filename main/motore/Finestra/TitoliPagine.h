@@ -22,10 +22,9 @@ struct PassoDaSommare {
     std::int64_t byte = 0;
     bool saltato = false;
 };
-// Bytes freed for good, moved to the Trash, evicted to iCloud (skipped steps left out).
+// Bytes freed for good, moved to the Trash (skipped steps left out).
 std::int64_t byteDaCancellare(const std::vector<PassoDaSommare>& passi);
 std::int64_t byteNelCestino(const std::vector<PassoDaSommare>& passi);
-std::int64_t byteDaAlleggerire(const std::vector<PassoDaSommare>& passi);
 
 struct DatiSpazio {
     Rifinitura rifSpazio = Rifinitura::scelta;

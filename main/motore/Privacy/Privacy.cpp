@@ -61,14 +61,9 @@ const std::map<VocePrivacy::Tipo, std::vector<std::string>>& fileChromium() {
     return tabella;
 }
 
-std::pair<std::string, std::string> testi(const std::optional<std::string>& nomeBrowser, VocePrivacy::Tipo tipo) {
+std::pair<std::string, std::string> testi(const std::optional<std::string>&, VocePrivacy::Tipo tipo) {
     switch (tipo) {
-        case VocePrivacy::Tipo::cronologia: {
-            std::string spiegazione =
-                notaCronologia;
-            if (nomeBrowser == "Safari") spiegazione += notaCronologiaICloud;
-            return {titoloCronologia, spiegazione};
-        }
+        case VocePrivacy::Tipo::cronologia: return {titoloCronologia, notaCronologia};
         case VocePrivacy::Tipo::cookie:
             return {titoloCookie,
                     notaCookie};

@@ -16,8 +16,6 @@ inline constexpr const char* introPrivacy =
 inline constexpr const char* titoloCronologia = "Cronologia";
 inline constexpr const char* notaCronologia =
     "I siti visitati, le ricerche suggerite e l'elenco dei download. I segnalibri e le password restano.";
-inline constexpr const char* notaCronologiaICloud =
-    " Con iCloud acceso, la cronologia può tornare dagli altri dispositivi.";
 inline constexpr const char* titoloCookie = "Cookie";
 inline constexpr const char* notaCookie =
     "Ti fanno restare dentro ai siti e ti seguono da un sito all'altro. Togliendoli esci da tutti i siti: dovrai "

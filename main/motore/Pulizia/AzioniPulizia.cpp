@@ -18,7 +18,6 @@ namespace {
 
 using Caso = VoceSpazio::Azione::Caso;
 
-std::string testa(const VoceSpazio& v) { return v.titolo + " · " + testoByte(v.byte) + " · "; }
 // An item's line with what its step took away, never the size the analysis had found.
 std::string testa(const VoceSpazio& v, std::int64_t byteVia) { return v.titolo + " · " + testoByte(byteVia) + " · "; }
 
@@ -160,23 +159,11 @@ std::optional<std::string> cestino(const PassoPulizia& passo, EsitoSpazio& esito
     return voceNonNelCestino;
 }
 
-std::optional<std::string> alleggerisci(const PassoPulizia& passo, EsitoSpazio& esito, const SfrattoICloud& sfratto) {
-    const char* const niente = nienteGiaInICloud;
-    if (passo.esistenti.empty()) return niente;
-    std::int64_t tolti = 0, restano = 0;
-    for (const auto& p : passo.esistenti) {
-        if (percorsoIntoccabile(p)) continue;
-        (sfratto && sfratto(p) ? tolti : restano) += 1;
-    }
-    if (tolti > 0) {
-        std::string riga = testa(passo.voce) + toltoRestaInICloud + testoConteggio(tolti) + ")";
-        if (restano > 0) riga += ", " + conteggio(restano, fileNonInICloud, fileNonInICloudPiu);
-        (restano > 0 ? esito.inParte : esito.fatte).push_back(riga);
-    } else if (restano > 0) {
-        esito.saltate.push_back(nonRiusciti(passo.voce, restano, fileNonInICloud, fileNonInICloudPiu));
-    }
-    if (tolti > 0) return std::nullopt;
-    return niente;
+// Nothing Velto offers here drops a local copy kept online: a step of that
+// kind (from an old plan) is left whole, with its reason.
+std::optional<std::string> alleggerisci(const PassoPulizia& passo, EsitoSpazio& esito) {
+    esito.saltate.push_back(passo.voce.titolo + ": " + copiaInReteAssente);
+    return copiaInReteAssente;
 }
 
 std::optional<std::string> comando(const PassoPulizia& passo, EsitoSpazio& esito) {
@@ -194,8 +181,6 @@ std::optional<std::string> comando(const PassoPulizia& passo, EsitoSpazio& esito
 
 }  // namespace
 
-bool nessunICloud(const std::string&) { return false; }
-
 std::string testoConteggio(std::int64_t n) { return n == 1 ? "1 elemento" : std::to_string(n) + " elementi"; }
 
 std::string primiCaratteri(const std::string& testo, std::size_t n) {
@@ -210,12 +195,12 @@ std::string primiCaratteri(const std::string& testo, std::size_t n) {
     return testo;
 }
 
-std::optional<std::string> eseguiAzione(const PassoPulizia& passo, EsitoSpazio& esito, const SfrattoICloud& sfratto) {
+std::optional<std::string> eseguiAzione(const PassoPulizia& passo, EsitoSpazio& esito) {
     switch (passo.voce.azione.caso) {
         case Caso::elimina: return elimina(passo, esito);
         case Caso::svuota: return svuota(passo, esito);
         case Caso::cestino: return cestino(passo, esito);
-        case Caso::alleggerisci: return alleggerisci(passo, esito, sfratto);
+        case Caso::alleggerisci: return alleggerisci(passo, esito);
         case Caso::comando: return comando(passo, esito);
     }
     return "azione sconosciuta";

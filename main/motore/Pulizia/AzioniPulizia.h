@@ -1,7 +1,6 @@
 #pragma once
 // What one confirmed step does to its files with the user's own rights:
-// delete, empty folders, move to the Trash, drop local copies kept in iCloud,
-// or run one of the allowed commands. Each action counts what worked and what
+// delete, empty folders, move to the Trash, or run one of the allowed commands. Each action counts what worked and what
 // did not and writes its lines into the run's outcome.
 #include <functional>
 #include <optional>
@@ -12,15 +11,9 @@
 
 namespace velto {
 
-// Drops the local copy of a file that iCloud keeps: true when it did. iCloud
-// does not exist here, so the system's answer is always "not an iCloud file".
-using SfrattoICloud = std::function<bool(const std::string& percorso)>;
-bool nessunICloud(const std::string& percorso);
-
 // Performs the step's action on its existing paths, appends its lines to
 // `esito` and returns the reason of a failure (nothing on success).
-std::optional<std::string> eseguiAzione(const PassoPulizia& passo, EsitoSpazio& esito,
-                                        const SfrattoICloud& sfratto = nessunICloud);
+std::optional<std::string> eseguiAzione(const PassoPulizia& passo, EsitoSpazio& esito);
 
 // "1 elemento", "2 elementi".
 std::string testoConteggio(std::int64_t n);

@@ -52,7 +52,7 @@ PassoPulizia ancoraPresenti(const PassoPulizia& passo) {
 }
 
 void eseguiPasso(const PassoPulizia& pianificato, const EventoPulizia& evento, double minimoSecondi,
-                 const ContestoPulizia& contesto, EsitoSpazio& esito) {
+                 EsitoSpazio& esito) {
     const auto inizio = std::chrono::steady_clock::now();
     manda(evento, Tipo::comincia, pianificato.voce.id);
     const PassoPulizia passo = ancoraPresenti(pianificato);
@@ -62,7 +62,7 @@ void eseguiPasso(const PassoPulizia& pianificato, const EventoPulizia& evento, d
         motivo = motivoNonCePiu;
         esito.saltate.push_back(passo.voce.titolo + ": " + *motivo);
     } else {
-        motivo = eseguiAzione(passo, esito, contesto.sfratto);
+        motivo = eseguiAzione(passo, esito);
     }
     const std::chrono::duration<double> passato = std::chrono::steady_clock::now() - inizio;
     if (passato.count() < minimoSecondi)
@@ -204,7 +204,7 @@ EsitoSpazio eseguiPulizia(const std::vector<PassoPulizia>& passi, const std::str
             salta(p, *n + " sta lavorando adesso", evento, esito);
             continue;
         }
-        eseguiPasso(p, evento, minimoSecondi, contesto, esito);
+        eseguiPasso(p, evento, minimoSecondi, esito);
     }
 
     bool conPercorsi = false;

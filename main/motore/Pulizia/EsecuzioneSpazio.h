@@ -40,7 +40,6 @@ using EventoPulizia = std::function<void(const EsecuzioneSpazio::Evento&)>;
 // What a run asks of the system, replaceable in tests.
 struct ContestoPulizia {
     ProgrammaAttivo programmaAttivo = primoProgrammaAttivo;
-    SfrattoICloud sfratto = nessunICloud;
     std::function<std::int64_t()> spazioLibero;   // free bytes of the data volume; the system's when empty
     std::filesystem::path registro;               // the cleaning log, the run's diary beside it; the user's when empty
 };

@@ -66,9 +66,9 @@ TEST(TestiControllo, RigaDelloStatoEIlPuntinoVerde) {
 }
 
 TEST(TestiControllo, BarreDiSpazioESicurezza) {
-    EXPECT_EQ(pianoSpazio(2000000000, 500000000, 0), "2 GB per sempre · 500 MB nel Cestino");
-    EXPECT_EQ(pianoSpazio(0, 0, 3000000), "3 MB restano in iCloud");
-    EXPECT_EQ(pianoSpazio(0, 0, 0), "Niente");
+    EXPECT_EQ(pianoSpazio(2000000000, 500000000), "2 GB per sempre · 500 MB nel Cestino");
+    EXPECT_EQ(pianoSpazio(0, 3000000), "3 MB nel Cestino");
+    EXPECT_EQ(pianoSpazio(0, 0), "Niente");
     using F = FaseAntivirus;
     EXPECT_EQ(voceBarraSicurezza(F::risultati, 0, 0, 1, 1).valore, "Un file da mettere in quarantena");
     EXPECT_EQ(voceBarraSicurezza(F::conferma, 0, 0, 1, 1).valore, "Sposto un file in quarantena: non lo cancello");
@@ -123,8 +123,8 @@ TEST(TestiControllo, DoveVannoSegueLeQuote) {
 }
 
 TEST(TestiControllo, DomandaDiConfermaENomi) {
-    EXPECT_EQ(componiConferma({{1200000000, 0, 0}, 0, 0, 0}), "Elimino 1,2 GB per sempre: va bene?");
-    EXPECT_EQ(componiConferma({{1000, 2000, 0}, 1, 0, 0}),
+    EXPECT_EQ(componiConferma({{1200000000, 0}, 0, 0, 0}), "Elimino 1,2 GB per sempre: va bene?");
+    EXPECT_EQ(componiConferma({{1000, 2000}, 1, 0, 0}),
               "Elimino 1 KB per sempre, metto 2 KB nel Cestino e metto un file in quarantena: va bene?");
     EXPECT_EQ(componiConferma({{}, 0, 2, 1}), "Chiudo 2 app e metto un'app a riposo: va bene?");
     EXPECT_EQ(componiConferma({}), ": va bene?");

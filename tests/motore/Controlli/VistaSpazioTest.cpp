@@ -68,17 +68,17 @@ TEST(VistaSpazio, NotaDeiGemelliEPercorsiBrevi) {
 TEST(VistaSpazio, ConfermaPerDestinoEAvvisoPassword) {
     auto cestino = voce("c", 3, "g", 1);
     cestino.azione = VoceSpazio::Azione::cestino();
-    auto icloud = voce("i", 4, "g", 1);
-    icloud.azione = VoceSpazio::Azione::alleggerisci();
+    auto inRete = voce("i", 4, "g", 1);
+    inRete.azione = VoceSpazio::Azione::alleggerisci();
     auto comando = voce("k", 2, "g", 1);
     comando.azione = VoceSpazio::Azione::comandoDi("xcrun simctl delete unavailable");
     auto password = voce("p", 2, "g", 1);
     password.password = true;
     password.daPesare = true;
-    const std::vector<PassoPulizia> passi{{cestino, {"/x"}, {}}, {icloud, {"/y"}, {}}, {comando, {}, {}},
+    const std::vector<PassoPulizia> passi{{cestino, {"/x"}, {}}, {inRete, {"/y"}, {}}, {comando, {}, {}},
                                           {password, {}, "in uso, esclusa"}};
     EXPECT_EQ(passiDelDestino(passi, DestinoPasso::perSempre).size(), 1u);
-    EXPECT_EQ(passiDelDestino(passi, DestinoPasso::iCloud).size(), 1u);
+    EXPECT_EQ(passiDelDestino(passi, DestinoPasso::nessuno).size(), 1u);
     EXPECT_EQ(passiDelDestino(passi, DestinoPasso::cestino).size(), 1u);
     EXPECT_FALSE(avvisoPassword(passi));   // only skipped steps need it
     auto conPassword = passi;

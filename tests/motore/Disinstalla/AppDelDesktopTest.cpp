@@ -143,8 +143,12 @@ TEST_F(CasaLinux, OgniTipoDiAppConIRestiNeiLuoghiGiusti) {
 
     const auto* bundle = appDi(tutte, "Vendor App");
     ASSERT_NE(bundle, nullptr);
-    EXPECT_EQ((*bundle)["resti"].size(), 26u);
-    for (const auto& resto : (*bundle)["resti"]) EXPECT_FALSE(resto["soloNome"]) << resto["percorso"];
+    // Only the person's own places: the other system's folders at the root are not looked at.
+    EXPECT_EQ((*bundle)["resti"].size(), 17u);
+    for (const auto& resto : (*bundle)["resti"]) {
+        EXPECT_FALSE(resto["soloNome"]) << resto["percorso"];
+        EXPECT_TRUE(resto["percorso"].get<std::string>().starts_with(h.string() + "/")) << resto["percorso"];
+    }
 
     const auto* flatpak = appDi(tutte, "Lettore Piatto");
     ASSERT_NE(flatpak, nullptr);

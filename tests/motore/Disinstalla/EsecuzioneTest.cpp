@@ -170,81 +170,41 @@ TEST_F(EsecuzioneDisinstalla, ErroreDellUtenteDiventaRigaSaltataELaCorsaProsegue
     EXPECT_NE(registro.find("- SALTATA: Foto · ~/.config/Sparito: "), std::string::npos);
 }
 
-// Names that would change a command if they were ever text of one: they
-// reach the root program as arguments and are removed as themselves.
-TEST_F(EsecuzioneDisinstalla, RootConNomiOstiliEDatiTuoiNelCestino) {
-    const std::vector<std::string> nomi{"a'b\"c", "con spazi", "riga\nnuova", "$(touch /tmp/velto-preso)", "-rf", "x\\y;z"};
-    std::vector<ElementoProva> elementi;
-    for (const auto& n : nomi) {
-        scriviFile(sistema / n / "f", "1");
-        elementi.push_back(resto("Foto", sistema / n, false, true));
+// Root takes no leftover on this system: one that only root could remove is
+// left where it is with that reason, on every route (from the installation
+// or not, the person's data or not, whatever its name or the links on its
+// way), and nobody is asked for a password or for the helper for it.
+TEST_F(EsecuzioneDisinstalla, UnRestoCheSoloRootToglierebbeRestaSenzaPassword) {
+    const fs::path opt = l.radice() / "opt/foto";
+    const std::vector<std::string> nomi{"a'b\"c", "riga\nnuova", "$(touch /tmp/velto-preso)", "-rf"};
+    std::vector<fs::path> percorsi{sistema / "Foto", l.radice() / "Users/Shared/Foto", opt / "dati", opt / "Mio.conf"};
+    for (const auto& n : nomi) percorsi.push_back(opt / n);
+    for (const auto& p : percorsi) scriviFile(p / "f", "1");
+    fs::create_directory_symlink(l.radice() / "etc", opt / "Finta");
+    percorsi.push_back(opt / "Finta/importante");
+    for (const bool daInstallazione : {false, true}) {
+        installata = daInstallazione;
+        for (const bool personale : {false, true}) {
+            std::vector<ElementoProva> elementi;
+            std::vector<std::string> attese;
+            for (const auto& p : percorsi) {
+                elementi.push_back(resto("Foto", p, personale, true, 40));
+                attese.push_back("Foto: " + nomeSenzaEquivoci(p.string()) + ": " + Disinstalla::restoDiSistema);
+            }
+            const auto e = esegui(elementi);
+            EXPECT_EQ(e.saltate, attese) << daInstallazione << personale;
+            EXPECT_TRUE(e.fatte.empty());
+            EXPECT_EQ(e.nelCestino, 0);
+        }
     }
-    scriviFile(sistema / "Mio.conf", "dati");
-    // Root puts the person's data in the Trash of the home it finds for the user.
-    const fs::path cestinoDiRoot = l.radice() / std::string(prova::casaSottoLaRadice).substr(1) / ".local/share/Trash/files";
-    scriviFile(cestinoDiRoot / "Mio.conf", "vecchio");
-    elementi.push_back(resto("Foto", sistema / "Mio.conf", true, true, 300));
-    const auto e = esegui(elementi);
-    EXPECT_FALSE(chiestoAllAiutante);
-    ASSERT_EQ(amministratore.chiamate.size(), 1u);
-    for (const auto& n : nomi) EXPECT_FALSE(fs::exists(sistema / n)) << n;
-    EXPECT_FALSE(fs::exists("/tmp/velto-preso"));
-    EXPECT_EQ(leggiFile(cestinoDiRoot / "Mio.conf 2"), "dati");
-    EXPECT_EQ(leggiFile(cestinoDiRoot / "Mio.conf"), "vecchio");
-    EXPECT_EQ(e.nelCestino, 300);
-    ASSERT_EQ(e.fatte.size(), nomi.size() + 1);
-    EXPECT_EQ(e.fatte[0], "Foto: " + (sistema / nomi[0]).string() + " (con la password)");
-    EXPECT_TRUE(e.saltate.empty());
-}
-
-// The password dialog as pkexec under the fixture root ends it: nothing moves,
-// and each line says why as it happened, a dismissed dialog or nobody there
-// to ask for the password.
-TEST_F(EsecuzioneDisinstalla, PasswordNonDataLasciaTuttoESenzaPesoNelCestino) {
-    scriviFile(sistema / "Uno/f", "1");
-    scriviFile(sistema / "Mio.conf", "dati");
-    contesto.amministratore = nullptr;   // the real runner, through the fake pkexec
-    const std::vector<std::pair<std::string, std::string>> casi{
-        {"exit 126", ": password annullata"},
-        {"echo 'Error executing command as another user: No authentication agent found.' >&2; exit 127",
-         ": nessun programma di questo desktop può chiedere la password di amministratore"},
-        {"echo 'Error executing command as another user: Not authorized' >&2; exit 127",
-         ": questo utente non può agire come amministratore"},
-    };
-    for (const auto& [pkexec, perche] : casi) {
-        scriviStrumentoFinto(l.radice() / "usr/bin/pkexec", pkexec);
-        const auto e =
-            esegui({resto("Foto", sistema / "Uno", false, true), resto("Foto", sistema / "Mio.conf", true, true, 300)});
-        EXPECT_TRUE(e.fatte.empty()) << pkexec;
-        EXPECT_EQ(e.saltate, (std::vector<std::string>{"Foto: " + (sistema / "Uno").string() + perche,
-                                                       "Foto: " + (sistema / "Mio.conf").string() + perche}));
-        EXPECT_EQ(e.nelCestino, 0) << pkexec;
-    }
-    EXPECT_TRUE(fs::exists(sistema / "Uno/f"));
-}
-
-// Only what left its place counts: an item root would not move stays out of
-// the Trash total even though the request ran, with root's reason.
-TEST_F(EsecuzioneDisinstalla, TotaleDelCestinoSoloPerCiòCheÈAndato) {
-    const fs::path fuoriDaiResti = l.radice() / "Library/Extensions/Resta";
-    scriviFile(fuoriDaiResti / "f", "1");
-    scriviFile(sistema / "Va", "1");
-    fs::create_directories(l.radice() / std::string(prova::casaSottoLaRadice).substr(1));
-    const auto e = esegui({resto("Foto", fuoriDaiResti, true, true, 500), resto("Foto", sistema / "Va", true, true, 40)});
-    EXPECT_TRUE(fs::exists(fuoriDaiResti / "f"));
-    EXPECT_EQ(e.nelCestino, 40);
-    EXPECT_EQ(e.saltate, std::vector<std::string>{"Foto: " + fuoriDaiResti.string() + ": fuori dalla lista"});
-}
-
-TEST_F(EsecuzioneDisinstalla, CartellaScambiataConUnCollegamentoNonVaARoot) {
-    const fs::path altrove = l.radice() / "etc";
-    scriviFile(altrove / "importante", "x");
-    fs::create_directory_symlink(altrove, sistema / "Finta");
-    const auto e = esegui({resto("Foto", sistema / "Finta/importante", false, true)});
     EXPECT_TRUE(amministratore.chiamate.empty());
-    EXPECT_TRUE(fs::exists(altrove / "importante"));
-    EXPECT_EQ(e.saltate, std::vector<std::string>{"Foto: " + (sistema / "Finta/importante").string() +
-                                                  ": il percorso passa per un collegamento"});
+    EXPECT_FALSE(chiestoAllAiutante);
+    EXPECT_TRUE(aiutante.empty());
+    for (const auto& p : percorsi) {
+        if (p.filename() == "importante") continue;
+        EXPECT_TRUE(fs::exists(p / "f")) << p;
+    }
+    EXPECT_FALSE(fs::exists("/tmp/velto-preso"));
 }
 
 // A folder of the way swapped for a link between the plan and the run: the
@@ -278,7 +238,6 @@ TEST_F(EsecuzioneDisinstalla, UnCollegamentoSullaViaSiDiceComeTale) {
         {"removed, a file", l.radice() / "un-file", false, false},
         {"to the Trash, another tree", altrove, true, false},
         {"to the Trash, a target that is gone", l.radice() / "sparito", true, false},
-        {"the script's, a target that is gone", l.radice() / "sparito", false, true},
     };
     for (const auto& c : casi) {
         const fs::path via = (c.root ? sistema : l.casa() / ".cache") / "foto";
@@ -294,44 +253,6 @@ TEST_F(EsecuzioneDisinstalla, UnCollegamentoSullaViaSiDiceComeTale) {
     EXPECT_TRUE(amministratore.chiamate.empty());
 }
 
-TEST_F(EsecuzioneDisinstalla, DallInstallazioneIRestiDiRootVannoAllAiutante) {
-    installata = true;
-    const auto fuori = l.radice() / "Library/Extensions/Driver.kext";
-    scriviFile(fuori / "f", "1");
-    const auto e = esegui({resto("Foto", sistema / "Foto", false, true, 5), resto("Foto", sistema / "Mio", true, true, 9),
-                           resto("Foto", fuori, false, true)});
-    EXPECT_TRUE(chiestoAllAiutante);
-    EXPECT_EQ(aiutante, (std::vector<std::string>{"togli " + (sistema / "Foto").string(),
-                                                  "cestina " + (sistema / "Mio").string()}));
-    EXPECT_EQ(e.fatte[0], "Foto: " + (sistema / "Foto").string() + " (700 byte, con l'aiutante)");
-    EXPECT_EQ(e.fatte[1], "Foto · Dati dell'app, nel Cestino: " + (sistema / "Mio").string() + " (9 byte, con l'aiutante)");
-    EXPECT_EQ(e.nelCestino, 9);
-    // Outside the helper's folders root does not do it either: one way for both.
-    EXPECT_EQ(amministratore.chiamate.size(), 1u);
-    EXPECT_TRUE(fs::exists(fuori / "f"));
-    EXPECT_EQ(e.saltate, std::vector<std::string>{"Foto: " + fuori.string() + ": fuori dalla lista"});
-
-    aiutante.clear();
-    aiutanteApprovato = false;
-    const auto rifiutato = esegui({resto("Foto", sistema / "Foto", false, true)});
-    EXPECT_TRUE(aiutante.empty());
-    EXPECT_EQ(rifiutato.saltate, std::vector<std::string>{"Foto: " + (sistema / "Foto").string() +
-                                                          ": serve l'aiutante di sistema (Impostazioni di Velto)"});
-    // Nobody could ask for the password that switches the helper on: said as such.
-    nessunoChiedeLaPassword = true;
-    EXPECT_EQ(esegui({resto("Foto", sistema / "Foto", false, true)}).saltate,
-              std::vector<std::string>{"Foto: " + (sistema / "Foto").string() +
-                                       ": serve l'aiutante di sistema, e su questo desktop nessun programma può "
-                                       "chiedere la password per accenderlo"});
-    aiutanteApprovato = true;
-    contesto.togliResto = [](const std::string&) {
-        return ByteEMessaggio{0, "l'aiutante di sistema non è approvato"};
-    };
-    const auto irraggiungibile = esegui({resto("Foto", sistema / "Foto", false, true)});
-    EXPECT_EQ(irraggiungibile.saltate, std::vector<std::string>{"Foto: " + (sistema / "Foto").string() +
-                                                                ": l'aiutante di sistema non è approvato"});
-}
-
 AppDaTogliere appDesktop(const std::string& nome, TipoApp tipo, const std::string& bid, const fs::path& percorso) {
     AppDaTogliere a;
     a.nome = nome;
@@ -345,6 +266,31 @@ AppDaTogliere appDesktop(const std::string& nome, TipoApp tipo, const std::strin
     if (tipo == TipoApp::debian) o.debian = bid;
     a.desktop = o;
     return a;
+}
+
+// The password dialog as pkexec under the fixture root ends it: nothing goes,
+// and the line says why as it happened, a dismissed dialog or nobody there
+// to ask for the password.
+TEST_F(EsecuzioneDisinstalla, PasswordNonDataLasciaTutto) {
+    const fs::path voce = l.radice() / "usr/share/applications/foto.desktop";
+    scriviFile(voce, "[Desktop Entry]\n");
+    rispondi = [](const std::string&, const std::vector<std::string>&) { return EsitoComando{0, "Remv foto [1]\n"}; };
+    contesto.amministratore = nullptr;   // the real runner, through the fake pkexec
+    const std::vector<std::pair<std::string, std::string>> casi{
+        {"exit 126", ": password annullata"},
+        {"echo 'Error executing command as another user: No authentication agent found.' >&2; exit 127",
+         ": nessun programma di questo desktop può chiedere la password di amministratore"},
+        {"echo 'Error executing command as another user: Not authorized' >&2; exit 127",
+         ": questo utente non può agire come amministratore"},
+    };
+    for (const auto& [pkexec, perche] : casi) {
+        scriviStrumentoFinto(l.radice() / "usr/bin/pkexec", pkexec);
+        const auto e = esegui({}, {appDesktop("Foto", TipoApp::debian, "foto", voce)});
+        EXPECT_TRUE(e.fatte.empty()) << pkexec;
+        ASSERT_EQ(e.saltate.size(), 1u) << pkexec;
+        EXPECT_TRUE(e.saltate[0].ends_with(perche)) << e.saltate[0];
+    }
+    EXPECT_TRUE(fs::exists(voce));
 }
 
 TEST_F(EsecuzioneDisinstalla, FlatpakDebianEProgrammaInCasaSecondoIlTipo) {

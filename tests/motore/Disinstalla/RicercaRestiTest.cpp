@@ -109,29 +109,30 @@ TEST_F(RicercaResti, LuoghiDellaLibreriaPerIdentificativoEPerNome) {
     for (const auto& r : d.resti) EXPECT_TRUE(percorsi.insert(r.percorso).second) << r.percorso;
 }
 
-TEST_F(RicercaResti, DemoneAvviatoDallAppEIlSuoAiutante) {
-    const MappaImpostazioni demone{
+// The person's agent that starts the app is found by what it starts; the
+// other system's daemons and privileged helpers at the root are not looked at.
+TEST_F(RicercaResti, AgenteAvviatoDallAppESenzaDemoniNeAiutantiDiSistema) {
+    const MappaImpostazioni avvia{
         {"Label", testoPlist("net.nomeestraneo.daemon")},
         {"ProgramArguments", ValoreImpostazione{ListaImpostazioni{testoPlist("/Applications/Vendor App.app/Contents/MacOS/d")}}}};
-    scriviPlistAtomico(sis / "LaunchDaemons/net.nomeestraneo.daemon.plist", ValoreImpostazione{demone});
+    scriviPlistAtomico(lib / "LaunchAgents/net.nomeestraneo.daemon.plist", ValoreImpostazione{avvia});
+    scriviPlistAtomico(sis / "LaunchDaemons/net.nomeestraneo.daemon.plist", ValoreImpostazione{avvia});
     const MappaImpostazioni agente{{"Label", testoPlist("com.vendor.app.agent")},
                                    {"Program", testoPlist("/Library/PrivilegedHelperTools/strumento")}};
-    scriviPlistAtomico(lib / "LaunchAgents/com.vendor.app.agent.plist", ValoreImpostazione{agente});
+    scriviPlistAtomico(sis / "LaunchAgents/com.vendor.app.agent.plist", ValoreImpostazione{agente});
     scriviFile(sis / "PrivilegedHelperTools/strumento", "x");
     scriviFile(sis / "PrivilegedHelperTools/com.vendor.app.privhelper", "x");
-    scriviFile(sis / "PrivilegedHelperTools/altro", "x");
-    scriviFile(sis / "LaunchDaemons/rotto.plist", std::string("\0\1\2", 3));   // unreadable: counts as empty
+    scriviFile(lib / "LaunchAgents/rotto.plist", std::string("\0\1\2", 3));   // unreadable: counts as empty
 
     const auto d = cercaResti(app());
-    const Resto* r = trova(d, sis / "LaunchDaemons/net.nomeestraneo.daemon.plist");
+    const Resto* r = trova(d, lib / "LaunchAgents/net.nomeestraneo.daemon.plist");
     ASSERT_NE(r, nullptr);
-    EXPECT_TRUE(r->sistema);
+    EXPECT_FALSE(r->sistema);
+    EXPECT_FALSE(r->soloNome);
     EXPECT_EQ(r->label, "net.nomeestraneo.daemon");
     EXPECT_EQ(r->categoria, "Servizio all'avvio");
-    EXPECT_NE(trova(d, sis / "PrivilegedHelperTools/strumento"), nullptr);
-    EXPECT_NE(trova(d, sis / "PrivilegedHelperTools/com.vendor.app.privhelper"), nullptr);
-    EXPECT_EQ(trova(d, sis / "PrivilegedHelperTools/altro"), nullptr);
-    EXPECT_EQ(trova(d, sis / "LaunchDaemons/rotto.plist"), nullptr);
+    EXPECT_EQ(trova(d, lib / "LaunchAgents/rotto.plist"), nullptr);
+    for (const auto& resto : d.resti) EXPECT_FALSE(resto.percorso.starts_with(sis.string() + "/")) << resto.percorso;
 }
 
 TEST_F(RicercaResti, IdentificativoConCifreEIdentificativoDiUnSoloComponente) {

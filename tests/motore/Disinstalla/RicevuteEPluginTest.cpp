@@ -80,26 +80,31 @@ TEST_F(RicevuteEPlugin, RicevuteDelleDueFormeEFileInstallatiInsieme) {
 }
 
 TEST_F(RicevuteEPlugin, PluginPerIdentificativoPerNomeEMaiDiApple) {
+    const fs::path lib = l.casa() / "Library";
+    scriviBundle(lib / "Audio/Plug-Ins/HAL/Nome Qualsiasi.driver", "com.vendor.app.hal");
+    fs::create_directories(lib / "ColorPickers/VendorApp.colorPicker");
+    // The same at the root, the other system's folders: not looked at.
     scriviBundle(sis / "Audio/Plug-Ins/HAL/Nome Qualsiasi.driver", "com.vendor.app.hal");
     fs::create_directories(sis / "ColorPickers/VendorApp.colorPicker");
     // A bundle whose Info.plist sits at its top, the second place read.
     scriviPlistAtomico(l.casa() / "Library/PDF Services/Stampa.pdfservice/Info.plist",
                        ValoreImpostazione{MappaImpostazioni{{"CFBundleIdentifier", testoPlist("com.vendor.app.pdf")}}});
-    fs::create_directories(sis / "InputManagers/Safari.bundle");
+    fs::create_directories(lib / "InputManagers/Safari.bundle");
     fs::remove(l.radice() / "usr/sbin/pkgutil");   // no installer database: the receipt stages find nothing
 
     const auto d = Disinstalla::cercaResti(app);
-    const Resto* hal = trova(d, sis / "Audio/Plug-Ins/HAL/Nome Qualsiasi.driver");
+    const Resto* hal = trova(d, lib / "Audio/Plug-Ins/HAL/Nome Qualsiasi.driver");
     ASSERT_NE(hal, nullptr);
     EXPECT_FALSE(hal->soloNome);
-    const Resto* selettore = trova(d, sis / "ColorPickers/VendorApp.colorPicker");
+    const Resto* selettore = trova(d, lib / "ColorPickers/VendorApp.colorPicker");
     ASSERT_NE(selettore, nullptr);
     EXPECT_EQ(selettore->categoria, "Selettori di colore");
     EXPECT_TRUE(selettore->soloNome);
     const Resto* pdf = trova(d, l.casa() / "Library/PDF Services/Stampa.pdfservice");
     ASSERT_NE(pdf, nullptr);
     EXPECT_EQ(pdf->categoria, "Servizi PDF");
-    EXPECT_EQ(trova(d, sis / "InputManagers/Safari.bundle"), nullptr);
+    EXPECT_EQ(trova(d, lib / "InputManagers/Safari.bundle"), nullptr);
+    for (const auto& r : d.resti) EXPECT_FALSE(r.percorso.starts_with(sis.string() + "/")) << r.percorso;
     EXPECT_TRUE(std::none_of(d.resti.begin(), d.resti.end(), [](const Resto& r) { return r.pacchetto.has_value(); }));
 }
 

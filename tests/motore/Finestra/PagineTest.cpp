@@ -101,8 +101,8 @@ TEST(TitoliSpazio, SceltaConfermaLavoroFatta) {
     EXPECT_EQ(fraseSpazio(d, byte), "Elimino 10 B per sempre e metto 30 B nel Cestino: va bene?");
     d.prova->push_back({AzioneVoce::alleggerisci, 7, false});
     d.prova->push_back({AzioneVoce::svuota, 5, true});
-    EXPECT_EQ(fraseSpazio(d, byte),
-              "Elimino 10 B per sempre, metto 30 B nel Cestino e tolgo dal computer 7 B che restano in iCloud: va bene?");
+    // A step of a copy kept online frees nothing here, and a skipped one is left out.
+    EXPECT_EQ(fraseSpazio(d, byte), "Elimino 10 B per sempre e metto 30 B nel Cestino: va bene?");
     d.prova = std::vector<PassoDaSommare>{{AzioneVoce::elimina, 10, true}};
     EXPECT_EQ(fraseSpazio(d, byte), "Non c'è niente da togliere.");
 

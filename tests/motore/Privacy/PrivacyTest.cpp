@@ -59,8 +59,9 @@ TEST_F(Tracce, LeggeIProfiliAiDuePostiInOrdine) {
         << "Guest Profile and System Profile are not read";
     EXPECT_GT(storia.byte, 0);
     EXPECT_EQ(storia.bundle, "com.google.Chrome");
-    EXPECT_TRUE(voce(voci, "Safari|cronologia").spiegazione.ends_with("può tornare dagli altri dispositivi."));
-    EXPECT_FALSE(storia.spiegazione.ends_with("può tornare dagli altri dispositivi."));
+    // One note for every browser's history: none names a cloud this desktop has not.
+    EXPECT_EQ(voce(voci, "Safari|cronologia").spiegazione, storia.spiegazione);
+    EXPECT_EQ(storia.spiegazione.find("iCloud"), std::string::npos);
     EXPECT_EQ(voce(voci, "Safari|cronologia").byte, 8192);
     EXPECT_EQ(voce(voci, "Firefox|datiSiti").percorsi,
               std::vector<std::string>{(firefox() / "abcd.default-esr/storage/default").string()});

@@ -272,18 +272,15 @@ TEST_F(Azioni, CestinoDellaScrivania) {
     EXPECT_EQ(nulla.nelCestino, 0);
 }
 
+// A step of a copy kept online, from an old plan: nothing here keeps one, so
+// the step is left whole, with its reason.
 TEST_F(Azioni, AlleggerisciLasciaTuttoSulComputer) {
-    EXPECT_EQ(eseguiAzione(passo(Azione::alleggerisci(), {}), esito_), "niente di già caricato in iCloud");
-    EXPECT_TRUE(esito_.fatte.empty() && esito_.saltate.empty());
-    fs::create_directories(c("documenti"));
-    EXPECT_EQ(eseguiAzione(passo(Azione::alleggerisci(), {c("documenti")}), esito_), "niente di già caricato in iCloud");
-    EXPECT_EQ(esito_.saltate,
-              std::vector<std::string>{"Cache di prova: 1 file non ancora caricato in iCloud, resta sul computer"});
-    EsitoSpazio caricato;
-    EXPECT_EQ(eseguiAzione(passo(Azione::alleggerisci(), {c("documenti")}), caricato, [](const std::string&) { return true; }),
-              std::nullopt);
-    EXPECT_EQ(caricato.fatte,
-              std::vector<std::string>{"Cache di prova · 2 MB · tolto dal computer, resta in iCloud (1 elemento)"});
+    prova::scriviFile(c("documenti/a"), "resta");
+    const std::string motivo = "su questo computer nessun file resta in rete se lo togli: resta dov'è";
+    EXPECT_EQ(eseguiAzione(passo(Azione::alleggerisci(), {c("documenti")}), esito_), motivo);
+    EXPECT_EQ(esito_.saltate, std::vector<std::string>{"Cache di prova: " + motivo});
+    EXPECT_TRUE(esito_.fatte.empty() && esito_.inParte.empty());
+    EXPECT_EQ(prova::leggiFile(c("documenti/a")), "resta");
 }
 
 TEST(ComandiPermessi, SoloLeFormeDellAnalisi) {
