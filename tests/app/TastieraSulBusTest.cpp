@@ -162,11 +162,16 @@ TEST_F(TastieraSulBus, LeConfermeDellAntivirusApronoSuAnnullaConLaDomanda) {
         // The antivirus's details: the bar is rebuilt under the keyboard.
         "fino shift+Tab Dettagli ›", "tasto space", "fino Tab Metti in quarantena (3)", "tasto space",
         "stato dettagli Annulla | Cosa succede", foto("dettagli"),
+        // Taken back: the keyboard is on the button that asked; «Indietro» then
+        // leaves for Sicurezza, where it is on a control the keys move on from.
+        "tasto space", "stato dettagli-annullato Metti in quarantena (3)", "fino shift+Tab Indietro", "tasto space",
+        "compare Dettagli ›", "stato sicurezza-di-ritorno *", foto("sicurezza-di-ritorno"), "fino shift+Tab Dettagli ›",
+        "tasto space", "fino Tab Metti in quarantena (3)", "tasto space", "attendi Annulla",
         // Moved, then one put back from the list.
         "fino Tab Sì, sposta", "tasto space", "compare Vedi la quarantena", "fino Tab Vedi la quarantena", "tasto space",
         "fino Tab Rimetti a posto*", "tasto space", "stato rimetti Annulla* | ~/Downloads/prova-", foto("rimetti"),
     });
-    controlla(g, {"sicurezza", "dettagli", "rimetti"});
+    controlla(g, {"sicurezza", "dettagli", "dettagli-annullato", "sicurezza-di-ritorno", "rimetti"});
 }
 
 // Privacy's removal for ever, on the traces of a fixture home: its question

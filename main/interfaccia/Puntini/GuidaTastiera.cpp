@@ -47,6 +47,13 @@ bool sottoInUscita(const QWidget* w) {
     return false;
 }
 
+// The name a control is found again by once it is built anew: its words as a screen reader hears them.
+QString nomeDaRitrovare(const QWidget* w) {
+    if (!w->accessibleName().isEmpty()) return w->accessibleName();
+    if (const auto* t = qobject_cast<const QAbstractButton*>(w)) return t->text();
+    return {};
+}
+
 // A stop of the Tab chain of `finestra`.
 bool fermata(const QWidget* w, const QWidget* finestra) {
     return w->window() == finestra && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() &&
@@ -368,6 +375,7 @@ public:
         allaFine_ = (f && f->property(proprietaAvanzamento).toBool() && !pagina->isAncestorOf(f)) || (dovuto_ && allaFine_);
         aspettaSpento_ = false;
         esito_ = nullptr;
+        tornaA_.clear();
         perso_ = nullptr;
         persoDaUnControllo_ = false;
         regione_ = pagina;
@@ -460,6 +468,9 @@ private:
         // old content going) is still owed to it, not to the nearest control.
         if (dovuto_ && esito_ && regione_ == esito_ && esito_->window() == prima->window()) return sistemaDopo();
         // The control went from under the keyboard: the page owes it a control again.
+        // A question's way back, pressed: the keyboard goes back to the button that asked it.
+        tornaA_ = prima->property(proprietaViaDiRitorno).toBool() ? apertoDa_ : QString();
+        nomePerso_ = nomeDaRitrovare(prima);
         perso_ = prima;
         persoDaUnControllo_ = true;
         aspettaSpento_ = false;
@@ -526,6 +537,9 @@ private:
         if (!sosta) aspettaSpento_ = aspettaSpento_ && dove == perso_;
         inSosta_ = sosta ? dove : nullptr;
         dovuto_ = sosta;
+        // A question opened by the press of the control that went: its way back returns there.
+        if (dove->property(proprietaViaDiRitorno).toBool()) apertoDa_ = nomePerso_;
+        if (dove != perso_) tornaA_.clear();
         sistemando_ = true;
         if (diRitorno) taciIlProssimoFuocoDi(dove);
         dove->setFocus(Qt::OtherFocusReason);
@@ -550,6 +564,10 @@ private:
                 }
         // The very control the person was on, back again: even a switch is theirs to keep.
         if (perso_ && fermata(perso_, f) && !sottoFuori(perso_)) return perso_;
+        // A question taken back: the button that asked it, shown again in the page.
+        if (!tornaA_.isEmpty())
+            for (QWidget* w = f->nextInFocusChain(); w && w != f; w = w->nextInFocusChain())
+                if (nomeDaRitrovare(w) == tornaA_ && daDare(w, f) && regione_->isAncestorOf(w)) return w;
         // Still off, its own press's work not done: the keyboard waits on what
         // the page shows of that work, and nothing else is heard meanwhile.
         if (aspettaSpento_ && perso_ && perso_->isVisible())
@@ -647,7 +665,10 @@ private:
     bool inAttesa_ = false;
     bool sistemando_ = false;
     mutable bool vistaNuova_ = false;   // scegli's choice is the first stop of a view that opens
-    mutable QString diRitorno_;   // the control the page owed the keyboard gives it to, by name
+    mutable QString diRitorno_;
+    QString nomePerso_;   // the name of the control the keyboard was lost from last
+    QString apertoDa_;    // the control whose press opened the question the keyboard was handed to
+    QString tornaA_;      // the control a question's way back, just pressed, returns the keyboard to   // the control the page owed the keyboard gives it to, by name
     mutable bool inApertura_ = false;   // a view has opened on the keyboard and no key of the person's has come since
 };
 

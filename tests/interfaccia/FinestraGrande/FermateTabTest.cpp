@@ -873,7 +873,42 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                              return nullptr;
                          return pagina(VoceIndice::sicurezza);
                      }, nullptr, "Metti in quarantena", "Annulla"});
+    // Taken back: the keyboard goes back to the button the person pressed, then
+    // «Indietro» leaves the details for Sicurezza, which takes the keyboard.
+    stati.push_back({"sicurezza", "the antivirus's details, its confirmation taken back", [&]() -> QWidget* {
+                         if (!premiConLaTastiera(finestra_, QStringLiteral("Annulla")) ||
+                             !prova::aspettaFinche([&] { return antivirus.fase() == FaseAntivirus::risultati; }))
+                             return nullptr;
+                         const auto sulTasto = [] {
+                             const QWidget* f = QApplication::focusWidget();
+                             return f && f->accessibleName().startsWith(QStringLiteral("Metti in quarantena"));
+                         };
+                         if (!prova::aspettaFinche(sulTasto)) {
+                             const QWidget* f = QApplication::focusWidget();
+                             ADD_FAILURE() << "sicurezza, the antivirus's details, its confirmation taken back: the keyboard is on "
+                                           << (f ? "«" + f->accessibleName().toStdString() + "» (" + f->metaObject()->className() + ")"
+                                                 : std::string("nothing"))
+                                           << ", not back on «Metti in quarantena (N)», the button that asked";
+                         }
+                         return pagina(VoceIndice::sicurezza);
+                     }, nullptr, "Annulla"});
+    stati.push_back({"sicurezza", "back from the antivirus's details after a question taken back", [&]() -> QWidget* {
+                         if (!premiConLaTastiera(finestra_, QStringLiteral("Indietro")) ||
+                             !prova::aspettaFinche([&] { return finestra_.findChildren<PaginaAntivirus*>().isEmpty(); }))
+                             return nullptr;
+                         return pagina(VoceIndice::sicurezza);
+                     }, nullptr, "Indietro"});
     stati.push_back({"sicurezza", "the antivirus's details, at the end of its move", [&]() -> QWidget* {
+                         // Asked again from the details, as the person does.
+                         std::set<std::string> tutti;
+                         if (const auto& e = antivirus.risultato().esito())
+                             for (const TrovatoAntivirus& t : e->trovati) tutti.insert(t.percorso);
+                         antivirus.risultato().impostaScelti(std::move(tutti));
+                         if (!premiConLaTastiera(finestra_, QStringLiteral("Dettagli ›")) || !mostrata<PaginaAntivirus>() ||
+                             !premi(tastoCheComincia(finestra_, QStringLiteral("Metti in quarantena"))) ||
+                             !prova::aspettaFinche([&] { return antivirus.fase() == FaseAntivirus::conferma; }))
+                             return nullptr;
+                         prova::smaltisciEventi();
                          QWidget* si = tastoVisibile(finestra_, QStringLiteral("Sì, sposta"));
                          if (!si) return nullptr;
                          si->setFocus(Qt::TabFocusReason);
