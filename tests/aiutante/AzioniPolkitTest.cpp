@@ -171,7 +171,7 @@ TEST(AzioniPolkit, IlRitornoConLaPasswordNominaLElementoDellAmministratore) {
              ++it)
             EXPECT_TRUE(diPkexec.contains((*it)[1])) << id << ": " << a.messaggio;
     }
-    const auto& rimetti = azioniInstallate().at("com.zelk.velto.rimetti").messaggio;
+    const std::string rimetti = azioniInstallate().at("com.zelk.velto.rimetti").messaggio;
     EXPECT_NE(rimetti.find("quarantena dell'amministratore"), std::string::npos) << rimetti;
     EXPECT_NE(rimetti.find("$(command_line)"), std::string::npos) << rimetti;
     EXPECT_EQ(rimetti.find("con la password"), std::string::npos) << rimetti;

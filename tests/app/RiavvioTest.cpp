@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -15,6 +16,7 @@
 #include "piattaforma/CanaleFinestra.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Istanze.h"
+#include "piattaforma/Processi.h"
 #include "supporto/Fixture.h"
 
 namespace velto {
@@ -32,10 +34,18 @@ bool tuttoNero(const QImage& img) {
     return true;
 }
 
+// The running copies of the app; a copy's own children (the rules'
+// preparation, a check) run the same program and are not copies.
 std::vector<int> copieDi(const fs::path& eseguibile) {
-    std::vector<int> copie;
+    std::vector<int> tutte;
     for (const auto& c : processiDellUtente())
-        if (!c.zombie && c.eseguibile == eseguibile) copie.push_back(c.pid);
+        if (!c.zombie && c.eseguibile == eseguibile) tutte.push_back(c.pid);
+    const TabellaProcessi tabella;
+    std::vector<int> copie;
+    for (const int pid : tutte) {
+        const auto stato = tabella.stato(pid);
+        if (!stato || std::find(tutte.begin(), tutte.end(), stato->genitore) == tutte.end()) copie.push_back(pid);
+    }
     return copie;
 }
 
