@@ -11,6 +11,7 @@
 #include "motore/Antivirus/TestiControlli.h"
 #include "motore/Antivirus/TestiFirme.h"
 #include "motore/Disinstalla/AppInstallate.h"
+#include "motore/Disinstalla/NomiDelleApp.h"
 #include "piattaforma/AppDesktop.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Testo.h"
@@ -86,8 +87,10 @@ std::vector<AppDaFirmare> appDaFirmare() {
     aggiungiPacchetti((luoghi().casa / "Applications").string(), app, false);
     // The desktop's apps stand beside the bundles; those without a program of
     // their own (Flatpak's) have nothing here to judge.
-    for (const auto& a : leggiAppDesktop())
-        if (!a.nascosta && a.eseguibile) app.push_back({a.nome, *a.eseguibile});
+    const auto desktop = leggiAppDesktop();
+    const NomiDelleApp nomi(desktop);
+    for (const auto& a : desktop)
+        if (!a.nascosta && a.eseguibile) app.push_back({nomi.di(a), *a.eseguibile});
     return app;
 }
 

@@ -4,6 +4,7 @@
 #include <set>
 #include <thread>
 
+#include "motore/Disinstalla/NomiDelleApp.h"
 #include "piattaforma/AppDesktop.h"
 #include "piattaforma/Minuscolo.h"
 #include "piattaforma/Processi.h"
@@ -19,8 +20,10 @@ bool eChat(const std::string& nome) { return minuscolo(nome).find("claude") != s
 std::vector<int> processiDellApp(const std::string& nome) {
     const std::string cercato = minuscolo(nome);
     std::set<std::string> eseguibili;
-    for (const AppDesktop& a : leggiAppDesktop())
-        if (minuscolo(a.nome) == cercato && a.eseguibile) eseguibili.insert(*a.eseguibile);
+    const auto desktop = leggiAppDesktop();
+    const NomiDelleApp nomi(desktop);
+    for (const AppDesktop& a : desktop)
+        if (nomi.eNomeDi(a, nome) && a.eseguibile) eseguibili.insert(*a.eseguibile);
     std::vector<int> trovati;
     const TabellaProcessi tabella;
     const auto pid = tabella.elenco();

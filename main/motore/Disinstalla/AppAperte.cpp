@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "motore/Analisi/AppDesktopAperte.h"
+#include "motore/Disinstalla/NomiDelleApp.h"
 #include "piattaforma/AppDesktop.h"
 #include "piattaforma/Minuscolo.h"
 #include "piattaforma/Processi.h"
@@ -38,9 +39,10 @@ std::vector<AppAperta> trovaAppAperte(const std::string& nome) {
     std::string righe;
     for (const auto& [pid, programma] : programmi) righe += minuscolo(programma.substr(programma.rfind('/') + 1)) + "\n";
     const auto accese = idAppDesktopAperte(desktop, righe, appFlatpakAttive());
+    const NomiDelleApp nomi(desktop);
     for (const auto& app : desktop) {
-        if (minuscolo(app.nome) != cercato || !accese.contains(minuscolo(app.id))) continue;
-        AppAperta a{app.nome, {}};
+        if (!nomi.eNomeDi(app, nome) || !accese.contains(minuscolo(app.id))) continue;
+        AppAperta a{nomi.di(app), {}};
         for (const auto& [pid, programma] : programmi)
             if (app.eseguibile && minuscolo(programma.substr(programma.rfind('/') + 1)) ==
                                       minuscolo(app.eseguibile->substr(app.eseguibile->rfind('/') + 1)))

@@ -9,6 +9,7 @@
 #include "motore/Disinstalla/InfoPlist.h"
 #include "motore/Disinstalla/LimitiDisinstalla.h"
 #include "motore/Disinstalla/LuoghiLinux.h"
+#include "motore/Disinstalla/NomiDelleApp.h"
 #include "motore/Disinstalla/RicercaResti.h"
 #include "motore/Disinstalla/AppInstallate.h"
 #include "piattaforma/AppDesktop.h"
@@ -56,8 +57,8 @@ std::optional<std::string> voceDellIntegrazione(OrigineDesktop& o, const std::st
         if (const auto i = chiavi.find("Icon"); i != chiavi.end()) o.icona = i->second;
         if (const auto c = chiavi.find("StartupWMClass"); c != chiavi.end()) o.classeFinestra = c->second;
         const auto voce = leggiVoceDesktop(*testo, o.idDesktop, o.fileDesktop);
-        if (voce && !voce->nome.empty() && voce->nome != o.idDesktop) return voce->nome;
-        return std::nullopt;
+        if (!voce || voce->nome.empty() || voce->nome == o.idDesktop) return std::nullopt;
+        return NomiDelleApp::delDesktop().di(*voce);
     }
     return std::nullopt;
 }

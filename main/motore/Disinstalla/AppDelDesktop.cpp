@@ -10,6 +10,7 @@
 #include "motore/Disinstalla/Identita.h"
 #include "motore/Disinstalla/LimitiDisinstalla.h"
 #include "motore/Disinstalla/LuoghiLinux.h"
+#include "motore/Disinstalla/NomiDelleApp.h"
 #include "motore/Disinstalla/RicercaResti.h"
 #include "motore/Sistema/Comandi.h"
 #include "motore/Sistema/Firmatario.h"
@@ -117,12 +118,13 @@ std::vector<AppDaTogliere> appDaVociDesktop(const std::vector<AppDesktop>& voci,
                                             const std::map<std::string, std::string>& proprietari,
                                             const std::map<std::string, PacchettoDebian>& pacchetti) {
     std::vector<AppDaTogliere> app;
+    const NomiDelleApp nomi(voci);
     for (const auto& voce : voci) {
         if (voce.nascosta) continue;
         auto origine = origineDi(voce, proprietari);
         if (!origine) continue;
         AppDaTogliere a;
-        a.nome = voce.nome;
+        a.nome = nomi.di(voce);
         a.bid = voce.flatpak.value_or(voce.id);
         if (origine->tipo == TipoApp::debian) {
             const auto p = pacchetti.find(*origine->debian);

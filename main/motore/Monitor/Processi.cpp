@@ -122,7 +122,8 @@ const std::vector<AppDesktop>& Processi::appDesktop() {
 
 std::optional<Processi::Gruppo> Processi::gruppoDiAppDesktop(const AppDesktop& app) {
     if (app.file.empty()) return std::nullopt;
-    nomiApp_.try_emplace(app.file, app.nome);
+    if (!nomiDesktop_) nomiDesktop_.emplace(appDesktop());
+    nomiApp_.try_emplace(app.file, nomiDesktop_->di(app));
     return gruppoDaPercorso(app.file);
 }
 

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "motore/Disinstalla/NomiDelleApp.h"
 #include "motore/Monitor/VoceApp.h"
 #include "piattaforma/AppDesktop.h"
 #include "piattaforma/Processi.h"
@@ -69,6 +70,7 @@ private:
 
     FontiProcessi fonti_;
     std::optional<std::vector<AppDesktop>> app_;
+    std::optional<NomiDelleApp> nomiDesktop_;             // the apps' names, namesakes told apart
     std::unordered_map<int, Visto> visti_;
     std::uint64_t istantePrima_ = 0;                      // ns since boot at the previous reading; 0 before the first
     std::map<std::string, std::vector<int>> pidPerGruppo_;

@@ -1,11 +1,14 @@
 #include "motore/Servizi/ElementiLogin.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "motore/Avvio/AvvioAllAccesso.h"
+#include "motore/Disinstalla/NomiDelleApp.h"
 #include "motore/Pulizia/Registro.h"
 #include "motore/Servizi/TestiServizi.h"
 #include "piattaforma/ElementiAccesso.h"
+#include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"
 #include "piattaforma/Testo.h"
 
@@ -17,12 +20,27 @@ bool ancoraAttiva(const std::string& voce) {
     return std::any_of(l.voci.begin(), l.voci.end(), [&](const VoceAccesso& v) { return v.id == voce; });
 }
 
+// An entry that starts an installed app goes by that app's name, as every
+// other view calls it: an AppImage's own entry often carries its file's name.
+std::string nomeMostrato(const VoceAccesso& v, const NomiDelleApp& nomi) {
+    constexpr std::string_view estensione = ".desktop";
+    if (v.id.ends_with(estensione))
+        if (auto n = nomi.dellId(v.id.substr(0, v.id.size() - estensione.size()))) return *n;
+    if (!v.programma.starts_with('/')) return v.nome;
+    // The entries' programs are the files a process runs: links resolved.
+    const auto programma = luoghi().diSistema(v.programma);
+    std::error_code e;
+    const auto vero = std::filesystem::canonical(programma, e);
+    return nomi.delProgramma(e ? programma.string() : vero.string()).value_or(v.nome);
+}
+
 // The name the person saw for an entry (read before it changes), else its file name.
 std::string nomeDellaVoce(const std::string& voce) {
     const auto l = leggiVociAccesso();
+    const auto nomi = NomiDelleApp::delDesktop();
     for (const auto* elenco : {&l.spente, &l.voci})
         for (const VoceAccesso& v : *elenco)
-            if (v.id == voce) return v.nome;
+            if (v.id == voce) return nomeMostrato(v, nomi);
     return voce;
 }
 
@@ -32,8 +50,9 @@ Lettura leggi() {
     auto l = leggiVociAccesso();
     if (l.errore) return Errore{Errore::Tipo::altro, *l.errore};
     std::vector<ElementoLogin> elementi;
-    for (auto& v : l.voci) elementi.push_back({v.nome, v.programma, false, v.id, false, v.comando});
-    for (auto& v : l.spente) elementi.push_back({v.nome, v.programma, false, v.id, true, v.comando});
+    const auto nomi = NomiDelleApp::delDesktop();
+    for (auto& v : l.voci) elementi.push_back({nomeMostrato(v, nomi), v.programma, false, v.id, false, v.comando});
+    for (auto& v : l.spente) elementi.push_back({nomeMostrato(v, nomi), v.programma, false, v.id, true, v.comando});
     std::stable_sort(elementi.begin(), elementi.end(), [](const ElementoLogin& a, const ElementoLogin& b) {
         return minuscolo(a.nome) < minuscolo(b.nome);
     });

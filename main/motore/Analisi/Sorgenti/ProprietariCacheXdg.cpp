@@ -8,6 +8,7 @@
 #include "motore/Analisi/Sorgenti/LimitiCache.h"
 #include "motore/Analisi/Sorgenti/NomiCartelle.h"
 #include "motore/Analisi/Interprete.h"
+#include "motore/Disinstalla/NomiDelleApp.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"
@@ -94,6 +95,7 @@ std::set<std::string> nomiInCache(const AppDesktop& app) {
 }
 
 void aggiungiAppDesktop(AppDellaCorsa& app, const std::vector<AppDesktop>& desktop, const std::set<std::string>& aperte) {
+    const NomiDelleApp mostrati(desktop);
     for (const auto& d : desktop) {
         const std::string id = minuscolo(d.id);
         if (id.empty() || !app.ids.emplace(id, d.file).second) continue;
@@ -102,7 +104,7 @@ void aggiungiAppDesktop(AppDellaCorsa& app, const std::vector<AppDesktop>& deskt
         app.nomi.insert(soloLettereECifre(nome));
         std::optional<std::string> eseguibile;
         if (d.eseguibile) eseguibile = minuscolo(*d.eseguibile);
-        app.diVoce[id] = AppDiVoce{d.nome, d.file, eseguibile, d.flatpak.has_value(), nomiInCache(d)};
+        app.diVoce[id] = AppDiVoce{mostrati.di(d), d.file, eseguibile, d.flatpak.has_value(), nomiInCache(d)};
         if (aperte.contains(id)) app.diVoceAperte.insert(id);
     }
 }
