@@ -4,11 +4,16 @@
 
 #include <QLabel>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "TestiDisegnati.h"
+#include "motore/Disinstalla/NomiDelleApp.h"
+#include "piattaforma/AppDesktop.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Minuscolo.h"
 #include "supporto/CifreFuoriFormato.h"
 #include "supporto/ParoleNonVere.h"
 #include "supporto/PunteggiaturaStorta.h"
@@ -85,6 +90,56 @@ std::vector<std::string> testiNonVeri(QWidget& radice) {
     return difetti;
 }
 
+namespace {
+
+// The names the home's apps may not go by: the name an AppImage's file gives
+// it when its entry names it otherwise, and a name two apps share, bare.
+std::map<std::string, std::string> nomiDiAppVietati() {
+    const auto voci = leggiAppDesktop();
+    const NomiDelleApp nomi(voci);
+    std::map<std::string, std::string> vietati;
+    for (const AppDesktop& v : voci) {
+        if (v.nascosta) continue;
+        const std::string giusto = nomi.di(v);
+        if (giusto != v.nome) vietati.emplace(v.nome, "«" + v.nome + "» without what tells it from its namesakes");
+        if (!v.eseguibile || !minuscolo(*v.eseguibile).ends_with(".appimage")) continue;
+        const std::string delFile = nomeDelFileDellApp(*v.eseguibile);
+        if (!delFile.empty() && delFile != v.nome) vietati.emplace(delFile, "the file's name of «" + giusto + "»");
+    }
+    return vietati;
+}
+
+// `nome` stands in `testo` as a name of its own: not inside a word, a path or
+// a longer name ("Note veloci"), and not followed by the tell-apart that
+// makes it another name ("Note (Flatpak)").
+bool nominato(const QString& testo, const QString& nome) {
+    static const QString primaAmmessi = QStringLiteral(" «\"(");
+    static const QString dopoAmmessi = QStringLiteral(",.:;»\")!?");
+    static const QStringList paroleDopo{QStringLiteral(" è "), QStringLiteral(" e "), QStringLiteral(" · "),
+                                        QStringLiteral(" si "), QStringLiteral(" non "), QStringLiteral(" ha ")};
+    for (qsizetype i = testo.indexOf(nome); i >= 0; i = testo.indexOf(nome, i + 1)) {
+        const qsizetype fine = i + nome.size();
+        if (i > 0 && !primaAmmessi.contains(testo[i - 1])) continue;
+        const bool finito = fine == testo.size() || dopoAmmessi.contains(testo[fine]) ||
+                            std::any_of(paroleDopo.begin(), paroleDopo.end(),
+                                        [&](const QString& p) { return testo.mid(fine, p.size()) == p; });
+        if (finito) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> nomiDiAppSbagliati(QWidget& radice) {
+    std::vector<std::string> difetti;
+    const auto vietati = nomiDiAppVietati();
+    if (vietati.empty()) return difetti;
+    for (const QString& t : testiDellaVista(radice))
+        for (const auto& [nome, perche] : vietati)
+            if (nominato(t, QString::fromStdString(nome))) difetti.push_back("«" + t.toStdString() + "»: " + perche);
+    return difetti;
+}
+
 std::vector<std::string> righeNonVereDelRegistro() {
     std::ifstream registro(luoghi().registroPulizie());
     std::vector<std::string> difetti;
@@ -100,6 +155,8 @@ void controllaTestiDelloStato(QWidget& vista, const std::string& pagina, const s
         ADD_FAILURE() << pagina << ", " << stato << ": a text not true here: " << d;
     for (const std::string& d : testiTagliatiSenzaPuntini(vista))
         ADD_FAILURE() << pagina << ", " << stato << ": " << d;
+    for (const std::string& d : nomiDiAppSbagliati(vista))
+        ADD_FAILURE() << pagina << ", " << stato << ": an app named otherwise than on every view: " << d;
     // The log is read as the person reads it: each line the states wrote, told once.
     static std::set<std::string> giaDetti;
     for (const std::string& d : righeNonVereDelRegistro())

@@ -22,18 +22,14 @@ namespace {
 using Tipo = FirmaMac::Tipo;
 constexpr GruppoControllo gruppoApp = GruppoControllo::app;
 
-std::string nomeDiPacchetto(const std::string& voce) {
-    return std::filesystem::path(voce).stem().string();
-}
-
 void aggiungiPacchetti(const std::string& cartella, std::vector<AppDaFirmare>& app, bool conSottocartelle) {
     for (const auto& voce : elencaCartella(cartella)) {
         const std::string percorso = cartella + "/" + voce;
         if (voce.ends_with(".app")) {
-            app.push_back({nomeDiPacchetto(voce), percorso});
+            app.push_back({nomeDelFileDellApp(percorso), percorso});
         } else if (conSottocartelle && voce != "Utilities" && haTipoFile(percorso, TipoFile::cartella)) {
             for (const auto& dentro : elencaCartella(percorso))
-                if (dentro.ends_with(".app")) app.push_back({nomeDiPacchetto(dentro), percorso + "/" + dentro});
+                if (dentro.ends_with(".app")) app.push_back({nomeDelFileDellApp(percorso + "/" + dentro), percorso + "/" + dentro});
         }
     }
 }

@@ -28,9 +28,8 @@ std::int64_t Disinstallazione::byteTotali() const {
 std::string nomeDaPercorsoApp(std::string_view percorso) {
     const auto barra = percorso.rfind('/');
     std::string nome(barra == std::string_view::npos ? percorso : percorso.substr(barra + 1));
-    for (auto pos = nome.find(".app"); pos != std::string::npos; pos = nome.find(".app", pos)) {
-        nome.erase(pos, 4);
-    }
+    // Only the bundle's extension goes: ".app" inside a name is part of it ("Gestore.appunti.app").
+    while (nome.ends_with(".app")) nome.resize(nome.size() - 4);
     return nome;
 }
 

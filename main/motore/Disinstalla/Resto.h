@@ -52,7 +52,7 @@ struct Pretendente {
 
 }  // namespace Disinstalla
 
-// The display name of a bundle: its last path component with every ".app" removed.
+// The display name of a bundle: its last path component without its ".app" endings.
 std::string nomeDaPercorsoApp(std::string_view percorso);
 
 // The user's Library folder: the home followed by "/Library". Read from the

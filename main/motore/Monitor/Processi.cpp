@@ -23,12 +23,6 @@ std::uint64_t nanoDallAvvio() {
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(d).count());
 }
 
-std::string nomeVisibile(const std::string& percorso) {
-    std::string nome = std::filesystem::path(percorso).filename().string();
-    if (nome.ends_with(".app")) nome.resize(nome.size() - 4);
-    return nome;
-}
-
 // "\x2d" and the like, as systemd writes characters that a unit name cannot hold.
 std::string senzaEscapeSystemd(std::string_view testo) {
     std::string r;
@@ -129,7 +123,7 @@ std::optional<Processi::Gruppo> Processi::gruppoDiAppDesktop(const AppDesktop& a
 
 Processi::Gruppo Processi::gruppoDaPercorso(const std::string& percorso) {
     auto [voce, nuova] = nomiApp_.try_emplace(percorso);
-    if (nuova) voce->second = nomeVisibile(percorso);
+    if (nuova) voce->second = nomeDelFileDellApp(percorso);
     return {percorso, voce->second, percorso};
 }
 

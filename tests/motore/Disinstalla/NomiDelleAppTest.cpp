@@ -18,6 +18,7 @@
 #include "motore/Servizi/ElementiLogin.h"
 #include "piattaforma/InfoCestino.h"
 #include "piattaforma/Orologio.h"
+#include "supporto/CasaConApp.h"
 #include "supporto/Fixture.h"
 #include "supporto/ProcDiProva.h"
 
@@ -81,9 +82,7 @@ void scriviVoce(const fs::path& p, const std::string& chiavi) {
     scriviFile(p, "[Desktop Entry]\nType=Application\n" + chiavi + "\n");
 }
 
-// A Linux home and system with an AppImage whose entry names it otherwise
-// than its file, a Debian package's app named in Italian, a Flatpak, and two
-// apps called "Note". Each engine that names apps to the person is read, and
+// Each engine that names apps to the person is read on the fixture's home:
 // no view may call an app by its file's name or a namesake without its
 // tell-apart, nor two views the same app by two names.
 class NomiInOgniVista : public ::testing::Test {
@@ -91,42 +90,11 @@ protected:
     LuoghiDiProva l;
     fs::path h = l.casa();
     fs::path r = l.radice();
-    const std::string appImage = "/opt/apps/Gestore-Fatture-2.1-x86_64.AppImage";
-    // What each app must be called, and the names no view may give it.
-    const std::map<std::string, std::string> attesi{{"gestore", "Gestore Fatture"},
-                                                    {"ritocco", "Ritocco Foto"},
-                                                    {"lettore", "Lettore Piatto"},
-                                                    {"note-flatpak", "Note (Flatpak)"},
-                                                    {"note-debian", "Note (note)"}};
-    const std::set<std::string> vietati{"Gestore-Fatture", "Invoice Manager", "Photo Touch", "Note", "ritocco"};
+    const std::string appImage = appImageDiProva;
+    const std::map<std::string, std::string>& attesi = nomiAttesiDelleApp();
+    const std::set<std::string>& vietati = nomiVietatiDelleApp();
 
-    void SetUp() override {
-        scriviStrumentoFinto(r / appImage.substr(1), "exit 0");
-        scriviVoce(h / ".local/share/applications/appimagekit-gestore-fatture.desktop",
-                   "Name=Invoice Manager\nName[it]=Gestore Fatture\nExec=" + appImage + " %U");
-        scriviStrumentoFinto(r / "usr/bin/ritocco", "exit 0");
-        scriviVoce(r / "usr/share/applications/ritocco.desktop", "Name=Photo Touch\nName[it]=Ritocco Foto\nExec=ritocco %U");
-        scriviStrumentoFinto(r / "usr/bin/note", "exit 0");
-        scriviVoce(r / "usr/share/applications/note.desktop", "Name=Note\nExec=note");
-        for (const char* id : {"org.flat.Lettore", "org.note.Note"}) fs::create_directories(h / ".local/share/flatpak/app" / id);
-        scriviVoce(h / ".local/share/flatpak/exports/share/applications/org.flat.Lettore.desktop",
-                   "Name=Lettore Piatto\nX-Flatpak=org.flat.Lettore\nExec=flatpak run org.flat.Lettore");
-        scriviVoce(h / ".local/share/flatpak/exports/share/applications/org.note.Note.desktop",
-                   "Name=Note\nX-Flatpak=org.note.Note\nExec=flatpak run org.note.Note");
-        // The AppImage's own login entry carries its file's name.
-        scriviVoce(h / ".config/autostart/gestore-fatture-vassoio.desktop", "Name=Gestore-Fatture\nExec=" + appImage + " --tray");
-        scriviVoce(h / ".config/autostart/note.desktop", "Name=Note\nExec=note --sfondo");
-        scriviStrumentoFinto(r / "usr/bin/dpkg-query", R"(
-case "$1" in
--S) shift; for p in "$@"; do case "$p" in
-  /usr/share/applications/ritocco.desktop) echo "ritocco: $p" ;;
-  /usr/share/applications/note.desktop) echo "note: $p" ;;
-  *) echo "dpkg-query: no path found matching pattern $p" >&2 ;;
-  esac; done ;;
--W) printf 'ritocco\toptional\t2.1-1\t2048\nnote\toptional\t1.0\t64\n' ;;
-esac
-)");
-    }
+    void SetUp() override { scriviCasaConApp(h, r); }
 
     // The names one view gave, checked against what each app must be called.
     void controlla(const std::string& vista, const std::vector<std::string>& nomi, std::size_t quanti) const {

@@ -57,12 +57,13 @@ TEST(DisinstallazioneDeathTest, ByteTotaliFermaIlProcessoAlTraboccare) {
     EXPECT_DEATH((void)d.byteTotali(), "");
 }
 
-TEST(NomeDaPercorsoApp, TogliOgniPuntoApp) {
+TEST(NomeDaPercorsoApp, TogliLaSoloEstensione) {
     const std::pair<const char*, const char*> casi[] = {
         {"/Applications/Foo Bar.app", "Foo Bar"},
         {"Solo.app", "Solo"},                        // no "/": the whole text is the name
         {"/x/Doppio.app.app", "Doppio"},
-        {"/x/My.application.app", "Mylication"},    // every occurrence, also inside the name
+        {"/x/My.application.app", "My.application"},   // a name's own ".app" stays
+        {"/x/Gestore.appunti.app", "Gestore.appunti"},
         {"/x/", ""},
     };
     for (const auto& [dentro, fuori] : casi) EXPECT_EQ(nomeDaPercorsoApp(dentro), fuori) << dentro;
