@@ -40,7 +40,7 @@ struct ContestoCorsa {
 
 // An app the desktop knows from its desktop entry, as the run keeps it.
 struct AppDiVoce {
-    std::string nome;                        // as the entry names it
+    std::string nome;                        // as every view names the app (NomiDelleApp)
     std::string voce;                        // the entry's file
     std::optional<std::string> eseguibile;   // lowercased; none for a Flatpak app
     bool flatpak = false;

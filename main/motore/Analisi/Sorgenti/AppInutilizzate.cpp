@@ -9,6 +9,7 @@
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/TestiSorgentiFile.h"
+#include "motore/Disinstalla/NomiDelleApp.h"
 #include "motore/Formato/FormatoData.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Impostazioni.h"
@@ -108,7 +109,7 @@ void guardaAppInutilizzate(const ContestoCorsa& corsa, const AppDellaCorsa& inst
         Ritrovamento r;
         r.grado = 3;
         r.gruppo = gruppoAppPocoUsate;
-        r.titolo = nomeApp(c.app);
+        r.titolo = nomeDelFileDellApp(c.app);
         r.percorsi = {c.app};
         r.byte = c.byte;
         r.spiegazione = spiegaAppPocoUsata(c.ultimoUso ? std::optional(testoUltimoUso(*c.ultimoUso)) : std::nullopt);

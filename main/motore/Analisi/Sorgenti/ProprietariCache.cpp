@@ -14,6 +14,7 @@
 #include "motore/Analisi/Sorgenti/PercorsoVivo.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/TabelleSorgenti.h"
+#include "motore/Disinstalla/NomiDelleApp.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Luoghi.h"
 
@@ -125,9 +126,7 @@ std::optional<AppTrovata> appDaIdentificativo(const AppDellaCorsa& a, const std:
         const std::string id = unisci(parti, 0, ".");
         const auto it = a.ids.find(id);
         if (it != a.ids.end() && it->second.ends_with(".app") && !it->second.starts_with(sistema)) {
-            std::string file = ultimoNome(it->second);
-            file.resize(file.size() - 4);
-            return AppTrovata{file, it->second, id};
+            return AppTrovata{nomeDelFileDellApp(it->second), it->second, id};
         }
         if (const auto voce = a.diVoce.find(id); voce != a.diVoce.end() && it != a.ids.end() &&
                                                  it->second == voce->second.voce)
