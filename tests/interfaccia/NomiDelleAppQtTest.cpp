@@ -1,12 +1,19 @@
 // The window names an app as every view does, read through the engines on a
 // home whose AppImage's entry names it otherwise than its file and where two
-// apps are called "Note": the login items' page and the uninstaller's list
-// show each app by its entry's name, namesakes with what tells them apart.
+// apps are called "Note": the login items' page, the uninstaller's list, the
+// updates and the rows of the apps that work the most show each app by its
+// entry's name, namesakes with what tells them apart.
 #include <gtest/gtest.h>
 
 #include <thread>
 
+#include <QDateTime>
+#include <QVBoxLayout>
+
+#include "interfaccia/Aggiornamenti/PannelloAggiornamenti.h"
+#include "interfaccia/Aggiornamenti/VistaAggiornamenti.h"
 #include "interfaccia/AppDiProva.h"
+#include "interfaccia/Controlli/PezziGiro.h"
 #include "interfaccia/DisinstallaVista/DisinstallaOsservato.h"
 #include "interfaccia/DisinstallaVista/ModaleDisinstalla.h"
 #include "interfaccia/PagineDiProva.h"
@@ -15,8 +22,12 @@
 #include "interfaccia/ServiziVista/PannelloServizi.h"
 #include "interfaccia/TestiDelloStato.h"
 #include "interfaccia/TestiDisegnati.h"
+#include "motore/Aggiornamenti/PacchettiAggiornabili.h"
+#include "motore/Disinstalla/AppDelDesktop.h"
+#include "motore/Monitor/Processi.h"
 #include "motore/Servizi/ElementiLogin.h"
 #include "supporto/CasaConApp.h"
+#include "supporto/ProcDiProva.h"
 #include "supporto/ServiziDiProva.h"
 
 namespace velto {
@@ -78,6 +89,47 @@ TEST_F(NomiDelleAppQt, IlDisinstallatoreConINomiDelleVoci) {
     for (const std::string& d : prova::nomiDiAppSbagliati(w)) ADD_FAILURE() << d;
     for (const auto& [chiave, nome] : prova::nomiAttesiDelleApp()) EXPECT_TRUE(scrive(w, nome)) << nome;
     ASSERT_TRUE(prova::aspettaFinche([&] { return !o.motore().leggendo(); }));
+}
+
+TEST_F(NomiDelleAppQt, AggiornamentiEAppOccupateConINomiDelleVoci) {
+    // apt and Flatpak answered: one package and one Flatpak have a newer version.
+    Aggiornamenti::VersioniNote note;
+    note.apt = note.flatpak = true;
+    note.aptNuove = {{"ritocco", "2.2-1"}};
+    note.flatpakInstallate = {{"org.flat.Lettore", "1.0"}, {"org.note.Note", "1.0"}};
+    note.flatpakNuove = {{"org.note.Note", "1.1"}};
+    PannelloAggiornamenti::condiviso().impostaRisultato(
+        Aggiornamenti::aggiornamentiDelDesktop(Disinstalla::leggiAppDelDesktop(), note), QDateTime::currentDateTime(), false);
+    {
+        VistaAggiornamenti aggiornamenti(PannelloAggiornamenti::condiviso(), false);
+        aggiornamenti.resize(1000, 1200);
+        aggiornamenti.show();
+        prova::smaltisciEventi();
+        for (const std::string& d : prova::nomiDiAppSbagliati(aggiornamenti)) ADD_FAILURE() << "updates: " << d;
+        for (const auto& [chiave, nome] : prova::nomiAttesiDelleApp())
+            EXPECT_TRUE(scrive(aggiornamenti, nome)) << "updates: " << nome;
+    }
+    PannelloAggiornamenti::condiviso().impostaRisultato({}, std::nullopt, false);
+
+    const std::filesystem::path proc = m.l.radice() / "proc";
+    std::filesystem::create_directories(proc);
+    prova::scriviProcesso(proc, {.pid = 40, .nome = "Gestore-Fattur",
+                                 .eseguibile = (m.l.radice() / std::string(prova::appImageDiProva).substr(1)).string()});
+    prova::scriviProcesso(proc, {.pid = 41, .nome = "note", .eseguibile = (m.l.radice() / "usr/bin/note").string()});
+    prova::scriviProcesso(proc, {.pid = 42, .nome = "note",
+                                 .cgroup = "0::/user.slice/app.slice/app-flatpak-org.note.Note-77.scope\n"});
+    Processi processi(FontiProcessi{TabellaProcessi(proc), [] { return std::uint64_t{1}; }, {}, 1});
+    QWidget righe;
+    auto* l = new QVBoxLayout(&righe);
+    for (VoceApp v : processi.campiona().voci) {
+        v.cpu = 30;
+        l->addWidget(new RigaAppOccupata(v));
+    }
+    righe.resize(1000, 400);
+    righe.show();
+    prova::smaltisciEventi();
+    for (const std::string& d : prova::nomiDiAppSbagliati(righe)) ADD_FAILURE() << "busy apps: " << d;
+    for (const char* nome : {"Gestore Fatture", "Note (note)", "Note (Flatpak)"}) EXPECT_TRUE(scrive(righe, nome)) << nome;
 }
 
 }  // namespace
