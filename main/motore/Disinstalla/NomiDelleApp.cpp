@@ -11,7 +11,10 @@ namespace {
 
 std::string tipoDellaVoce(const AppDesktop& app) {
     if (app.flatpak) return Disinstalla::tipoFlatpak;
-    if (app.eseguibile && minuscolo(*app.eseguibile).ends_with(".appimage")) return Disinstalla::tipoAppImage;
+    // An integration's entry stays an AppImage's once its file is gone (thrown in the Trash).
+    if ((app.eseguibile && minuscolo(*app.eseguibile).ends_with(".appimage")) ||
+        !Disinstalla::nomeDellIntegrazione(app.id).empty())
+        return Disinstalla::tipoAppImage;
     return app.id;
 }
 

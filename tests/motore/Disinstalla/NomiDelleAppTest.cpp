@@ -44,6 +44,7 @@ TEST(NomiDelleApp, INomonimiSiDistinguonoPerTipoEPoiPerId) {
         voce("org.note.Note", "Note", std::nullopt, "org.note.Note"),
         voce("note", "Note", "/usr/bin/note"),
         voce("appimagekit-note", "note", "/opt/Note-1.0-x86_64.AppImage"),
+        voce("appimagekit_0a1b-Note", "Note"),   // its file in the Trash: still the AppImage's entry
         voce("editor-a", "Editor", "/usr/bin/editor-a"),
         voce("editor-b", "Editor", "/usr/bin/editor-b"),
         voce("solo", "Solo", "/usr/bin/solo"),
@@ -52,7 +53,8 @@ TEST(NomiDelleApp, INomonimiSiDistinguonoPerTipoEPoiPerId) {
     };
     const NomiDelleApp nomi(voci);
     const std::map<std::string, std::string> attesi{
-        {"org.note.Note", "Note (Flatpak)"}, {"note", "Note (note)"},         {"appimagekit-note", "note (AppImage)"},
+        {"org.note.Note", "Note (Flatpak)"}, {"note", "Note (note)"},
+        {"appimagekit-note", "note (appimagekit-note)"}, {"appimagekit_0a1b-Note", "Note (appimagekit_0a1b-Note)"},
         {"editor-a", "Editor (editor-a)"},  {"editor-b", "Editor (editor-b)"}, {"solo", "Solo"},
         {"solo-url-handler", "Solo"}};
     for (const auto& v : voci) EXPECT_EQ(nomi.di(v), attesi.at(v.id)) << v.id;
@@ -63,6 +65,10 @@ TEST(NomiDelleApp, INomonimiSiDistinguonoPerTipoEPoiPerId) {
     EXPECT_TRUE(nomi.eNomeDi(voci[0], "note (flatpak)"));
     EXPECT_FALSE(nomi.eNomeDi(voci[0], "Note")) << "a bare namesake's name is not this app's";
     EXPECT_EQ(nomi.di(voce("altrove", "Altrove")), "Altrove") << "an entry read after the list keeps its name";
+
+    const std::vector<AppDesktop> mappe{voce("org.mappe.Mappa", "Mappa", std::nullopt, "org.mappe.Mappa"),
+                                        voce("appimagekit-mappa", "Mappa")};
+    EXPECT_EQ(NomiDelleApp(mappe).di(mappe[1]), "Mappa (AppImage)") << "its file gone, an integration's entry is still an AppImage's";
 }
 
 TEST(NomiDelleApp, SenzaVoceIlNomeDelFile) {
