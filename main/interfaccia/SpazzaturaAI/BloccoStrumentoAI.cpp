@@ -215,7 +215,9 @@ QWidget* intestazione(const StrumentoAI& s, const VociDelloStrumento& voci, cons
     l->addWidget(testi, 1);
     l->addSpacing(8);
     const std::int64_t scelti = byteScelti(s, c.scelte);
-    l->addWidget(testo(scelti < 1 ? "niente" : testoByte(scelti), "Semi", 14.5, scelti < 1 ? t.grigio : t.inchiostro));
+    const auto stampato = c.sceltiStampati.find(s.id);
+    const std::string cifra = stampato != c.sceltiStampati.end() ? stampato->second : testoByte(scelti);
+    l->addWidget(testo(scelti < 1 ? "niente" : cifra, "Semi", 14.5, scelti < 1 ? t.grigio : t.inchiostro));
     return w;
 }
 

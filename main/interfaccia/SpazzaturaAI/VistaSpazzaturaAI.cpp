@@ -162,7 +162,7 @@ QWidget* VistaSpazzaturaAI::elenco() {
 
     const std::set<std::string> aperte = appAperte() ? appAperte()() : std::set<std::string>{};
     MotoreStatoAI& m = st_.motore();
-    const ContestoBlocco c{
+    ContestoBlocco c{
         .scelte = m.scelte(),
         .dettagli = dettagli_,
         .appAperte = aperte,
@@ -174,6 +174,10 @@ QWidget* VistaSpazzaturaAI::elenco() {
         .apriChiudi = [this](const std::string& chiave) { apriChiudi(chiave); },
         .apriClaude = apriPannelloClaude(),
     };
+    std::vector<std::int64_t> scelti;
+    for (const auto& s : analisi->strumenti) scelti.push_back(byteScelti(s, m.scelte()));
+    const auto cifre = testiDelleParti(sommaByteVoci(m.vociScelte()), scelti);
+    for (std::size_t i = 0; i < cifre.size(); ++i) c.sceltiStampati[analisi->strumenti[i].id] = cifre[i];
     bool primo = true;
     for (const auto& s : analisi->strumenti) {
         if (!primo) {
