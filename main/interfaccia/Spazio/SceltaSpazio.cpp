@@ -189,6 +189,7 @@ QWidget* sezione(SpazioPieno& pagina, const SezioneSpazio& s, const std::vector<
     auto* scelto = testo(scelte.empty() ? "niente" : q(cifraScelta), "Bold", 16, tintaInchiostro, false, somme);
     scelto->setObjectName("sceltoSezione");
     segnaRiga(scelto, listaSceltiSpazio, sommaByteVoci(scelte));
+    segnaCifraRiga(scelto, q(cifraScelta));
     scelto->setAlignment(Qt::AlignRight);
     sl->addWidget(scelto);
     const std::int64_t totale = sommaByteVoci(voci);

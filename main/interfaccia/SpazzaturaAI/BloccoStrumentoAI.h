@@ -33,6 +33,9 @@ struct ContestoBlocco {
     std::map<std::string, std::string> sceltiStampati = {};
 };
 
+// What the tools have chosen, counted by the figure of «Togli» over them.
+inline const QString listaSceltiAI = QStringLiteral("scelto dell'AI");
+
 QWidget* bloccoStrumento(const StrumentoAI& strumento, const ContestoBlocco& c);
 
 // The icon of the installed app with this identifier (its desktop entry's icon

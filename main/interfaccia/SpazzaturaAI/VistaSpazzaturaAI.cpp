@@ -17,6 +17,7 @@
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
 #include "interfaccia/SpazzaturaAI/BloccoStrumentoAI.h"
+#include "interfaccia/Puntini/ContoInPagina.h"
 #include "interfaccia/SpazzaturaAI/PassiSpazzaturaAI.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Pulizia/ProgrammiAperti.h"
@@ -146,6 +147,7 @@ QWidget* VistaSpazzaturaAI::elenco() {
     }
     QVBoxLayout* ls = nullptr;
     QWidget* strumenti = colonna(0, &ls);
+    segnaElenco(strumenti, listaSceltiAI);
     ls->setContentsMargins(0, 0, 0, 12);
     auto* testa = new QWidget;
     auto* lt = linea(testa, 6);
@@ -216,8 +218,11 @@ QWidget* VistaSpazzaturaAI::tasti() {
             } else {
                 tasto(largo(QStringLiteral("Controlla di nuovo"), false, 180), cerca, !m.cerca());
                 const auto scelte = m.vociScelte();
-                tasto(largo(q(titoloTogli(sommaByteVoci(scelte))), true), [&m] { m.preparaConferma(); },
-                      !scelte.empty() && !m.cerca());
+                const std::int64_t byte = sommaByteVoci(scelte);
+                auto* togli = largo(q(titoloTogli(byte)), true);
+                // Its figure is what the tools print as chosen, added up.
+                if (!scelte.empty()) segnaTitolo(togli, ContoDelTitolo{listaSceltiAI, byte, true, false, q(testoByte(byte))});
+                tasto(togli, [&m] { m.preparaConferma(); }, !scelte.empty() && !m.cerca());
             }
             break;
         case Passo::conferma: {
