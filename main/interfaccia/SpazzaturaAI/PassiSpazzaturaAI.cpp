@@ -118,7 +118,7 @@ QWidget* corpoLavoro() {
     return w;
 }
 
-QWidget* corpoEsito(const std::optional<EsitoSpazio>& esito, const Tinte& t) {
+QWidget* corpoEsito(const std::optional<EsitoSpazio>& esito, const std::optional<ProvaPulizia>& prova, const Tinte& t) {
     QVBoxLayout* l = nullptr;
     QWidget* w = colonna(10, &l);
     const auto [numero, unita] = cifraLiberati(byteLiberati(esito));
@@ -134,6 +134,15 @@ QWidget* corpoEsito(const std::optional<EsitoSpazio>& esito, const Tinte& t) {
         poi << cestino->text();
         l->addWidget(cestino);
     }
+    // The figure is what the disk shows freed: where it is not what was chosen to go for good, the end says so.
+    if (esito)
+        if (const auto scarto = fraseScartoLiberati(sommaByteVoci(vociDi(confermaAI(prova).perSempre)), byteLiberati(esito),
+                                                    !esito->inParte.empty() || !esito->saltate.empty())) {
+            QLabel* frase = testo(*scarto, "Medium", 13.5, t.inchiostro, true);
+            frase->setObjectName(QStringLiteral("scarto"));
+            poi << frase->text();
+            l->addWidget(frase);
+        }
     // An item left half done is told apart, in the warning colour.
     if (esito && !esito->inParte.empty()) {
         std::string righe;

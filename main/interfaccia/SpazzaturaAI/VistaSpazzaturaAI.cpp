@@ -129,7 +129,7 @@ QWidget* VistaSpazzaturaAI::passoCorrente() {
         case Passo::elenco: return elenco();
         case Passo::conferma: return corpoConferma(st_.motore().provaFatta(), t);
         case Passo::lavoro: return corpoLavoro();
-        case Passo::fatta: return corpoEsito(st_.motore().esito(), t);
+        case Passo::fatta: return corpoEsito(st_.motore().esito(), st_.motore().provaFatta(), t);
     }
     return new QWidget;
 }
