@@ -5,7 +5,9 @@
 // many ticked ones when it counts the chosen. A headline is read against its
 // list wherever the page shows that list (a view marked with
 // velto::segnaElenco, or a row of it), so «1 da togliere» beside an empty list
-// is a fault, and a count of a list kept on another screen is not.
+// is a fault, and a count of a list kept on another screen is not. A byte
+// headline that prints its figure, over rows that each print theirs, is also
+// read as a reader adds it up: the printed figures must make the printed total.
 #include <QWidget>
 
 #include <string>

@@ -100,7 +100,12 @@ void BarraSpazio::aggiorna() {
     contaVoce(ContoDelTitolo{listaSceltiSpazio, sommaByteVoci(scelte), true});
     const Rifinitura f = m.spazio().rifSpazio();
     togli_->setVisible(f == Rifinitura::scelta);
-    togli_->impostaTitolo(scelte.empty() ? "Togli" : QString::fromStdString("Togli " + testoByte(sommaByteVoci(scelte))));
+    const std::string cifra = testoByte(sommaByteVoci(scelte));
+    togli_->impostaTitolo(scelte.empty() ? "Togli" : QString::fromStdString("Togli " + cifra));
+    // Its figure is what the sections beside it print as chosen, added up.
+    segnaTitolo(togli_, scelte.empty() ? std::nullopt
+                                       : std::optional(ContoDelTitolo{listaSceltiSpazio, sommaByteVoci(scelte), true, false,
+                                                                      QString::fromStdString(cifra)}));
     togli_->setEnabled(!scelte.empty() && !m.pulisco());
     annulla_->setVisible(f == Rifinitura::conferma);
     conferma_->setVisible(f == Rifinitura::conferma);

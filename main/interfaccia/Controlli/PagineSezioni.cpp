@@ -71,7 +71,7 @@ PaginaRisultati::Titolo titoloDi(Sezione s, const MotoreControlli& m) {
             // The figure of the choice counts the recommended items of the groups listed beside it.
             std::optional<ContoDelTitolo> conto;
             if (d.rifSpazio == Rifinitura::scelta && d.analisiConVoci && d.byteConsigliati > 0)
-                conto = ContoDelTitolo{listaConsigliati, d.byteConsigliati, true};
+                conto = ContoDelTitolo{listaConsigliati, d.byteConsigliati, true, false, QString::fromStdString(scrivi(d.byteConsigliati))};
             return {QString::fromStdString(titoloSpazio(d, std::nullopt, scrivi)), false,
                     passi[static_cast<int>(m.spazio().rifSpazio())], conto};
         }

@@ -10,6 +10,7 @@
 #include "interfaccia/Puntini/CaselleConservate.h"
 #include "interfaccia/Controlli/TastoSemplice.h"
 #include "interfaccia/Puntini/Carattere.h"
+#include "interfaccia/Puntini/ContoInPagina.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/TestoTinto.h"
@@ -27,13 +28,8 @@ namespace {
 
 QString q(const std::string& s) { return testoQt(s); }
 
-std::vector<VoceSpazio> consigliate(const MotoreControlli& m) {
-    std::vector<VoceSpazio> v;
-    if (m.spazio().analisi())
-        for (const VoceSpazio& x : m.spazio().analisi()->voci)
-            if (x.consigliato) v.push_back(x);
-    return v;
-}
+// The rows under the headline that counts them: the same items, none kept out or of a grade the page does not list.
+std::vector<VoceSpazio> consigliate(const MotoreControlli& m) { return m.spazio().vociConsigliate(); }
 
 std::vector<RigaRisultato> righeDi(const MotoreControlli& m, Sezione s) {
     const auto it = m.giro().risultati().find(s);
@@ -128,16 +124,23 @@ void ScelteSezione::spazio(QVBoxLayout* l) {
     const auto gruppi = gruppiPerPeso(consigliate(m), true);
     if (!gruppi.empty()) {
         QVBoxLayout* righe = colonna(l, 2);
-        for (const GruppoPesato& g : gruppi) {
+        // The groups' figures add up, as printed, to the headline's.
+        std::vector<std::int64_t> parti;
+        for (const GruppoPesato& g : gruppi) parti.push_back(g.byte);
+        const auto cifre = testiDelleParti(m.spazio().byteConsigliati(), parti);
+        for (std::size_t i = 0; i < gruppi.size(); ++i) {
+            const GruppoPesato& g = gruppi[i];
             std::vector<std::string> ids;
             for (const VoceSpazio& v : g.voci) ids.push_back(v.id);
-            auto* r = new RigaPallino(gruppoScelto(m, g.voci), q(g.nome), q(testoByte(g.byte)), [this, ids] {
+            auto* r = new RigaPallino(gruppoScelto(m, g.voci), q(g.nome), q(cifre[i]), [this, ids] {
                 MotoreControlli& mc = c_.motore();
                 bool tutte = true;
                 for (const auto& id : ids) tutte = tutte && mc.spazio().scelteSpazio().contains(id);
                 mc.spazio().scegliVoci(ids, !tutte);
             });
             r->setObjectName(q(g.nome));
+            segnaRiga(r, listaConsigliati, g.byte);
+            segnaCifraRiga(r, q(cifre[i]));
             righe->addWidget(r);
         }
         l->addWidget(didascalia(q(fraseDoveVannoLeRighe(gruppi)), this));

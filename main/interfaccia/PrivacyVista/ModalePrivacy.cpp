@@ -74,10 +74,11 @@ bool ModalePrivacy::corpo(QVBoxLayout& l) {
     // Zero is said in words, as the byte figure beside it says it («Zero KB di tracce in nessun posto»).
     const QString unita = q("di tracce in " + conteggio(static_cast<std::int64_t>(gruppi.size()), "posto", "posti",
                                                         "nessun posto"));
-    auto* cifra = new Cifra(q(testoByte(somma(p_.voci()))), unita, 26);
+    const std::string totale = testoByte(somma(p_.voci()));
+    auto* cifra = new Cifra(q(totale), unita, 26);
     cifra->setObjectName(unita);
     // The figure is what the groups listed under it hold.
-    segnaTitolo(cifra, ContoDelTitolo{listaTracce, somma(p_.voci()), true});
+    segnaTitolo(cifra, ContoDelTitolo{listaTracce, somma(p_.voci()), true, false, q(totale)});
     l.addWidget(cifra);
     const bool siAllunga = p_.passo() == Passo::scelta && inPagina_;
     l.addWidget(passoCorrente(), siAllunga ? 1 : 0);
@@ -120,9 +121,14 @@ QWidget* ModalePrivacy::scelta() {
         QVBoxLayout* lg = nullptr;
         QWidget* elenco = colonna(4, &lg);
         segnaElenco(elenco, listaTracce);
-        for (const auto& g : gruppi) {
-            QWidget* r = gruppo(g);
-            segnaRiga(r, listaTracce, somma(g.second));
+        // The groups' figures add up, as printed, to the figure over them.
+        std::vector<std::int64_t> parti;
+        for (const auto& g : gruppi) parti.push_back(somma(g.second));
+        const auto cifre = testiDelleParti(somma(p_.voci()), parti);
+        for (std::size_t i = 0; i < gruppi.size(); ++i) {
+            QWidget* r = gruppo(gruppi[i], cifre[i]);
+            segnaRiga(r, listaTracce, parti[i]);
+            segnaCifraRiga(r, q(cifre[i]));
             lg->addWidget(r);
         }
         lg->addStretch(1);
@@ -134,7 +140,7 @@ QWidget* ModalePrivacy::scelta() {
     return w;
 }
 
-QWidget* ModalePrivacy::gruppo(const PannelloPrivacy::Gruppo& g) {
+QWidget* ModalePrivacy::gruppo(const PannelloPrivacy::Gruppo& g, const std::string& cifra) {
     const Tinte t = tintePer(schemaDi(this));
     const auto& [nome, voci] = g;
     const std::optional<std::string> bundle = voci.front().bundle;
@@ -151,7 +157,7 @@ QWidget* ModalePrivacy::gruppo(const PannelloPrivacy::Gruppo& g) {
     gruppo.testa.push_back(testoPagina(nomeDistintoQt(nome), QStringLiteral("Semi"), 14.5, t.inchiostro, false));
     if (inUso)
         gruppo.testa.push_back(testoPagina(QStringLiteral("aperto"), QStringLiteral("Semi"), 11.5, t.segnale, false));
-    gruppo.riassunto = testoPagina(q(testoByte(somma(voci))), QStringLiteral("Semi"), 12.5, t.grigio, false);
+    gruppo.riassunto = testoPagina(q(cifra), QStringLiteral("Semi"), 12.5, t.grigio, false);
     gruppo.allineaFreccia = {};   // the arrow takes the head's whole height
     if (inUso) {
         auto* avviso = new QWidget;

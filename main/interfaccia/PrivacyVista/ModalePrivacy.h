@@ -18,7 +18,7 @@ private:
     QWidget* tasti() override;
     QWidget* passoCorrente();
     QWidget* scelta();
-    QWidget* gruppo(const PannelloPrivacy::Gruppo& g);
+    QWidget* gruppo(const PannelloPrivacy::Gruppo& g, const std::string& cifra);
     QWidget* traccia(const VocePrivacy& v, bool inUso);
     QWidget* conferma();
     QWidget* esito();

@@ -11,6 +11,7 @@ void segnaTitolo(QWidget* titolo, const std::optional<ContoDelTitolo>& conto) {
     titolo->setProperty(segnoTitoloQuanti, conto ? QVariant(qlonglong(conto->quanti)) : QVariant());
     titolo->setProperty(segnoTitoloInByte, conto ? QVariant(conto->inByte) : QVariant());
     titolo->setProperty(segnoTitoloSoloScelti, conto ? QVariant(conto->soloScelti) : QVariant());
+    titolo->setProperty(segnoTitoloCifra, conto && !conto->cifra.isEmpty() ? QVariant(conto->cifra) : QVariant());
 }
 
 void segnaElenco(QWidget* elenco, const QString& nome) {
@@ -27,6 +28,10 @@ void segnaRiga(QWidget* riga, const QString& elenco, std::int64_t byte, std::int
     riga->setProperty(segnoRigaElenco, elenco);
     riga->setProperty(segnoRigaQuante, qlonglong(quante));
     riga->setProperty(segnoRigaByte, qlonglong(byte));
+}
+
+void segnaCifraRiga(QWidget* riga, const QString& cifra) {
+    if (riga) riga->setProperty(segnoRigaCifra, cifra);
 }
 
 }  // namespace velto

@@ -25,6 +25,7 @@ struct ContoDelTitolo {
     std::int64_t quanti = 0;     // the things, or the bytes when `inByte`
     bool inByte = false;
     bool soloScelti = false;     // it counts only the rows that are ticked
+    QString cifra = {};          // the byte figure it prints, when it prints one
 };
 
 // The names of the marks, read by whatever checks them.
@@ -32,11 +33,13 @@ inline constexpr const char* segnoTitoloElenco = "veltoTitoloElenco";
 inline constexpr const char* segnoTitoloQuanti = "veltoTitoloQuanti";
 inline constexpr const char* segnoTitoloInByte = "veltoTitoloInByte";
 inline constexpr const char* segnoTitoloSoloScelti = "veltoTitoloSoloScelti";
+inline constexpr const char* segnoTitoloCifra = "veltoTitoloCifra";
 inline constexpr const char* segnoElenco = "veltoElenco";
 inline constexpr const char* segnoRigaElenco = "veltoRigaElenco";
 inline constexpr const char* segnoRigaQuante = "veltoRigaQuante";
 inline constexpr const char* segnoRigaByte = "veltoRigaByte";
 inline constexpr const char* segnoRigaScelte = "veltoRigaScelte";
+inline constexpr const char* segnoRigaCifra = "veltoRigaCifra";
 
 // Marks `titolo` with what it now claims; none takes the mark off (its words
 // no longer state a count).
@@ -51,5 +54,9 @@ void segnaElenco(QWidget* elenco, const QString& nome);
 // of them are ticked in `scelte`: a row with a tick of its own says it by its tick).
 void segnaRiga(QWidget* riga, const QString& elenco, std::int64_t byte = 0, std::int64_t quante = 1,
                std::optional<std::int64_t> scelte = std::nullopt);
+
+// Marks the byte figure `riga` prints for what it adds to its headline: a
+// reader then adds the rows' printed figures up against the headline's.
+void segnaCifraRiga(QWidget* riga, const QString& cifra);
 
 }  // namespace velto

@@ -53,13 +53,21 @@ QWidget* bloccoGruppo(const GruppoConferma& g, const std::vector<PassoPulizia>& 
     auto* tl = riga(testa, 8);
     tl->addWidget(testo(g.titolo, "Bold", 17, g.tinta, false, testa), 1);
     std::vector<VoceSpazio> voci;
-    for (const auto& p : passi) voci.push_back(p.voce);
-    tl->addWidget(testo(q(testoByte(sommaByteVoci(voci))), "Bold", 17, tintaInchiostro, false, testa));
+    std::vector<std::int64_t> parti;
+    for (const auto& p : passi) {
+        voci.push_back(p.voce);
+        parti.push_back(p.voce.byte);
+    }
+    const std::int64_t totale = sommaByteVoci(voci);
+    // The rows' figures add up, as printed, to the group's; one still to be weighed keeps its own words.
+    const auto cifre = testiDelleParti(totale, parti);
+    tl->addWidget(testo(q(testoByte(totale)), "Bold", 17, tintaInchiostro, false, testa));
     l->addWidget(testa);
     l->addSpacing(2);
     l->addWidget(testo(g.sottotitolo, "Medium", 12, tintaGrigio, true, w));
     l->addSpacing(8);
-    for (const auto& p : passi) {
+    for (std::size_t i = 0; i < passi.size(); ++i) {
+        const PassoPulizia& p = passi[i];
         auto* r = new QWidget(w);
         auto* rl = riga(r, 8);
         rl->setContentsMargins(0, 3, 0, 3);
@@ -67,7 +75,7 @@ QWidget* bloccoGruppo(const GruppoConferma& g, const std::vector<PassoPulizia>& 
         rl->addWidget(testoUnaRiga(q(p.voce.titolo), "Medium", 13, tintaInchiostro), 1);
         if (p.voce.password) rl->addWidget(new Etichetta("password", std::nullopt, r));
         rl->addSpacing(8);
-        rl->addWidget(testo(q(p.voce.testoByte()), "Semi", 12.5, tintaGrigio, false, r));
+        rl->addWidget(testo(q(p.voce.daPesare ? p.voce.testoByte() : cifre[i]), "Semi", 12.5, tintaGrigio, false, r));
         l->addWidget(r);
     }
     return bloccoSpazio(w);
@@ -191,6 +199,19 @@ QWidget* vistaEsito(SpazioPieno& pagina) {
     if (e->nelCestino >= 1) {
         sl->addSpacing(2);
         sl->addWidget(testo(q(fraseNelCestino(e->nelCestino)), "Medium", 13, tintaInchiostro, true, somma));
+    }
+    // The figure is what the disk shows freed: where it is not what was chosen to go for good, the end says so.
+    if (const auto& prova = m.spazio().provaSpazio()) {
+        std::vector<VoceSpazio> perSempre;
+        for (const PassoPulizia& p : passiDelDestino(scartaPassiSaltati(*prova), DestinoPasso::perSempre))
+            perSempre.push_back(p.voce);
+        const bool rimasto = !e->inParte.empty() || !e->saltate.empty();
+        if (const auto scarto = fraseScartoLiberati(sommaByteVoci(perSempre), byteLiberati(*e), rimasto)) {
+            auto* t = testo(q(*scarto), "Medium", 13, tintaInchiostro, true, somma);
+            t->setObjectName("scarto");
+            sl->addSpacing(2);
+            sl->addWidget(t);
+        }
     }
     l->addWidget(bloccoSpazio(somma));
 

@@ -131,7 +131,7 @@ QWidget* titoloConFrase(const QString& titolo, const QString& frase, QWidget* ge
     return titoli;
 }
 
-QWidget* gruppo(SpazioPieno& pagina, const GruppoSpazio& g) {
+QWidget* gruppo(SpazioPieno& pagina, const GruppoSpazio& g, const std::string& cifra) {
     MotoreControlli& m = pagina.controlli().motore();
     auto* w = new QWidget;
     w->setObjectName(q("gruppo:" + g.chiave));
@@ -153,7 +153,7 @@ QWidget* gruppo(SpazioPieno& pagina, const GruppoSpazio& g) {
     al->addWidget(testoUnaRiga(q(g.nome), "Semi", 14, tintaInchiostro), 0);
     al->addWidget(testo(q(testoVoci(g.voci.size())), "Medium", 11.5, tintaGrigio, false, apri));
     al->addStretch(1);
-    al->addWidget(testo(q(testoByte(g.totale)), "Semi", 13.5, tintaInchiostro, false, apri));
+    al->addWidget(testo(q(cifra), "Semi", 13.5, tintaInchiostro, false, apri));
     al->addWidget(new Freccia(aperto, 14, apri));
     tl->addWidget(apri, 1);
     l->addWidget(testa);
@@ -167,7 +167,9 @@ QWidget* gruppo(SpazioPieno& pagina, const GruppoSpazio& g) {
     return w;
 }
 
-QWidget* sezione(SpazioPieno& pagina, const SezioneSpazio& s, const std::vector<VoceSpazio>& tutte) {
+// `cifraScelta` is the section's share of the «Togli» figure, rounded with the other sections' shares.
+QWidget* sezione(SpazioPieno& pagina, const SezioneSpazio& s, const std::vector<VoceSpazio>& tutte,
+                 const std::string& cifraScelta) {
     MotoreControlli& m = pagina.controlli().motore();
     const auto gruppi = gruppiDelGrado(tutte, s.grado);
     std::vector<VoceSpazio> voci;
@@ -184,20 +186,25 @@ QWidget* sezione(SpazioPieno& pagina, const SezioneSpazio& s, const std::vector<
     auto* somme = new QWidget(testa);
     auto* sl = colonna(somme, 2);
     const auto scelte = vociScelte(voci, m.spazio().scelteSpazio());
-    auto* scelto = testo(scelte.empty() ? "niente" : q(testoByte(sommaByteVoci(scelte))), "Bold", 16, tintaInchiostro,
-                         false, somme);
+    auto* scelto = testo(scelte.empty() ? "niente" : q(cifraScelta), "Bold", 16, tintaInchiostro, false, somme);
     scelto->setObjectName("sceltoSezione");
     segnaRiga(scelto, listaSceltiSpazio, sommaByteVoci(scelte));
+    segnaCifraRiga(scelto, q(cifraScelta));
     scelto->setAlignment(Qt::AlignRight);
     sl->addWidget(scelto);
-    auto* su = testo(q("su " + testoByte(sommaByteVoci(voci))), "Medium", 11.5, tintaGrigio, false, somme);
+    const std::int64_t totale = sommaByteVoci(voci);
+    auto* su = testo(q("su " + testoByte(totale)), "Medium", 11.5, tintaGrigio, false, somme);
     su->setAlignment(Qt::AlignRight);
     sl->addWidget(su);
     tl->addWidget(somme);
     l->addWidget(testa);
-    for (const auto& g : gruppi) {
+    // The groups' figures add up, as printed, to the section's «su».
+    std::vector<std::int64_t> parti;
+    for (const auto& g : gruppi) parti.push_back(g.totale);
+    const auto cifre = testiDelleParti(totale, parti);
+    for (std::size_t i = 0; i < gruppi.size(); ++i) {
         l->addWidget(new Filo(w));
-        l->addWidget(gruppo(pagina, g));
+        l->addWidget(gruppo(pagina, gruppi[i], cifre[i]));
     }
     return bloccoSpazio(w);
 }
@@ -307,8 +314,20 @@ QWidget* vistaScelta(SpazioPieno& pagina) {
         l->addWidget(d);
     }
     if (a) {
-        for (const SezioneSpazio& s : sezioniSpazio())
-            if (!gruppiDelGrado(a->voci, s.grado).empty()) l->addWidget(sezione(pagina, s, a->voci));
+        // What each section has chosen adds up, as printed, to the figure of «Togli».
+        std::vector<const SezioneSpazio*> mostrate;
+        std::vector<std::int64_t> scelte;
+        const auto& tutteScelte = m.spazio().scelteSpazio();
+        for (const SezioneSpazio& s : sezioniSpazio()) {
+            const auto gruppi = gruppiDelGrado(a->voci, s.grado);
+            if (gruppi.empty()) continue;
+            std::vector<VoceSpazio> voci;
+            for (const auto& g : gruppi) voci.insert(voci.end(), g.voci.begin(), g.voci.end());
+            mostrate.push_back(&s);
+            scelte.push_back(sommaByteVoci(vociScelte(voci, tutteScelte)));
+        }
+        const auto cifre = testiDelleParti(sommaByteVoci(m.spazio().vociScelteSpazio()), scelte);
+        for (std::size_t i = 0; i < mostrate.size(); ++i) l->addWidget(sezione(pagina, *mostrate[i], a->voci, cifre[i]));
         if (!vociEscluse(a->voci).empty()) l->addWidget(scatolaEscluse(pagina, a->voci));
         if (!a->avvisi.empty()) l->addWidget(scatolaNote(a->avvisi));
     }

@@ -11,6 +11,7 @@
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
 #include "interfaccia/Puntini/Accessibili.h"
 #include "interfaccia/Puntini/Carattere.h"
+#include "interfaccia/Puntini/ContoInPagina.h"
 #include "interfaccia/Puntini/Pallino.h"
 #include "interfaccia/Puntini/Pittogramma.h"
 #include "interfaccia/Puntini/Tasti.h"
@@ -215,7 +216,11 @@ QWidget* intestazione(const StrumentoAI& s, const VociDelloStrumento& voci, cons
     l->addWidget(testi, 1);
     l->addSpacing(8);
     const std::int64_t scelti = byteScelti(s, c.scelte);
-    l->addWidget(testo(scelti < 1 ? "niente" : testoByte(scelti), "Semi", 14.5, scelti < 1 ? t.grigio : t.inchiostro));
+    const auto stampato = c.sceltiStampati.find(s.id);
+    const std::string cifra = stampato != c.sceltiStampati.end() ? stampato->second : testoByte(scelti);
+    l->addWidget(testo(scelti < 1 ? "niente" : cifra, "Semi", 14.5, scelti < 1 ? t.grigio : t.inchiostro));
+    segnaRiga(w, listaSceltiAI, scelti);
+    if (scelti > 0) segnaCifraRiga(w, q(cifra));
     return w;
 }
 

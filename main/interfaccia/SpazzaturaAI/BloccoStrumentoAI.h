@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -27,7 +28,13 @@ struct ContestoBlocco {
     std::function<void(const VoceSpazio&)> scegliUna;
     std::function<void(const std::string&)> apriChiudi;     // folds or unfolds a key
     std::function<void()> apriClaude;                       // the Claude chats panel; none: no Claude box
+    // Each tool's chosen figure by its id, rounded with the others' so that they
+    // add up, as printed, to the figure of «Togli»; a tool not in it is written alone.
+    std::map<std::string, std::string> sceltiStampati = {};
 };
+
+// What the tools have chosen, counted by the figure of «Togli» over them.
+inline const QString listaSceltiAI = QStringLiteral("scelto dell'AI");
 
 QWidget* bloccoStrumento(const StrumentoAI& strumento, const ContestoBlocco& c);
 

@@ -53,9 +53,15 @@ QWidget* gruppoDiPassi(const std::string& titolo, const std::vector<PassoPulizia
     lt->setContentsMargins(0, 0, 0, 0);
     lt->addWidget(new Etichetta(q(titolo)));
     lt->addStretch(1);
-    lt->addWidget(testo(testoByte(sommaByteVoci(vociDi(passi))), "Semi", 13, t.grigio, false));
+    const std::int64_t totale = sommaByteVoci(vociDi(passi));
+    lt->addWidget(testo(testoByte(totale), "Semi", 13, t.grigio, false));
     l->addWidget(testa);
-    for (const auto& p : passi) {
+    // The rows' figures add up, as printed, to the group's.
+    std::vector<std::int64_t> parti;
+    for (const auto& p : passi) parti.push_back(p.voce.byte);
+    const auto cifre = testiDelleParti(totale, parti);
+    for (std::size_t i = 0; i < passi.size(); ++i) {
+        const PassoPulizia& p = passi[i];
         auto* riga = new QWidget;
         auto* lr = new QHBoxLayout(riga);
         lr->setContentsMargins(0, 0, 0, 0);
@@ -63,7 +69,7 @@ QWidget* gruppoDiPassi(const std::string& titolo, const std::vector<PassoPulizia
         lr->addWidget(new Tondino(t.inchiostro), 0, Qt::AlignVCenter);
         lr->addWidget(testo(p.voce.titolo, "Semi", 14.5, t.inchiostro, false));
         lr->addStretch(1);
-        lr->addWidget(testo(testoByte(p.voce.byte), "Semi", 13.5, t.grigio, false));
+        lr->addWidget(testo(cifre[i], "Semi", 13.5, t.grigio, false));
         l->addWidget(riga);
     }
     l->addWidget(testo(nota, "Semi", 13, coloreNota, true));
@@ -112,7 +118,7 @@ QWidget* corpoLavoro() {
     return w;
 }
 
-QWidget* corpoEsito(const std::optional<EsitoSpazio>& esito, const Tinte& t) {
+QWidget* corpoEsito(const std::optional<EsitoSpazio>& esito, const std::optional<ProvaPulizia>& prova, const Tinte& t) {
     QVBoxLayout* l = nullptr;
     QWidget* w = colonna(10, &l);
     const auto [numero, unita] = cifraLiberati(byteLiberati(esito));
@@ -128,6 +134,15 @@ QWidget* corpoEsito(const std::optional<EsitoSpazio>& esito, const Tinte& t) {
         poi << cestino->text();
         l->addWidget(cestino);
     }
+    // The figure is what the disk shows freed: where it is not what was chosen to go for good, the end says so.
+    if (esito)
+        if (const auto scarto = fraseScartoLiberati(sommaByteVoci(vociDi(confermaAI(prova).perSempre)), byteLiberati(esito),
+                                                    !esito->inParte.empty() || !esito->saltate.empty())) {
+            QLabel* frase = testo(*scarto, "Medium", 13.5, t.inchiostro, true);
+            frase->setObjectName(QStringLiteral("scarto"));
+            poi << frase->text();
+            l->addWidget(frase);
+        }
     // An item left half done is told apart, in the warning colour.
     if (esito && !esito->inParte.empty()) {
         std::string righe;

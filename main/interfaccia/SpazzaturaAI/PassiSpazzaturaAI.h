@@ -13,6 +13,7 @@ namespace velto {
 
 QWidget* corpoConferma(const std::optional<ProvaPulizia>& prova, const Tinte& t);
 QWidget* corpoLavoro();
-QWidget* corpoEsito(const std::optional<EsitoSpazio>& esito, const Tinte& t);
+// `prova` is the dry run the end followed: what it chose to go for good, beside what the disk freed.
+QWidget* corpoEsito(const std::optional<EsitoSpazio>& esito, const std::optional<ProvaPulizia>& prova, const Tinte& t);
 
 }  // namespace velto

@@ -17,6 +17,7 @@
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
 #include "interfaccia/SpazzaturaAI/BloccoStrumentoAI.h"
+#include "interfaccia/Puntini/ContoInPagina.h"
 #include "interfaccia/SpazzaturaAI/PassiSpazzaturaAI.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Pulizia/ProgrammiAperti.h"
@@ -128,7 +129,7 @@ QWidget* VistaSpazzaturaAI::passoCorrente() {
         case Passo::elenco: return elenco();
         case Passo::conferma: return corpoConferma(st_.motore().provaFatta(), t);
         case Passo::lavoro: return corpoLavoro();
-        case Passo::fatta: return corpoEsito(st_.motore().esito(), t);
+        case Passo::fatta: return corpoEsito(st_.motore().esito(), st_.motore().provaFatta(), t);
     }
     return new QWidget;
 }
@@ -146,6 +147,7 @@ QWidget* VistaSpazzaturaAI::elenco() {
     }
     QVBoxLayout* ls = nullptr;
     QWidget* strumenti = colonna(0, &ls);
+    segnaElenco(strumenti, listaSceltiAI);
     ls->setContentsMargins(0, 0, 0, 12);
     auto* testa = new QWidget;
     auto* lt = linea(testa, 6);
@@ -162,7 +164,7 @@ QWidget* VistaSpazzaturaAI::elenco() {
 
     const std::set<std::string> aperte = appAperte() ? appAperte()() : std::set<std::string>{};
     MotoreStatoAI& m = st_.motore();
-    const ContestoBlocco c{
+    ContestoBlocco c{
         .scelte = m.scelte(),
         .dettagli = dettagli_,
         .appAperte = aperte,
@@ -174,6 +176,10 @@ QWidget* VistaSpazzaturaAI::elenco() {
         .apriChiudi = [this](const std::string& chiave) { apriChiudi(chiave); },
         .apriClaude = apriPannelloClaude(),
     };
+    std::vector<std::int64_t> scelti;
+    for (const auto& s : analisi->strumenti) scelti.push_back(byteScelti(s, m.scelte()));
+    const auto cifre = testiDelleParti(sommaByteVoci(m.vociScelte()), scelti);
+    for (std::size_t i = 0; i < cifre.size(); ++i) c.sceltiStampati[analisi->strumenti[i].id] = cifre[i];
     bool primo = true;
     for (const auto& s : analisi->strumenti) {
         if (!primo) {
@@ -212,8 +218,11 @@ QWidget* VistaSpazzaturaAI::tasti() {
             } else {
                 tasto(largo(QStringLiteral("Controlla di nuovo"), false, 180), cerca, !m.cerca());
                 const auto scelte = m.vociScelte();
-                tasto(largo(q(titoloTogli(sommaByteVoci(scelte))), true), [&m] { m.preparaConferma(); },
-                      !scelte.empty() && !m.cerca());
+                const std::int64_t byte = sommaByteVoci(scelte);
+                auto* togli = largo(q(titoloTogli(byte)), true);
+                // Its figure is what the tools print as chosen, added up.
+                if (!scelte.empty()) segnaTitolo(togli, ContoDelTitolo{listaSceltiAI, byte, true, false, q(testoByte(byte))});
+                tasto(togli, [&m] { m.preparaConferma(); }, !scelte.empty() && !m.cerca());
             }
             break;
         case Passo::conferma: {

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include <dirent.h>
@@ -85,7 +85,28 @@ public:
     }
 
     void contaFile(const std::string& percorso, const struct stat& st) {
-        if (st.st_nlink >= 2 && !inodeVisti_.insert(st.st_ino).second) return;  // hard link met before
+        if (st.st_nlink < 2) {
+            contaFileUnaVolta(percorso, st);
+            return;
+        }
+        auto [it, nuovo] = legami_.try_emplace(st.st_ino, Legami{static_cast<std::uint64_t>(st.st_nlink), 1, 0});
+        if (!nuovo) {
+            ++it->second.visti;   // hard link met before
+            return;
+        }
+        const std::int64_t prima = risultato.liberabile;
+        contaFileUnaVolta(percorso, st);
+        it->second.liberabili = risultato.liberabile - prima;
+    }
+
+    // Removing the tree frees a hard-linked file's blocks only when every one of its names is inside.
+    void chiudiLegami() {
+        for (const auto& [inode, l] : legami_)
+            if (l.visti < l.nomi) risultato.liberabile -= l.liberabili;
+        legami_.clear();
+    }
+
+    void contaFileUnaVolta(const std::string& percorso, const struct stat& st) {
         const std::int64_t c = allocatoDi(st);
         risultato.allocato += c;
         std::optional<InfoCloni> info;
@@ -110,6 +131,11 @@ public:
         if (!nuovo) it->second.dentro += 1;
     }
 
+    void chiudi() {
+        chiudiLegami();
+        chiudiGemelle();
+    }
+
     void chiudiGemelle() {
         for (const auto& [id, g] : risultato.cloni) {
             risultato.contato += g.condiviso;
@@ -125,7 +151,12 @@ private:
     dev_t dispositivo_;
     // Paths are spelt out only for the skip set and the clone provider.
     bool serveIlPercorso_;
-    std::unordered_set<ino_t> inodeVisti_;
+    struct Legami {
+        std::uint64_t nomi;          // the file's names on the disk
+        std::uint64_t visti;         // those met in the tree
+        std::int64_t liberabili;     // what the file added to `liberabile`
+    };
+    std::unordered_map<ino_t, Legami> legami_;
 };
 
 }  // namespace
@@ -168,7 +199,7 @@ std::optional<PesoPercorso> pesaPercorso(const std::string& percorso, const Insi
     } else {
         pesatura.contaFile(percorso, st);
     }
-    pesatura.chiudiGemelle();
+    pesatura.chiudi();
     registraPeso(percorso, pesatura.risultato);
     return std::move(pesatura.risultato);
 }

@@ -18,16 +18,18 @@ using namespace limiti_controllo;
 // Read from the groups the page lists, so the heading never counts an item
 // the person cannot see there to choose: one kept out (in use, shown apart)
 // or of a grade with no section of its own.
-std::int64_t SpazioControllo::byteConsigliati() const {
+std::vector<VoceSpazio> SpazioControllo::vociConsigliate() const {
     const auto& analisi = n_.analisi();
-    if (!analisi) return 0;
     std::vector<VoceSpazio> consigliate;
+    if (!analisi) return consigliate;
     for (const SezioneSpazio& s : sezioniSpazio())
         for (const GruppoSpazio& g : gruppiDelGrado(analisi->voci, s.grado))
             for (const VoceSpazio& v : g.voci)
                 if (v.consigliato) consigliate.push_back(v);
-    return sommaByteVoci(consigliate);
+    return consigliate;
 }
+
+std::int64_t SpazioControllo::byteConsigliati() const { return sommaByteVoci(vociConsigliate()); }
 
 void SpazioControllo::leggiDisco() {
     if (const auto& disco = n_.servizi().discoAvvio)

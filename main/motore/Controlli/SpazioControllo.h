@@ -50,6 +50,8 @@ public:
 
     std::vector<VoceSpazio> vociScelteSpazio() const { return n_.vociScelteSpazio(); }
     std::int64_t byteConsigliati() const;
+    // The recommended items that figure counts: those of the groups the page lists.
+    std::vector<VoceSpazio> vociConsigliate() const;
 
     void impostaSeguiti(Seguiti s) { seguiti_ = std::move(s); }
 

@@ -24,6 +24,16 @@ std::string fraseNelCestino(std::int64_t byte) {
     return "Nel Cestino " + testoByte(byte) + ": tornano liberi quando lo svuoti.";
 }
 
+std::optional<std::string> fraseScartoLiberati(std::int64_t scelti, std::int64_t liberati, bool rimasto) {
+    if (scelti < 1 || testoByte(scelti) == testoByte(std::max<std::int64_t>(liberati, 0))) return std::nullopt;
+    if (liberati > scelti)
+        return "Il disco ne ha liberati " + testoByte(liberati) + ", più dei " + testoByte(scelti) +
+               " scelti: dall'analisi quei file sono cresciuti.";
+    const std::string detto = liberati < 1 ? "non ha liberato niente" : "ne ha liberati " + testoByte(liberati);
+    return "Dei " + testoByte(scelti) + " scelti da togliere per sempre il disco " + detto +
+           (rimasto ? ": il resto è rimasto, come dicono le righe qui sotto." : ": dall'analisi quei file sono cambiati.");
+}
+
 std::pair<std::string, std::string> separaNumeroEUnita(std::string_view testo) {
     const auto inizio = testo.find_first_not_of(' ');
     if (inizio == std::string_view::npos) return {std::string(testo), {}};

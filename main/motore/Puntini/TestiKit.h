@@ -74,5 +74,9 @@ std::pair<std::string, std::string> cifraLiberati(std::int64_t rimossi);
 // What went to the Trash, told apart since it still takes its room until
 // the Trash is emptied: "Nel Cestino 3 MB: tornano liberi quando lo svuoti."
 std::string fraseNelCestino(std::int64_t byte);
+// When the disk freed another figure than the one chosen to go for good, the
+// end says it in words beside its figure; none when the two read the same.
+// `rimasto`: a line of the end says that something stayed.
+std::optional<std::string> fraseScartoLiberati(std::int64_t scelti, std::int64_t liberati, bool rimasto);
 
 }  // namespace velto

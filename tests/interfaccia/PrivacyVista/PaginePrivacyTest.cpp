@@ -18,6 +18,7 @@
 #include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/PagineDiProva.h"
+#include "interfaccia/TitoliContati.h"
 #include "interfaccia/PrivacyVista/ModalePrivacy.h"
 #include "interfaccia/PrivacyVista/ModaleRimedi.h"
 #include "interfaccia/Puntini/Aspetto.h"
@@ -68,6 +69,34 @@ TEST(PaginaPrivacy, SenzaTracceLoZeroSiDiceInParole) {
     auto* cifra = pagina.findChild<Cifra*>(QStringLiteral("di tracce in nessun posto"));
     ASSERT_NE(cifra, nullptr);
     EXPECT_EQ(cifra->numero(), QStringLiteral("Zero KB"));
+}
+
+// Two browsers of 3,34 MB and 2,04 MB under «5,4 MB di tracce»: each alone would
+// read «3,3 MB», and a reader would add 5,3; rounded together they make 5,4.
+TEST(PaginaPrivacy, IGruppiSommanoLaCifraSopra) {
+    prova::appDiProva();
+    const auto traccia = [](const std::string& gruppo, std::int64_t byte) {
+        VocePrivacy v;
+        v.gruppo = gruppo;
+        v.tipo = VocePrivacy::Tipo::cookie;
+        v.titolo = Privacy::testi(gruppo, v.tipo).first;
+        v.percorsi = {"/x/" + gruppo};
+        v.byte = byte;
+        return v;
+    };
+    const std::vector<VocePrivacy> disco{traccia("Chromium", 3'340'000), traccia("Firefox", 2'040'000)};
+    PannelloPrivacy p({[&] { return disco; }, [](const std::string&) { return false; },
+                       [](const std::vector<VocePrivacy>&) { return Privacy::Esito{}; }, 0});
+    ModalePrivacy pagina(p, true);
+    pagina.resize(720, 900);
+    pagina.show();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }));
+    auto* cifra = pagina.findChild<Cifra*>(QStringLiteral("di tracce in 2 posti"));
+    ASSERT_NE(cifra, nullptr);
+    EXPECT_EQ(cifra->numero(), QStringLiteral("5,4 MB"));
+    EXPECT_TRUE(haTesto(pagina, QStringLiteral("3,4 MB")));
+    EXPECT_TRUE(haTesto(pagina, QStringLiteral("2 MB")));
+    for (const std::string& d : prova::titoliCheNonContano(pagina)) ADD_FAILURE() << d;
 }
 
 // Profile files made by Debian's chromium and firefox-esr (the Firefox

@@ -100,5 +100,47 @@ TEST(ContoInPagina, UnTitoloSenzaCifraNonSiConta) {
     EXPECT_TRUE(titoliCheNonContano(p.pagina).empty());
 }
 
+// Rows that print their figures (3,34 MB and 2,04 MB) under a headline that prints its own.
+struct CifreDiProva {
+    const char* cosa;
+    QString titolo;                  // what the headline shows, and is marked with unless `titoloSegnato`
+    std::vector<QString> stampate;   // what each row shows
+    std::vector<QString> segnate;    // the figure each row is marked with
+    bool difetto;
+    QString titoloSegnato = {};
+};
+
+TEST(ContoInPagina, LeCifreStampateSiSommano) {
+    appDiProva();
+    const QString t = QStringLiteral("tracce");
+    const std::vector<CifreDiProva> casi{
+        {"rounded together", "5,4 MB", {"3,4 MB", "2 MB"}, {"3,4 MB", "2 MB"}, false},
+        // Each rounded alone: a reader adds 5,3 under 5,4.
+        {"rounded one by one", "5,4 MB", {"3,3 MB", "2 MB"}, {"3,3 MB", "2 MB"}, true},
+        {"a row in a finer unit", "2,1 MB", {"2,1 MB", "40 KB"}, {"2,1 MB", "40 KB"}, false},
+        {"a row that does not show its figure", "5,4 MB", {"3,4 MB", "2 MB"}, {"3,4 MB", "2,1 MB"}, true},
+        {"a headline that does not show its figure", "5,4 MB", {"3,4 MB", "2 MB"}, {"3,4 MB", "2 MB"}, true, "5,5 MB"},
+    };
+    for (const CifreDiProva& c : casi) {
+        SCOPED_TRACE(c.cosa);
+        QWidget pagina;
+        auto* l = new QVBoxLayout(&pagina);
+        auto* titolo = new Etichetta(c.titolo + QStringLiteral(" di tracce"));
+        l->addWidget(titolo);
+        const std::int64_t byte[] = {3'340'000, 2'040'000};
+        for (std::size_t i = 0; i < c.stampate.size(); ++i) {
+            auto* r = new Etichetta(QStringLiteral("Firefox ") + c.stampate[i]);
+            segnaRiga(r, t, byte[i]);
+            segnaCifraRiga(r, c.segnate[i]);
+            l->addWidget(r);
+        }
+        segnaTitolo(titolo, ContoDelTitolo{t, byte[0] + byte[1], true, false, c.titoloSegnato.isEmpty() ? c.titolo : c.titoloSegnato});
+        pagina.show();
+        smaltisciEventi();
+        const std::vector<std::string> difetti = titoliCheNonContano(pagina);
+        EXPECT_EQ(!difetti.empty(), c.difetto) << (difetti.empty() ? std::string() : difetti.front());
+    }
+}
+
 }  // namespace
 }  // namespace velto::prova

@@ -23,6 +23,8 @@
 #include "interfaccia/Controlli/BarreRisultato.h"
 #include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/FinestraGrande/AmbienteGuscio.h"
+#include "interfaccia/PagineDiProva.h"
+#include "interfaccia/TitoliContati.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/GuidaTastiera.h"
@@ -271,20 +273,57 @@ TEST_F(PaginaSpazio, DallaSceltaAlRisultatoSulDisco) {
 // Trash shows no bytes freed above zero, and the Trash's bytes on a line of
 // their own; an item done in part has the warning colour's dot, never the
 // green of one done whole; a run where nothing went is closed with "Chiudi".
+// Figures that each alone would not add up (1,04 MB twice under «2,1 MB»):
+// the groups under their section's «su», and the sections' chosen figures
+// under «Togli», read as a reader adds them.
+TEST_F(PaginaSpazio, LeCifreSottoUnTotaleSiSommanoComeStampate) {
+    MotoreControlli& m = c_.motore();
+    const fs::path casa = luoghi_.casa();
+    analisi_.voci = {
+        voce("a", 1, "Cache delle app", {(casa / ".cache/app").string()}, 1'040'000),
+        voce("b", 1, "Log e rapporti di errore", {(casa / "Library/Logs/x.log").string()}, 1'040'000),
+        voce("c", 2, "Cache delle app", {(casa / "Downloads/vecchio.deb").string()}, 1'040'000),
+    };
+    m.giro().controllaSezione(Sezione::spazio);
+    svuotaCoda();
+    pianificatore_->scorri(5s);
+    m.spazio().impostaScelteSpazio({"a", "c"});
+    QWidget ospite;
+    auto* l = new QVBoxLayout(&ospite);
+    auto* pagina = new SpazioPieno(c_);
+    l->addWidget(pagina, 1);
+    l->addWidget(new BarraSpazio(c_));
+    ospite.resize(860, 1400);
+    ospite.show();
+    prova::smaltisciEventi();
+    EXPECT_TRUE(prova::haTesto(ospite, QStringLiteral("su 2,1 MB")));
+    EXPECT_TRUE(prova::haTesto(ospite, QStringLiteral("1,1 MB")));
+    for (const std::string& d : prova::titoliCheNonContano(ospite)) ADD_FAILURE() << d;
+}
+
 TEST_F(PaginaSpazio, LaFineSeparaLiberatiECestinoEColoraCiòCheÈFattoInParte) {
     MotoreControlli& m = c_.motore();
+    // The 3,5 MB chosen to go for good, against what the disk freed: another figure is said in words.
     struct Caso {
         EsitoSpazio esito;
         const char* chiudi;
+        const char* scarto;   // empty: the two read the same
     };
     const Caso casi[] = {
         {EsitoSpazio{50'000'000'000, 50'000'000'000, 3'000'000, {"Voce deb · 3 MB · nel Cestino (1 elemento)"}, {}, 0},
-         "Fatto"},
+         "Fatto", "Dei 3,5 MB scelti da togliere per sempre il disco non ha liberato niente: dall'analisi quei file sono cambiati."},
         {EsitoSpazio{50'000'000'000, 50'000'000'000, 0, {"Voce cache · 2 MB · eliminato (1 elemento)"}, {}, 2'500'000,
                      {"Voce log · 500 kB · eliminato in parte: 1 elemento via, 1 elemento non si è cancellato: x"}},
-         "Fatto"},
+         "Fatto",
+         "Dei 3,5 MB scelti da togliere per sempre il disco ne ha liberati 2,5 MB: il resto è rimasto, come dicono le righe qui "
+         "sotto."},
         {EsitoSpazio{50'000'000'000, 50'000'000'000, 0, {}, {"Voce cache: 1 elemento non si è cancellato: x"}, 0},
-         "Chiudi"},
+         "Chiudi",
+         "Dei 3,5 MB scelti da togliere per sempre il disco non ha liberato niente: il resto è rimasto, come dicono le righe qui "
+         "sotto."},
+        {EsitoSpazio{50'000'000'000, 50'000'000'000, 0,
+                     {"Voce cache · 2 MB · eliminato (1 elemento)", "Voce log · 1,5 MB · eliminato (1 elemento)"}, {}, 3'480'000},
+         "Fatto", ""},
     };
     for (const auto& c : casi) {
         esitoDato_ = c.esito;
@@ -313,6 +352,8 @@ TEST_F(PaginaSpazio, LaFineSeparaLiberatiECestinoEColoraCiòCheÈFattoInParte) {
             cestino |= l->text().toStdString() ==
                        "Nel Cestino " + testoByte(c.esito.nelCestino) + ": tornano liberi quando lo svuoti.";
         EXPECT_EQ(cestino, c.esito.nelCestino > 0);
+        const auto* scarto = pagina.findChild<QLabel*>(QStringLiteral("scarto"));
+        EXPECT_EQ(scarto ? scarto->text().toStdString() : std::string(), c.scarto);
         // Each line's dot: green for a line done whole, the warning colour for one in part or skipped.
         const Inchiostri k = inchiostriDi(&pagina);
         const std::pair<const char*, Colore> righe[] = {

@@ -20,6 +20,7 @@
 #include "../AccessibiliDiProva.h"
 #include "../AppDiProva.h"
 #include "../PagineDiProva.h"
+#include "../TitoliContati.h"
 #include "../../motore/Analisi/Sorgenti/AiutiSorgenti.h"
 #include "interfaccia/Condivisi/FabbricaPagine.h"
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
@@ -151,6 +152,8 @@ TEST(VistaSpazzaturaAI, CercaScegliConfermaTogliERicerca) {
     ASSERT_FALSE(scelte.empty());
     const std::string togli = "Togli " + testoByte(sommaByteVoci(scelte));
     ASSERT_NE(tasto(pagina, togli), nullptr) << "the button names what it frees";
+    // The tools' chosen figures add up, as printed, to the button's.
+    for (const std::string& d : prova::titoliCheNonContano(pagina)) ADD_FAILURE() << d;
     fotografa(pagina, "elenco-scelto");
 
     tasto(pagina, togli)->click();
@@ -184,6 +187,9 @@ TEST(VistaSpazzaturaAI, CercaScegliConfermaTogliERicerca) {
     ASSERT_TRUE(m.esito());
     EXPECT_EQ(m.esito()->saltate.size(), 1u);
     EXPECT_TRUE(haTesto(pagina, "Tutto è scritto nel Registro."));
+    // What the dry run weighed is what the removal freed: the end has no other figure to explain.
+    const auto* scarto = pagina.findChild<QLabel*>(QStringLiteral("scarto"));
+    EXPECT_EQ(scarto, nullptr) << scarto->text().toStdString();
     const std::string registro = prova::leggiFile(luoghi.luoghi().registroPulizie());
     EXPECT_NE(registro.find(" · Spazzatura AI\n"), std::string::npos) << registro;
     EXPECT_FALSE(fs::exists(luoghi.casa() / ".local/share/claude/versions/2.0.1"));

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "motore/Analisi/InfoCloni.h"
+#include "motore/Pulizia/RimuoviAlbero.h"
 #include "motore/Sistema/Comandi.h"
 #include "supporto/Fixture.h"
 #include "supporto/ProcessiDiProva.h"
@@ -110,6 +111,34 @@ TEST(PesoPercorso, CollegamentiEsclusiENomiStrani) {
     EXPECT_FALSE(pesaPercorso((t / "non-esiste").string()));
     EXPECT_FALSE(pesaPercorso(""));
     EXPECT_FALSE(leggiTabellaGemelle((t / "non-esiste").string()));
+}
+
+// What the weighing says removing a tree frees is what removing it frees: the
+// blocks, never the sizes (a sparse file, small files in whole blocks), and a
+// hard-linked file only when all of its names are inside.
+TEST(PesoPercorso, LiberabileComeCioCheLaRimozioneLibera) {
+    CartellaTemporanea t;
+    const fs::path radice = t / "cache";
+    for (int i = 0; i < 40; ++i) scriviFile(radice / "piccoli" / ("f" + std::to_string(i)), "0123456789");
+    {
+        const int fd = open((radice / "rado.bin").c_str(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(pwrite(fd, "x", 1, 32 << 20), 1);
+        close(fd);
+    }
+    scriviFile(radice / "dentro.bin", std::string(256 << 10, 'd'));
+    fs::create_hard_link(radice / "dentro.bin", radice / "piccoli/stesso.bin");
+    scriviFile(radice / "tenuto.bin", std::string(512 << 10, 't'));
+    fs::create_hard_link(radice / "tenuto.bin", t / "altro-nome.bin");
+
+    const auto peso = pesaPercorso(radice.string());
+    ASSERT_TRUE(peso);
+    EXPECT_EQ(peso->allocato, du(radice));
+    EXPECT_EQ(peso->liberabile, peso->allocato - blocchi(radice / "tenuto.bin"));
+    const EsitoRimozione via = rimuoviAlberoContando(radice.string());
+    EXPECT_FALSE(fs::exists(radice));
+    EXPECT_EQ(via.byteTolti, peso->liberabile);
+    EXPECT_TRUE(fs::exists(t / "altro-nome.bin"));
 }
 
 TEST(PesoPercorso, CartelleRiservate) {

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace velto {
 namespace {
@@ -68,6 +74,70 @@ TEST(FormatoByte, StileMemoria) {
         {-1024, "-1 KB"},
     };
     for (const auto& r : tabella) EXPECT_EQ(testoByte(r.byte, StileByte::memoria), r.testo) << r.byte;
+}
+
+// The bytes a reader takes a printed figure for.
+double letti(const std::string& testo) {
+    if (testo == "Zero KB") return 0;
+    std::string cifre = testo.substr(0, testo.find(' '));
+    std::erase(cifre, '.');
+    std::replace(cifre.begin(), cifre.end(), ',', '.');
+    const std::string u = testo.substr(testo.find(' ') + 1);
+    const double scala = u == "KB" ? 1e3 : u == "MB" ? 1e6 : u == "GB" ? 1e9 : u == "TB" ? 1e12 : 1;
+    return std::stod(cifre) * scala;
+}
+
+struct Parti {
+    std::vector<std::int64_t> byte;
+    std::vector<const char*> testi;
+};
+
+TEST(FormatoByte, PartiSommateComeIlTotale) {
+    const Parti tabella[] = {
+        // Each alone reads «3,3 MB» and «2 MB» under «5,4 MB»: the larger remainder takes the grain.
+        {{3340000, 2040000}, {"3,4 MB", "2 MB"}},
+        {{3360000, 2040000}, {"3,4 MB", "2 MB"}},
+        // Parts in a smaller unit read as alone: three thirds of «1 MB» are «333 KB» each.
+        {{333334, 333333, 333333}, {"333 KB", "333 KB", "333 KB"}},
+        {{1000000, 500000, 500000}, {"1 MB", "500 KB", "500 KB"}},
+        // A part in a smaller unit reads as alone; the others make up the rest of «2,1 MB».
+        {{1040000, 1040000, 40000}, {"1,1 MB", "1 MB", "40 KB"}},
+        {{5000000, 0}, {"5 MB", "Zero KB"}},
+        {{1234567898, 2345678987}, {"1,23 GB", "2,35 GB"}},
+        {{999, 1}, {"999 byte", "1 byte"}},
+    };
+    for (const auto& t : tabella) {
+        const auto totale = std::accumulate(t.byte.begin(), t.byte.end(), std::int64_t{0});
+        const auto testi = testiDelleParti(totale, t.byte);
+        ASSERT_EQ(testi.size(), t.testi.size());
+        for (std::size_t i = 0; i < testi.size(); ++i) EXPECT_EQ(testi[i], t.testi[i]) << totale << " part " << i;
+    }
+}
+
+// Whatever the parts, what a reader adds up from the printed figures rounds to
+// the printed total: within half of the total's last digit.
+TEST(FormatoByte, PartiCheSiPossonoControllare) {
+    std::mt19937_64 caso(124);
+    for (int giro = 0; giro < 2000; ++giro) {
+        std::vector<std::int64_t> parti(1 + caso() % 6);
+        const int cifre = 3 + static_cast<int>(caso() % 8);
+        for (auto& p : parti) p = static_cast<std::int64_t>(caso() % static_cast<std::uint64_t>(std::pow(10, cifre)));
+        const auto totale = std::accumulate(parti.begin(), parti.end(), std::int64_t{0});
+        const std::string scritto = testoByte(totale);
+        const auto testi = testiDelleParti(totale, parti);
+        double somma = 0;
+        for (const auto& t : testi) somma += letti(t);
+        const std::string u = scritto.substr(scritto.find(' ') + 1);
+        const double mezzoPasso = u == "MB" ? 5e4 : u == "GB" ? 5e6 : u == "KB" ? 500 : 0.5;
+        EXPECT_LE(std::fabs(somma - letti(scritto)), mezzoPasso * (1 + 1e-9)) << scritto << " over " << testi.front() << " …";
+    }
+}
+
+// A total that holds more than its parts (copies counted once in the whole)
+// moves each part by one grain at most.
+TEST(FormatoByte, TotaleOltreLeParti) {
+    EXPECT_EQ(testiDelleParti(9000000, {1040000, 1040000}), (std::vector<std::string>{"1,1 MB", "1,1 MB"}));
+    EXPECT_EQ(testiDelleParti(0, {0, 0}), (std::vector<std::string>{"Zero KB", "Zero KB"}));
 }
 
 // The Italian texts do not follow the environment's locale: they sit inside Italian sentences.

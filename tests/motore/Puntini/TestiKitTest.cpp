@@ -42,6 +42,32 @@ TEST(FraseLiberati, UnaSolaFormaPerOgniFigura) {
     EXPECT_EQ(fraseNelCestino(3'000'000), "Nel Cestino 3 MB: tornano liberi quando lo svuoti.");
 }
 
+// The end's figure is what the disk freed; another figure than the chosen one is said in words.
+TEST(FraseLiberati, ScartoDalloSceltoDettoAParole) {
+    struct Caso {
+        std::int64_t scelti, liberati;
+        bool rimasto;
+        const char* atteso;   // empty: nothing to say
+    };
+    const Caso casi[] = {
+        {93'500'000, 93'480'000, false, ""},   // the same as printed
+        {0, 0, false, ""},
+        {93'500'000, 93'400'000, false,
+         "Dei 93,5 MB scelti da togliere per sempre il disco ne ha liberati 93,4 MB: dall'analisi quei file sono cambiati."},
+        {93'500'000, 40'000'000, true,
+         "Dei 93,5 MB scelti da togliere per sempre il disco ne ha liberati 40 MB: il resto è rimasto, come dicono le righe "
+         "qui sotto."},
+        {93'500'000, 0, true,
+         "Dei 93,5 MB scelti da togliere per sempre il disco non ha liberato niente: il resto è rimasto, come dicono le righe "
+         "qui sotto."},
+        {93'500'000, 93'700'000, false, "Il disco ne ha liberati 93,7 MB, più dei 93,5 MB scelti: dall'analisi quei file sono cresciuti."},
+    };
+    for (const Caso& c : casi) {
+        const auto frase = fraseScartoLiberati(c.scelti, c.liberati, c.rimasto);
+        EXPECT_EQ(frase.value_or(""), c.atteso) << c.scelti << " " << c.liberati;
+    }
+}
+
 TEST(ScriviGigabyte, TabellaDellaDidascalia) {
     const std::pair<double, const char*> casi[] = {{1, "un gigabyte"},   {0.5, "0 GB"},    {12.7, "12 GB"},
                                                    {999.9, "999 GB"},    {1000, "1 TB"},   {1500, "1,5 TB"},
