@@ -10,7 +10,7 @@
 #include <set>
 
 #include "TestiDisegnati.h"
-#include "motore/Disinstalla/NomiDelleApp.h"
+#include "motore/NomiApp/NomiDelleApp.h"
 #include "piattaforma/AppDesktop.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"

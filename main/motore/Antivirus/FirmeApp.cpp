@@ -11,7 +11,7 @@
 #include "motore/Antivirus/TestiControlli.h"
 #include "motore/Antivirus/TestiFirme.h"
 #include "motore/Disinstalla/AppInstallate.h"
-#include "motore/Disinstalla/NomiDelleApp.h"
+#include "motore/NomiApp/NomiDelleApp.h"
 #include "piattaforma/AppDesktop.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Testo.h"

@@ -4,7 +4,7 @@
 #include <set>
 #include <thread>
 
-#include "motore/Disinstalla/NomiDelleApp.h"
+#include "motore/NomiApp/NomiDelleApp.h"
 #include "piattaforma/AppDesktop.h"
 #include "piattaforma/Minuscolo.h"
 #include "piattaforma/Processi.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "motore/Analisi/AppDesktopAperte.h"
-#include "motore/Disinstalla/NomiDelleApp.h"
+#include "motore/NomiApp/NomiDelleApp.h"
 #include "piattaforma/AppDesktop.h"
 #include "piattaforma/Minuscolo.h"
 #include "piattaforma/Processi.h"

@@ -9,7 +9,7 @@
 #include "motore/Disinstalla/InfoPlist.h"
 #include "motore/Disinstalla/LimitiDisinstalla.h"
 #include "motore/Disinstalla/LuoghiLinux.h"
-#include "motore/Disinstalla/NomiDelleApp.h"
+#include "motore/NomiApp/NomiDelleApp.h"
 #include "motore/Disinstalla/RicercaResti.h"
 #include "motore/Disinstalla/AppInstallate.h"
 #include "piattaforma/AppDesktop.h"

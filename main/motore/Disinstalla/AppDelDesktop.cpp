@@ -10,7 +10,7 @@
 #include "motore/Disinstalla/Identita.h"
 #include "motore/Disinstalla/LimitiDisinstalla.h"
 #include "motore/Disinstalla/LuoghiLinux.h"
-#include "motore/Disinstalla/NomiDelleApp.h"
+#include "motore/NomiApp/NomiDelleApp.h"
 #include "motore/Disinstalla/RicercaResti.h"
 #include "motore/Sistema/Comandi.h"
 #include "motore/Sistema/Firmatario.h"
@@ -35,8 +35,6 @@ std::string senzaArchitettura(std::string nome) {
 }
 
 std::string nomeFile(const std::string& percorso) { return percorso.substr(percorso.rfind('/') + 1); }
-
-bool cifra(char c) { return c >= '0' && c <= '9'; }
 
 std::int64_t byteDi(const std::string& percorso) {
     const auto peso = pesaPercorso(percorso);
@@ -176,40 +174,10 @@ std::vector<AppDaTogliere> leggiAppDelDesktop() {
     return appDaVociDesktop(voci, proprietari, pacchetti);
 }
 
-std::string nomeMostratoDellAppImage(const std::string& file) {
-    std::string b = nomeFile(file);
-    if (minuscolo(b).ends_with(".appimage")) b.erase(b.size() - 9);
-    static const std::set<std::string> architetture{"x86_64", "x86-64", "amd64", "x64", "i386", "i686",
-                                                    "aarch64", "arm64", "armhf", "linux"};
-    // The words before the first that starts with a digit or names an architecture ("Joplin-2.13.11").
-    std::string nome;
-    std::size_t i = 0;
-    while (i < b.size()) {
-        const std::size_t fine = std::min(b.find_first_of("-_", i), b.size());
-        const std::string parola = minuscolo(b.substr(i, fine - i));
-        const bool versione =
-            !parola.empty() && (cifra(parola.front()) || (parola.front() == 'v' && parola.size() > 1 && cifra(parola[1])));
-        if (parola.empty() || versione || architetture.contains(parola)) break;
-        nome += (nome.empty() ? "" : "-") + b.substr(i, fine - i);
-        i = fine + 1;
-    }
-    return nome;
-}
-
 bool nomeCheIdentifica(const std::string& nome) {
     const std::string ridotto = soloLettereECifre(nome);
     return ridotto.size() >= limitiDisinstalla::minimoCaratteriNome && !paroleGeneriche().contains(ridotto) &&
            !eInterprete(nome);
-}
-
-std::string nomeDellIntegrazione(const std::string& nome) {
-    const std::string b = minuscolo(nome);
-    // "appimagekit-<name>" (the AppImage's own integration), "appimagekit_<hash>-<Name>"
-    // (a launcher's entry) and "appimagekit_<hash>_<name>" (that launcher's icons).
-    if (b.starts_with("appimagekit-")) return b.substr(12);
-    if (!b.starts_with("appimagekit_")) return {};
-    const auto separa = b.find_first_of("-_", 12);
-    return separa == std::string::npos ? std::string() : b.substr(separa + 1);
 }
 
 std::vector<std::string> idDellAppDesktop(const OrigineDesktop& origine, const std::string& bid) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "motore/Disinstalla/AppDaTogliere.h"
+#include "motore/NomiApp/NomiDaiFile.h"
 #include "piattaforma/AppDesktop.h"
 
 namespace velto::Disinstalla {
@@ -46,18 +47,12 @@ std::vector<AppDaTogliere> leggiAppDelDesktop();
 // its file merely carries); lowercased, sorted, without `bid`.
 std::vector<std::string> idDellAppDesktop(const OrigineDesktop& origine, const std::string& bid);
 
-// An AppImage's app name as its file writes it: the words before the version
-// or the architecture, without ".AppImage" ("Obsidian-1.5.3.AppImage" → "Obsidian").
-std::string nomeMostratoDellAppImage(const std::string& file);
+using velto::nomeMostratoDellAppImage;
+using velto::nomeDellIntegrazione;
 
 // True for a lowercased name that may stand for one app: long enough, not a
 // generic word, not an interpreter's.
 bool nomeCheIdentifica(const std::string& nome);
-
-// The app's name inside a desktop integration's own name: "appimagekit-<name>",
-// "appimagekit_<hash>-<name>" or "appimagekit_<hash>_<name>", lowercased;
-// empty for any other name.
-std::string nomeDellIntegrazione(const std::string& nome);
 
 // The files a Debian package installed (`dpkg-query -L`), under the system root.
 std::set<std::string> fileDelPacchettoDebian(const std::string& pacchetto);

@@ -25,14 +25,6 @@ std::int64_t Disinstallazione::byteTotali() const {
     return totale;
 }
 
-std::string nomeDaPercorsoApp(std::string_view percorso) {
-    const auto barra = percorso.rfind('/');
-    std::string nome(barra == std::string_view::npos ? percorso : percorso.substr(barra + 1));
-    // Only the bundle's extension goes: ".app" inside a name is part of it ("Gestore.appunti.app").
-    while (nome.ends_with(".app")) nome.resize(nome.size() - 4);
-    return nome;
-}
-
 std::filesystem::path cartellaLibreria() { return luoghi().casa / "Library"; }
 
 }  // namespace velto

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "motore/Disinstalla/AppDaTogliere.h"
+#include "motore/NomiApp/NomiDaiFile.h"
 #include "motore/Disinstalla/TestiResti.h"
 
 namespace velto {
@@ -51,9 +52,6 @@ struct Pretendente {
 };
 
 }  // namespace Disinstalla
-
-// The display name of a bundle: its last path component without its ".app" endings.
-std::string nomeDaPercorsoApp(std::string_view percorso);
 
 // The user's Library folder: the home followed by "/Library". Read from the
 // process's places on every call so that tests that move the home see it move.

@@ -26,12 +26,6 @@ inline constexpr const char* restiNonNelCestino = "I resti non vanno nel Cestino
 inline constexpr const char* altreEResti = "Le altre app e i resti non vanno nel Cestino: non si potranno recuperare.";
 inline constexpr const char* restanoSulComputer = " restano sul computer: se reinstalli l'app li ritrovi.";
 inline constexpr const char* tolgoDaiPreferiti = "Tolgo dalle app preferite del desktop ";
-// What tells two apps of one name apart, on every view that names them.
-inline constexpr const char* tipoFlatpak = "Flatpak";
-inline constexpr const char* tipoAppImage = "AppImage";
-inline std::string nomeConDistinzione(const std::string& nome, const std::string& distinzione) {
-    return nome + " (" + distinzione + ")";
-}
 inline constexpr const char* chiedeLaPassword =
     " toglie l'aiutante di sistema di Velto. Per quello che non sa fare, Velto chiede la password di amministratore.";
 inline constexpr const char* consiglioContenitori =

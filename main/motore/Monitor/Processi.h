@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "motore/Disinstalla/NomiDelleApp.h"
+#include "motore/NomiApp/NomiDelleApp.h"
 #include "motore/Monitor/VoceApp.h"
 #include "piattaforma/AppDesktop.h"
 #include "piattaforma/Processi.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "motore/Avvio/AvvioAllAccesso.h"
-#include "motore/Disinstalla/NomiDelleApp.h"
+#include "motore/NomiApp/NomiDelleApp.h"
 #include "motore/Pulizia/Registro.h"
 #include "motore/Servizi/TestiServizi.h"
 #include "piattaforma/ElementiAccesso.h"

@@ -9,7 +9,7 @@
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/TestiSorgentiFile.h"
-#include "motore/Disinstalla/NomiDelleApp.h"
+#include "motore/NomiApp/NomiDelleApp.h"
 #include "motore/Formato/FormatoData.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Impostazioni.h"

@@ -14,7 +14,7 @@
 #include "motore/Analisi/Sorgenti/PercorsoVivo.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/TabelleSorgenti.h"
-#include "motore/Disinstalla/NomiDelleApp.h"
+#include "motore/NomiApp/NomiDelleApp.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Luoghi.h"
 

@@ -8,7 +8,7 @@
 #include "motore/Analisi/Sorgenti/LimitiCache.h"
 #include "motore/Analisi/Sorgenti/NomiCartelle.h"
 #include "motore/Analisi/Interprete.h"
-#include "motore/Disinstalla/NomiDelleApp.h"
+#include "motore/NomiApp/NomiDelleApp.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Minuscolo.h"

@@ -1,7 +1,7 @@
 // An app is named one way on every view: by its desktop entry's name when it
 // has one, never by the name its file happens to carry, and two apps of one
 // name are told apart by the same text wherever they appear.
-#include "motore/Disinstalla/NomiDelleApp.h"
+#include "motore/NomiApp/NomiDelleApp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,20 +1,19 @@
-#include "motore/Disinstalla/NomiDelleApp.h"
+#include "motore/NomiApp/NomiDelleApp.h"
 
 
-#include "motore/Disinstalla/AppDelDesktop.h"
-#include "motore/Disinstalla/Resto.h"
-#include "motore/Disinstalla/TestiSchermi.h"
+#include "motore/NomiApp/NomiDaiFile.h"
+#include "motore/NomiApp/TestiNomiApp.h"
 #include "piattaforma/Minuscolo.h"
 
 namespace velto {
 namespace {
 
 std::string tipoDellaVoce(const AppDesktop& app) {
-    if (app.flatpak) return Disinstalla::tipoFlatpak;
+    if (app.flatpak) return NomiApp::tipoFlatpak;
     // An integration's entry stays an AppImage's once its file is gone (thrown in the Trash).
     if ((app.eseguibile && minuscolo(*app.eseguibile).ends_with(".appimage")) ||
-        !Disinstalla::nomeDellIntegrazione(app.id).empty())
-        return Disinstalla::tipoAppImage;
+        !nomeDellIntegrazione(app.id).empty())
+        return NomiApp::tipoAppImage;
     return app.id;
 }
 
@@ -43,7 +42,7 @@ std::map<const AppDesktop*, std::string> distinzioni(const std::vector<const App
 }  // namespace
 
 std::string nomeDelFileDellApp(const std::string& percorso) {
-    if (minuscolo(percorso).ends_with(".appimage")) return Disinstalla::nomeMostratoDellAppImage(percorso);
+    if (minuscolo(percorso).ends_with(".appimage")) return nomeMostratoDellAppImage(percorso);
     std::string senzaBarra = percorso;
     while (senzaBarra.size() > 1 && senzaBarra.back() == '/') senzaBarra.pop_back();
     return nomeDaPercorsoApp(senzaBarra);
@@ -53,7 +52,7 @@ NomiDelleApp::NomiDelleApp(const std::vector<AppDesktop>& voci) {
     std::map<const AppDesktop*, std::string> nomi;
     for (const auto& [chiave, gruppo] : omonimi(voci)) {
         if (gruppo.size() == 1) continue;
-        for (const auto& [v, distinzione] : distinzioni(gruppo)) nomi[v] = Disinstalla::nomeConDistinzione(v->nome, distinzione);
+        for (const auto& [v, distinzione] : distinzioni(gruppo)) nomi[v] = NomiApp::nomeConDistinzione(v->nome, distinzione);
     }
     for (const AppDesktop& v : voci) {
         const auto n = nomi.find(&v);
