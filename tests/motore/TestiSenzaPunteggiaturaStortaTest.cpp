@@ -1,15 +1,19 @@
 // Every texts table of the program (each area's Testi* files) is read as the
 // person would read its sentences: no text opens a parenthesis inside another
-// nor meets a full stop with a comma. A sentence written across lines is one
-// text, as the compiler joins it.
+// nor meets a full stop with a comma, and none names what is not on this
+// desktop. A sentence written across lines is one text, as the compiler joins
+// it. The built window is read too, for the sentences of the other system's
+// sources that left the build.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "supporto/ParoleNonVere.h"
 #include "supporto/PunteggiaturaStorta.h"
 
 namespace velto::prova {
@@ -64,8 +68,12 @@ std::vector<Testo> testiDi(const std::string& s) {
     return testi;
 }
 
-TEST(TestiDelProgramma, NessunaParentesiDentroUnAltraNePuntoEVirgola) {
-    const fs::path sorgenti = fs::path(VELTO_CARTELLA_AIUTANTE).parent_path() / "main";
+fs::path cartellaSorgenti() { return fs::path(VELTO_CARTELLA_AIUTANTE).parent_path() / "main"; }
+
+// Calls `ogni(file relative to main/, text)` for every text of every texts table.
+template <typename Ogni>
+int perOgniTesto(Ogni ogni) {
+    const fs::path sorgenti = cartellaSorgenti();
     int tabelle = 0;
     for (const auto& voce : fs::recursive_directory_iterator(sorgenti)) {
         const std::string nome = voce.path().filename().string();
@@ -74,12 +82,84 @@ TEST(TestiDelProgramma, NessunaParentesiDentroUnAltraNePuntoEVirgola) {
         std::ifstream f(voce.path());
         std::stringstream contenuto;
         contenuto << f.rdbuf();
-        for (const Testo& t : testiDi(contenuto.str()))
-            for (const std::string& storta : punteggiaturaStorta(t.parole))
-                ADD_FAILURE() << fs::relative(voce.path(), sorgenti).string() << ":" << t.riga << ": «" << t.parole
-                              << "»: " << storta;
+        for (const Testo& t : testiDi(contenuto.str())) ogni(fs::relative(voce.path(), sorgenti).string(), t);
     }
-    EXPECT_GT(tabelle, 0) << "no texts table found under " << sorgenti;
+    return tabelle;
+}
+
+TEST(TestiDelProgramma, NessunaParentesiDentroUnAltraNePuntoEVirgola) {
+    const int tabelle = perOgniTesto([](const std::string& file, const Testo& t) {
+        for (const std::string& storta : punteggiaturaStorta(t.parole))
+            ADD_FAILURE() << file << ":" << t.riga << ": «" << t.parole << "»: " << storta;
+    });
+    EXPECT_GT(tabelle, 0) << "no texts table found under " << cartellaSorgenti();
+}
+
+// The texts that hold a word of that list and may: each true on this desktop
+// as it stands, or no text at all. (file, the text's start.)
+const std::pair<const char*, const char*> usiVeri[] = {
+    // An app bundle copied from another computer is judged by its own Info.plist.
+    {"motore/Sentinella/TestiSentinella.h", "il suo Info.plist"},
+    // The stored key of the appearance that follows the desktop's; its label is «Come il sistema».
+    {"motore/Impostazioni/TestiImpostazioni.h", "mac"},
+    // A path the panel compares to leave its own bundle out of its list, never shown.
+    {"motore/Monitor/TestiPannello.cpp", "/Velto.app"},
+};
+
+// Texts of the antivirus's and the watch's checks of the other system, still
+// in their tables: each is left to its own area, and no new one may join them.
+const std::pair<const char*, const char*> ancoraDaTogliere[] = {
+    {"motore/Antivirus/TestiControlli.h", "si chiama come un servizio di Apple"},
+    {"motore/Antivirus/TestiControlli.h", "file di un malware noto, che si finge un servizio di Apple"},
+    {"motore/Antivirus/TestiControlli.h", "Ci sono file o processi di un malware noto, che si finge due servizi di Apple"},
+    {"motore/Antivirus/TestiControlli.h", "Cartelle nascoste con nomi di Apple"},
+    {"motore/Antivirus/TestiControlli.h", "Un servizio all'avvio usa una cartella nascosta che si finge di Apple"},
+    {"motore/Antivirus/TestiControlli.h", "Hanno nomi da Apple"},
+    {"motore/Antivirus/TestiControlli.h", "Pacchetti installati non di Apple"},
+    {"motore/Antivirus/TestiControlli.h", "Programmi installati con un pacchetto (.pkg)"},
+    {"motore/Antivirus/TestiControlli.h", "Estensioni del kernel non di Apple"},
+    {"motore/Antivirus/TestiControlli.h", "Estensioni di Safari"},
+    {"motore/Antivirus/TestiControlli.h", "Si guardano in Safari"},
+    {"motore/Antivirus/TestiScansione.cpp", "Malware per Mac: "},
+    {"motore/Antivirus/TestiRegole.cpp", "troppo pochi file per macOS ("},
+    {"motore/Servizi/TestiServizi.h", "si chiama come un servizio di Apple"},
+    {"motore/Sentinella/TestiSentinella.h", "Si chiama come un servizio di Apple"},
+    {"motore/Sentinella/TestiSentinella.cpp", "Servizio finto di Apple: "},
+    {"motore/Analisi/TestiSorgentiCache.h", "File lasciati nelle cartelle temporanee da più di un giorno (tre per i servizi di Apple)"},
+};
+
+template <std::size_t N>
+bool elencato(const std::pair<const char*, const char*> (&elenco)[N], const std::string& file, const std::string& testo) {
+    for (const auto& [f, inizio] : elenco)
+        if (file == f && testo.starts_with(inizio)) return true;
+    return false;
+}
+
+TEST(TestiDelProgramma, NessunaParolaDiUnAltroSistema) {
+    perOgniTesto([](const std::string& file, const Testo& t) {
+        if (elencato(usiVeri, file, t.parole) || elencato(ancoraDaTogliere, file, t.parole)) return;
+        for (const std::string& parola : paroleNonVere(t.parole))
+            ADD_FAILURE() << file << ":" << t.riga << ": «" << t.parole << "»: " << parola;
+    });
+}
+
+// The sentences of the other system's sources, looked for in the built
+// programs' bytes. A sentence kept whole lies there as it is written; one the
+// compiler writes into the code in pieces is found by the tables' check above.
+TEST(TestiDelProgramma, IProgrammiCostruitiNonHannoLeFrasiDellAltroSistema) {
+    const char* const frasi[] = {"Backup dell'iPhone",   "macOS tiene le versioni vecchie", "telefono finto",
+                                 "Libreria Foto",        "iCloud",                          "Installer di macOS",
+                                 "Cache interne di macOS", "Avanzi di un aggiornamento di macOS", "Libreria utente",
+                                 "Libreria di sistema"};
+    for (const char* programma : {percorsi::eseguibileProdotto, percorsi::programmaAnalisi}) {
+        if (!fs::exists(programma)) continue;   // the analysis program is built beside the window, when it is
+        std::ifstream f(programma, std::ios::binary);
+        const std::string byte((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        // What the program says at every run is found, so the reading itself is sound.
+        ASSERT_NE(byte.find("Svuota il Cestino "), std::string::npos) << programma;
+        for (const char* frase : frasi) EXPECT_EQ(byte.find(frase), std::string::npos) << programma << ": «" << frase << "»";
+    }
+    EXPECT_TRUE(fs::exists(percorsi::eseguibileProdotto));
 }
 
 }  // namespace

@@ -62,17 +62,6 @@ std::string spiegaCachePiccoleAperte(std::string_view elenco);
 inline constexpr const char* perdiCachePiccoleAperte = "Si ricreano da sole.";
 inline constexpr const char* bloccataAppAperte = "app aperte";
 
-// The system's caches that only the administrator opens.
-inline constexpr const char* cacheSimboliCrash = "simboli per i resoconti dei crash";
-inline constexpr const char* cacheIcone = "icone";
-inline constexpr const char* cacheVocabolario = "vocabolario di Apple Intelligence";
-// `nomi`: what the folders hold, already joined.
-std::string titoloCacheDiSistema(std::string_view nomi);
-inline constexpr const char* spiegaCacheDiSistema = "Cache interne di macOS. ";
-inline constexpr const char* comeSiSvuotaCacheDiSistema =
-    "Tolgo quello che c'è dentro e lascio le cartelle; poi i servizi che le usano ripartono da soli.";
-std::string testoUltimaPuliziaCacheDiSistema(std::string_view giorno, std::string_view byte);
-
 // Compilers' and temporary folders.
 inline constexpr const char* titoloModuliCompilati = "Moduli già compilati di clang e Swift";
 inline constexpr const char* spiegaModuliCompilati =
