@@ -125,7 +125,6 @@ const std::pair<const char*, const char*> ancoraDaTogliere[] = {
     {"motore/Servizi/TestiServizi.h", "si chiama come un servizio di Apple"},
     {"motore/Sentinella/TestiSentinella.h", "Si chiama come un servizio di Apple"},
     {"motore/Sentinella/TestiSentinella.cpp", "Servizio finto di Apple: "},
-    {"motore/Analisi/TestiSorgentiCache.h", "File lasciati nelle cartelle temporanee da più di un giorno (tre per i servizi di Apple)"},
 };
 
 template <std::size_t N>

@@ -21,7 +21,7 @@ const SorgentiAnalisi& sorgentiAnalisi() {
         s.guardaCacheUtente = [](A& a) { guardaCacheUtente(a.contesto, a.app, a.cacheViste, a.voci); };
         s.guardaSupportoApp = [](A& a) { guardaSupportoApp(a.contesto, a.app, a.voci); };
         s.guardaContenitori = [](A& a) { guardaContenitori(a.contesto, a.app, a.cacheViste); };
-        s.guardaCacheCompilatori = [](A& a) { guardaCacheCompilatori(a.contesto, a.app, a.cacheViste, a.voci); };
+        s.guardaCacheCompilatori = [](A& a) { guardaCacheCompilatori(a.app, a.cacheViste, a.voci); };
         s.guardaCacheServizi = [](A& a) { guardaCacheServizi(a.contesto, a.cacheViste, a.voci); };
         s.guardaLog = [](A& a) { guardaLog(a.contesto, a.voci); };
         s.guardaCestiniEBackup = [](A& a) { guardaCestiniEBackup(a.contesto, a.voci); };

@@ -70,8 +70,7 @@ inline constexpr const char* perdiModuliCompilati =
     "Niente: si ricreano alla prossima compilazione, che dura un po' di più. Se in quel momento "
     "qualcosa si sta compilando, la salto.";
 inline constexpr const char* spiegaTemporaneiVecchi =
-    "File lasciati nelle cartelle temporanee da più di un giorno (tre per i servizi di Apple), che "
-    "nessun programma ha aperti adesso.";
+    "File lasciati nelle cartelle temporanee da più di un giorno, che nessun programma ha aperti adesso.";
 
 // The data folders of apps (~/Library/Application Support).
 std::string titoloCacheInterneDi(std::string_view app);
