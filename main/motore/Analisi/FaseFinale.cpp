@@ -62,10 +62,6 @@ AnalisiSpazio AnalisiProfonda::faseFinale(const Avanzamento& avanzamento, const 
         else if (const auto peso = pesaPercorso(cestino))
             r.misure.push_back({"Cestino", peso->contato});
     }
-    if (const auto usatoVolume = spazioUsatoVolume(luoghi().diSistema("/System/Volumes/Data").string())) {
-        const std::int64_t x = r.usato - *usatoVolume;
-        if (x > 0) r.misure.push_back({nomeVolumiDelSistema, x});
-    }
     if (leggero) r.misure.clear();
 
     if (processoFiglio() && !leggero) {

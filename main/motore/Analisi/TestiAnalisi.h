@@ -34,7 +34,6 @@ inline constexpr const char* nomeAltroSulDisco = "Altro sul disco";
 inline constexpr const char* nomeLibreria = "Library";
 inline constexpr const char* nomeFileDiSistema = "File di sistema";
 inline constexpr const char* nomeAltriUtenti = "Altri utenti";
-inline constexpr const char* nomeVolumiDelSistema = "Volumi del sistema";
 inline constexpr const char* gruppoNascoste = "Cartelle nascoste nella home";
 inline constexpr const char* nomeLibrerieMedia = "Foto e Musica";
 
