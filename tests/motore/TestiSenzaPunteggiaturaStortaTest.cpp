@@ -6,9 +6,11 @@
 // sources that left the build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -142,23 +144,99 @@ TEST(TestiDelProgramma, NessunaParolaDiUnAltroSistema) {
     });
 }
 
+// A built program's bytes, and where a sentence lies in them. A sentence kept
+// whole lies there as written; a short one the compiler writes into the code
+// in pieces of 16 or 8 bytes (the last one overlapping the one before, or a
+// piece of 4 and a few bytes), each stored a few instructions after the
+// other: found when the pieces of one of those ways lie in order, each near
+// the one before.
+class ByteDelProgramma {
+public:
+    explicit ByteDelProgramma(const std::string& percorso) {
+        std::ifstream f(percorso, std::ios::binary);
+        byte_.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+    bool letto() const { return !byte_.empty(); }
+
+    bool contiene(const std::string& frase) {
+        if (byte_.find(frase) != std::string::npos) return true;
+        for (const auto& pezzi : modiInPezzi(frase))
+            if (inCatena(pezzi)) return true;
+        return false;
+    }
+
+private:
+    static constexpr std::size_t vicino = 64;
+    std::string byte_;
+    std::map<std::string, std::vector<std::size_t>> dove_;
+
+    static std::vector<std::vector<std::string>> modiInPezzi(const std::string& e) {
+        std::vector<std::vector<std::string>> modi;
+        const std::size_t n = e.size();
+        for (const std::size_t grande : {std::size_t{16}, std::size_t{8}}) {
+            if (n < grande) continue;
+            std::vector<std::string> t;
+            std::size_t p = 0;
+            for (; n - p >= grande; p += grande) t.push_back(e.substr(p, grande));
+            for (; n - p >= 8; p += 8) t.push_back(e.substr(p, 8));
+            const std::size_t resto = n - p;
+            if (resto == 0) {
+                modi.push_back(t);
+                continue;
+            }
+            auto con = [&](std::vector<std::string> coda) {
+                auto m = t;
+                m.insert(m.end(), coda.begin(), coda.end());
+                modi.push_back(std::move(m));
+            };
+            if (n >= 16) con({e.substr(n - 16)});
+            con({e.substr(n - 8)});
+            if (resto >= 4) con(resto > 4 ? std::vector<std::string>{e.substr(p, 4), e.substr(n - 4)}
+                                           : std::vector<std::string>{e.substr(p, 4)});
+            else if (resto >= 2) con({e.substr(p)});
+        }
+        return modi;
+    }
+
+    const std::vector<std::size_t>& occorrenze(const std::string& pezzo) {
+        auto [it, nuovo] = dove_.try_emplace(pezzo);
+        if (nuovo)
+            for (std::size_t i = byte_.find(pezzo); i != std::string::npos; i = byte_.find(pezzo, i + 1))
+                it->second.push_back(i);
+        return it->second;
+    }
+
+    bool inCatena(const std::vector<std::string>& pezzi) {
+        std::vector<std::size_t> qui = occorrenze(pezzi.front());
+        for (std::size_t k = 1; k < pezzi.size() && !qui.empty(); ++k) {
+            std::vector<std::size_t> dopo;
+            for (const std::size_t q : occorrenze(pezzi[k]))
+                if (std::any_of(qui.begin(), qui.end(), [&](std::size_t p) { return (q > p ? q - p : p - q) <= vicino; }))
+                    dopo.push_back(q);
+            qui = std::move(dopo);
+        }
+        return !qui.empty();
+    }
+};
+
 // The sentences of the other system's sources, looked for in the built
-// programs' bytes. A sentence kept whole lies there as it is written; one the
-// compiler writes into the code in pieces is found by the tables' check above.
+// window and analysis program.
 TEST(TestiDelProgramma, IProgrammiCostruitiNonHannoLeFrasiDellAltroSistema) {
-    const char* const frasi[] = {"Backup dell'iPhone",   "macOS tiene le versioni vecchie", "telefono finto",
-                                 "Libreria Foto",        "iCloud",                          "Installer di macOS",
-                                 "Cache interne di macOS", "Avanzi di un aggiornamento di macOS", "Libreria utente",
-                                 "Libreria di sistema"};
+    const char* const frasi[] = {"Backup dell'iPhone",     "macOS tiene le versioni vecchie", "telefono finto",
+                                 "Libreria Foto",          "iCloud",                          "Installer di macOS",
+                                 "Cache interne di macOS", "Avanzi di un aggiornamento di macOS",
+                                 "Libreria utente",        "Libreria di sistema"};
+    ASSERT_TRUE(fs::exists(percorsi::eseguibileProdotto));
     for (const char* programma : {percorsi::eseguibileProdotto, percorsi::programmaAnalisi}) {
         if (!fs::exists(programma)) continue;   // the analysis program is built beside the window, when it is
-        std::ifstream f(programma, std::ios::binary);
-        const std::string byte((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-        // What the program says at every run is found, so the reading itself is sound.
-        ASSERT_NE(byte.find("Svuota il Cestino "), std::string::npos) << programma;
-        for (const char* frase : frasi) EXPECT_EQ(byte.find(frase), std::string::npos) << programma << ": «" << frase << "»";
+        ByteDelProgramma byte(programma);
+        ASSERT_TRUE(byte.letto()) << programma;
+        // Sentences the program does say, one kept whole and two written in
+        // pieces: the reading finds both kinds.
+        for (const char* detta : {"Svuota il Cestino del disco «", "Guardo le cache delle app", "Leggo i log"})
+            ASSERT_TRUE(byte.contiene(detta)) << programma << ": «" << detta << "»";
+        for (const char* frase : frasi) EXPECT_FALSE(byte.contiene(frase)) << programma << ": «" << frase << "»";
     }
-    EXPECT_TRUE(fs::exists(percorsi::eseguibileProdotto));
 }
 
 }  // namespace
