@@ -58,8 +58,8 @@ AnalisiSpazio analisiDellaMappa() {
     a.libero = 208 * GiB;
     a.usato = 252 * GiB;
     a.visto = a.usato;
-    a.misure = {{"Libreria utente", 96 * GiB},   {"Applicazioni", 61 * GiB},  {"File personali", 44 * GiB},
-                {"Libreria di sistema", 22 * GiB}, {"File di sistema", 18 * GiB}, {"Homebrew", 6 * GiB}};
+    a.misure = {{"File personali", 96 * GiB}, {"File di sistema", 61 * GiB}, {"Cestino", 44 * GiB},
+                {"Homebrew", 22 * GiB},       {"Applicazioni", 18 * GiB},    {"Library", 6 * GiB}};
     a.accessoCompleto = true;
     a.grado = "intermedio";
     a.misureDel = Momento::adesso();

@@ -95,11 +95,11 @@ std::vector<std::string> righeIcone() {
 std::vector<std::string> righeCartelleVietate() {
     const std::string casa = luoghi().casa.string();
     const std::vector<std::string> vietate{
-        casa + "/Library/Application Support/MobileSync/Backup",
-        casa + "/Library/Application Support/AddressBook",
-        casa + "/Library/Application Support/CallHistoryDB",
-        casa + "/Library/Application Support/com.apple.sharedfilelist",
-        "/Library/Application Support/Apple/Remote Desktop",
+        casa + "/.local/share/keyrings",
+        casa + "/.local/share/Trash",
+        casa + "/.local/share/flatpak",
+        casa + "/.local/share/applications",
+        casa + "/.config/autostart",
     };
     std::vector<std::string> righe{"--- cartelle vietate (devono dire no)"};
     for (const auto& c : vietate)

@@ -69,11 +69,11 @@ TEST(MisureTesto, RestiDiConAltreIconeECartelleVietate) {
         EXPECT_TRUE(std::regex_search(testo, std::regex("\n--- icone di 1 app: \\d+ ms la prima volta, \\d+ ms dalla memoria\n")))
             << testo;
         EXPECT_TRUE(testo.ends_with("--- cartelle vietate (devono dire no)\n"
-                                    "  sicuro: no\t~/Library/Application Support/MobileSync/Backup\n"
-                                    "  sicuro: no\t~/Library/Application Support/AddressBook\n"
-                                    "  sicuro: no\t~/Library/Application Support/CallHistoryDB\n"
-                                    "  sicuro: no\t~/Library/Application Support/com.apple.sharedfilelist\n"
-                                    "  sicuro: no\t/Library/Application Support/Apple/Remote Desktop"))
+                                    "  sicuro: no\t~/.local/share/keyrings\n"
+                                    "  sicuro: no\t~/.local/share/Trash\n"
+                                    "  sicuro: no\t~/.local/share/flatpak\n"
+                                    "  sicuro: no\t~/.local/share/applications\n"
+                                    "  sicuro: no\t~/.config/autostart"))
             << testo;
     }
 }

@@ -75,7 +75,7 @@ TEST_F(AnalisiCacheFiglio, OgniVoceDelleCache) {
     fileAllocato(casa / "Library/Application Support/com.rimossa.note/x", 8'000'000);
     fileAllocato(casa / "Library/Application Support/Editor/Profilo/Code Cache/x", 25'000'000);
     fileAllocato(casa / "Library/Application Support/com.rimossa.wallet/x", 8'000'000);
-    // Containers
+    // The other system's app containers: no place of this one, never read
     fileAllocato(casa / "Library/Containers/com.esempio.editor/Data/Library/Caches/x", 30'000'000);
     fileAllocato(casa / "Library/Containers/com.esempio.gioco/Data/Library/Caches/x", 1'000'000);
     const fs::path tmpGioco = casa / "Library/Containers/com.esempio.gioco/Data/tmp";
@@ -129,15 +129,12 @@ TEST_F(AnalisiCacheFiglio, OgniVoceDelleCache) {
          {3, "Resti di app disinstallate", {casa / "Library/Application Support/com.rimossa.note"}}},
         {"Cache interne di Editor",
          {2, "Cache delle app", {casa / "Library/Application Support/Editor/Profilo/Code Cache"}}},
-        {"File temporanei vecchi del sistema e delle app (3 elementi)",
-         {1, "File temporanei", {tmp / "vecchio", tmpGioco / "quattro-giorni"}}},
-        {"Cache di Editor",
-         {2, "Cache delle app", {casa / "Library/Containers/com.esempio.editor/Data/Library/Caches/x"}}},
+        {"File temporanei vecchi del sistema e delle app (2 elementi)", {1, "File temporanei", {tmp / "vecchio"}}},
         {"Cache piccole di 4 app",
          {2, "Cache delle app", {caches / "Caffe\xcc\x80", caches / "anello", caches / "com.esempio.editor"}}},
         {"Cache piccole di 1 app aperta — le tolgo quando la chiudi",
          {2, "Cache delle app",
-          {caches / "com.esempio.gioco", casa / "Library/Containers/com.esempio.gioco/Data/Library/Caches/x"},
+          {caches / "com.esempio.gioco"},
           true}},
     };
     std::vector<std::string> titoli;
@@ -171,7 +168,7 @@ TEST_F(AnalisiCacheFiglio, OgniVoceDelleCache) {
     EXPECT_EQ(cerca("Cache piccole di 1 app aperta — le tolgo quando la chiudi").bloccata, "app aperte");
     // What is protected is neither listed nor counted.
     EXPECT_LT(cerca("Cache piccole di 4 app").byte, 9'000'000);
-    EXPECT_LT(cerca("File temporanei vecchi del sistema e delle app (3 elementi)").byte, 4'500'000);
+    EXPECT_LT(cerca("File temporanei vecchi del sistema e delle app (2 elementi)").byte, 2'500'000);
 }
 
 // An unreadable ~/Library/Caches: the child run by a user who may not read it

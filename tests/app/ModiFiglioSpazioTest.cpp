@@ -66,7 +66,7 @@ TEST_F(ModiFiglioSpazio, analisiProfondaELeggera) {
     const std::vector<std::string> attese{
         "0.03\tGuardo le app installate", "0.08\tGuardo le cache delle app", "0.16\tGuardo i dati delle app",
         "0.19\tGuardo le cache di sistema", "0.22\tGuardo Claude", "0.25\tLeggo i log",
-        "0.28\tCerco avanzi di installazioni", "0.34\tGuardo il Cestino",
+        "0.34\tGuardo il Cestino",
         "0.38\tGuardo le cartelle nascoste", "0.74\tGuardo le compilazioni dei progetti",
         "0.77\tRaggruppo i pacchetti e gli installer", "0.79\tCerco le generazioni nelle prove", "0.81\tGuardo i Download",
         "0.83\tCerco i doppioni", "0.845\tCerco le foto simili", "0.86\tCerco le app poco usate", "0.9\tAspetto Homebrew",
@@ -85,7 +85,7 @@ TEST_F(ModiFiglioSpazio, analisiProfondaELeggera) {
     EXPECT_EQ(l->grado, "leggero");
     EXPECT_TRUE(l->misure.empty());
     EXPECT_EQ(l->visto, 0);
-    const std::vector<std::string> breve{"0.03", "0.08", "0.19", "0.22", "0.25", "0.28",
+    const std::vector<std::string> breve{"0.03", "0.08", "0.19", "0.22", "0.25",
                                          "0.34", "0.9",  "0.93", "0.97"};
     std::vector<std::string> frazioni;
     for (const auto& r : testiDelleRighe(leggera.errore)) frazioni.push_back(r.substr(0, r.find('\t')));

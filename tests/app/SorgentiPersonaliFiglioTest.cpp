@@ -89,17 +89,19 @@ protected:
     }
 };
 
-// The other system's phone backups, photo library, cloud drive and chat apps'
-// media are in the home too, and no depth finds or tells of them.
+// The other system's phone backups, photo library, cloud drive, chat apps'
+// media and system caches are in the home and under the root too, and no
+// depth finds or tells of them.
 TEST_F(SorgentiPersonaliFiglio, profondaELeggera) {
     const auto profonda = analizza("profondo");
     const auto t = titoli(profonda);
     for (const char* atteso :
          {"Svuota il Cestino (1 elemento)", "Vecchia",
-          "Log delle app di ieri e prima (1 file)", "Cache di sistema: icone — serve la password"})
+          "Log delle app di ieri e prima (1 file)"})
         EXPECT_TRUE(t.contains(atteso)) << atteso;
     for (const char* assente : {"Backup di iPhone di Anna del 6 dicembre 2025", "Documents (1 elemento)", "Mamma",
-                                "Un'altra chat (sotto i 300 MB)", "Media già visti in Telegram"})
+                                "Un'altra chat (sotto i 300 MB)", "Media già visti in Telegram",
+                                "Cache di sistema: icone — serve la password"})
         EXPECT_FALSE(t.contains(assente)) << assente;
     for (const auto& a : profonda.avvisi) EXPECT_FALSE(a.starts_with("Foto tiene per 30 giorni")) << a;
 

@@ -61,6 +61,17 @@ TEST(ParoleNonVere, TrovaINomiComunqueScrittiELeFrasiDiUnAltroSistema) {
         {"Velto ne ha guardato solo il tipo e la FIRMA.", "firma"},
         {"Ne ha controllato solo il tipo e la firma, non il contenuto", "firma"},
         {"Velto ne ha letto la firma", "firma"},
+        {"Fogli di NUMBERS", "Numbers"},
+        {"Chiedo a PKGUTIL", "pkgutil"},
+        {"xcrun simctl erase", "xcrun"},
+        {"xcrun simctl erase", "simctl"},
+        {"~/Library/Developer/CoreSimulator", "CoreSimulator"},
+        {"Backup in mobilesync", "MobileSync"},
+        {"Libreria utente", "Libreria utente"},
+        {"LIBRERIA DI SISTEMA", "Libreria di sistema"},
+        {"Nella cartella libreria", "cartella Libreria"},
+        {"Musica di iTunes", "iTunes"},
+        {"Chiedi a Siri", "Siri"},
     };
     for (const auto& [testo, parola] : falsi) {
         const std::vector<std::string> trovate = paroleNonVere(testo);
@@ -73,7 +84,9 @@ TEST(ParoleNonVere, TrovaINomiComunqueScrittiELeFrasiDiUnAltroSistema) {
                              "Confermo e firmo il modulo", "Velto non ne legge la firma: aprilo solo se sai da dove arriva",
                              "Ne ha guardato solo il tipo. Firma del pacchetto verificata da apt",
                              "App controllate · 0 su 0 — Controllo la firma del pacchetto", "Il BIOS del computer", "Firmware aggiornato",
-                             "Un emulatore Android", "Le applicazioni di GNOME"})
+                             "Un emulatore Android", "Le applicazioni di GNOME",
+                             "Gira codice di una libreria o un modulo", "Librerie Rust da git", "Library",
+                             "I numeri del disco", "Siringa"})
         EXPECT_TRUE(paroleNonVere(vero).empty()) << vero;
 }
 

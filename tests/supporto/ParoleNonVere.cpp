@@ -50,10 +50,15 @@ const std::vector<ParolaNonVera>& elenco() {
             p.push_back({w, dentro(w)});
         // The other system's developer tools and their devices, its document apps and its photo
         // library: none of them is on this machine.
-        for (const char* w : {"Xcode", "DerivedData", "iPhone", "iPad", "iOS", "Pages", "Keynote", "TextEdit"})
+        for (const char* w : {"Xcode", "DerivedData", "iPhone", "iPad", "iOS", "Pages", "Keynote", "TextEdit", "Numbers",
+                              "pkgutil", "xcrun", "simctl", "CoreSimulator", "MobileSync", "iTunes", "iMovie",
+                              "GarageBand", "FaceTime", "iMessage", "AirDrop", "Siri", "QuickTime"})
             p.push_back({w, intera(w)});
         p.push_back({"simulatori", std::regex("(^|[^A-Za-z])simulator[ei]($|[^A-Za-z])", senzaMaiuscole)});
         p.push_back({"Libreria Foto", dentro("Libreria Foto")});
+        // The other system's Library folder by its translated name; a software library stays a library.
+        for (const char* w : {"Libreria utente", "Libreria di sistema", "Libreria dell'utente", "cartella Libreria"})
+            p.push_back({w, dentro(w)});
         // An app bundle's ending, not the start of a longer one (".AppImage" is this system's).
         p.push_back({".app", std::regex("\\.app($|[^A-Za-z0-9])", senzaMaiuscole)});
         // A signature Velto says it looked at or read of a file: no file that arrives or sits in a

@@ -3,8 +3,9 @@
 // other system: its maker, its apps and places, its settings panes, the story
 // of a malware seen only there, the menu bar, the power-on start of a
 // program that starts at login, its login items, its service files, its
-// keys and the developer signatures its programs carry, its developer tools,
-// phones and document apps. A text shown on such
+// keys and the developer signatures its programs carry, its developer tools
+// and installer tools, phones, media and document apps, its Library folder.
+// A text shown on such
 // a machine, or written in its log, holds none of them; each is found however
 // it is written.
 #include <string>

@@ -16,7 +16,6 @@
 #include "motore/Analisi/AnalisiSpazio.h"
 #include "motore/Analisi/GradoControllo.h"
 #include "motore/Analisi/Momento.h"
-#include "motore/Analisi/PesiSistema.h"
 #include "motore/Analisi/SorgentiAnalisi.h"
 #include "motore/Analisi/StatoCorsa.h"
 #include "motore/Analisi/TabelleCorsa.h"
@@ -45,7 +44,6 @@ private:
     void percorriLaCasa(const Avanzamento& avanzamento);
     void aggiungiVoceBrew();
     void attendiMisure(const Avanzamento& avanzamento);
-    std::vector<DatoApp> datiDelleApp() const;
 
     const SorgentiAnalisi& sorgenti_;
     // The run's shared tables (StatoCorsa.h says who writes and who reads each).

@@ -22,12 +22,6 @@ struct AnalisiProfonda::Inizio {
     std::vector<std::string> nonVisibili;
 };
 
-// The data big apps keep in their containers (folders of 500 MiB and more,
-// apps of 2 GiB and more), largest first.
-std::vector<DatoApp> datiDelleAppDa(const std::vector<std::pair<std::string, std::int64_t>>& contenitori,
-                                    std::int64_t byteMediaWhatsApp, const std::set<std::string>& appConVoci,
-                                    const std::map<std::string, std::string>& appIds);
-
 // True when the path is one of the reserved folders of the running analysis.
 bool eRiservata(const std::string& percorso);
 // The CFBundleIdentifier of a bundle's Info.plist, when it is a text.

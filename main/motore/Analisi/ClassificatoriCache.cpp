@@ -92,8 +92,7 @@ std::vector<std::string> trovaCacheWebInApp(const std::string& cartella) {
 
 bool nomeDiApple(const std::string& nome) {
     const std::string basso = minuscolo(nome);
-    if (basso.starts_with("com.apple.") || basso.starts_with("group.com.apple.")) return true;
-    return nomiServiziApple().contains(basso);
+    return basso.starts_with("com.apple.") || basso.starts_with("group.com.apple.");
 }
 
 std::int64_t pesaCacheServizi(const std::vector<std::string>& cartelle) {

@@ -1,8 +1,7 @@
 #pragma once
-// The maintenance commands a cleaning may run. Only the exact shapes that the
-// analysis offers are admitted (Homebrew's cleanup, and erasing or deleting a
-// simulator or a simulator runtime by its identifier), always as a program
-// with arguments, never through a shell.
+// The maintenance commands a cleaning may run. Only the exact shape that the
+// analysis offers is admitted (Homebrew's cleanup), always as a program with
+// arguments, never through a shell.
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,13 +10,9 @@
 namespace velto {
 
 struct ComandoAmmesso {
-    std::string programma;              // the macOS path, resolved under the system root
+    std::string programma;              // the program's path, resolved under the system root
     std::vector<std::string> argomenti;
 };
-
-// True for the one identifier shape a simulator command may carry, a UUID:
-// no blank, no "/", never a word such as "all" that would reach every device.
-bool identificativoSimulatore(const std::string& testo);
 
 // The program and its arguments when the text has an allowed shape (words
 // split at spaces, empty ones dropped); nothing otherwise.

@@ -47,7 +47,7 @@ bool consigliata(const Ritrovamento& r) {
 
 void VociDellaCorsa::aggiungi(Ritrovamento r) {
     if (!r.byte) return;
-    // A command item's "paths" name the command ("xcrun simctl"), not places
+    // A command item's "paths" name the command ("brew cleanup"), not places
     // on the disk: the path protection (which refuses every relative path)
     // and the clone table do not apply, and the cleaning executor admits the
     // command by its exact shape.

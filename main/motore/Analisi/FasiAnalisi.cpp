@@ -76,7 +76,6 @@ std::vector<GruppoDaMisurare> gruppiDaMisurare(const std::string& casa, bool acc
     std::vector<GruppoDaMisurare> gruppi{
         {"Applicazioni", {l.diSistema("/Applications").string(), casa + "/Applications"}, {}},
         {"Homebrew", {l.diSistema("/opt/homebrew").string()}, {}},
-        {nomeLibreriaDiSistema, {l.diSistema("/Library").string()}, {}},
         // The Trash sits in ~/.local/share and has a row of its own.
         {gruppoNascoste, cartelleNascoste(casa), {l.cestino().string()}, nascosteNelGiro},
     };
@@ -117,13 +116,8 @@ void AnalisiProfonda::secondaFase(const Avanzamento& avanzamento, const Inizio& 
     // weighing of allocated bytes is what their measure is.
     const bool unGiro = !leggero && sorgenti_.percorriCasa && sorgenti_.giraFileUtente && bastaLaPesaturaCondivisa();
     if (!leggero) {
-        std::vector<std::string> contenitori;
-        // No source here measures a folder inside them apart: nothing is left out of their total.
-        if (accesso) contenitori = {casa + "/Library/Group Containers", casa + "/Library/Containers"};
-        m.libreria->avvia(casa + "/Library", std::move(contenitori), {});
+        m.libreria->avvia(casa + "/Library", {}, {});
         m.misure->avvia(gruppiDaMisurare(casa, accesso, unGiro));
-        if (grado == GradoControllo::profondo && aiutantePesi().disponibile())
-            tabelle_.contesto.pesiSistema->avvia();
     }
 
     const SorgentiAnalisi& s = sorgenti_;
@@ -137,13 +131,10 @@ void AnalisiProfonda::secondaFase(const Avanzamento& avanzamento, const Inizio& 
     esegui(s.guardaContenitori, tabelle_);
     esegui(s.guardaCacheCompilatori, tabelle_);
     esegui(s.guardaCacheServizi, tabelle_);
-    esegui(s.guardaCacheDiSistema, tabelle_);
     avanzamento(passoClaude, 0.22);
     esegui(s.guardaAppClaude, tabelle_);
     avanzamento(passoLog, 0.25);
     esegui(s.guardaLog, tabelle_);
-    avanzamento(passoAvanziInstallazioni, 0.28);
-    esegui(s.guardaAvanziInstallazioni, tabelle_);
     avanzamento(passoCestino, 0.34);
     esegui(s.guardaCestiniEBackup, tabelle_);
     if (!leggero) {

@@ -27,9 +27,7 @@ inline constexpr std::int64_t gibibyte = 1073741824;
 
 // The driver's waits.
 inline constexpr double attesaMisureFetteSecondi = 0.25;
-inline constexpr double attesaPesiSistemaSecondi = 30;
 inline constexpr double attesaAiutanteSecondi = 300;
-inline constexpr int numeroCartelleDaPesare = 7;
 
 // Progress of the final wait: from 0.93, creeping by at least 0.002, never past 0.965.
 inline constexpr double avanzamentoMisure = 0.93;

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "motore/Analisi/Parallelo.h"
-#include "motore/Analisi/PesiSistema.h"
 #include "motore/Analisi/PesoPercorso.h"
 
 namespace velto {

@@ -74,21 +74,4 @@ std::string nomeSenzaVersione(const std::string& nome) {
     return minuscolo(n);
 }
 
-std::optional<std::string> cartellaSviluppatoreXcode() {
-    const std::filesystem::path applicazioni = luoghi().diSistema("/Applications");
-    std::vector<std::string> candidati{"Xcode.app"};
-    std::vector<std::string> altri;
-    for (const std::string& n : elencaCartella(applicazioni.string()))
-        if (n.starts_with("Xcode") && n.ends_with(".app")) altri.push_back(n);
-    std::sort(altri.begin(), altri.end());
-    candidati.insert(candidati.end(), altri.begin(), altri.end());
-    for (const std::string& c : candidati) {
-        const std::string sviluppo = (applicazioni / c / "Contents/Developer").string();
-        const std::string simctl = sviluppo + "/usr/bin/simctl";
-        struct stat st;
-        if (stat(simctl.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(simctl.c_str(), X_OK) == 0) return sviluppo;
-    }
-    return std::nullopt;
-}
-
 }  // namespace velto

@@ -18,9 +18,6 @@
 namespace velto {
 namespace {
 
-// Wins over every rule below: the one system cache that may be cleaned.
-constexpr std::string_view percorsoPermesso = "/System/Library/Caches/com.apple.coresymbolicationd";
-
 constexpr std::array<std::string_view, 4> nomiProtetti{"backups.backupdb", "wallet.dat", "wallets", "keystore"};
 
 constexpr std::array<std::string_view, 21> suffissiProtetti{
@@ -70,14 +67,12 @@ CartelleDelDesktop cartelleDelDesktop(const Luoghi& l) {
 }
 
 struct Regole {
-    std::vector<std::string> permessi;
     std::vector<std::string> cartelleChiave;
     std::vector<std::string> alberi;
 };
 
 Regole regoleDi(const Luoghi& l) {
     Regole r;
-    r.permessi = {std::string(percorsoPermesso), standard(l.diSistema(percorsoPermesso))};
     std::vector<std::string> case_{standard(l.casa)};
     char risolta[PATH_MAX];
     if (realpath(l.casa.c_str(), risolta) && case_[0] != risolta) case_.emplace_back(risolta);
@@ -128,8 +123,6 @@ std::shared_ptr<const Regole> regoleAttuali() {
 }
 
 bool protettoSecondo(const Regole& r, const std::string& p) {
-    for (const auto& permesso : r.permessi)
-        if (p == permesso) return false;
     for (const auto& chiave : r.cartelleChiave)
         if (p == chiave) return true;
     const std::vector<std::string_view> componenti = parti(p);

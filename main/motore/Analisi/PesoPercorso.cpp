@@ -172,6 +172,14 @@ void impostaCartelleRiservate(InsiemePercorsi cartelle) {
     riservateAttuali.store(std::make_shared<const InsiemePercorsi>(std::move(cartelle)));
 }
 
+bool cartellaApribile(const std::string& percorso) {
+    if (cartelleRiservate()->contains(percorso)) return false;
+    DIR* d = ::opendir(percorso.c_str());
+    if (!d) return false;
+    ::closedir(d);
+    return true;
+}
+
 std::optional<PesoPercorso> pesaPercorso(const std::string& percorso, const InsiemePercorsi& esclusi) {
     const auto riservate = cartelleRiservate();
     if (riservate->count(percorso)) return std::nullopt;

@@ -36,6 +36,8 @@ std::optional<PesoPercorso> pesaPercorso(const std::string& percorso, const Insi
 // never see a half-written set.
 std::shared_ptr<const InsiemePercorsi> cartelleRiservate();
 void impostaCartelleRiservate(InsiemePercorsi cartelle);
+// True when `percorso` is not a reserved folder and opens as a directory.
+bool cartellaApribile(const std::string& percorso);
 
 // The clone table of the run: for each measured path, its allocated bytes and
 // its clone groups with copies outside.

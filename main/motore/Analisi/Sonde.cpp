@@ -87,8 +87,6 @@ bool haAccessoCompleto() {
     return true;
 }
 
-std::optional<std::int64_t> spazioUsatoVolume(const std::string&) { return std::nullopt; }
-
 std::optional<std::string> cartellaUtenteDarwin(int nome) {
     if (nome == nomeCartellaTemporanea) return cartellaTemporaneaUtente();
     if (nome == nomeCartellaCache) return cartellaCacheUtente();

@@ -23,10 +23,6 @@ std::set<std::string> cartelleDiLavoroAttive();
 // Whether the person's folders are open to Velto as to the person's other programs: always, here.
 bool haAccessoCompleto();
 
-// The volume's own used-space figure; no file system here reports one apart
-// from the free space, so nothing is invented from it.
-std::optional<std::int64_t> spazioUsatoVolume(const std::string& percorso);
-
 // The per-user temporary (65537) and cache (65538) folders, resolved, without a final "/".
 // The temporary one is $TMPDIR, and only when that is a folder of this user's
 // that others may not write and not the runtime folder; else there is none.

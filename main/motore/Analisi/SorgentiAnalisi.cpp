@@ -5,8 +5,6 @@
 #include "motore/Analisi/Sorgenti/AppClaude.h"
 #include "motore/Analisi/Sorgenti/AppInutilizzate.h"
 #include "motore/Analisi/Sorgenti/CacheStrumenti.h"
-#include "motore/Analisi/Sorgenti/AvanziInstallazioni.h"
-#include "motore/Analisi/Sorgenti/CacheDiSistema.h"
 #include "motore/Analisi/Sorgenti/CestiniEBackup.h"
 #include "motore/Analisi/Sorgenti/FileUtente.h"
 #include "motore/Analisi/Sorgenti/LogERapporti.h"
@@ -23,11 +21,9 @@ const SorgentiAnalisi& sorgentiAnalisi() {
         s.guardaCacheUtente = [](A& a) { guardaCacheUtente(a.contesto, a.app, a.cacheViste, a.voci); };
         s.guardaSupportoApp = [](A& a) { guardaSupportoApp(a.contesto, a.app, a.voci); };
         s.guardaContenitori = [](A& a) { guardaContenitori(a.contesto, a.app, a.cacheViste); };
-        s.guardaCacheCompilatori = [](A& a) { guardaCacheCompilatori(a.contesto, a.app, a.cacheViste, a.voci); };
+        s.guardaCacheCompilatori = [](A& a) { guardaCacheCompilatori(a.app, a.cacheViste, a.voci); };
         s.guardaCacheServizi = [](A& a) { guardaCacheServizi(a.contesto, a.cacheViste, a.voci); };
-        s.guardaCacheDiSistema = [](A& a) { guardaCacheDiSistema(a.contesto, a.voci); };
         s.guardaLog = [](A& a) { guardaLog(a.contesto, a.voci); };
-        s.guardaAvanziInstallazioni = [](A& a) { guardaAvanziInstallazioni(a.contesto, a.voci); };
         s.guardaCestiniEBackup = [](A& a) { guardaCestiniEBackup(a.contesto, a.voci); };
         s.guardaAppClaude = [](A& a) { guardaAppClaude(a.contesto, a.voci); };
         s.guardaCacheStrumenti = [](A& a) { guardaCacheStrumenti(a.contesto, a.app, a.voci); };

@@ -35,9 +35,7 @@ struct SorgentiAnalisi {
     Sorgente guardaSupportoApp;
     Sorgente guardaContenitori;
     Sorgente guardaCacheServizi;
-    Sorgente guardaCacheDiSistema;
     Sorgente guardaLog;
-    Sorgente guardaAvanziInstallazioni;
     Sorgente guardaCestiniEBackup;
     Sorgente guardaAppInutilizzate;
     // Developer tools, AI models and user files.

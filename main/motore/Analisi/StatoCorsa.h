@@ -2,15 +2,12 @@
 // The shared tables of one analysis run (kept together in TabelleCorsa.h),
 // each with its writers and readers named, so that a source says in its
 // signature what it reads and what it adds:
-//  - ContestoCorsa: the level, the home and the system weights; set by the
+//  - ContestoCorsa: the level and the home; set by the
 //    driver, read by all; the walk of the home adds the weights it took.
 //  - AppDellaCorsa: the installed apps, the running programs and the ids of
 //    the open apps; filled by the driver before any source runs, read by the sources.
 //  - CacheViste: the caches the cache scans file (user caches, containers,
 //    compiler caches); read once and emptied by the service-cache source.
-//  - MediaDelleChat: what a chat source saw besides its items; read by the
-//    final phase's table of app data. This build has no chat source (the
-//    chat apps it knew keep their media only on the other system), so it stays empty.
 //  - VociDellaCorsa: the items and warnings; every source adds, the final phase reads.
 //  - TabelleGiro (GiroFileUtente.h): the one walk of the home's findings;
 //    written by the walk, taken whole by the tour of the user's files.
@@ -24,7 +21,6 @@
 
 #include "motore/Analisi/GradoControllo.h"
 #include "motore/Analisi/Momento.h"
-#include "motore/Analisi/PesiSistema.h"
 #include "motore/Analisi/VoceSpazio.h"
 
 namespace velto {
@@ -32,7 +28,6 @@ namespace velto {
 struct ContestoCorsa {
     GradoControllo grado = GradoControllo::intermedio;
     std::string casa;
-    std::shared_ptr<PesiSistema> pesiSistema;
     // Allocated bytes of the trees of the home the run's one walk weighed
     // (the hidden folders and the places named in them): not read again.
     std::map<std::string, std::int64_t> pesiDelGiro;
@@ -92,11 +87,6 @@ struct CacheViste {
 
     bool vuote() const { return servizi.empty() && sparse.empty() && altrove.empty() && aperte.empty(); }
     void svuota() { *this = {}; }
-};
-
-struct MediaDelleChat {
-    std::int64_t byteWhatsApp = 0;
-    std::set<std::string> appConVoci;   // apps whose chat data already has items
 };
 
 // What a source hands the item builder (the arguments of a finding).

@@ -19,9 +19,8 @@ std::vector<NodoMappa> costruisciRadiceMappa(const AnalisiSpazio& analisi) {
     const Luoghi& l = luoghi();
     const std::string casa = l.casa.string();
     const std::map<std::string, std::string> luoghiNoti{
-        {nomeLibreriaUtente, casa + "/Library"},
+        {nomeLibreria, casa + "/Library"},
         {"Applicazioni", l.diSistema("/Applications").string()},
-        {nomeLibreriaDiSistema, l.diSistema("/Library").string()},
         {nomeFilePersonali, casa},
         {"Homebrew", l.diSistema("/opt/homebrew").string()},
         {nomeFileDiSistema, l.diSistema("/usr").string()},

@@ -6,7 +6,7 @@ namespace velto {
 
 TabelleCorsa tabelleDellaCorsa(GradoControllo grado) {
     TabelleCorsa t;
-    t.contesto = ContestoCorsa{grado, luoghi().casa.string(), std::make_shared<PesiSistema>(), {}};
+    t.contesto = ContestoCorsa{grado, luoghi().casa.string(), {}};
     return t;
 }
 

@@ -16,7 +16,6 @@ struct TabelleCorsa {
     ContestoCorsa contesto;
     AppDellaCorsa app;
     CacheViste cacheViste;
-    MediaDelleChat mediaChat;
     VociDellaCorsa voci;
     // The tables of the run's one walk of the home, until the tour takes them.
     std::shared_ptr<TabelleGiro> giro;

@@ -2,19 +2,6 @@
 
 namespace velto {
 
-const std::set<std::string>& nomiServiziApple() {
-    static const std::set<std::string> nomi{
-        "addressbook", "animoji", "appstore", "callhistorydb", "callhistorytransactions", "clouddocs",
-        "controlcenter", "coreparsec", "crashreporter", "differentialprivacy", "diskimages", "dock", "facetime",
-        "fileprovider", "homeenergyd", "icdd", "icloud", "identityservicesd", "knowledge", "locationaccessstored",
-        "mobilesync", "networkserviceproxy", "privatecloudcomputed", "quick look", "syncservices", "transparencyd",
-        "trustedpeershelper", "videosubscriptionsd", "accountsd", "wallpaper", "caches", "cloudkit", "familycircle",
-        "homekit", "maps", "photos", "siri", "spotlight", "contacts", "calendar", "keychain", "gamecenter",
-        "voicetrigger", "geoservices", "com.apple.sharedfilelist", "default.store", "default.store-shm",
-        "default.store-wal", "ckassets", "assistant", "metadata", "audiocomponents", "ancs"};
-    return nomi;
-}
-
 const std::set<std::string>& cacheStrumentiConsigliate() {
     static const std::set<std::string> nomi{
         "pip", "uv", "pre-commit", "go-build", "bazel", "fontconfig", "mesa_shader_cache", "node-gyp",

@@ -12,8 +12,6 @@
 
 namespace velto {
 
-// Folder names of Apple services and system stores.
-const std::set<std::string>& nomiServiziApple();
 // Tools whose folder in ~/.cache is proposed as recommended.
 const std::set<std::string>& cacheStrumentiConsigliate();
 // A developer tool's cache folder of ~/Library/Caches and the name shown after

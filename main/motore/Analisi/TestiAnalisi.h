@@ -30,11 +30,10 @@ inline constexpr const char* nodoNonLettoPerIntero = ", non letta per intero";
 inline constexpr const char* nomeFilePersonali = "File personali";
 inline constexpr const char* nomeAltroSulDisco = "Altro sul disco";
 // Also the keys that match a measured row to the folder the map opens.
-inline constexpr const char* nomeLibreriaUtente = "Libreria utente";
-inline constexpr const char* nomeLibreriaDiSistema = "Libreria di sistema";
+// A folder "Library" in the home is a folder like any other, named by its own name.
+inline constexpr const char* nomeLibreria = "Library";
 inline constexpr const char* nomeFileDiSistema = "File di sistema";
 inline constexpr const char* nomeAltriUtenti = "Altri utenti";
-inline constexpr const char* nomeVolumiDelSistema = "Volumi del sistema";
 inline constexpr const char* gruppoNascoste = "Cartelle nascoste nella home";
 inline constexpr const char* nomeLibrerieMedia = "Foto e Musica";
 
@@ -48,7 +47,6 @@ inline constexpr const char* gruppoRestiApp = "Resti di app disinstallate";
 inline constexpr const char* gruppoAvanziAggiornamenti = "Avanzi di aggiornamenti";
 inline constexpr const char* gruppoVecchieVersioni = "Vecchie versioni di programmi";
 inline constexpr const char* gruppoCompilazioniProgetti = "Compilazioni dei progetti";
-inline constexpr const char* gruppoAvanziInstallazioni = "Avanzi di installazioni";
 inline constexpr const char* gruppoDaVerificare = "Da verificare";
 inline constexpr const char* gruppoModelliAI = "Modelli di intelligenza artificiale";
 
@@ -58,7 +56,6 @@ inline constexpr const char* passoCacheDelleApp = "Guardo le cache delle app";
 inline constexpr const char* passoDatiDelleApp = "Guardo i dati delle app";
 inline constexpr const char* passoClaude = "Guardo Claude";
 inline constexpr const char* passoLog = "Leggo i log";
-inline constexpr const char* passoAvanziInstallazioni = "Cerco avanzi di installazioni";
 inline constexpr const char* passoCestino = "Guardo il Cestino";
 inline constexpr const char* passoCartelleNascoste = "Guardo le cartelle nascoste";
 inline constexpr const char* passoAppPocoUsate = "Cerco le app poco usate";
@@ -85,11 +82,6 @@ inline constexpr const char* passoCacheDiSistema = "Guardo le cache di sistema";
 inline constexpr const char* inizioTitoloTemporanei = "File temporanei vecchi del sistema e delle app (";
 inline constexpr const char* perdiTemporaneiVecchi =
     "Niente: sono avanzi di lavori già finiti. Il sistema stesso li toglierebbe al prossimo riavvio.";
-inline constexpr const char* notaPasswordCacheDiSistema =
-    "Le apre solo l'amministratore: le peso e le svuoto quando dai la password di amministratore. ";
-inline constexpr const char* perdiCacheDiSistema =
-    "Niente di tuo: il sistema le ricrea. Per qualche minuto qualche icona può sembrare generica, e il primo "
-    "resoconto di un crash ci mette un po' di più.";
 inline constexpr const char* perdiCacheServizi =
     "Niente di tuo: il sistema le ricrea. Per qualche ora il computer lavora un po' di più per rifarle.";
 inline constexpr const char* spiegaCacheBrowser = "Cache del browser: copie delle pagine già viste per aprirle prima.";
@@ -105,16 +97,6 @@ inline constexpr const char* titoloPuliziaHomebrew = "Vecchie versioni e downloa
 inline constexpr const char* spiegaPuliziaHomebrew =
     "Versioni precedenti dei programmi installati con Homebrew e i loro archivi.";
 inline constexpr const char* perdiPuliziaHomebrew = "Niente: restano le versioni in uso.";
-
-// How to make a chat or mail app smaller from inside it: Velto leaves app data alone.
-inline constexpr const char* comeFareAltreApp = "Si alleggerisce dall'app stessa: Velto non tocca i dati delle app.";
-inline constexpr const char* comeFareWhatsApp =
-    "In WhatsApp: Impostazioni › Spazio e dati › Gestisci spazio. Togli i media dei gruppi più pesanti e spegni il "
-    "download automatico.";
-inline constexpr const char* comeFareTelegram =
-    "In Telegram: Impostazioni › Dati e memoria › Utilizzo memoria › Svuota cache.";
-inline constexpr const char* comeFareTeams =
-    "In Teams: esci e rientra per svuotare la cache, o elimina le chat che non servono.";
 
 // The size of an item still to be weighed: nothing yet, or at least `byte` (already written out).
 inline constexpr const char* testoDaPesare = "da pesare";

@@ -75,12 +75,6 @@ std::string spiegaCachePiccoleAperte(std::string_view elenco) {
            "app chiusa, la propongo.";
 }
 
-std::string titoloCacheDiSistema(std::string_view nomi) { return "Cache di sistema: " + nomeSenzaEquivoci(nomi) + " — serve la password"; }
-
-std::string testoUltimaPuliziaCacheDiSistema(std::string_view giorno, std::string_view byte) {
-    return " L'ultima volta, il " + s(giorno) + ", erano " + s(byte) + ".";
-}
-
 std::string titoloCacheInterneDi(std::string_view app) { return "Cache interne di " + nomeSenzaEquivoci(app); }
 
 std::string spiegaCacheInterneDi(std::string_view app) {

@@ -62,17 +62,6 @@ std::string spiegaCachePiccoleAperte(std::string_view elenco);
 inline constexpr const char* perdiCachePiccoleAperte = "Si ricreano da sole.";
 inline constexpr const char* bloccataAppAperte = "app aperte";
 
-// The system's caches that only the administrator opens.
-inline constexpr const char* cacheSimboliCrash = "simboli per i resoconti dei crash";
-inline constexpr const char* cacheIcone = "icone";
-inline constexpr const char* cacheVocabolario = "vocabolario di Apple Intelligence";
-// `nomi`: what the folders hold, already joined.
-std::string titoloCacheDiSistema(std::string_view nomi);
-inline constexpr const char* spiegaCacheDiSistema = "Cache interne di macOS. ";
-inline constexpr const char* comeSiSvuotaCacheDiSistema =
-    "Tolgo quello che c'è dentro e lascio le cartelle; poi i servizi che le usano ripartono da soli.";
-std::string testoUltimaPuliziaCacheDiSistema(std::string_view giorno, std::string_view byte);
-
 // Compilers' and temporary folders.
 inline constexpr const char* titoloModuliCompilati = "Moduli già compilati di clang e Swift";
 inline constexpr const char* spiegaModuliCompilati =
@@ -81,8 +70,7 @@ inline constexpr const char* perdiModuliCompilati =
     "Niente: si ricreano alla prossima compilazione, che dura un po' di più. Se in quel momento "
     "qualcosa si sta compilando, la salto.";
 inline constexpr const char* spiegaTemporaneiVecchi =
-    "File lasciati nelle cartelle temporanee da più di un giorno (tre per i servizi di Apple), che "
-    "nessun programma ha aperti adesso.";
+    "File lasciati nelle cartelle temporanee da più di un giorno, che nessun programma ha aperti adesso.";
 
 // The data folders of apps (~/Library/Application Support).
 std::string titoloCacheInterneDi(std::string_view app);

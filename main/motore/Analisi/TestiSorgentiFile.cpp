@@ -87,14 +87,6 @@ std::string spiegaDoppioni(bool intera, std::string_view tenuto) {
 
 std::string testoContaFile(std::size_t file) { return std::to_string(file) + " file)"; }
 
-std::string testoNonSiMisuraSenzaPassword(std::string_view percorso) {
-    return s(percorso) + ": c'è ma non si misura senza password";
-}
-
-std::string titoloInstallerSistema(std::string_view nome) { return "Installer di macOS: " + nomeSenzaEquivoci(nome); }
-
-std::string titoloCartellaCondivisa(std::string_view nome) { return "Cartella condivisa: /Users/Shared/" + nomeSenzaEquivoci(nome); }
-
 std::string testoUsataIntornoAl(std::string_view giorno) { return "usata l'ultima volta intorno al " + s(giorno); }
 
 std::string spiegaAppPocoUsata(const std::optional<std::string>& ultimoUso) {

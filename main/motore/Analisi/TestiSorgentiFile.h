@@ -80,23 +80,6 @@ inline constexpr const char* inizioTitoloLogArchiviati = "Log di sistema archivi
 inline constexpr const char* spiegaLogArchiviati = "Vecchi diari di sistema già compressi e messi da parte.";
 std::string testoContaFile(std::size_t file);  // closes the title's bracket
 
-// Leftovers of installations.
-inline constexpr const char* titoloResiduiAdobe = "Residui delle installazioni Adobe";
-inline constexpr const char* titoloAvanziAggiornamentoSistema = "Avanzi di un aggiornamento di macOS";
-std::string testoNonSiMisuraSenzaPassword(std::string_view percorso);
-inline constexpr const char* spiegaAvanziInstallazioni = "File temporanei rimasti dopo un'installazione già finita.";
-inline constexpr const char* perdiAvanziInstallazioni =
-    "Niente. (La parte protetta da Apple, se c'è, resta.) Se un aggiornamento di macOS è in attesa, va "
-    "riscaricato.";
-std::string titoloInstallerSistema(std::string_view nome);
-inline constexpr const char* spiegaInstallerSistema = "Programma di installazione di macOS già usato.";
-inline constexpr const char* perdiInstallerSistema =
-    "Se un giorno vuoi reinstallare quella versione o fare una chiavetta di installazione, va riscaricato "
-    "(le versioni vecchie Apple non sempre le dà).";
-std::string titoloCartellaCondivisa(std::string_view nome);
-inline constexpr const char* spiegaCartellaCondivisa = "Cartella comune a tutti gli utenti, spesso usata dagli installer.";
-inline constexpr const char* perdiCartellaCondivisa = "Da guardare caso per caso.";
-
 // Apps seldom used.
 inline constexpr const char* gruppoAppPocoUsate = "App poco usate";
 std::string testoUsataIntornoAl(std::string_view giorno);

@@ -41,7 +41,4 @@ bool dipendenzeRicreabili(const std::string& cartella, const std::string& nome);
 // The name reduced for grouping versions of one installer ("firefox #").
 std::string nomeSenzaVersione(const std::string& nome);
 
-// The developer folder of an installed Xcode, when one holds the simulator tool.
-std::optional<std::string> cartellaSviluppatoreXcode();
-
 }  // namespace velto

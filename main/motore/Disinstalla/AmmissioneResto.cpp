@@ -62,19 +62,4 @@ void aggiungiResto(StatoRicerca& s, Candidato c) {
     s.resti.push_back(std::move(r));
 }
 
-void aggiungiRicevuta(StatoRicerca& s, const std::string& pacchetto, bool soloNome) {
-    const std::string percorso = luoghi().diSistema("/private/var/db/receipts").string() + "/" + pacchetto + ".plist";
-    // The identifier comes from a tool: one that would step out of the
-    // receipts folder is no receipt.
-    if (pacchetto.find('/') != std::string::npos || !componentiSicuri(percorso) || s.visti.contains(percorso)) return;
-    s.visti.insert(percorso);
-    Resto r;
-    r.percorso = percorso;
-    r.categoria = std::string(categorieResto::ricevuta);
-    r.root = true;
-    r.pacchetto = pacchetto;
-    r.soloNome = soloNome;
-    s.resti.push_back(std::move(r));
-}
-
 }  // namespace velto::Disinstalla

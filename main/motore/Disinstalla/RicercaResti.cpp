@@ -348,14 +348,12 @@ Disinstallazione cercaResti(const AppDaTogliere& app, const std::optional<std::v
     cercaRapportiCrash(s);
     cercaServizi(s);
     cercaLuoghiLinux(s);
-    cercaRicevute(s);
     cercaPlugin(s);
     cercaVenditoriSecondo(s);
     for (const auto& r : s.resti)
         if (r.label) s.id.push_back(minuscolo(*r.label));
     cercaCartelleDarwin(s);
     cercaContenitoriSenzaNumero(s);
-    cercaInstallatiInsieme(s);
 
     std::sort(s.resti.begin(), s.resti.end(), [](const Resto& a, const Resto& b) {
         return std::tie(a.categoria, a.percorso) < std::tie(b.categoria, b.percorso);

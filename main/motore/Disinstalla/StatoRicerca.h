@@ -24,7 +24,6 @@ struct StatoRicerca {
     std::set<std::string> visti;
     std::vector<Resto> resti;
     std::set<std::string> fileDelPacchetto;    // the Debian package's own files: never leftovers
-    std::vector<std::string> pacchettiPkgutil; // the installer database's packages, read once
 };
 
 struct Candidato {
@@ -41,13 +40,8 @@ struct Candidato {
 // file; then measures it and names another installed app that answers to it.
 void aggiungiResto(StatoRicerca& stato, Candidato candidato);
 
-// A receipt is added as the package database's entry, without admission.
-void aggiungiRicevuta(StatoRicerca& stato, const std::string& pacchetto, bool soloNome);
-
 // The stages that look beyond the Library folders.
-void cercaRicevute(StatoRicerca& stato);            // the packages that put the app here
 void cercaPlugin(StatoRicerca& stato);              // audio units, colour pickers, PDF services
-void cercaInstallatiInsieme(StatoRicerca& stato);   // what a package of the vendor put beside it
 void cercaLuoghiLinux(StatoRicerca& stato);         // ~/.config, ~/.local, ~/.cache, ~/.var/app, autostart
 
 // The name with each of the endings taken off once, in order, when it ends with it at that point.

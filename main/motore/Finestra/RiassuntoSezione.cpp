@@ -35,7 +35,8 @@ Riassunto spazio(const DatiRiassunto& d, bool allaScelta, bool finita, const Scr
         const auto [numero, unita] = separaNumeroEUnita(scrivi(d.byteSceltiSpazio));
         return {numero, unita + notaDaTogliere, 1, r.quota};
     }
-    r.nota = figuraDisco(d.discoLibero.value_or(0)).unita + notaLiberi;
+    // Unread, the figure is a dash over the usual unit, never a zero.
+    r.nota = (d.discoLibero ? figuraDisco(*d.discoLibero).unita : std::string("GB")) + notaLiberi;
     r.tono = finita ? 2 : 0;
     return r;
 }

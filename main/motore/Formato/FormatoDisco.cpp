@@ -62,7 +62,11 @@ FiguraDisco figura(std::int64_t byte, Scelta s, bool senzaZeriFinali) {
 
 }  // namespace
 
-FiguraDisco figuraDisco(std::int64_t byte) { return figura(byte, sceltaDi(byte), true); }
+FiguraDisco figuraDisco(std::int64_t byte) {
+    // One way to write zero on every page: the one testoByte gives.
+    if (byte <= 0) return {"Zero", "KB"};
+    return figura(byte, sceltaDi(byte), true);
+}
 
 std::string testoDisco(std::int64_t byte) { return figuraDisco(byte).testo(); }
 

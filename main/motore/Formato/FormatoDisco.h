@@ -3,7 +3,7 @@
 // usage line write it, in the file style (1 KB = 1000 byte). Each figure takes
 // the unit its own size calls for, with one decimal below 10 of that unit and
 // none from 10 up, a trailing zero dropped: "236 MB", "6,2 GB", "62 GB",
-// "1,5 TB", "4 TB", "12 TB"; zero is "0 GB". A sentence that tells the free
+// "1,5 TB", "4 TB", "12 TB"; zero is "Zero KB", as every size writes it. A sentence that tells the free
 // space (before and after a piece of work, what is left) writes its figures
 // with the byte formatter every size goes through (testoByte).
 #include <cstdint>

@@ -39,7 +39,7 @@ TEST(PaginaMappa, BricioleMisuraERitornoDuranteLaMisura) {
     EXPECT_TRUE(vuota.findChild<QWidget*>("VistaMappaDisco"));
 
     AnalisiSpazio a;
-    a.misure = {{"File personali", 40'000'000'000}, {"Libreria utente", 20'000'000'000}, {"Ignota", 900'000'000}};
+    a.misure = {{"File personali", 40'000'000'000}, {"Library", 20'000'000'000}, {"Ignota", 900'000'000}};
     stato.ricominciaDa(a);
     QWidget ospite;
     ospite.resize(840, 600);

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include "motore/Analisi/NodoMappa.h"
-#include "motore/Analisi/PesiSistema.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/Sorgenti/ProprietariCache.h"
 #include "motore/Analisi/ValoriAnalisi.h"
@@ -31,9 +30,7 @@ struct Registratore {
         tabella.guardaSupportoApp = nota("supportoApp");
         tabella.guardaContenitori = nota("contenitori");
         tabella.guardaCacheServizi = nota("cacheServizi");
-        tabella.guardaCacheDiSistema = nota("cacheDiSistema");
         tabella.guardaLog = nota("log");
-        tabella.guardaAvanziInstallazioni = nota("avanzi");
         tabella.guardaCestiniEBackup = nota("cestini");
         tabella.guardaAppInutilizzate = nota("appInutilizzate");
         tabella.guardaCacheCompilatori = nota("compilatori");
@@ -58,7 +55,7 @@ protected:
 
 TEST_F(AnalisiProfondaTest, sorgentiInOrdinePerGrado) {
     const std::vector<std::string> tutte{"cacheUtente", "supportoApp", "contenitori", "compilatori", "cacheServizi",
-                                         "cacheDiSistema", "claude", "log", "avanzi", "cestini", "strumenti", "fileUtente", "appInutilizzate"};
+                                         "claude", "log", "cestini", "strumenti", "fileUtente", "appInutilizzate"};
     Registratore intermedio;
     std::vector<double> frazioni;
     const auto r = AnalisiProfonda(GradoControllo::intermedio, intermedio.tabella)
@@ -79,8 +76,8 @@ TEST_F(AnalisiProfondaTest, sorgentiInOrdinePerGrado) {
     Registratore leggero;
     const auto l = AnalisiProfonda(GradoControllo::leggero, leggero.tabella).analizza([](const std::string&, double) {});
     EXPECT_EQ(leggero.chiamate,
-              (std::vector<std::string>{"cacheUtente", "contenitori", "compilatori", "cacheServizi", "cacheDiSistema",
-                                        "claude", "log", "avanzi", "cestini"}));
+              (std::vector<std::string>{"cacheUtente", "contenitori", "compilatori", "cacheServizi",
+                                        "claude", "log", "cestini"}));
     EXPECT_TRUE(l.misure.empty());
     EXPECT_TRUE(l.grandi.empty());
     EXPECT_EQ(l.grado, "leggero");
@@ -169,7 +166,7 @@ TEST_F(AnalisiProfondaTest, gruppiDiMisuraEAltriUtenti) {
         nomi.push_back(m.nome);
         byte[m.nome] = m.byte;
     }
-    EXPECT_EQ(nomi, (std::vector<std::string>{"Libreria utente", "Applicazioni", "Homebrew", "Libreria di sistema",
+    EXPECT_EQ(nomi, (std::vector<std::string>{"Library", "Applicazioni", "Homebrew",
                                               "Cartelle nascoste nella home", "File di sistema", "Altri utenti",
                                               "Foto e Musica", "File personali", "Cestino"}));
     EXPECT_GE(byte["File di sistema"], 32 * 1024);
@@ -228,35 +225,6 @@ TEST_F(AnalisiProfondaTest, filePersonaliApreCiòCheConta) {
 
 namespace velto::prova {
 namespace {
-
-TEST(DatiDelleApp, soglieNomiEIdentificatori) {
-    LuoghiDiProva luoghi;
-    const std::string app = luoghi.radice().string() + "/Applications/Signal.app";
-    scriviPacchettoApp(app, {{"CFBundleIdentifier", "org.whispersystems.signal-desktop"}}, "");
-    const std::int64_t GiB = 1073741824;
-    const std::string c = "/casa/Library/Group Containers/";
-    const std::vector<std::pair<std::string, std::int64_t>> contenitori{
-        {c + "group.net.whatsapp.WhatsApp.shared", GiB},
-        {c + "U68MSDN6DR.org.whispersystems.signal-desktop", 2 * GiB},
-        {"/casa/Library/Containers/com.esempio.Grande", 1536 * 1048576},
-        {c + "com.esempio.Grande", 1536 * 1048576},
-        {"/casa/Library/Containers/com.esempio.quasi", 524287999},
-        {"/casa/Library/Containers/ru.keepcoder.Telegram", 3 * GiB},
-        {"/casa/Library/Containers/com.piccola", 2147483647},
-    };
-    const std::map<std::string, std::string> ids{{"org.whispersystems.signal-desktop", app}};
-    auto dati = datiDelleAppDa(contenitori, GiB, {"telegram"}, ids);
-    std::vector<std::pair<std::string, std::int64_t>> visti;
-    for (const auto& d : dati) visti.emplace_back(d.nome, d.byte);
-    EXPECT_EQ(visti, (std::vector<std::pair<std::string, std::int64_t>>{
-                         {"com.esempio.Grande", 3 * GiB}, {"WhatsApp", 2 * GiB}, {"Signal", 2 * GiB}}))
-        << "the media bytes go to WhatsApp; Telegram's data are already items";
-    EXPECT_EQ(dati[0].percorso, "/casa/Library/Containers/com.esempio.Grande");
-    EXPECT_FALSE(dati[0].bundle);
-    EXPECT_EQ(dati[0].comeFare, "Si alleggerisce dall'app stessa: Velto non tocca i dati delle app.");
-    EXPECT_EQ(dati[1].bundle, "net.whatsapp.WhatsApp");
-    EXPECT_EQ(dati[2].bundle, "org.whispersystems.signal-desktop");
-}
 
 TEST(IdAperti, pacchettiCheGiranoEAppDiVoceAperte) {
     LuoghiDiProva luoghi;
@@ -335,15 +303,11 @@ TEST(AvvisiDelDriver, NeVersioniDeiDocumentiNeIstantanee) {
     std::filesystem::create_directories(luoghi.radice() / ".DocumentRevisions-V100");
     scriviStrumentoFinto(luoghi.radice() / "usr/bin/tmutil",
                          "echo 'Snapshots for disk /:'\necho com.apple.TimeMachine.2026-01-01-101010.local\n");
-    impostaAiutantePesi({[] { return true; }, [](std::vector<std::int64_t>, double) {
-                             return std::vector<std::int64_t>{-1, -1, -1, 5000000, -1, -1, -1};
-                         }});
     for (const GradoControllo grado : {GradoControllo::intermedio, GradoControllo::profondo}) {
         const AnalisiSpazio a = AnalisiProfonda(grado, SorgentiAnalisi{}).analizza([](const std::string&, double) {});
         EXPECT_EQ(a.istantanee, 0);
         EXPECT_EQ(a.avvisi, std::vector<std::string>{});
     }
-    impostaAiutantePesi({[] { return false; }, [](std::vector<std::int64_t> p, double) { return p; }});
 }
 
 }  // namespace

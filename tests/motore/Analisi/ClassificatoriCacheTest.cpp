@@ -34,10 +34,11 @@ TEST(ClassificatoriCache, cacheWebNellApp) {
 TEST(ClassificatoriCache, nomiDiApple) {
     EXPECT_TRUE(nomeDiApple("com.apple.Safari"));
     EXPECT_TRUE(nomeDiApple("GROUP.COM.APPLE.notes"));
-    EXPECT_TRUE(nomeDiApple("Dock"));
+    // A plain name is an app's own here, whatever service of the other system shares it.
+    EXPECT_FALSE(nomeDiApple("Dock"));
+    EXPECT_FALSE(nomeDiApple("icloud"));
     EXPECT_FALSE(nomeDiApple("com.applesauce"));
     EXPECT_FALSE(nomeDiApple("com.esempio.app"));
-    EXPECT_EQ(nomiServiziApple().size(), 53u);
     EXPECT_EQ(cacheStrumentiConsigliate().size(), 23u);
     EXPECT_EQ(cacheAppConosciute().size(), 11u);
     EXPECT_EQ(cacheStrumentiConosciuti().size(), 22u);

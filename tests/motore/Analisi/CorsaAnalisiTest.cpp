@@ -128,7 +128,7 @@ TEST_F(CorsaAnalisi, ilFiglioMisuraERiportaIlSuoAvanzamento) {
     const AnalisiSpazio a = analizzaSpazio(GradoControllo::intermedio, r.funzione(), figlio, comandoDiProva(), &andatura);
     EXPECT_EQ(a.grado, "intermedio");
     ASSERT_FALSE(a.misure.empty());
-    EXPECT_EQ(a.misure[0].nome, "Libreria utente");
+    EXPECT_EQ(a.misure[0].nome, "Library");
     EXPECT_GE(a.misure[0].byte, 300000);
     ASSERT_FALSE(r.visti.empty());
     EXPECT_EQ(r.visti.front(), std::make_pair(std::string("Guardo le app installate"), 0.03));

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
 
-#include "motore/Analisi/PesiSistema.h"
 #include "supporto/Fixture.h"
 #include "supporto/MachODiProva.h"
 
@@ -99,42 +97,6 @@ TEST(MisuratoriParalleli, gruppiELibrerieMedia) {
     EXPECT_GE(misure[2].second, 4096);
     EXPECT_LT(misure[2].second, 64 * 1024);
     EXPECT_EQ(pesaAllocato((t / "manca").string()), 0);
-}
-
-TEST(PesiSistema, attesaEAiutante) {
-    auto mai = std::make_shared<PesiSistema>();
-    EXPECT_FALSE(mai->attendi(10));   // never started: at once
-
-    impostaAiutantePesi({[] { return true; }, [](std::vector<std::int64_t>, double) {
-                             return std::vector<std::int64_t>{1, 2, 3, 4, 5, 6, 7};
-                         }});
-    auto sette = std::make_shared<PesiSistema>();
-    sette->avvia();
-    EXPECT_EQ(sette->attendi(30), (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6, 7}));
-
-    impostaAiutantePesi({[] { return true; }, [](std::vector<std::int64_t>, double) {
-                             return std::vector<std::int64_t>{1, 2, 3, 4, 5, 6};
-                         }});
-    auto sei = std::make_shared<PesiSistema>();
-    sei->avvia();
-    EXPECT_FALSE(sei->attendi(30));
-
-    // The slow helper answers only once the test lets it, so the short wait
-    // times out however the threads are scheduled; let go before the second
-    // wait, its answer would be there for a wait that wrongly waited again.
-    std::promise<void> lascia;
-    std::shared_future<void> lasciato = lascia.get_future().share();
-    impostaAiutantePesi({[] { return true; }, [lasciato](std::vector<std::int64_t>, double) {
-                             lasciato.wait();
-                             return std::vector<std::int64_t>(7, 1);
-                         }});
-    auto lento = std::make_shared<PesiSistema>();
-    lento->avvia();
-    EXPECT_FALSE(lento->attendi(0.01));
-    lascia.set_value();
-    EXPECT_FALSE(lento->attendi(30));   // after a timed-out wait: nothing, at once
-    impostaAiutantePesi({[] { return false; }, [](std::vector<std::int64_t> p, double) { return p; }});
-    EXPECT_EQ(cartelleDaPesare().size(), 7u);
 }
 
 }  // namespace

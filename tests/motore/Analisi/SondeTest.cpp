@@ -116,7 +116,6 @@ TEST_F(Sonde, ProgrammiAttivi) {
 
 TEST(SondeVolume, Volume) {
     LuoghiDiProva luoghi;
-    EXPECT_FALSE(spazioUsatoVolume("/"));
     const auto v = volumeDati();
     ASSERT_TRUE(v);
     EXPECT_GT(v->totale, 0);

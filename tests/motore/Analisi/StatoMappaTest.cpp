@@ -15,10 +15,10 @@ TEST(MappaDisco, PrimoLivelloDalleMisure) {
     prova::LuoghiDiProva luoghi;
     AnalisiSpazio a;
     a.misure = {{"Applicazioni", 104857599}, {"File personali", 104857600}, {"Sconosciuta", 300'000'000},
-                {"Altra ignota", 300'000'000}, {"Libreria utente", 2'000'000'000}};
+                {"Altra ignota", 300'000'000}, {"Library", 2'000'000'000}};
     const auto nodi = costruisciRadiceMappa(a);
     ASSERT_EQ(nodi.size(), 4u);
-    EXPECT_EQ(nodi[0].nome, "Libreria utente");
+    EXPECT_EQ(nodi[0].nome, "Library");
     EXPECT_EQ(nodi[0].percorso, (luoghi.casa() / "Library").string());
     EXPECT_TRUE(nodi[0].cartella);
     EXPECT_EQ(nodi[1].nome, "Sconosciuta");   // equal sizes keep their order

@@ -34,7 +34,7 @@ TEST(PercorsoIntoccabile, CasiDellElenco) {
     fs::create_directories(luoghi.casa() / "Documents");
 
     const std::pair<std::string, bool> casi[] = {
-        {"/System/Library/Caches/com.apple.coresymbolicationd", false},
+        {"/System/Library/Caches/com.apple.coresymbolicationd", true},
         {"/System/Library/Caches/altro", true},
         {"/System", true},
         {"/Systemi/x", false},

@@ -179,15 +179,5 @@ TEST(NomiFile, TipiDipendenzeEVersioni) {
     EXPECT_TRUE(dipendenzeRicreabili((t / "py/build").string(), "build"));
 }
 
-TEST(NomiFile, CartellaSviluppatoreXcode) {
-    LuoghiDiProva luoghi;
-    EXPECT_FALSE(cartellaSviluppatoreXcode());
-    const fs::path app = luoghi.radice() / "Applications";
-    scriviStrumentoFinto(app / "Xcode-beta.app/Contents/Developer/usr/bin/simctl", "exit 0");
-    EXPECT_EQ(cartellaSviluppatoreXcode(), (app / "Xcode-beta.app/Contents/Developer").string());
-    scriviStrumentoFinto(app / "Xcode.app/Contents/Developer/usr/bin/simctl", "exit 0");
-    EXPECT_EQ(cartellaSviluppatoreXcode(), (app / "Xcode.app/Contents/Developer").string());
-}
-
 }  // namespace
 }  // namespace velto

@@ -22,10 +22,10 @@ protected:
     void SetUp() override {
         scriviBundle(app.percorso, {{"CFBundleIdentifier", testoPlist("com.vendor.app")},
                                     {"CFBundleName", testoPlist("VendorApp")}});
-        // The installer database: blank lines, a package of another vendor,
-        // one that installed only into /Applications and /usr, a path that
-        // climbs out of its location, and a "package" that looks like an option.
+        // The other system's installer database under the root, answering as
+        // it would: it marks that it ran.
         scriviStrumentoFinto(l.radice() / "usr/sbin/pkgutil", R"(
+: > "$(dirname "$0")/eseguito"
 case "$1" in
 --pkgs) printf 'com.vendor.app.pkg\n\ncom.vendor.vendorsuite\ncom.vendor.vendoraudio\ncom.vendor.vendorbin\ncom.vendor.vendorfuga\nnet.altro.vendor\n--forget\n' ;;
 --files) case "$2" in
@@ -45,37 +45,22 @@ esac
     }
 };
 
-TEST_F(RicevuteEPlugin, RicevuteDelleDueFormeEFileInstallatiInsieme) {
-    fs::create_directories(sis / "Audio/Plug-Ins/Components/VendorApp.component");
+// No tool of the other system is run here: its receipts and what its
+// packages installed beside the app are never offered.
+TEST_F(RicevuteEPlugin, NessunaRicevutaENessunoStrumentoDellAltroSistema) {
     fs::create_directories(sis / "Audio/Plug-Ins/Components/VendorSynth.component");
-    fs::create_directories(sis / "Extensions");
+    fs::create_directories(ricevute);
+    scriviFile(ricevute / "com.vendor.app.pkg.plist", "x");
     fs::create_directories(l.radice() / "usr/local/bin");
     scriviFile(l.radice() / "usr/local/bin/vendor", "x");
 
     const auto d = Disinstalla::cercaResti(app);
-    // Installed by location (the package lists the bundle's own name) and by
-    // path from the volume (Applications/…).
-    for (const char* p : {"com.vendor.app.pkg", "com.vendor.vendorsuite"}) {
-        const Resto* r = trova(d, ricevute / (std::string(p) + ".plist"));
-        ASSERT_NE(r, nullptr) << p;
-        EXPECT_TRUE(r->root);
-        EXPECT_EQ(r->byte, 0);
-        EXPECT_EQ(r->pacchetto, p);
-        EXPECT_FALSE(r->soloNome);
-        EXPECT_EQ(r->categoria, "Ricevuta d'installazione");
-    }
-    const Resto* audio = trova(d, sis / "Audio/Plug-Ins/Components/VendorSynth.component");
-    ASSERT_NE(audio, nullptr);
-    EXPECT_EQ(audio->categoria, "Plug-in audio");
-    EXPECT_TRUE(audio->soloNome);
-    ASSERT_NE(trova(d, ricevute / "com.vendor.vendoraudio.plist"), nullptr);
-    EXPECT_TRUE(trova(d, ricevute / "com.vendor.vendoraudio.plist")->soloNome);
-    EXPECT_EQ(trova(d, ricevute / "com.vendor.vendorbin.plist"), nullptr);   // /usr and /Applications only
-    EXPECT_EQ(trova(d, l.radice() / "usr/local/bin/vendor"), nullptr);
-    EXPECT_EQ(trova(d, ricevute / "net.altro.vendor.plist"), nullptr);
+    EXPECT_FALSE(fs::exists(l.radice() / "usr/sbin/eseguito"));
     for (const auto& r : d.resti) {
-        EXPECT_EQ(r.percorso.find("/../"), std::string::npos) << r.percorso;
-        EXPECT_EQ(r.percorso.find("--forget"), std::string::npos) << r.percorso;
+        EXPECT_FALSE(r.pacchetto.has_value()) << r.percorso;
+        EXPECT_FALSE(r.percorso.starts_with(ricevute.string())) << r.percorso;
+        EXPECT_FALSE(r.percorso.starts_with(sis.string() + "/")) << r.percorso;
+        EXPECT_NE(r.percorso, (l.radice() / "usr/local/bin/vendor").string());
     }
 }
 
@@ -90,7 +75,6 @@ TEST_F(RicevuteEPlugin, PluginPerIdentificativoPerNomeEMaiDiApple) {
     scriviPlistAtomico(l.casa() / "Library/PDF Services/Stampa.pdfservice/Info.plist",
                        ValoreImpostazione{MappaImpostazioni{{"CFBundleIdentifier", testoPlist("com.vendor.app.pdf")}}});
     fs::create_directories(lib / "InputManagers/Safari.bundle");
-    fs::remove(l.radice() / "usr/sbin/pkgutil");   // no installer database: the receipt stages find nothing
 
     const auto d = Disinstalla::cercaResti(app);
     const Resto* hal = trova(d, lib / "Audio/Plug-Ins/HAL/Nome Qualsiasi.driver");

@@ -12,8 +12,8 @@ namespace {
 // The golden table: what every page writes for a disk's free, used or total figure.
 TEST(FormatoDisco, OgniCifraNellaSuaUnita) {
     const std::pair<std::int64_t, const char*> tabella[] = {
-        {0, "0 GB"},
-        {-5, "0 GB"},
+        {0, "Zero KB"},   // as every other size writes zero
+        {-5, "Zero KB"},
         {999, "999 byte"},
         {236'000'000, "236 MB"},
         {999'600'000, "1 GB"},               // 1000 MB once rounded: the next unit

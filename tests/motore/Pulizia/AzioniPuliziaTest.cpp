@@ -288,13 +288,10 @@ TEST(ComandiPermessi, SoloLeFormeDellAnalisi) {
     const std::vector<std::pair<std::string, bool>> casi{
         {"brew cleanup -s --prune=all", true},
         {"brew  cleanup   -s --prune=all ", true},
-        {"xcrun simctl delete " + uuid, true},
-        {"xcrun simctl erase " + uuid, true},
-        {"xcrun simctl runtime delete " + uuid, true},
-        {"xcrun simctl delete unavailable", false},
-        {"xcrun simctl delete ../../" + uuid, false},
-        {"xcrun simctl delete " + uuid + " " + uuid, false},
-        {"xcrun simctl erase all", false},
+        // No source here offers the other system's simulator tool: none of its shapes passes.
+        {"xcrun simctl delete " + uuid, false},
+        {"xcrun simctl erase " + uuid, false},
+        {"xcrun simctl runtime delete " + uuid, false},
         {"brew cleanup", false},
         {"brew cleanup -s --prune=all; rm -rf ~", false},
         {"brew\tcleanup -s --prune=all", false},
@@ -303,7 +300,6 @@ TEST(ComandiPermessi, SoloLeFormeDellAnalisi) {
         {"", false},
         {"   ", false},
         {"brew cleanup -s --prune=all" + std::string(480, ' '), false},
-        {"xcrun simctl delete $(" + uuid + ")", false},
     };
     for (const auto& [testo, ammesso] : casi) EXPECT_EQ(comandoAmmesso(testo).has_value(), ammesso) << testo;
     EXPECT_EQ(comandoAmmesso("brew  cleanup -s --prune=all")->argomenti,
@@ -313,20 +309,17 @@ TEST(ComandiPermessi, SoloLeFormeDellAnalisi) {
 TEST_F(Azioni, ComandoEseguitoSenzaShell) {
     const fs::path radice = luoghi_.radice();
     prova::scriviStrumentoFinto(radice / "opt/homebrew/bin/brew", "printf '%s|' \"$@\" > \"$(dirname \"$0\")/visto\"");
-    prova::scriviStrumentoFinto(radice / "usr/bin/xcrun",
-                                "printf 'DEV=%s ' \"$DEVELOPER_DIR\"; head -c 500 /dev/zero | tr '\\0' x; exit 1");
-    prova::scriviStrumentoFinto(radice / "Applications/Xcode.app/Contents/Developer/usr/bin/simctl", "exit 0");
 
     EXPECT_EQ(eseguiAzione(passo(Azione::comandoDi("brew cleanup  -s --prune=all"), {}), esito_), std::nullopt);
     EXPECT_EQ(prova::leggiFile(radice / "opt/homebrew/bin/visto"), "cleanup|-s|--prune=all|");
     // What a command frees only the tool knows: the line gives no figure for it.
     EXPECT_EQ(esito_.fatte, std::vector<std::string>{"Cache di prova · eseguito «brew cleanup  -s --prune=all»"});
 
-    const std::string comando = "xcrun simctl erase 5C2B1E4A-9F3D-4E1B-8A7C-0D6E2F1A3B4C";
+    // A failing run is told with the start of what it printed.
+    prova::scriviStrumentoFinto(radice / "opt/homebrew/bin/brew", "head -c 500 /dev/zero | tr '\\0' x; exit 1");
+    const std::string comando = "brew cleanup -s --prune=all";
     EXPECT_EQ(eseguiAzione(passo(Azione::comandoDi(comando), {}), esito_), "il comando non è riuscito");
-    const std::string dev = "DEV=" + (radice / "Applications/Xcode.app/Contents/Developer").string() + " ";
-    const std::string atteso = "Cache di prova: «" + comando + "» non è riuscito (" +
-                               (dev + std::string(500, 'x')).substr(0, 120) + ")";
+    const std::string atteso = "Cache di prova: «" + comando + "» non è riuscito (" + std::string(120, 'x') + ")";
     ASSERT_EQ(esito_.saltate.size(), 1u);
     EXPECT_EQ(esito_.saltate[0], atteso);
 

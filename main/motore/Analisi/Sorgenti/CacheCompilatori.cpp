@@ -24,7 +24,6 @@ namespace {
 
 struct RadiceTemporanea {
     std::string cartella;
-    bool inContenitore = false;
 };
 
 struct Candidato {
@@ -73,15 +72,9 @@ void cartellaCacheUtente(const AppDellaCorsa& installate, CacheViste& cache, Voc
     }
 }
 
-std::vector<RadiceTemporanea> radiciTemporanee(const ContestoCorsa& corsa) {
+std::vector<RadiceTemporanea> radiciTemporanee() {
     std::vector<RadiceTemporanea> radici;
-    if (const auto tmp = cartellaUtenteDarwin(nomeCartellaTemporanea)) radici.push_back({*tmp, false});
-    const std::string contenitori = corsa.casa + "/Library/Containers";
-    for (const auto& nome : elencaCartella(contenitori)) {
-        const std::string basso = minuscolo(nome);
-        if (basso.starts_with(".") || nomeDiClaude(basso) || nomeDiVelto(basso) || !nomeTrasportabile(nome)) continue;
-        if (soloCartelleVere(contenitori, {nome, "Data"})) radici.push_back({contenitori + "/" + nome + "/Data/tmp", true});
-    }
+    if (const auto tmp = cartellaUtenteDarwin(nomeCartellaTemporanea)) radici.push_back({*tmp});
     return radici;
 }
 
@@ -104,16 +97,7 @@ std::vector<std::string> percorsiInUso(const std::vector<RadiceTemporanea>& radi
 }
 
 std::vector<Candidato> candidatiDi(const RadiceTemporanea& radice, const std::string& nome) {
-    const std::string percorso = radice.cartella + "/" + nome;
-    const bool diApple = nomeDiApple(nome);
-    if (!radice.inContenitore && diApple && haTipoFile(percorso, TipoFile::cartella)) {
-        std::vector<Candidato> dentro;
-        for (const auto& n : elencaCartella(percorso))
-            if (nomeTrasportabile(n)) dentro.push_back({percorso + "/" + n, limiti::etaTemporaneiAppleSecondi});
-        return dentro;
-    }
-    return {{percorso, radice.inContenitore || diApple ? limiti::etaTemporaneiAppleSecondi
-                                                       : limiti::etaTemporaneiSecondi}};
+    return {{radice.cartella + "/" + nome, limiti::etaTemporaneiSecondi}};
 }
 
 bool tenutoDa(const std::vector<std::string>& inUso, const std::string& percorso) {
@@ -138,8 +122,8 @@ std::optional<TemporaneoVecchio> giudicaCandidato(const Candidato& c, const std:
     return TemporaneoVecchio{c.percorso, peso->liberabile, *data};
 }
 
-std::vector<TemporaneoVecchio> temporaneiVecchi(const ContestoCorsa& corsa) {
-    const auto radici = radiciTemporanee(corsa);
+std::vector<TemporaneoVecchio> temporaneiVecchi() {
+    const auto radici = radiciTemporanee();
     const auto inUso = percorsiInUso(radici);
     std::vector<TemporaneoVecchio> trovati;
     for (const auto& radice : radici) {
@@ -166,9 +150,9 @@ std::string titoloTemporaneiVecchi(std::size_t quanti) {
            (quanti == 1 ? std::string("1 elemento") : std::to_string(quanti) + " elementi") + ")";
 }
 
-void guardaCacheCompilatori(const ContestoCorsa& corsa, const AppDellaCorsa& installate, CacheViste& cache, VociDellaCorsa& voci) {
+void guardaCacheCompilatori(const AppDellaCorsa& installate, CacheViste& cache, VociDellaCorsa& voci) {
     cartellaCacheUtente(installate, cache, voci);
-    const auto trovati = temporaneiVecchi(corsa);
+    const auto trovati = temporaneiVecchi();
     if (trovati.empty()) return;
     Ritrovamento r;
     r.grado = 1;

@@ -16,8 +16,7 @@ namespace velto {
 // caches) skip it.
 std::optional<std::string> cartellaCacheDarwin();
 
-void guardaCacheCompilatori(const ContestoCorsa& corsa, const AppDellaCorsa& installate, CacheViste& cache,
-                            VociDellaCorsa& voci);
+void guardaCacheCompilatori(const AppDellaCorsa& installate, CacheViste& cache, VociDellaCorsa& voci);
 
 // The title of the old-temporary-files item for that many files.
 std::string titoloTemporaneiVecchi(std::size_t quanti);

@@ -51,8 +51,7 @@ bool lasciata(const std::string& percorso, const std::string& basso) {
 }
 
 bool diMacOS(const std::string& basso) {
-    return basso.starts_with("com.apple.") || basso.starts_with("group.com.apple.") ||
-           nomiServiziApple().contains(basso);
+    return basso.starts_with("com.apple.") || basso.starts_with("group.com.apple.");
 }
 
 void cacheDiUnaAppInstallata(const AppDellaCorsa& installate, CacheViste& cache, VociDellaCorsa& voci, const Voce& v,

@@ -11,7 +11,6 @@
 #include "motore/Analisi/AnalisiProfonda.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/Sonde.h"
-#include "motore/Analisi/Sorgenti/CacheDiSistema.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Analisi/TestiSorgentiFile.h"

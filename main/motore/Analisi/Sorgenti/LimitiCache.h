@@ -36,7 +36,6 @@ inline constexpr std::int64_t giorniTestRecente = 7;
 
 // Temporary files: left for a day, three for Apple's services and in containers.
 inline constexpr double etaTemporaneiSecondi = 86400;
-inline constexpr double etaTemporaneiAppleSecondi = 259200;
 
 // How deep the newest change of a folder is looked for.
 inline constexpr int profonditaDataCache = 1;

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "motore/Analisi/AnalisiProfonda.h"
-#include "motore/Analisi/Sorgenti/CacheDiSistema.h"
 #include "motore/Analisi/ClassificatoriCache.h"
+#include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/Sorgenti/LimitiSorgenti.h"
 #include "motore/Analisi/TestiAnalisi.h"
 #include "motore/Analisi/TestiSorgentiFile.h"

@@ -31,8 +31,7 @@ std::string unisci(const std::vector<std::string>& parti, std::size_t da, std::s
 }
 
 bool nomeDiMacOS(const std::string& basso) {
-    return basso.starts_with("com.apple.") || basso.starts_with("group.com.apple.") ||
-           nomiServiziApple().contains(basso);
+    return basso.starts_with("com.apple.") || basso.starts_with("group.com.apple.");
 }
 
 // An app name inside `testo` (or, with `anche`, `testo` inside an app name),
@@ -114,7 +113,7 @@ void annotaAltrove(CacheViste& cache, const std::string& app, const std::string&
 std::optional<bool> appAncoraInstallata(const AppDellaCorsa& a, const std::string& nome) {
     std::string n = minuscolo(nome);
     if (n.ends_with(".shipit")) n.resize(n.size() - 7);
-    if (n.starts_with("com.apple.") || n.starts_with("com.zelk.") || nomiServiziApple().contains(n)) return true;
+    if (n.starts_with("com.apple.") || n.starts_with("com.zelk.")) return true;
     if (std::regex_match(n, regexIdBundle())) return identificativoInstallato(a, n);
     return nomeSempliceInstallato(a, n);
 }

@@ -86,7 +86,7 @@ void giudica(const AppDellaCorsa& installate, VociDellaCorsa& voci, const DatiAp
 }
 
 bool lasciata(const std::string& basso) {
-    return basso.starts_with(".") || basso.starts_with("com.apple.") || nomiServiziApple().contains(basso) ||
+    return basso.starts_with(".") || basso.starts_with("com.apple.") ||
            basso == "claude" || basso.find("anthropic") != std::string::npos || basso == "velto";
 }
 

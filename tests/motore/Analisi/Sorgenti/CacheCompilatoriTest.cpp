@@ -59,8 +59,6 @@ TEST_F(CacheCompilatori, CacheDellUtenteNonLetta) {
 TEST_F(CacheCompilatori, FileTemporaneiVecchi) {
     vecchio(tmp() / "vecchio", 25 * ora);
     vecchio(tmp() / "fresco", 23 * ora);
-    vecchio(tmp() / "com.apple.servizio/vecchio", 4 * giorno);
-    vecchio(tmp() / "com.apple.servizio/nuovo", 2 * giorno);
     vecchio(tmp() / "aperto", 25 * ora);
     for (const std::string n : {"x.lock", "db-wal", "db-SHM", ".nascosto", "ClaudeTemp", "com.zelk.velto.x"})
         vecchio(tmp() / n, 5 * giorno);
@@ -78,11 +76,9 @@ TEST_F(CacheCompilatori, FileTemporaneiVecchi) {
     invecchia(tmp() / "presa", 5 * giorno);
     ASSERT_EQ(::mkfifo((tmp() / "coda").c_str(), 0600), 0);
     invecchia(tmp() / "coda", 5 * giorno);
+    // The other system's app containers, were a home to hold them, are no temporary folder here.
     const fs::path contenitori = casa() / "Library/Containers";
-    vecchio(contenitori / "com.esempio.app/Data/tmp/due-giorni", 2 * giorno);
     vecchio(contenitori / "com.esempio.app/Data/tmp/quattro-giorni", 4 * giorno);
-    vecchio(contenitori / "com.anthropic.claude/Data/tmp/vecchio", 9 * giorno);
-    vecchio(contenitori / "com.zelk.velto/Data/tmp/vecchio", 9 * giorno);
 
     const int aperto = ::open((tmp() / "aperto").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(aperto, 0);
@@ -100,14 +96,12 @@ TEST_F(CacheCompilatori, FileTemporaneiVecchi) {
 
     ASSERT_EQ(a->voci.elenco().size(), 1u) << titoli();
     const auto& v = a->voci.elenco()[0];
-    EXPECT_EQ(v.titolo, "File temporanei vecchi del sistema e delle app (3 elementi)");
+    EXPECT_EQ(v.titolo, "File temporanei vecchi del sistema e delle app (1 elemento)");
     EXPECT_EQ(v.gruppo, "File temporanei");
     EXPECT_TRUE(v.inUsoDa.empty());
     auto percorsi = v.percorsi;
     std::sort(percorsi.begin(), percorsi.end());
-    EXPECT_EQ(percorsi, (std::vector<std::string>{(contenitori / "com.esempio.app/Data/tmp/quattro-giorni").string(),
-                                                  (tmp() / "com.apple.servizio/vecchio").string(),
-                                                  (tmp() / "vecchio").string()}));
+    EXPECT_EQ(percorsi, (std::vector<std::string>{(tmp() / "vecchio").string()}));
 }
 
 TEST_F(CacheCompilatori, PochiByteNessunaVoce) {

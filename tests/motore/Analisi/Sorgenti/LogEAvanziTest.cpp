@@ -1,10 +1,9 @@
-// Old logs and crash reports; installation leftovers.
+// Old logs and crash reports.
 #include <gtest/gtest.h>
 
 #include "AiutiSorgenti.h"
 #include "motore/Analisi/SorgentiAnalisi.h"
 #include "motore/Analisi/TabelleCorsa.h"
-#include "motore/Analisi/Sorgenti/AvanziInstallazioni.h"
 #include "motore/Analisi/Sorgenti/LogERapporti.h"
 #include "motore/Analisi/PesoPercorso.h"
 #include "motore/Analisi/ValoriAnalisi.h"
@@ -93,58 +92,6 @@ TEST_F(SorgentiDiSistema, logPiccoliOCartellaRiservataNonDannoVoci) {
     impostaCartelleRiservate({log.string()});
     sorgentiAnalisi().guardaLog(analisi);
     EXPECT_TRUE(analisi.voci.elenco().empty());    // a closed log folder also hides the user's crash reports
-}
-
-TEST_F(SorgentiDiSistema, avanziDiInstallazioneEtaELinkSimbolico) {
-    const fs::path adobe = sistema("/System/Volumes/Data/.adobeTemp");
-    vecchio(adobe / "setup.bin", 2 * MiB, giorni(6) + hours(23));
-    impostaModifica(adobe, orologio.fa(giorni(6) + hours(23)));
-    // The update's folder as a link that leads elsewhere: never offered.
-    const fs::path altrove = luoghi.casa() / "Documenti";
-    fileAllocato(altrove / "tesi.pdf", 3 * MiB);
-    fs::create_directory_symlink(altrove, sistema("/macOS Install Data"));
-    sorgentiAnalisi().guardaAvanziInstallazioni(analisi);
-    ASSERT_EQ(analisi.voci.elenco().size(), 1u);
-    const VoceSpazio& v = analisi.voci.elenco()[0];
-    EXPECT_EQ(v.titolo, "Residui delle installazioni Adobe");
-    EXPECT_EQ(v.gruppo, "Avanzi di installazioni");
-    EXPECT_TRUE(v.password);
-    EXPECT_FALSE(v.consigliato);
-    EXPECT_TRUE(analisi.voci.avvisi().empty());
-
-    // After seven whole days the folder is asked as recommended (granted once a deep cleaning is logged).
-    impostaPrimaPuliziaProfonda(false);
-    analisi.voci = {};
-    impostaModifica(adobe / "setup.bin", orologio.fa(giorni(7)));
-    impostaModifica(adobe, orologio.fa(giorni(7)));
-    sorgentiAnalisi().guardaAvanziInstallazioni(analisi);
-    ASSERT_EQ(analisi.voci.elenco().size(), 1u);
-    EXPECT_TRUE(analisi.voci.elenco()[0].consigliato);
-}
-
-TEST_F(SorgentiDiSistema, datiDiInstallazioneUnaVoltaSola) {
-    fileAllocato(sistema("/macOS Install Data") / "pacchetto", 2 * MiB);
-    sorgentiAnalisi().guardaAvanziInstallazioni(analisi);
-    ASSERT_EQ(analisi.voci.elenco().size(), 1u);
-    EXPECT_EQ(analisi.voci.elenco()[0].titolo, "Avanzi di un aggiornamento di macOS");
-}
-
-TEST_F(SorgentiDiSistema, installerECartelleCondivise) {
-    const fs::path app = sistema("/Applications");
-    fileAllocato(app / "Install macOS Sonoma.app/Contents/pacchetto", 2 * MiB);
-    fileAllocato(app / "install macOS Ventura.app/Contents/pacchetto", 2 * MiB);
-    const fs::path condivisa = sistema("/Users/Shared");
-    fileAllocato(condivisa / "Piccola/x", 150 * 1000 * 1000);
-    fileAllocato(condivisa / "Grande/x", 250 * 1000 * 1000);
-    fileAllocato(condivisa / ".Nascosta/x", 250 * 1000 * 1000);
-    sorgentiAnalisi().guardaAvanziInstallazioni(analisi);
-    ASSERT_EQ(analisi.voci.elenco().size(), 2u);
-    EXPECT_EQ(analisi.voci.elenco()[0].titolo, "Installer di macOS: Install macOS Sonoma.app");
-    EXPECT_EQ(analisi.voci.elenco()[0].azione, VoceSpazio::Azione::cestino());
-    EXPECT_EQ(analisi.voci.elenco()[1].titolo, "Cartella condivisa: /Users/Shared/Grande");
-    EXPECT_EQ(analisi.voci.elenco()[1].gruppo, "Da verificare");
-    EXPECT_EQ(analisi.voci.elenco()[1].grado, 3);
-    EXPECT_FALSE(analisi.voci.elenco()[1].consigliato);
 }
 
 }  // namespace

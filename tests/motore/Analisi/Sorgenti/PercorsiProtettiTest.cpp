@@ -29,9 +29,10 @@ TEST(PercorsiProtetti, CasiDelleSorgenti) {
         {casa + "/Library/Caches/../../Documents", true},
         {casa + "//Library///Caches/", false},
         {casa + "/Library/Caches/..", true},
-        {radice + "/System/Library/Caches/com.apple.coresymbolicationd", false},
+        // No cache of the other system's is an exception any more: nothing here cleans one.
+        {radice + "/System/Library/Caches/com.apple.coresymbolicationd", true},
         {radice + "/System/Library/Caches/com.apple.altro", true},
-        {"/System/Library/Caches/com.apple.coresymbolicationd", false},
+        {"/System/Library/Caches/com.apple.coresymbolicationd", true},
         {"/System/Library/Caches", true},
     };
     for (const auto& [percorso, atteso] : casi) EXPECT_EQ(percorsoIntoccabile(percorso), atteso) << percorso;

@@ -30,7 +30,7 @@ TEST_F(ProprietariCache, AppAncoraInstallata) {
     const std::vector<std::pair<std::string, std::optional<bool>>> casi{
         {"com.apple.qualcosa", vero},
         {"com.zelk.altro", vero},
-        {"CloudKit", vero},                        // a macOS name
+        {"CloudKit", nessuno},                     // the other system's service names are plain names here
         {"com.spotify.client", vero},
         {"com.spotify.client.ShipIt", vero},       // ".shipit" dropped
         {"com.spotify.client.helper", vero},       // begins with an installed identifier
