@@ -124,6 +124,24 @@ protected:
         return g;
     }
 
+    // Old thumbnails the panel's quick clean offers, in a cache of the fixture home.
+    void miniatureVecchie() {
+        const fs::path f = casa_ / ".cache/thumbnails/normal/vecchia.png";
+        prova::scriviFile(f, std::string(3'000'000, '\x5a'));
+        fs::last_write_time(f, fs::file_time_type::clock::now() - std::chrono::hours(24 * 200));
+    }
+
+    // An AppImage the desktop lists for the person, with its own settings
+    // folder in the fixture home: the uninstaller's one app.
+    void appImage() {
+        const fs::path app = radice_ / "opt/apps/Zeta-1.0-x86_64.AppImage";
+        prova::scriviFile(app, "#!/bin/sh\nexit 0\n" + std::string(200'000, '\x07'));
+        fs::permissions(app, fs::perms::owner_all);
+        prova::scriviFile(casa_ / ".local/share/applications/appimagekit-zeta.desktop",
+                          "[Desktop Entry]\nType=Application\nName=Zetaverso\nExec=/opt/apps/Zeta-1.0-x86_64.AppImage %U\n");
+        prova::scriviFile(casa_ / ".config/Zetaverso/impostazioni", "x");
+    }
+
     std::string foto(const std::string& nome) const { return "foto " + (foto_ / (nome + ".png")).string(); }
 
     static fs::path ascoltatore() {
@@ -186,6 +204,56 @@ TEST_F(TastieraSulBus, LaConfermaDellaPrivacyApreSullaViaDiRitornoConLaDomanda) 
         foto("privacy"),
     });
     controlla(g, {"privacy"});
+}
+
+// The general check by the keys, on a home with old thumbnails to take:
+// «Controlla» hands the keyboard to «Ferma», which keeps it; the report to the
+// sentence that sums it up; «Rendi velto» asks on «Annulla» with its question
+// and, taken back, is the keyboard's again; its work and its end page are
+// heard by their own words (the end's sentence says what it did, which the
+// fixture's findings decide).
+TEST_F(TastieraSulBus, IlControlloGeneraleDallInizioAllaFine) {
+    miniatureVecchie();
+    const Giro g = cammina({
+        "tasto Left", "stato scelta Leggero", "fino Tab Controlla", "tasto space", "stato in-corso Ferma",
+        foto("generale-in-corso"), "compare Rendi velto", "stato resoconto Ecco cosa posso fare*",
+        "fino Tab Rendi velto", "tasto space", "stato conferma Annulla | Elimino 3 MB per sempre",
+        foto("generale-conferma"), "tasto space", "stato conferma-annullata Rendi velto", "tasto space",
+        "attendi Annulla", "fino Tab Sì, rendi velto", "tasto space", "stato lavoro Rendo velto il computer*",
+        "compare *MB liberati", "stato fine [label] *", foto("generale-fine"),
+    });
+    controlla(g, {"scelta", "in-corso", "resoconto", "conferma", "conferma-annullata", "lavoro", "fine"});
+}
+
+// The panel from the window's key: its quick clean's offer opens on «Annulla»
+// with the offer as its question and, taken back, gives the keyboard back to
+// «Pulisci»; each of its jobs ends on its own words.
+TEST_F(TastieraSulBus, IlPannelloDaTastieraConLeSueDomandeELeSueFini) {
+    miniatureVecchie();
+    const Giro g = cammina({
+        "tasto ctrl+shift+P", "stato aperto Libera", "fino Tab Pulisci", "tasto space", "attendi Annulla",
+        "stato offerta Annulla | Trovati 3 MB di spazzatura sicura", foto("pannello-offerta"), "tasto space",
+        "stato offerta-annullata Pulisci", "tasto space", "attendi Annulla", "fino Tab Elimina 3 MB", "tasto space",
+        "attendi Fatto*", "stato pulito Fatto: liberati 3 MB*", foto("pannello-pulito"), "fino shift+Tab Libera",
+        "tasto space", "attendi Nessuna app*", "stato liberato Nessuna app ferma da chiudere*",
+    });
+    controlla(g, {"aperto", "offerta", "offerta-annullata", "pulito", "liberato"});
+}
+
+// The uninstaller by the keys, one app chosen: its question opens on its way
+// back, read with what goes and what stays; taken back, the keyboard is on the
+// button that asked; the end is heard by what it freed.
+TEST_F(TastieraSulBus, LaDisinstallazioneDaTastieraConLaSuaDomandaELaSuaFine) {
+    appImage();
+    const Giro g = cammina({
+        "fino shift+Tab Controllo generale", "fino Down Disinstalla app", "tasto space", "fino Tab Zetaverso*",
+        "tasto space", "stato scelta Zetaverso*", "fino Tab Avanti", "tasto space", "fino Tab Disinstalla",
+        "tasto space", "stato conferma Indietro | *Zetaverso va nel Cestino", foto("disinstalla-conferma"),
+        "tasto space", "stato conferma-annullata Disinstalla", "fino Tab Disinstalla", "tasto space",
+        "attendi Indietro", "fino Tab Sì, togli", "tasto space", "compare *liberati", "stato fine *liberati",
+        foto("disinstalla-fine"),
+    });
+    controlla(g, {"scelta", "conferma", "conferma-annullata", "fine"});
 }
 
 }  // namespace
