@@ -8,6 +8,7 @@
 // a screen reader is given. The walk's steps and the bus are the listener's
 // (tests/strumenti/tastiera-sul-bus.py); the screens stay in the build folder.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,8 +97,10 @@ protected:
         return env;
     }
 
-    // The walk of `passi` on a Velto of its own home, inside a session bus of its own.
-    Giro cammina(const std::vector<std::string>& passi) {
+    // The walk of `passi` on a Velto of its own home, inside a session bus of its
+    // own: the build's, or `velto` (a copy installed in the fixture root), with
+    // `ambiente` added to its environment.
+    Giro cammina(const std::vector<std::string>& passi, fs::path velto = {}, const std::vector<std::string>& ambiente = {}) {
         const fs::path giro = runtime_ / "giro.txt";
         {
             std::ofstream f(giro);
@@ -107,7 +110,7 @@ protected:
         r.eseguibile = "/usr/bin/dbus-run-session";
         // The harness's entry, which keeps the test's system root for its children too: the scan
         // reads the fixture's system places (its temporary folders among them), never this machine's.
-        const fs::path velto = fs::path(VELTO_ESEGUIBILE_PROVA).parent_path() / "VeltoProve";
+        if (velto.empty()) velto = eseguibileProve();
         r.argomenti = {"--", "/usr/bin/python3", ascoltatore().string(), giro.string(), velto.string()};
         auto env = ambienteX();
         env.push_back("HOME=" + casa_.percorso().string());
@@ -115,6 +118,7 @@ protected:
         env.push_back("QT_QPA_PLATFORM=xcb");
         env.push_back("VELTO_PROVA_RADICE=" + radice_.percorso().string());
         env.push_back(std::string("VELTO_FOTO=") + VELTO_CATTURA_SCHERMO);
+        env.insert(env.end(), ambiente.begin(), ambiente.end());
         r.ambiente = env;
         r.limite = 280s;
         r.erroreInUscita = false;
@@ -140,6 +144,17 @@ protected:
         prova::scriviFile(casa_ / ".local/share/applications/appimagekit-zeta.desktop",
                           "[Desktop Entry]\nType=Application\nName=Zetaverso\nExec=/opt/apps/Zeta-1.0-x86_64.AppImage %U\n");
         prova::scriviFile(casa_ / ".config/Zetaverso/impostazioni", "x");
+    }
+
+    static fs::path eseguibileProve() { return fs::path(VELTO_ESEGUIBILE_PROVA).parent_path() / "VeltoProve"; }
+
+    // The harness's entry installed where the product lives in the fixture
+    // root: only an installed Velto offers the system helper.
+    fs::path installata() {
+        const fs::path installato = radice_ / "opt/velto/bin/Velto";
+        fs::create_directories(installato.parent_path());
+        fs::copy_file(eseguibileProve(), installato, fs::copy_options::overwrite_existing);
+        return installato;
     }
 
     std::string foto(const std::string& nome) const { return "foto " + (foto_ / (nome + ".png")).string(); }
@@ -254,6 +269,47 @@ TEST_F(TastieraSulBus, LaDisinstallazioneDaTastieraConLaSuaDomandaELaSuaFine) {
         foto("disinstalla-fine"),
     });
     controlla(g, {"scelta", "conferma", "conferma-annullata", "fine"});
+}
+
+// The user database's stand-in, or empty when it is not installed: the helper
+// is offered to administrators alone, and the test's user is made one in a
+// group file of its own, the machine's left alone.
+fs::path sostitutoDegliUtenti() {
+    for (const char* d : {"/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu", "/usr/lib64", "/usr/lib"})
+        if (fs::exists(fs::path(d) / "libnss_wrapper.so")) return fs::path(d) / "libnss_wrapper.so";
+    return {};
+}
+
+// Impostazioni' system helper by the keys, as an administrator on a desktop
+// with no password agent: the switch asks on «Non ora», which gives the
+// keyboard back to the switch; «Approva l'aiutante» ends on the card that says
+// it did not start, whose «Annulla» gives it back to the switch too.
+TEST_F(TastieraSulBus, LAiutanteDiSistemaDaTastieraTornaSempreAllInterruttore) {
+    const fs::path sostituto = sostitutoDegliUtenti();
+    if (sostituto.empty()) {
+        if (std::getenv("CI")) FAIL() << "libnss-wrapper is missing (scripts/dipendenze.sh installs it)";
+        GTEST_SKIP() << "libnss-wrapper is not installed here";
+    }
+    const ::passwd* io = ::getpwuid(::getuid());
+    ASSERT_NE(io, nullptr);
+    const std::string nome = io->pw_name;
+    prova::scriviFile(runtime_ / "passwd", nome + ":x:" + std::to_string(::getuid()) + ":" + std::to_string(::getgid()) +
+                                                ":" + nome + ":" + casa_.percorso().string() + ":/bin/sh\n");
+    prova::scriviFile(runtime_ / "group", nome + ":x:" + std::to_string(::getgid()) + ":\nsudo:x:27:" + nome + "\n");
+    const Giro g = cammina(
+        {
+            // Impostazioni, the sidebar's last page; its switches are one list, walked by the arrows.
+            "fino shift+Tab Controllo generale", "tasto End", "tasto space", "fino Tab Velto parte all*",
+            "fino Down Aiutante di sistema", "stato interruttore Aiutante di sistema", "tasto space",
+            "stato scheda Non ora", foto("aiutante-scheda"), "tasto space", "stato non-ora Aiutante di sistema",
+            "tasto space", "attendi Non ora", "fino Tab Approva l'aiutante", "tasto space",
+            "compare L'aiutante non si è acceso.", "stato non-acceso Annulla", foto("aiutante-non-acceso"),
+            "tasto space", "stato annullato Aiutante di sistema",
+        },
+        installata(),
+        {"LD_PRELOAD=" + sostituto.string(), "NSS_WRAPPER_PASSWD=" + (runtime_ / "passwd").string(),
+         "NSS_WRAPPER_GROUP=" + (runtime_ / "group").string()});
+    controlla(g, {"interruttore", "scheda", "non-ora", "non-acceso", "annullato"});
 }
 
 }  // namespace
