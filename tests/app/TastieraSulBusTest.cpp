@@ -208,7 +208,9 @@ TEST_F(TastieraSulBus, LeConfermeDellAntivirusApronoSuAnnullaConLaDomanda) {
 }
 
 // Privacy's removal for ever, on the traces of a fixture home: its question
-// opens on its way back, read with what goes.
+// opens on its way back, read with what goes; taken back, the keyboard is on
+// the button that asked; the end is heard by what went, and «Fatto» leaves it
+// on the page's first choice.
 TEST_F(TastieraSulBus, LaConfermaDellaPrivacyApreSullaViaDiRitornoConLaDomanda) {
     fs::copy(fs::path(prova::percorsi::cartellaDatiProve) / "Privacy" / "casa", casa_.percorso(),
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
@@ -216,9 +218,11 @@ TEST_F(TastieraSulBus, LaConfermaDellaPrivacyApreSullaViaDiRitornoConLaDomanda) 
         // Privacy, the sidebar's last page but one; Chromium's traces ticked from its row.
         "fino shift+Tab Controllo generale", "tasto End", "tasto Up", "tasto space", "attendi Chromium*", "tasto Left",
         "tasto space", "fino Tab Togli*", "tasto space", "stato privacy Indietro | Tolgo per sempre: Chromium",
-        foto("privacy"),
+        foto("privacy"), "tasto space", "stato privacy-annullata Togli*", "tasto space", "attendi Indietro",
+        "fino Tab Sì*", "tasto space", "compare Fatto", "stato privacy-fine Chromium · Cronologia*",
+        foto("privacy-fine"), "fino Tab Fatto", "tasto space", "stato privacy-dopo Firefox",
     });
-    controlla(g, {"privacy"});
+    controlla(g, {"privacy", "privacy-annullata", "privacy-fine", "privacy-dopo"});
 }
 
 // The general check by the keys, on a home with old thumbnails to take:
@@ -255,20 +259,23 @@ TEST_F(TastieraSulBus, IlPannelloDaTastieraConLeSueDomandeELeSueFini) {
     controlla(g, {"aperto", "offerta", "offerta-annullata", "pulito", "liberato"});
 }
 
-// The uninstaller by the keys, one app chosen: its question opens on its way
+// The uninstaller by the keys, one app chosen: its leftovers' «Indietro» gives
+// the keyboard back to «Avanti»; its question opens on its way
 // back, read with what goes and what stays; taken back, the keyboard is on the
 // button that asked; the end is heard by what it freed.
 TEST_F(TastieraSulBus, LaDisinstallazioneDaTastieraConLaSuaDomandaELaSuaFine) {
     appImage();
     const Giro g = cammina({
         "fino shift+Tab Controllo generale", "fino Down Disinstalla app", "tasto space", "fino Tab Zetaverso*",
-        "tasto space", "stato scelta Zetaverso*", "fino Tab Avanti", "tasto space", "fino Tab Disinstalla",
+        "tasto space", "stato scelta Zetaverso*", "fino Tab Avanti", "tasto space", "fino Tab Indietro",
+        // Back to the list and forward again: the keyboard on the button that went forward.
+        "tasto space", "stato indietro Avanti", "tasto space", "fino Tab Disinstalla",
         "tasto space", "stato conferma Indietro | *Zetaverso va nel Cestino", foto("disinstalla-conferma"),
         "tasto space", "stato conferma-annullata Disinstalla", "fino Tab Disinstalla", "tasto space",
         "attendi Indietro", "fino Tab Sì, togli", "tasto space", "compare *liberati", "stato fine *liberati",
         foto("disinstalla-fine"),
     });
-    controlla(g, {"scelta", "conferma", "conferma-annullata", "fine"});
+    controlla(g, {"scelta", "indietro", "conferma", "conferma-annullata", "fine"});
 }
 
 // The user database's stand-in, or empty when it is not installed: the helper
