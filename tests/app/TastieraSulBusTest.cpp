@@ -202,9 +202,14 @@ TEST_F(TastieraSulBus, LeConfermeDellAntivirusApronoSuAnnullaConLaDomanda) {
         "tasto space", "fino Tab Metti in quarantena (3)", "tasto space", "attendi Annulla",
         // Moved, then one put back from the list.
         "fino Tab Sì, sposta", "tasto space", "compare Vedi la quarantena", "fino Tab Vedi la quarantena", "tasto space",
-        "fino Tab Rimetti a posto*", "tasto space", "stato rimetti Annulla* | ~/Downloads/prova-", foto("rimetti"),
+        // The middle one of three namesakes: taken back, the keyboard is on that very row's button;
+        // the list left by «Indietro» hands it on to a control of the page it returns to.
+        "fino Tab Rimetti a posto: prova-b.com", "tasto space", "stato rimetti Annulla* | ~/Downloads/prova-b.com",
+        foto("rimetti"), "tasto space", "stato rimetti-annullato Rimetti a posto: prova-b.com", "fino Tab Indietro",
+        "tasto space", "stato quarantena-lasciata *", foto("quarantena-lasciata"),
     });
-    controlla(g, {"sicurezza", "dettagli", "dettagli-annullato", "sicurezza-di-ritorno", "rimetti"});
+    controlla(g, {"sicurezza", "dettagli", "dettagli-annullato", "sicurezza-di-ritorno", "rimetti", "rimetti-annullato",
+                  "quarantena-lasciata"});
 }
 
 // Privacy's removal for ever, on the traces of a fixture home: its question
