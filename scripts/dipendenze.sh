@@ -17,7 +17,7 @@ pacchetti=(
   desktop-file-utils
   xvfb xauth x11-utils lsof procps util-linux pkexec
   openbox trayer picom x11-xserver-utils
-  xdotool at-spi2-core python3-pyatspi
+  xdotool at-spi2-core python3-pyatspi libnss-wrapper
   clang lld llvm
   libxcb1-dev
   libvips-dev

@@ -8,6 +8,7 @@
 // a screen reader is given. The walk's steps and the bus are the listener's
 // (tests/strumenti/tastiera-sul-bus.py); the screens stay in the build folder.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,8 +97,10 @@ protected:
         return env;
     }
 
-    // The walk of `passi` on a Velto of its own home, inside a session bus of its own.
-    Giro cammina(const std::vector<std::string>& passi) {
+    // The walk of `passi` on a Velto of its own home, inside a session bus of its
+    // own: the build's, or `velto` (a copy installed in the fixture root), with
+    // `ambiente` added to its environment.
+    Giro cammina(const std::vector<std::string>& passi, fs::path velto = {}, const std::vector<std::string>& ambiente = {}) {
         const fs::path giro = runtime_ / "giro.txt";
         {
             std::ofstream f(giro);
@@ -107,7 +110,7 @@ protected:
         r.eseguibile = "/usr/bin/dbus-run-session";
         // The harness's entry, which keeps the test's system root for its children too: the scan
         // reads the fixture's system places (its temporary folders among them), never this machine's.
-        const fs::path velto = fs::path(VELTO_ESEGUIBILE_PROVA).parent_path() / "VeltoProve";
+        if (velto.empty()) velto = eseguibileProve();
         r.argomenti = {"--", "/usr/bin/python3", ascoltatore().string(), giro.string(), velto.string()};
         auto env = ambienteX();
         env.push_back("HOME=" + casa_.percorso().string());
@@ -115,6 +118,7 @@ protected:
         env.push_back("QT_QPA_PLATFORM=xcb");
         env.push_back("VELTO_PROVA_RADICE=" + radice_.percorso().string());
         env.push_back(std::string("VELTO_FOTO=") + VELTO_CATTURA_SCHERMO);
+        env.insert(env.end(), ambiente.begin(), ambiente.end());
         r.ambiente = env;
         r.limite = 280s;
         r.erroreInUscita = false;
@@ -122,6 +126,35 @@ protected:
         Giro g = leggiGiro(e.uscita);
         if (e.scaduto) g.guasto = "the walk did not end in time";
         return g;
+    }
+
+    // Old thumbnails the panel's quick clean offers, in a cache of the fixture home.
+    void miniatureVecchie() {
+        const fs::path f = casa_ / ".cache/thumbnails/normal/vecchia.png";
+        prova::scriviFile(f, std::string(3'000'000, '\x5a'));
+        fs::last_write_time(f, fs::file_time_type::clock::now() - std::chrono::hours(24 * 200));
+    }
+
+    // An AppImage the desktop lists for the person, with its own settings
+    // folder in the fixture home: the uninstaller's one app.
+    void appImage() {
+        const fs::path app = radice_ / "opt/apps/Zeta-1.0-x86_64.AppImage";
+        prova::scriviFile(app, "#!/bin/sh\nexit 0\n" + std::string(200'000, '\x07'));
+        fs::permissions(app, fs::perms::owner_all);
+        prova::scriviFile(casa_ / ".local/share/applications/appimagekit-zeta.desktop",
+                          "[Desktop Entry]\nType=Application\nName=Zetaverso\nExec=/opt/apps/Zeta-1.0-x86_64.AppImage %U\n");
+        prova::scriviFile(casa_ / ".config/Zetaverso/impostazioni", "x");
+    }
+
+    static fs::path eseguibileProve() { return fs::path(VELTO_ESEGUIBILE_PROVA).parent_path() / "VeltoProve"; }
+
+    // The harness's entry installed where the product lives in the fixture
+    // root: only an installed Velto offers the system helper.
+    fs::path installata() {
+        const fs::path installato = radice_ / "opt/velto/bin/Velto";
+        fs::create_directories(installato.parent_path());
+        fs::copy_file(eseguibileProve(), installato, fs::copy_options::overwrite_existing);
+        return installato;
     }
 
     std::string foto(const std::string& nome) const { return "foto " + (foto_ / (nome + ".png")).string(); }
@@ -169,13 +202,20 @@ TEST_F(TastieraSulBus, LeConfermeDellAntivirusApronoSuAnnullaConLaDomanda) {
         "tasto space", "fino Tab Metti in quarantena (3)", "tasto space", "attendi Annulla",
         // Moved, then one put back from the list.
         "fino Tab Sì, sposta", "tasto space", "compare Vedi la quarantena", "fino Tab Vedi la quarantena", "tasto space",
-        "fino Tab Rimetti a posto*", "tasto space", "stato rimetti Annulla* | ~/Downloads/prova-", foto("rimetti"),
+        // The middle one of three namesakes: taken back, the keyboard is on that very row's button;
+        // the list left by «Indietro» hands it on to a control of the page it returns to.
+        "fino Tab Rimetti a posto: prova-b.com", "tasto space", "stato rimetti Annulla* | ~/Downloads/prova-b.com",
+        foto("rimetti"), "tasto space", "stato rimetti-annullato Rimetti a posto: prova-b.com", "fino Tab Indietro",
+        "tasto space", "stato quarantena-lasciata *", foto("quarantena-lasciata"),
     });
-    controlla(g, {"sicurezza", "dettagli", "dettagli-annullato", "sicurezza-di-ritorno", "rimetti"});
+    controlla(g, {"sicurezza", "dettagli", "dettagli-annullato", "sicurezza-di-ritorno", "rimetti", "rimetti-annullato",
+                  "quarantena-lasciata"});
 }
 
 // Privacy's removal for ever, on the traces of a fixture home: its question
-// opens on its way back, read with what goes.
+// opens on its way back, read with what goes; taken back, the keyboard is on
+// the button that asked; the end is heard by what went, and «Fatto» leaves it
+// on the page's first choice.
 TEST_F(TastieraSulBus, LaConfermaDellaPrivacyApreSullaViaDiRitornoConLaDomanda) {
     fs::copy(fs::path(prova::percorsi::cartellaDatiProve) / "Privacy" / "casa", casa_.percorso(),
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
@@ -183,9 +223,105 @@ TEST_F(TastieraSulBus, LaConfermaDellaPrivacyApreSullaViaDiRitornoConLaDomanda) 
         // Privacy, the sidebar's last page but one; Chromium's traces ticked from its row.
         "fino shift+Tab Controllo generale", "tasto End", "tasto Up", "tasto space", "attendi Chromium*", "tasto Left",
         "tasto space", "fino Tab Togli*", "tasto space", "stato privacy Indietro | Tolgo per sempre: Chromium",
-        foto("privacy"),
+        foto("privacy"), "tasto space", "stato privacy-annullata Togli*", "tasto space", "attendi Indietro",
+        "fino Tab Sì*", "tasto space", "compare Fatto", "stato privacy-fine Chromium · Cronologia*",
+        foto("privacy-fine"), "fino Tab Fatto", "tasto space", "stato privacy-dopo Firefox",
     });
-    controlla(g, {"privacy"});
+    controlla(g, {"privacy", "privacy-annullata", "privacy-fine", "privacy-dopo"});
+}
+
+// The general check by the keys, on a home with old thumbnails to take:
+// «Controlla» hands the keyboard to «Ferma», which keeps it; the report to the
+// sentence that sums it up; «Rendi velto» asks on «Annulla» with its question
+// and, taken back, is the keyboard's again; its work and its end page are
+// heard by their own words (the end's sentence says what it did, which the
+// fixture's findings decide).
+TEST_F(TastieraSulBus, IlControlloGeneraleDallInizioAllaFine) {
+    miniatureVecchie();
+    const Giro g = cammina({
+        "tasto Left", "stato scelta Leggero", "fino Tab Controlla", "tasto space", "stato in-corso Ferma",
+        foto("generale-in-corso"), "compare Rendi velto", "stato resoconto Ecco cosa posso fare*",
+        "fino Tab Rendi velto", "tasto space", "stato conferma Annulla | Elimino 3 MB per sempre",
+        foto("generale-conferma"), "tasto space", "stato conferma-annullata Rendi velto", "tasto space",
+        "attendi Annulla", "fino Tab Sì, rendi velto", "tasto space", "stato lavoro Rendo velto il computer*",
+        "compare *MB liberati", "stato fine [label] *", foto("generale-fine"),
+    });
+    controlla(g, {"scelta", "in-corso", "resoconto", "conferma", "conferma-annullata", "lavoro", "fine"});
+}
+
+// The panel from the window's key: its quick clean's offer opens on «Annulla»
+// with the offer as its question and, taken back, gives the keyboard back to
+// «Pulisci»; each of its jobs ends on its own words.
+TEST_F(TastieraSulBus, IlPannelloDaTastieraConLeSueDomandeELeSueFini) {
+    miniatureVecchie();
+    const Giro g = cammina({
+        "tasto ctrl+shift+P", "stato aperto Libera", "fino Tab Pulisci", "tasto space", "attendi Annulla",
+        "stato offerta Annulla | Trovati 3 MB di spazzatura sicura", foto("pannello-offerta"), "tasto space",
+        "stato offerta-annullata Pulisci", "tasto space", "attendi Annulla", "fino Tab Elimina 3 MB", "tasto space",
+        "attendi Fatto*", "stato pulito Fatto: liberati 3 MB*", foto("pannello-pulito"), "fino shift+Tab Libera",
+        "tasto space", "attendi Nessuna app*", "stato liberato Nessuna app ferma da chiudere*",
+    });
+    controlla(g, {"aperto", "offerta", "offerta-annullata", "pulito", "liberato"});
+}
+
+// The uninstaller by the keys, one app chosen: its leftovers' «Indietro» gives
+// the keyboard back to «Avanti»; its question opens on its way
+// back, read with what goes and what stays; taken back, the keyboard is on the
+// button that asked; the end is heard by what it freed.
+TEST_F(TastieraSulBus, LaDisinstallazioneDaTastieraConLaSuaDomandaELaSuaFine) {
+    appImage();
+    const Giro g = cammina({
+        "fino shift+Tab Controllo generale", "fino Down Disinstalla app", "tasto space", "fino Tab Zetaverso*",
+        "tasto space", "stato scelta Zetaverso*", "fino Tab Avanti", "tasto space", "fino Tab Indietro",
+        // Back to the list and forward again: the keyboard on the button that went forward.
+        "tasto space", "stato indietro Avanti", "tasto space", "fino Tab Disinstalla",
+        "tasto space", "stato conferma Indietro | *Zetaverso va nel Cestino", foto("disinstalla-conferma"),
+        "tasto space", "stato conferma-annullata Disinstalla", "fino Tab Disinstalla", "tasto space",
+        "attendi Indietro", "fino Tab Sì, togli", "tasto space", "compare *liberati", "stato fine *liberati",
+        foto("disinstalla-fine"),
+    });
+    controlla(g, {"scelta", "indietro", "conferma", "conferma-annullata", "fine"});
+}
+
+// The user database's stand-in, or empty when it is not installed: the helper
+// is offered to administrators alone, and the test's user is made one in a
+// group file of its own, the machine's left alone.
+fs::path sostitutoDegliUtenti() {
+    for (const char* d : {"/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu", "/usr/lib64", "/usr/lib"})
+        if (fs::exists(fs::path(d) / "libnss_wrapper.so")) return fs::path(d) / "libnss_wrapper.so";
+    return {};
+}
+
+// Impostazioni' system helper by the keys, as an administrator on a desktop
+// with no password agent: the switch asks on «Non ora», which gives the
+// keyboard back to the switch; «Approva l'aiutante» ends on the card that says
+// it did not start, whose «Annulla» gives it back to the switch too.
+TEST_F(TastieraSulBus, LAiutanteDiSistemaDaTastieraTornaSempreAllInterruttore) {
+    const fs::path sostituto = sostitutoDegliUtenti();
+    if (sostituto.empty()) {
+        if (std::getenv("CI")) FAIL() << "libnss-wrapper is missing (scripts/dipendenze.sh installs it)";
+        GTEST_SKIP() << "libnss-wrapper is not installed here";
+    }
+    const ::passwd* io = ::getpwuid(::getuid());
+    ASSERT_NE(io, nullptr);
+    const std::string nome = io->pw_name;
+    prova::scriviFile(runtime_ / "passwd", nome + ":x:" + std::to_string(::getuid()) + ":" + std::to_string(::getgid()) +
+                                                ":" + nome + ":" + casa_.percorso().string() + ":/bin/sh\n");
+    prova::scriviFile(runtime_ / "group", nome + ":x:" + std::to_string(::getgid()) + ":\nsudo:x:27:" + nome + "\n");
+    const Giro g = cammina(
+        {
+            // Impostazioni, the sidebar's last page; its switches are one list, walked by the arrows.
+            "fino shift+Tab Controllo generale", "tasto End", "tasto space", "fino Tab Velto parte all*",
+            "fino Down Aiutante di sistema", "stato interruttore Aiutante di sistema", "tasto space",
+            "stato scheda Non ora", foto("aiutante-scheda"), "tasto space", "stato non-ora Aiutante di sistema",
+            "tasto space", "attendi Non ora", "fino Tab Approva l'aiutante", "tasto space",
+            "compare L'aiutante non si è acceso.", "stato non-acceso Annulla", foto("aiutante-non-acceso"),
+            "tasto space", "stato annullato Aiutante di sistema",
+        },
+        installata(),
+        {"LD_PRELOAD=" + sostituto.string(), "NSS_WRAPPER_PASSWD=" + (runtime_ / "passwd").string(),
+         "NSS_WRAPPER_GROUP=" + (runtime_ / "group").string()});
+    controlla(g, {"interruttore", "scheda", "non-ora", "non-acceso", "annullato"});
 }
 
 }  // namespace

@@ -7,14 +7,18 @@
 # GIRO is a file of steps, one a line (blank lines and # comments skipped):
 #   tasto KEY            presses an xdotool key (Tab, shift+Tab, space, Down)
 #   fino KEY NAME        presses KEY until the keyboard is on NAME (at most 40 times);
-#                        a NAME ending in "*" is the start of the name
+#                        a "*" at the end or start of a NAME stands for any words there
 #   attendi NAME         waits until the keyboard is on NAME
 #   compare NAME         waits until an element named NAME shows in the window
-#   stato LABEL NAME [| DESCRIPTION]
-#                        once the keyboard holds still, it must be on NAME, on
+#   stato LABEL [ROLE] NAME [| DESCRIPTION]
+#                        once the keyboard holds still, it must be on NAME (of
+#                        that role, when "[label]" or the like is given), on
 #                        screen, out of every fade, and (when given) described
-#                        by words that begin DESCRIPTION
+#                        by words that begin DESCRIPTION (or hold it, when it
+#                        starts with "*")
 #   foto FILE            writes the screen with the shooter of VELTO_FOTO
+#   elenca               prints where the keyboard is and every shown named
+#                        element of Velto's windows (for writing a walk)
 # Each step waits with a deadline, never a fixed time. Every "stato" prints a
 # line "STATO LABEL ok ..." or "STATO LABEL GUASTO why"; a step that cannot be
 # done prints "PASSO GUASTO why" and ends the walk, exit status 1.
@@ -83,12 +87,24 @@ def nome(o):
         return None
 
 
+def somiglia(testo, cercato):
+    """Whether `testo` is `cercato`, where a "*" at its end or start stands for
+    any words there ("Fatto*", "* liberati", "*nel Cestino*")."""
+    inizio, fine = cercato.startswith("*") and len(cercato) > 1, cercato.endswith("*")
+    nucleo = cercato[1 if inizio else 0:len(cercato) - (1 if fine else 0)]
+    if inizio and fine:
+        return nucleo in testo
+    if inizio:
+        return testo.endswith(nucleo)
+    if fine:
+        return testo.startswith(nucleo)
+    return testo == cercato
+
+
 def sue(o, cercato):
-    """Whether `o` is named `cercato`; a name ending in "*" is the start of one."""
+    """Whether `o` is named `cercato` (see somiglia)."""
     n = nome(o)
-    if n is None:
-        return False
-    return n.startswith(cercato[:-1]) if cercato.endswith("*") else n == cercato
+    return n is not None and somiglia(n, cercato)
 
 
 def stati(o):
@@ -233,7 +249,7 @@ def mostrato(nomeCercato):
         s = stati(o)
         if s is None or (profondita > 1 and not s.contains(pyatspi.STATE_SHOWING)):
             return False
-        if nome(o) == nomeCercato:
+        if somiglia(nome(o) or "", nomeCercato):
             return True
         try:
             return any(cerca(o.getChildAtIndex(i), profondita + 1) for i in range(o.childCount))
@@ -247,8 +263,43 @@ def mostrato(nomeCercato):
     return False
 
 
+def mostrati():
+    """Every shown, named element of Velto's windows, in the tree's order."""
+    trovati = []
+
+    def cerca(o, profondita):
+        s = stati(o) if o is not None else None
+        if s is None or profondita > 40 or (profondita > 1 and not s.contains(pyatspi.STATE_SHOWING)):
+            return
+        if profondita > 1 and nome(o):
+            trovati.append(o)
+        try:
+            for i in range(o.childCount):
+                cerca(o.getChildAtIndex(i), profondita + 1)
+        except Exception:
+            pass
+
+    scrivania = pyatspi.Registry.getDesktop(0)
+    for i in range(scrivania.childCount):
+        app = scrivania.getChildAtIndex(i)
+        if app is not None and dalVelto(app):
+            cerca(app, 0)
+    return trovati
+
+
+def elenca():
+    print(f"ELENCO fuoco {descrivi(dove())}", flush=True)
+    for o in mostrati():
+        print(f"ELENCO {descrivi(o)}", flush=True)
+
+
 def guasto(perche):
     print(f"PASSO GUASTO {perche}", flush=True)
+    # What the window shows, to tell the fault from a walk that lost its way.
+    try:
+        elenca()
+    except Exception:
+        pass
     velto.terminate()
     sys.exit(1)
 
@@ -287,8 +338,13 @@ def passo(riga):
                       flush=True)
                 return
             perche.append("no focus word was given for it: a screen reader is left on what went")
+        ruolo = ""
+        if atteso.startswith("[") and "] " in atteso:
+            ruolo, _, atteso = atteso[1:].partition("] ")
         if not sue(o, atteso):
             perche.append(f"it is on «{nome(o)}», not on «{atteso}»")
+        if ruolo and o.getRoleName() != ruolo:
+            perche.append(f"it is a {o.getRoleName()}, not a {ruolo}")
         s = stati(o)
         if s is None or not s.contains(pyatspi.STATE_SHOWING) or not s.contains(pyatspi.STATE_VISIBLE):
             perche.append("it does not show")
@@ -298,10 +354,12 @@ def passo(riga):
             fuori = f"its place cannot be read ({e})"
         if fuori:
             perche.append(fuori)
-        if descrizione and not (o.description or "").startswith(descrizione):
+        if descrizione and not somiglia(o.description or "", descrizione if descrizione.endswith("*") else descrizione + "*"):
             perche.append(f"it is described «{o.description}», not by «{descrizione}…»")
         esito = "GUASTO " + "; ".join(perche) if perche else "ok"
         print(f"STATO {etichetta} {esito} — {descrivi(o)}", flush=True)
+    elif verbo == "elenca":
+        elenca()
     elif verbo == "foto":
         fotografo = os.environ.get("VELTO_FOTO")
         if fotografo:

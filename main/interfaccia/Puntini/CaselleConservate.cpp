@@ -25,6 +25,11 @@ const char* const proprietaParoleFuoco = "velto.paroleFuoco";
 const char* const proprietaAvanzamento = "velto.avanzamento";
 const char* const proprietaAvevaFuoco = "velto.avevaFuoco";
 const char* const proprietaFuocoAtteso = "velto.fuocoAtteso";
+// On a question's way back handed the keyboard by a rebuild: where the control
+// whose press asked the question stood (its key, its shape, its path of names).
+const char* const proprietaChiestaDaChiave = "velto.chiestaDaChiave";
+const char* const proprietaChiestaDaForma = "velto.chiestaDaForma";
+const char* const proprietaChiestaDaVia = "velto.chiestaDaVia";
 
 // The first control of the nearest buttons' bar («tasti») in or around
 // `dentro`, the step's way on: the page's own bar may stand beside its content.
@@ -275,8 +280,15 @@ void ridaiFuoco(QWidget* nuovo, const Fuoco& fuoco) {
         stesso->setFocus(Qt::OtherFocusReason);
         return;
     }
-    // A confirmation that deletes for ever came in its place: it starts on its way back.
-    if (QWidget* indietro = viaDiRitornoIn(nuovo)) return indietro->setFocus(Qt::TabFocusReason);
+    // A confirmation that deletes for ever came in its place: it starts on its
+    // way back, which keeps where the control that asked stood, for the rebuild
+    // that takes the question back to give the keyboard there.
+    if (QWidget* indietro = viaDiRitornoIn(nuovo)) {
+        indietro->setProperty(proprietaChiestaDaChiave, fuoco.chiave);
+        indietro->setProperty(proprietaChiestaDaForma, fuoco.forma);
+        indietro->setProperty(proprietaChiestaDaVia, fuoco.via);
+        return indietro->setFocus(Qt::TabFocusReason);
+    }
     // The work the keyboard waited on has ended: the words that tell its
     // outcome take it, else the outcome's button («Fatto»).
     if (fuoco.daAvanzamento) {
@@ -341,6 +353,15 @@ void ricordaFuoco(QWidget* vecchio) {
     vecchio->setProperty(proprietaViaFuoco, dentro ? viaDi(f, vecchio) : QStringList());
     vecchio->setProperty(proprietaDaAvanzamento, dentro && f->property(proprietaAvanzamento).toBool());
     vecchio->setProperty(proprietaParoleFuoco, dentro ? paroleLette(f) : QString());
+    // A question's way back, pressed: the step it returns to gives the keyboard
+    // to the button that asked, not to a namesake of the way back there (the
+    // step's own «Indietro»), and a screen reader hears that button again.
+    if (dentro && !atteso && !f->property(proprietaChiestaDaChiave).toString().isEmpty()) {
+        vecchio->setProperty(proprietaFuoco, f->property(proprietaChiestaDaChiave));
+        vecchio->setProperty(proprietaFormaFuoco, f->property(proprietaChiestaDaForma));
+        vecchio->setProperty(proprietaViaFuoco, f->property(proprietaChiestaDaVia));
+        vecchio->setProperty(proprietaParoleFuoco, QString());
+    }
     vecchio->setProperty(proprietaFuocoAtteso, atteso);
     if (atteso) return;
     // Hidden or taken out with the keyboard inside, the old content would send

@@ -649,6 +649,42 @@ TEST(FuocoNellaPagina, IlTastoSpentoDallaSuaPressioneTieneLaTastiera) {
     }
 }
 
+// A question taken back by its way back, the step it asked from built anew:
+// the keyboard is on the button that asked, heard once, never on the step's
+// own namesake of the way back («Indietro» on both).
+TEST(FuocoNellaPagina, LaDomandaRipresaRidaLaTastieraAlTastoCheLHaChiesta) {
+    prova::appDiProva();
+    PaginaConIndice f;
+    const auto passo = [&] { f.rifai([](QVBoxLayout& l) {
+        l.addWidget(new TastoPunti(QStringLiteral("Indietro")));
+        l.addWidget(new TastoPunti(QStringLiteral("Disinstalla")));
+    }); };
+    const auto domanda = [&] { f.rifai([](QVBoxLayout& l) {
+        auto* parole = new QLabel(QStringLiteral("Pittore va nel Cestino."));
+        domandaDellaConferma(parole);
+        l.addWidget(parole);
+        auto* indietro = new TastoPunti(QStringLiteral("Indietro"));
+        viaDiRitorno(indietro);
+        l.addWidget(indietro);
+        l.addWidget(new TastoPunti(QStringLiteral("Sì, togli")));
+    }); };
+    passo();
+    ASSERT_TRUE(f.mostra());
+    QWidget* chiede = f.contenuto->findChildren<QAbstractButton*>().back();
+    chiede->setFocus(Qt::TabFocusReason);
+    prova::smaltisciEventi();
+    domanda();
+    ASSERT_TRUE(prova::aspettaFinche([] { return fuoco() && fuoco()->accessibleName() == QStringLiteral("Indietro"); }))
+        << nomeAFuoco().toStdString();
+    prova::FuochiUditi uditi;
+    passo();   // the way back pressed
+    EXPECT_TRUE(prova::aspettaFinche([] { return fuoco() && fuoco()->accessibleName() == QStringLiteral("Disinstalla"); }))
+        << nomeAFuoco().toStdString();
+    prova::smaltisciEventi();
+    ASSERT_EQ(uditi.uditi().size(), 1u) << uditi.elenco();
+    EXPECT_EQ(uditi.uditi().front().nome, QStringLiteral("Disinstalla"));
+}
+
 // A page read again while the keyboard is on its «Fatto» builds the same
 // button anew: the one a screen reader is on stays, with no word, and from
 // then on is pressed for its copy and shows what the page sets on the copy.
