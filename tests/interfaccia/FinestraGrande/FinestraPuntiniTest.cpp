@@ -418,6 +418,18 @@ TEST_F(Prova, SchedaAiutanteSenzaChiChiedeLaPassword) {
     EXPECT_FALSE(testi().contains(QStringLiteral("agente di polkit")));
     scheda.tasto(QStringLiteral("Annulla"))->click();
     pianificatore.passa();
+
+    // Where systemd does not start the services, the reason says so and nothing offers another try.
+    servizio.errore = std::string(motivoSenzaSystemd);
+    AiutanteDiSistema::condiviso().alterna();
+    risposte = chiediAiutante();
+    scheda.tasto(QStringLiteral("Approva l'aiutante"))->click();
+    EXPECT_EQ(scheda.tasto(QStringLiteral("Richiedi la password")), nullptr);
+    EXPECT_NE(scheda.tasto(QStringLiteral("Annulla")), nullptr);
+    EXPECT_TRUE(testi().contains(QStringLiteral("non avvia i servizi con systemd"))) << testi().toStdString();
+    EXPECT_FALSE(testi().contains(QStringLiteral("agente di polkit")));
+    scheda.tasto(QStringLiteral("Annulla"))->click();
+    pianificatore.passa();
     servizio.errore.reset();
 }
 
