@@ -30,6 +30,11 @@ StatoServizio statoUnitaAiutante();
 inline constexpr std::string_view motivoNessunoChiedePassword =
     "nessun programma di questo desktop può chiedere la password di amministratore";
 
+// The reason when this computer does not start its services with systemd:
+// the helper is a systemd service, so no password could switch it on.
+inline constexpr std::string_view motivoSenzaSystemd =
+    "questo computer non avvia i servizi con systemd, quindi qui l'aiutante di sistema non si può accendere";
+
 // The reason when the password was not given, or the request was cancelled
 // before it was: nothing of the request ran.
 inline constexpr std::string_view motivoPasswordNonData = "password non data";

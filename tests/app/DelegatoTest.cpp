@@ -28,6 +28,7 @@
 #include "interfaccia/FinestraGrande/BarraIndice.h"
 #include "interfaccia/FinestraGrande/FinestraGrande.h"
 #include "interfaccia/FinestraGrande/FinestraPuntini.h"
+#include "interfaccia/Marchio/ConBenvenuto.h"
 #include "interfaccia/Condivisi/PaginaRichiesta.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/TastiTondi.h"
@@ -361,7 +362,9 @@ TEST_F(ProvaDelegato, IlTastoDellaBarraApreIlPannelloEDiceIlSuoTasto) {
     ASSERT_TRUE(finche([&] { return d_->pannelloAperto(); })) << "Space on it opens the panel";
     d_->chiudiPannello();
     ASSERT_TRUE(finche([&] { return !d_->pannelloAperto(); }));
-    tasto->click();
+    // The pointer's click goes through the window, where the drag strip lies over the button.
+    if (ConBenvenuto* benvenuto = ConBenvenuto::di(tasto)) benvenuto->chiudi();
+    QTest::mouseClick(finestra->windowHandle(), Qt::LeftButton, {}, tasto->mapTo(finestra, tasto->rect().center()));
     EXPECT_TRUE(finche([&] { return d_->pannelloAperto(); })) << "a click on it opens the panel";
 }
 

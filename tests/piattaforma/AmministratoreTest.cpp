@@ -172,6 +172,7 @@ TEST(Amministratore, EsitoDiPkexec) {
         EXPECT_EQ(esitoDiPkexec(c.avviato, c.segnale, c.stato, c.errore), c.atteso) << c.stato << " " << c.errore;
 
     prova::LuoghiDiProva luoghi;
+    std::filesystem::create_directories(luoghi.radice() / "run/systemd/system");
     EXPECT_EQ(eseguiComeAmministratoreConEsito("rimedio", {"dns"}), E::nessunoChiede);
     prova::scriviStrumentoFinto(luoghi.radice() / "usr/bin/pkexec", "printf '%s' '" + senzaAgente + "' >&2; exit 127");
     std::string uscita;
@@ -195,6 +196,7 @@ TEST(StatoSystemctl, RispostePossibili) {
 TEST(UnitaAiutante, LeggeEAccendeConIStrumenti) {
     prova::LuoghiDiProva luoghi;
     const auto radice = luoghi.radice();
+    std::filesystem::create_directories(radice / "run/systemd/system");
     prova::scriviStrumentoFinto(radice / "usr/bin/systemctl",
                                 "[ \"$1 $2\" = \"is-enabled com.zelk.velto.aiutante.socket\" ] || exit 9\n"
                                 "cat \"$(dirname \"$0\")/stato\" 2>/dev/null || { echo not-found; exit 1; }");
@@ -214,9 +216,21 @@ TEST(UnitaAiutante, LeggeEAccendeConIStrumenti) {
 // again (root's own step after a failed switch-on), so a new try is sound.
 TEST(UnitaAiutante, UnaAccensioneFallitaDiceCheÈSpentaDiNuovo) {
     prova::LuoghiDiProva luoghi;
+    std::filesystem::create_directories(luoghi.radice() / "run/systemd/system");
     const std::string riga = scriviRigaRadice({false, 0, 0, "systemd non ha aperto la presa"});
     prova::scriviStrumentoFinto(luoghi.radice() / "usr/bin/pkexec", "printf '%s' '" + riga + "'; exit 0");
     EXPECT_EQ(accendiUnitaAiutante(), std::optional<std::string>("systemd non ha aperto la presa" + std::string(spentoDiNuovo)));
+}
+
+// A computer whose services systemd does not start (another init, a
+// container): switching on could only fail after the password, so no
+// password is asked and the reason says why.
+TEST(UnitaAiutante, SenzaSystemdNonChiedeLaPassword) {
+    prova::LuoghiDiProva luoghi;
+    prova::scriviStrumentoFinto(luoghi.radice() / "usr/bin/pkexec",
+                                "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argomenti\"; exit 0");
+    EXPECT_EQ(accendiUnitaAiutante(), std::optional<std::string>(std::string(motivoSenzaSystemd)));
+    EXPECT_FALSE(std::filesystem::exists(luoghi.radice() / "usr/bin/argomenti")) << "pkexec was run";
 }
 
 }  // namespace

@@ -172,8 +172,10 @@ void SchedaAiutante::ricostruisci() {
         // bring this same card back: the card says what can be done instead.
         // While the request is out its own dialog is the way to answer, and
         // nothing offers a second one that would do nothing.
+        // Without systemd the reason says it all: no agent to start, nothing to retry.
         if (a_.nessunoPuoChiedere()) {
-            c->addWidget(testo(QString::fromUtf8(notaNessunoChiedePassword), 12, true));
+            if (motivo_ != std::optional<std::string>(std::string(motivoSenzaSystemd)))
+                c->addWidget(testo(QString::fromUtf8(notaNessunoChiedePassword), 12, true));
         } else if (!richiestaInCorso_) {
             auto* riapri = tastoPuntiLargo(QString::fromUtf8(tastoRichiediPassword), false, 190);
             connect(riapri, &QAbstractButton::clicked, &a_, &AiutanteOsservato::riapriImpostazioni);

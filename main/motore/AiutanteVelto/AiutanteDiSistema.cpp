@@ -162,7 +162,7 @@ void AiutanteDiSistema::attesePasswordCambiate() {
 }
 
 bool AiutanteDiSistema::nessunoPuoChiedere() const {
-    return motivoNonAcceso_ && *motivoNonAcceso_ == motivoNessunoChiedePassword;
+    return motivoNonAcceso_ && (*motivoNonAcceso_ == motivoNessunoChiedePassword || *motivoNonAcceso_ == motivoSenzaSystemd);
 }
 
 void AiutanteDiSistema::accendiComeRadice(std::function<void(std::optional<std::string>, bool)> fine) {

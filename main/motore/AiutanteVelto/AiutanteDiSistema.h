@@ -45,8 +45,9 @@ public:
     // Why the last try to switch the helper on failed (no one could ask the
     // password, the password was not given…); empty while none failed.
     const std::optional<std::string>& motivoNonAcceso() const { return motivoNonAcceso_; }
-    // The last try failed because no program of the desktop (no polkit agent)
-    // could ask for the password: asking again would fail the same way.
+    // The last try failed in a way asking again cannot change: no program of
+    // the desktop (no polkit agent) could ask for the password, or this
+    // computer does not start its services with systemd.
     bool nessunoPuoChiedere() const;
     int finestre() const { return finestre_; }
     // Why the helper, switched on, does not serve this Velto (its refusal in

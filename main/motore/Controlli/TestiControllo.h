@@ -52,6 +52,10 @@ inline constexpr const char* gradoLeggeroNota =
 inline constexpr const char* gradoProfondoNota =
     "Lo strumento definitivo: tutto il disco con l'antivirus, i file dimenticati e i doppioni, un "
     "minuto di ascolto del computer. La password una volta.";
+// For a person who is no administrator: nobody asks a password they cannot give.
+inline constexpr const char* gradoProfondoNotaSenzaPassword =
+    "Lo strumento definitivo: tutto il disco con l'antivirus, i file dimenticati e i doppioni, un "
+    "minuto di ascolto del computer.";
 
 // The rows of the check's results, the report's summaries and the steps' names.
 inline constexpr const char* rigaAppFerme = "App ferme da 6 mesi";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "motore/AiutanteVelto/ServizioAiutante.h"
 #include "motore/Controlli/TestiControllo.h"
 #include "motore/Finestra/VoceIndice.h"
 #include "motore/Formato/ElencaConE.h"
@@ -15,7 +16,9 @@ SchedaGrado schedaGrado(GradoControllo g) {
             return {"Leggero", 3, "circa 25 secondi", gradoLeggeroNota};
         case GradoControllo::intermedio: break;
         case GradoControllo::profondo:
-            return {"Profondissimo", 27, "circa 5 minuti", gradoProfondoNota};
+            // Only an administrator is asked for the password: for anyone else the system's parts are skipped.
+            return {"Profondissimo", 27, "circa 5 minuti",
+                    servizioAiutante().perQuestoUtente() ? gradoProfondoNota : gradoProfondoNotaSenzaPassword};
     }
     return {"Intermedio", 16, "circa 3 minuti",
             "Quello di sempre: lo spazio da liberare, l'antivirus dove si nascondono i virus, le app che pesano."};

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "motore/AiutanteVelto/ServizioAiutante.h"
 #include "motore/Servizi/TestiServizi.h"
 #include "motore/Sistema/Utilita.h"
 #include "piattaforma/Minuscolo.h"
@@ -79,7 +80,8 @@ std::string ServizioBG::descrivi() const {
     std::vector<std::string> p;
     const std::string ruolo = ruoloDelServizio(label, false);
     if (!ruolo.empty() && ruolo != "servizio" && !dentroApp) p.push_back(ruolo);
-    p.push_back(sistema ? diSistemaConLaPassword : dentroApp ? loRegistraLApp : parteAllAccesso);
+    const char* diSistema = servizioAiutante().perQuestoUtente() ? diSistemaConLaPassword : diSistemaSoloAmministratori;
+    p.push_back(sistema ? diSistema : dentroApp ? loRegistraLApp : parteAllAccesso);
     if (!pid && !spento) p.push_back(siAccendeQuandoServe);
     if (orfano) p.push_back(programmaNonCePiu);
     if (nonLetto) p.push_back(*nonLetto);

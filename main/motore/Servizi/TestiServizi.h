@@ -75,6 +75,8 @@ inline constexpr const char* nonSiERiacceso = ": non si è riacceso";
 inline constexpr const char* ripartePoi = ", riparte quando apri l'app o al prossimo accesso";
 inline constexpr const char* sezioneServiziInBackground = "Servizi in background";
 inline constexpr const char* diSistemaConLaPassword = "di sistema, con la password";
+// The same service for a person who is no administrator, whom no password serves.
+inline constexpr const char* diSistemaSoloAmministratori = "di sistema, solo per un amministratore";
 inline constexpr const char* loRegistraLApp = "lo registra l'app";
 inline constexpr const char* parteAllAccesso = "parte all'accesso";
 inline constexpr const char* siAccendeQuandoServe = "si accende quando serve";

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <vector>
 
 #include "piattaforma/Amministratore.h"
@@ -52,6 +53,11 @@ StatoServizio statoUnitaAiutante() {
 }
 
 std::optional<std::string> accendiUnitaAiutante(const std::atomic<bool>* fermati) {
+    // systemd's own test of whether it runs the system: without it the units
+    // cannot start, and the password would be asked for a switch-on that fails.
+    std::error_code e;
+    if (!std::filesystem::is_directory(luoghi().diSistema("/run/systemd/system"), e))
+        return std::string(motivoSenzaSystemd);
     // The root program links the installation's own unit files: no path travels.
     std::string uscita;
     const EsitoAmministratore esito = eseguiComeAmministratoreConEsito(

@@ -2,6 +2,7 @@
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTest>
 #include <QWindow>
 
 #include "AmbienteGuscio.h"
@@ -126,6 +127,24 @@ TEST_F(Prova, LaFinestraGrandeSiApreUnaVoltaESiChiude) {
         EXPECT_FALSE(prima->fascia()->prende(QPoint(294, 43)));
         // Seen first, so that hiding it below is a change the controller follows.
         ASSERT_TRUE(prova::aspettaFinche([&] { return prima->windowHandle() && prima->windowHandle()->isExposed(); }));
+        // Where the strip lies over a button of the page, the pointer's click is the button's, not a window move.
+        const auto tastiSottoLaFascia = [&] {
+            std::vector<QAbstractButton*> sotto;
+            for (QAbstractButton* b : prima->ospite()->findChildren<QAbstractButton*>()) {
+                const QPoint centro = b->mapTo(prima, b->rect().center());
+                if (b->isVisible() && b->isEnabled() && prima->fascia()->prende(prima->fascia()->mapFrom(prima, centro)))
+                    sotto.push_back(b);
+            }
+            return sotto;
+        };
+        ASSERT_TRUE(prova::aspettaFinche([&] { return !tastiSottoLaFascia().empty(); }));
+        for (QAbstractButton* b : tastiSottoLaFascia()) {
+            int clic = 0;
+            const auto c = QObject::connect(b, &QAbstractButton::clicked, [&] { ++clic; });
+            QTest::mouseClick(prima->windowHandle(), Qt::LeftButton, {}, b->mapTo(prima, b->rect().center()));
+            QObject::disconnect(c);
+            EXPECT_EQ(clic, 1) << b->accessibleName().toStdString();
+        }
         g.nascondiPulsanti();
         EXPECT_FALSE(g.visibili());
         // Faded out, the round buttons take no click and no screen reader's press.

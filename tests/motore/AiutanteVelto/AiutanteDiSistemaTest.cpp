@@ -41,6 +41,8 @@ protected:
         impostaOrologio(nullptr);
         impostaLingua(std::nullopt);
     }
+    // A try that failed for `motivo`, which asking again cannot change.
+    void rifiutoSenzaRimedio(const std::string& motivo);
     // The service's background work waits in `sfondo_` until `svuota` runs it, in order.
     void sfondoInCoda() {
         a_.impostaSfondo([this](std::function<void()> f) { sfondo_.push_back(std::move(f)); });
@@ -202,9 +204,15 @@ TEST_F(Approvazione, IlMotivoDiUnaAccensioneMancataResta) {
 
 // After the card said asking again would not help, the next feature that
 // needs the helper gets its answer with no card; the settings' action asks again.
+// The same for each reason asking again cannot change.
 TEST_F(Approvazione, NessunoPuoChiedereNonRimostraLaScheda) {
+    rifiutoSenzaRimedio(std::string(motivoNessunoChiedePassword));
+}
+TEST_F(Approvazione, SenzaSystemdNonRimostraLaScheda) { rifiutoSenzaRimedio(std::string(motivoSenzaSystemd)); }
+
+void Approvazione::rifiutoSenzaRimedio(const std::string& motivo) {
     a_.finestraAperta();
-    servizio_->erroreRegistra = "nessun programma di questo desktop può chiedere la password di amministratore";
+    servizio_->erroreRegistra = motivo;
     servizio_->registrandoApprova = true;
     auto primo = chiedi();
     a_.scegli(true);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "motore/AiutanteVelto/AiutanteFinto.h"
+
 #include <limits>
 
 namespace velto {
@@ -44,6 +46,18 @@ TEST(TestiGenerale, GradiARiposo) {
     EXPECT_EQ(schedaGrado(GradoControllo::leggero).puntini, 3);
     EXPECT_EQ(schedaGrado(GradoControllo::intermedio).puntini, 16);
     EXPECT_EQ(schedaGrado(GradoControllo::profondo).titolo, "Profondissimo");
+}
+
+// The password is promised only to a person who can give it.
+TEST(TestiGenerale, IlProfondissimoPrometteLaPasswordSoloAUnAmministratore) {
+    const auto servizio = std::make_shared<prova::ServizioFinto>();
+    impostaServizioAiutante(servizio);
+    for (const bool amministratore : {true, false}) {
+        servizio->amministratore = amministratore;
+        EXPECT_EQ(schedaGrado(GradoControllo::profondo).descrizione.find("password") != std::string_view::npos,
+                  amministratore);
+    }
+    impostaServizioAiutante(nullptr);
 }
 
 }  // namespace

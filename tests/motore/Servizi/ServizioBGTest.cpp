@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "motore/AiutanteVelto/AiutanteFinto.h"
+
 namespace velto {
 namespace {
 
@@ -55,6 +57,8 @@ TEST(ServizioBG, NomiLeggibili) {
 }
 
 TEST(ServizioBG, Descrizioni) {
+    const auto finto = std::make_shared<prova::ServizioFinto>();
+    impostaServizioAiutante(finto);
     auto s = servizio("com.example.updater");
     EXPECT_EQ(s.descrivi(), "aggiornamenti automatici · parte all'accesso · si accende quando serve");
     s.spento = true;
@@ -69,6 +73,10 @@ TEST(ServizioBG, Descrizioni) {
     a.pid = 3;
     EXPECT_EQ(a.descrivi(), "lo registra l'app");
     EXPECT_EQ(servizio("org.x.agent").descrivi(), "parte all'accesso · si accende quando serve");
+    // Nobody asks a password of a person who is no administrator.
+    finto->amministratore = false;
+    EXPECT_EQ(d.descrivi(), "di sistema, solo per un amministratore · il suo programma non c'è più");
+    impostaServizioAiutante(nullptr);
 }
 
 TEST(ServizioBG, IdentitaStatoEGruppi) {
