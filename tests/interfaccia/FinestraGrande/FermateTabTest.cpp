@@ -310,6 +310,8 @@ protected:
             // Heard with words of its own view, never of a view gone since.
             if (const std::string altrove = prova::descrizioneDaAltrove(); !altrove.empty())
                 ADD_FAILURE() << s.pagina << ", " << s.stato << ": " << altrove;
+            for (const std::string& d : prova::descrittiSenzaLaTastiera(*vista))
+                ADD_FAILURE() << s.pagina << ", " << s.stato << ": " << d;
             controllaUditi(s, *uditi);
             if (s.conTitolo && vista == &finestra_) controllaTitoloAllArrivo(s);
             if (s.inCima) controllaInCima(s, *contenuto_->contenuto());
