@@ -36,6 +36,7 @@ constexpr std::chrono::milliseconds attesaDiUnoSpento{3000};
 const char* const proprietaInUscita = "velto.inUscita";
 // The words of arrival a control kept as the keyboard was taken off it in silence.
 const char* const proprietaParoleMesseDaParte = "velto.paroleMesseDaParte";
+const char* const proprietaTitoloDellaVista = "velto.titoloDellaVista";
 
 bool sottoFuori(const QWidget* w) {
     for (const QWidget* p = w; p; p = p->parentWidget())
@@ -99,6 +100,13 @@ QString titoloIntorno(const QWidget* controllo) {
             return {};
         const QWidget* titolo = nullptr;
         QString parole;
+        // Words marked as the view's headline head it, however small they are drawn.
+        for (const QWidget* l : su->findChildren<QWidget*>())
+            if (l->property(proprietaTitoloDellaVista).toBool() && l->isVisible() && !sottoInUscita(l)) {
+                const QStringList dette = paroleMostrateIn(l);
+                parole = dette.join(u' ').simplified();
+                return parole == controllo->accessibleName().simplified() ? QString() : parole;
+            }
         for (const QWidget* l : su->findChildren<QWidget*>()) {
             if (puntiDelTesto(l) < puntiDelTitolo || !l->isVisible() || sottoInUscita(l)) continue;
             const QString t = paroleDelTesto(l);
@@ -794,6 +802,8 @@ QWidget* paroleDellaFineIn(QWidget* dentro) {
         if (sonoParoleDellaFine(w) && daDare(w, w->window())) return w;
     return nullptr;
 }
+
+void titoloDellaVista(QWidget* parole) { parole->setProperty(proprietaTitoloDellaVista, true); }
 
 void viaDiRitorno(QWidget* tasto) { tasto->setProperty(proprietaViaDiRitorno, true); }
 
