@@ -500,6 +500,10 @@ private:
     }
 
     void perso(QWidget* prima) {
+        // A control of a view on its way out (the card that fades as the page
+        // comes back) going: the keyboard stays owed to the page that comes,
+        // to the control it names (the switch that opened the card).
+        if (dovuto_ && regione_ && sottoInUscita(prima) && !regione_->isAncestorOf(prima)) return sistemaDopo();
         // An outcome waits to be shown: the keyboard lost meanwhile (the
         // old content going) is still owed to it, not to the nearest control.
         if (dovuto_ && esito_ && regione_ == esito_ && esito_->window() == prima->window()) return sistemaDopo();
