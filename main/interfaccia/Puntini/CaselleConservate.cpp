@@ -42,6 +42,15 @@ bool prendeFuoco(const QWidget* w) {
     return w->focusPolicy() != Qt::NoFocus && w->isVisible() && w->isEnabled() && !w->focusProxy();
 }
 
+// The first tick of `dentro` that chooses now, in the order Tab meets them.
+QWidget* primaCasella(QWidget* dentro) {
+    for (QWidget* w = dentro->nextInFocusChain(); w && w != dentro; w = w->nextInFocusChain())
+        if (CasellaElenco* c = casellaDi(w); c && c->premibile() && dentro->isAncestorOf(w) && prendeFuoco(w) &&
+                                             (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    return nullptr;
+}
+
 // The names on the way to `w` from `radice` (a row's, its list's), outermost first.
 QStringList viaDi(const QWidget* w, const QWidget* radice) {
     QStringList via;
@@ -282,6 +291,9 @@ void ridaiFuoco(QWidget* nuovo, const Fuoco& fuoco) {
     if (fuoco.daAvanzamento) {
         if (QWidget* parole = paroleDellaFineVicine(nuovo, fuoco.via)) return parole->setFocus(Qt::OtherFocusReason);
         if (QWidget* parole = paroleDellaFineIntorno(nuovo)) return parole->setFocus(Qt::OtherFocusReason);
+        // No words tell an end: what ended was the page's reading, and the
+        // page now opens as any does, on its first choice, before its buttons.
+        if (QWidget* scelta = primaCasella(nuovo)) return scelta->setFocus(Qt::OtherFocusReason);
         if (QWidget* esito = primoDeiTasti(nuovo)) return esito->setFocus(Qt::TabFocusReason);
     }
     // The same control, turned off by its own press (a reading before the
