@@ -280,7 +280,11 @@ void ridaiFuoco(QWidget* nuovo, const Fuoco& fuoco) {
             stesso->setProperty(proprietaAvevaFuoco, QVariant());
             return ridaiFuocoInSilenzio(stesso);
         }
-        if (stesseParole) taciIlProssimoFuocoDi(stesso);
+        // Only a task's progress or its end's words, read again in the same
+        // words, go on in silence; any other control built anew is another
+        // object to a screen reader (a group just opened, its state changed),
+        // which hears nothing of it unless the keyboard's move is told.
+        if (stesseParole && (diceComeVaUnCompito(stesso) || sonoParoleDellaFine(stesso))) taciIlProssimoFuocoDi(stesso);
         stesso->setFocus(Qt::OtherFocusReason);
         return;
     }
