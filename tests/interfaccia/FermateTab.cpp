@@ -612,28 +612,55 @@ std::string fuocoFuoriVista() {
            (f.visto.isEmpty() ? std::string("nothing") : riquadro(f.visto));
 }
 
-std::string descrizioneDaAltrove() {
-    QWidget* w = QApplication::focusWidget();
-    if (!w || !w->isVisible()) return {};
-    QAccessibleInterface* i = parlante(w);
-    const QString descrizione = i ? i->text(QAccessible::Description) : QString();
-    if (descrizione.isEmpty()) return {};
-    // Everything the window shows in words: its labels, its drawn texts, the names of its controls.
+namespace {
+
+// Everything `finestra` shows in words now: its labels, its drawn texts, the names of its controls.
+QString paroleMostrate(QWidget* finestra) {
     QStringList mostrate;
-    for (QWidget* v : w->window()->findChildren<QWidget*>()) {
+    for (QWidget* v : finestra->findChildren<QWidget*>()) {
         if (!v->isVisible()) continue;
         if (const auto* l = qobject_cast<const QLabel*>(v)) mostrate << l->text().simplified();
         if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(v)) mostrate << a->text(QAccessible::Name).simplified();
     }
-    const QString tutte = mostrate.join(u' ');
+    return mostrate.join(u' ');
+}
+
+// The first sentence of `i`'s description that `mostrate` does not hold, if any.
+QString fraseNonMostrata(QAccessibleInterface* i, const QString& mostrate) {
+    const QString descrizione = i ? i->text(QAccessible::Description) : QString();
     for (QString frase : descrizione.split(QRegularExpression(QStringLiteral("(?<=[.!?…:])\\s+")), Qt::SkipEmptyParts)) {
         frase = frase.simplified();
         while (!frase.isEmpty() && QStringLiteral(".!?…:").contains(frase.back())) frase.chop(1);
-        if (haParole(frase) && !tutte.contains(frase))
-            return "«" + parole(i->text(QAccessible::Name)) + "» is described by «" + parole(frase) +
-                   "», which the window no longer shows";
+        if (haParole(frase) && !mostrate.contains(frase)) return frase;
     }
     return {};
+}
+
+}  // namespace
+
+std::string descrizioneDaAltrove() {
+    QWidget* w = QApplication::focusWidget();
+    if (!w || !w->isVisible()) return {};
+    QAccessibleInterface* i = parlante(w);
+    if (const QString frase = fraseNonMostrata(i, paroleMostrate(w->window())); !frase.isEmpty())
+        return "«" + parole(i->text(QAccessible::Name)) + "» is described by «" + parole(frase) +
+               "», which the window no longer shows";
+    return {};
+}
+
+std::vector<std::string> descrittiSenzaLaTastiera(QWidget& radice) {
+    std::vector<std::string> difetti;
+    QWidget* conLaTastiera = QApplication::focusWidget();
+    for (QWidget* v : radice.window()->findChildren<QWidget*>()) {
+        if (v == conLaTastiera || !v->property(proprietaDescrittoAllArrivo).toBool() || v->accessibleDescription().isEmpty())
+            continue;
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(v);
+        difetti.push_back("«" + parole(i ? i->text(QAccessible::Name) : v->accessibleName()) + "» (" +
+                          v->metaObject()->className() + (v->isVisible() ? "" : ", hidden") +
+                          ") does not have the keyboard and is still described by «" +
+                          parole(v->accessibleDescription()) + "», the words it was handed the keyboard with");
+    }
+    return difetti;
 }
 
 void controllaFermate(QWidget& vista, const std::string& pagina, const std::string& stato,

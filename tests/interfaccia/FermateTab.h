@@ -69,6 +69,11 @@ std::string fuocoFuoriVista();
 // words shown in the window now. A sentence shown nowhere (a question or
 // headline of a view gone since, a key only a screen reader is told) is the fault.
 std::string descrizioneDaAltrove();
+// The words a control was described by as the keyboard was handed to it (a
+// view's headline, a question) are its own only while it has the keyboard:
+// every control of `radice`'s window that lost the keyboard and still carries
+// them, shown or not (a screen reader reads the whole tree), as a fault.
+std::vector<std::string> descrittiSenzaLaTastiera(QWidget& radice);
 
 // The audit of one state: every rule above read on `vista` (its window made
 // active first), and every headline that counts its page's list read against

@@ -87,7 +87,13 @@ void SceltaAspetto::scegli(int i) {
 void SceltaAspetto::seguiScelta(bool animata) {
     const auto s = scelta();
     if (!s) return update();
-    if (hasFocus()) annunciaFuocoElemento(this, *s);
+    // The choice is told once the app has taken it: a scheme that changes
+    // builds the settings anew, and the choice that stands then says its own
+    // word as it gets the keyboard; this one, gone by then, says none.
+    if (hasFocus())
+        QMetaObject::invokeMethod(this, [this] {
+            if (hasFocus()) annunciaFuocoElemento(this, scelta().value_or(0));
+        }, Qt::QueuedConnection);
     scivola_->stop();
     if (!animata || !isVisible()) {
         posizione_ = *s;

@@ -409,6 +409,12 @@ QPointer<QWidget>& diRitorno() {
     return w;
 }
 
+// The last word asked for each view whose drawn control has yet to be told.
+QHash<const QWidget*, quint64>& annunciInAttesa() {
+    static QHash<const QWidget*, quint64> turni;
+    return turni;
+}
+
 }  // namespace
 
 void annunciaFuocoElemento(QWidget* vista, int indice) {
@@ -426,11 +432,11 @@ void annunciaFuocoElemento(QWidget* vista, int indice) {
     if (vista == diRitorno()) return;   // the keyboard only came back to the control a screen reader is on
     const bool conLaTastiera = vista->hasFocus();
     if (conLaTastiera) taciIlProssimoFuocoDi(vista);
-    // Said once the key's work is done: a choice that rebuilds its page (a
-    // tab that opens another list) takes the old view away meanwhile, and a
-    // word said at once would name a control already gone by the time the
-    // screen reader reads it. The view that then holds the keyboard says its own.
-    QMetaObject::invokeMethod(vista, [vista, indice, conLaTastiera] {
+    // One word per view: a newer one for the same view, asked before this is said, takes its place.
+    const quint64 turno = ++annunciInAttesa()[vista];
+    const auto dillo = [vista, indice, conLaTastiera, turno] {
+        if (annunciInAttesa().value(vista) != turno) return;
+        annunciInAttesa().remove(vista);
         if ((conLaTastiera && !vista->hasFocus()) || !vista->isVisible()) return;
         if (QAccessibleInterface* e = elementoDisegnato(vista, indice)) {
             QAccessibleEvent evento(e, QAccessible::Focus);
@@ -439,7 +445,12 @@ void annunciaFuocoElemento(QWidget* vista, int indice) {
         if (fuocoElementoAnnunciato)
             if (QAccessibleInterface* e = elementoSulLAlbero(vista, indice))
                 fuocoElementoAnnunciato(vista, indice, e->text(QAccessible::Name));
-    }, Qt::QueuedConnection);
+    };
+    // Said once the key's work is done: a choice that rebuilds its page (a
+    // tab that opens another list) takes the old view away meanwhile, and a
+    // word said at once would name a control already gone by the time the
+    // screen reader reads it. The view that then holds the keyboard says its own.
+    QMetaObject::invokeMethod(vista, dillo, Qt::QueuedConnection);
 }
 
 namespace {

@@ -47,6 +47,15 @@ bool prendeFuoco(const QWidget* w) {
     return w->focusPolicy() != Qt::NoFocus && w->isVisible() && w->isEnabled() && !w->focusProxy();
 }
 
+// The first tick of `dentro` that chooses now, in the order Tab meets them.
+QWidget* primaCasella(QWidget* dentro) {
+    for (QWidget* w = dentro->nextInFocusChain(); w && w != dentro; w = w->nextInFocusChain())
+        if (CasellaElenco* c = casellaDi(w); c && c->premibile() && dentro->isAncestorOf(w) && prendeFuoco(w) &&
+                                             (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    return nullptr;
+}
+
 // The names on the way to `w` from `radice` (a row's, its list's), outermost first.
 QStringList viaDi(const QWidget* w, const QWidget* radice) {
     QStringList via;
@@ -276,7 +285,11 @@ void ridaiFuoco(QWidget* nuovo, const Fuoco& fuoco) {
             stesso->setProperty(proprietaAvevaFuoco, QVariant());
             return ridaiFuocoInSilenzio(stesso);
         }
-        if (stesseParole) taciIlProssimoFuocoDi(stesso);
+        // Only a task's progress or its end's words, read again in the same
+        // words, go on in silence; any other control built anew is another
+        // object to a screen reader (a group just opened, its state changed),
+        // which hears nothing of it unless the keyboard's move is told.
+        if (stesseParole && (diceComeVaUnCompito(stesso) || sonoParoleDellaFine(stesso))) taciIlProssimoFuocoDi(stesso);
         stesso->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -294,6 +307,9 @@ void ridaiFuoco(QWidget* nuovo, const Fuoco& fuoco) {
     if (fuoco.daAvanzamento) {
         if (QWidget* parole = paroleDellaFineVicine(nuovo, fuoco.via)) return parole->setFocus(Qt::OtherFocusReason);
         if (QWidget* parole = paroleDellaFineIntorno(nuovo)) return parole->setFocus(Qt::OtherFocusReason);
+        // No words tell an end: what ended was the page's reading, and the
+        // page now opens as any does, on its first choice, before its buttons.
+        if (QWidget* scelta = primaCasella(nuovo)) return scelta->setFocus(Qt::OtherFocusReason);
         if (QWidget* esito = primoDeiTasti(nuovo)) return esito->setFocus(Qt::TabFocusReason);
     }
     // The same control, turned off by its own press (a reading before the

@@ -34,6 +34,9 @@ const char* const proprietaAvanzamento = "velto.avanzamento";
 constexpr std::chrono::milliseconds attesaDiUnoSpento{3000};
 
 const char* const proprietaInUscita = "velto.inUscita";
+// The words of arrival a control kept as the keyboard was taken off it in silence.
+const char* const proprietaParoleMesseDaParte = "velto.paroleMesseDaParte";
+const char* const proprietaTitoloDellaVista = "velto.titoloDellaVista";
 
 bool sottoFuori(const QWidget* w) {
     for (const QWidget* p = w; p; p = p->parentWidget())
@@ -97,6 +100,13 @@ QString titoloIntorno(const QWidget* controllo) {
             return {};
         const QWidget* titolo = nullptr;
         QString parole;
+        // Words marked as the view's headline head it, however small they are drawn.
+        for (const QWidget* l : su->findChildren<QWidget*>())
+            if (l->property(proprietaTitoloDellaVista).toBool() && l->isVisible() && !sottoInUscita(l)) {
+                const QStringList dette = paroleMostrateIn(l);
+                parole = dette.join(u' ').simplified();
+                return parole == controllo->accessibleName().simplified() ? QString() : parole;
+            }
         for (const QWidget* l : su->findChildren<QWidget*>()) {
             if (puntiDelTesto(l) < puntiDelTitolo || !l->isVisible() || sottoInUscita(l)) continue;
             const QString t = paroleDelTesto(l);
@@ -124,6 +134,12 @@ QString titoloIntorno(const QWidget* controllo) {
 // Whatever the control (a button, a list, a row of tabs), it is heard with
 // the view's headline as that view opens on it.
 void descriviConLaDomanda(QWidget* tasto, bool consegnato, bool vistaNuova = false) {
+    const QString messeDaParte = tasto->property(proprietaParoleMesseDaParte).toString();
+    tasto->setProperty(proprietaParoleMesseDaParte, QVariant());
+    if (consegnato && !messeDaParte.isEmpty() && messeDaParte == titoloIntorno(tasto)) {
+        tasto->setAccessibleDescription(messeDaParte);
+        tasto->setProperty(proprietaDescrittoAllArrivo, true);
+    }
     const bool descritto = tasto->property(proprietaDescrittoAllArrivo).toBool();
     QString domanda;
     if (qobject_cast<QAbstractButton*>(tasto) && (consegnato || tasto->property(proprietaViaDiRitorno).toBool()))
@@ -137,6 +153,23 @@ void descriviConLaDomanda(QWidget* tasto, bool consegnato, bool vistaNuova = fal
     tasto->setProperty(proprietaDescrittoAllArrivo, !domanda.isEmpty());
     // A view that draws its controls: the words go with the one it shows the keyboard on first.
     tasto->setProperty(proprietaElementoDescritto, QVariant());
+}
+
+// The words a control was handed the keyboard with (its view's headline, its
+// question) are the control's only while it has the keyboard: once the person
+// (or the page) takes the keyboard elsewhere, a screen reader that walks the
+// tree, or the keyboard coming back later, would hear them as the control's
+// own, in a view that may no longer show them. With its window the control
+// keeps them; taken away in silence (a rebuild that may hand it straight
+// back) they are set aside, given back only if the control gets the keyboard
+// again while its view still shows them as its headline.
+void dimenticaLeParoleDellArrivo(QWidget* w, Qt::FocusReason motivo) {
+    if (!w->property(proprietaDescrittoAllArrivo).toBool()) return;
+    if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return;
+    w->setProperty(proprietaParoleMesseDaParte, fuocoTaciuto(w) ? w->accessibleDescription() : QString());
+    w->setProperty(proprietaDescrittoAllArrivo, false);
+    w->setProperty(proprietaElementoDescritto, QVariant());
+    if (!w->accessibleDescription().isEmpty()) w->setAccessibleDescription({});
 }
 
 // The list a tick belongs to: every tick under the same scroll view, else the same window (as CasellaElenco has it).
@@ -338,6 +371,9 @@ protected:
                         dopoUnAttimoDiFuoco(w);
                 }
                 return false;
+            case QEvent::FocusOut:
+                if (o->isWidgetType()) dimenticaLeParoleDellArrivo(static_cast<QWidget*>(o), static_cast<QFocusEvent*>(e)->reason());
+                return false;
             case QEvent::Hide:
                 // A control hidden under the keyboard: Qt moves the keyboard only after this event.
                 if (o->isWidgetType()) perdutoSeNascosto(static_cast<QWidget*>(o));
@@ -464,6 +500,10 @@ private:
     }
 
     void perso(QWidget* prima) {
+        // A control of a view on its way out (the card that fades as the page
+        // comes back) going: the keyboard stays owed to the page that comes,
+        // to the control it names (the switch that opened the card).
+        if (dovuto_ && regione_ && sottoInUscita(prima) && !regione_->isAncestorOf(prima)) return sistemaDopo();
         // An outcome waits to be shown: the keyboard lost meanwhile (the
         // old content going) is still owed to it, not to the nearest control.
         if (dovuto_ && esito_ && regione_ == esito_ && esito_->window() == prima->window()) return sistemaDopo();
@@ -766,6 +806,8 @@ QWidget* paroleDellaFineIn(QWidget* dentro) {
         if (sonoParoleDellaFine(w) && daDare(w, w->window())) return w;
     return nullptr;
 }
+
+void titoloDellaVista(QWidget* parole) { parole->setProperty(proprietaTitoloDellaVista, true); }
 
 void viaDiRitorno(QWidget* tasto) { tasto->setProperty(proprietaViaDiRitorno, true); }
 

@@ -93,6 +93,12 @@ bool sonoParoleDellaFine(const QWidget* w);
 // The end's words shown under `dentro`, if there are any to hand the keyboard to.
 QWidget* paroleDellaFineIn(QWidget* dentro);
 
+// Words that head the view around them however small they are drawn (the
+// level a map has open, named by its breadcrumb): the control the keyboard is
+// handed to as that view opens is heard with them, not with a larger title
+// further out that stays the same from view to view.
+void titoloDellaVista(QWidget* parole);
+
 // The way back of a confirmation whose yes deletes for ever («Annulla»,
 // «Indietro»): a keyboard handed to the confirmation starts there, so a
 // Return pressed on through the last step never answers yes.

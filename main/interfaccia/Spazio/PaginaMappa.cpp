@@ -1,5 +1,6 @@
 #include "interfaccia/Spazio/PaginaMappa.h"
 
+#include <QApplication>
 #include <QShortcut>
 
 #include <QBoxLayout>
@@ -13,6 +14,7 @@
 #include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Carattere.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/TestoQt.h"
@@ -141,40 +143,59 @@ VistaMappaDisco::VistaMappaDisco(MappaOsservata& mappa, QWidget* genitore) : QWi
     colonna(this);
     // The map's opening is the page's to follow: the levels are drawn again only when they moved on.
     connect(&mappa_, &MappaOsservata::cambiata, this, [this] {
-        if (livelli_.cambiata(mappa_.stato().versioneLivelli())) ridisegna();
+        if (!livelli_.cambiata(mappa_.stato().versioneLivelli())) return;
+        // A measurement that starts or ends without a new level only moves its
+        // note: the rows stay, and the keyboard with them, heard nothing of it.
+        if (corpo_ && mappa_.stato().livelli() == disegnati_) return aggiornaMisura();
+        ridisegna();
     });
     livelli_.cambiata(mappa_.stato().versioneLivelli());
     ridisegna();
 }
 
-void VistaMappaDisco::ridisegna() {
-    if (corpo_) {
-        // Out of the tree at once (a press inside it may still be running), freed later.
-        corpo_->hide();
-        corpo_->setParent(nullptr);
-        corpo_->deleteLater();
+void VistaMappaDisco::aggiornaMisura() {
+    const std::optional<std::string>& misura = mappa_.stato().misura();
+    if (misura_) {
+        misura_->hide();
+        misura_->setParent(nullptr);
+        misura_->deleteLater();
+        misura_ = nullptr;
     }
+    if (!misura || !testa_) return;
+    misura_ = testo(q("Misuro " + nomeSenzaEquivoci(*misura) + "…"), "Semi", 12.5, tintaSegnale, false, testa_);
+    misura_->setObjectName("misuro");
+    testa_->layout()->addWidget(misura_);
+}
+
+void VistaMappaDisco::ridisegna() {
     const StatoMappa& st = mappa_.stato();
+    QWidget* vecchio = corpo_;
+    // The keyboard on the level that goes (a row, a breadcrumb): it goes on to
+    // the new level's first row, heard once with the level's name.
+    QWidget* f = QApplication::focusWidget();
+    const bool conLaTastiera = vecchio && f && vecchio->isAncestorOf(f);
+    disegnati_ = st.livelli();
+    misura_ = nullptr;
     corpo_ = new QWidget(this);
     auto* l = colonna(corpo_, 12);
-    auto* testa = new QWidget(corpo_);
-    auto* tl = riga(testa, 6);
+    testa_ = new QWidget(corpo_);
+    auto* tl = riga(testa_, 6);
     for (std::size_t i = 0; i < st.livelli().size(); ++i) {
-        if (i > 0) tl->addWidget(testo(QString::fromUtf8("›"), "Semi", 13, tintaGrigio, false, testa));
+        if (i > 0) tl->addWidget(testo(QString::fromUtf8("›"), "Semi", 13, tintaGrigio, false, testa_));
         const bool ultimo = i + 1 == st.livelli().size();
-        auto* briciola = new Premibile([this, i] { mappa_.stato().torna(i); }, testa);
+        auto* briciola = new Premibile([this, i] { mappa_.stato().torna(i); }, testa_);
         briciola->setObjectName(q("briciola:" + std::to_string(i)));
-        riga(briciola)->addWidget(testoUnaRiga(nomeDistintoQt(st.livelli()[i].nome), ultimo ? "Bold" : "Semi", 13.5,
-                                               ultimo ? tintaInchiostro : tintaGrigio));
+        QWidget* nome = testoUnaRiga(nomeDistintoQt(st.livelli()[i].nome), ultimo ? "Bold" : "Semi", 13.5,
+                                     ultimo ? tintaInchiostro : tintaGrigio);
+        // The open level names the view: its first row is heard with it.
+        if (ultimo) titoloDellaVista(nome);
+        riga(briciola)->addWidget(nome);
         tl->addWidget(briciola);
     }
     tl->addStretch(1);
-    if (st.misura()) {
-        auto* nota = testo(q("Misuro " + nomeSenzaEquivoci(*st.misura()) + "…"), "Semi", 12.5, tintaSegnale, false, testa);
-        nota->setObjectName("misuro");
-        tl->addWidget(nota);
-    }
-    l->addWidget(testa);
+    aggiornaMisura();
+    l->addWidget(testa_);
+    QWidget* righe = nullptr;
     if (st.livelli().empty()) {
         l->addWidget(testo("La mappa si apre dopo un controllo dello Spazio.", "Medium", 13, tintaGrigio, true, corpo_));
     } else {
@@ -186,7 +207,7 @@ void VistaMappaDisco::ridisegna() {
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         area->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-        auto* righe = new QWidget;
+        righe = new QWidget;
         righe->setAttribute(Qt::WA_TranslucentBackground);
         auto* rl = colonna(righe, 2);
         const std::int64_t scala = nodi.empty() ? 1 : std::max<std::int64_t>(nodi.front().byte, 1);
@@ -197,6 +218,13 @@ void VistaMappaDisco::ridisegna() {
         l->addWidget(area, 1);
     }
     layout()->addWidget(corpo_);
+    if (conLaTastiera && righe) fuocoAllEsito(righe);
+    if (vecchio) {
+        // Out of the tree at once (a press inside it may still be running), freed later.
+        vecchio->hide();
+        vecchio->setParent(nullptr);
+        vecchio->deleteLater();
+    }
 }
 
 PaginaMappa::PaginaMappa(Controlli& c, MappaOsservata& mappa, QWidget* genitore) : QWidget(genitore) {

@@ -43,8 +43,12 @@ public:
 
 private:
     void ridisegna();
+    void aggiornaMisura();
     MappaOsservata& mappa_;
     QWidget* corpo_ = nullptr;
+    QWidget* testa_ = nullptr;     // the breadcrumbs' row
+    QWidget* misura_ = nullptr;    // "Misuro …", while a folder is measured
+    std::vector<LivelloMappa> disegnati_;   // the levels the rows show
     VersioneVista livelli_;
 };
 

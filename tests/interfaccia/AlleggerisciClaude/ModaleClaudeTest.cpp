@@ -5,6 +5,10 @@
 #include "interfaccia/AlleggerisciClaude/ModaleClaude.h"
 
 #include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +16,7 @@
 #include <mutex>
 
 #include "interfaccia/AppDiProva.h"
+#include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/FermateTab.h"
 #include "interfaccia/PagineDiProva.h"
 #include "interfaccia/Puntini/Aspetto.h"
@@ -111,6 +116,54 @@ TEST(ModaleClaudePagina, LeSpunteDaTastiera) {
     ASSERT_TRUE(prova::aspettaFinche([&] { return p.stato() && p.stato()->chatFerme().size() == 2; }));
     ASSERT_TRUE(prova::vistaFerma(pagina));
     prova::controllaFermate(pagina, "claude", "two idle chats and the old history");
+}
+
+// The sheet opened by the keyboard, as the window hands a page the keyboard,
+// its chats read once it shows, with the app closed (its files alone) and
+// with it running (no chat idle): the end of that reading is no task's end,
+// and the sheet opens on its first choice, heard with its headline, not on
+// its «Alleggerisci».
+TEST(ModaleClaudePagina, SiApreSuUnControlloConLeParoleDelFoglio) {
+    prova::appDiProva();
+    prova::LuoghiDiProva luoghi;
+    for (const bool aperto : {false, true}) {
+        SCOPED_TRACE(aperto ? "the app running" : "the app closed");
+        StatoClaude s;
+        s.aperto = aperto;
+        if (aperto) {
+            ChatAccesa c;
+            c.pid = 4001;
+            c.titolo = "Chat al lavoro";
+            c.cartella = "/home/u/progetto";
+            c.memoria = 300u << 20;
+            c.cpu = 40;
+            c.ultimaAttivita = orologio().adesso();
+            s.chat.push_back(c);
+        }
+        s.storico = {"/home/u/.claude/file-history/vecchia"};
+        s.byteStorico = 5000;
+        PannelloClaude p({[s] { return s; }, {}, [](const std::string&) { return false; }, 0});
+        ModaleClaude pagina(p, true);
+        pagina.resize(720, 900);
+        pagina.show();
+        pagina.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&pagina, 30000));
+        fuocoDovutoA(&pagina);
+        p.apri();
+        ASSERT_TRUE(prova::aspettaFinche([&] {
+            return p.stato().has_value() && !p.leggendo() && pagina.isAncestorOf(QApplication::focusWidget());
+        }));
+        ASSERT_TRUE(prova::vistaFerma(pagina));
+        // Its first choice, the old history's tick, heard with the sheet's largest words (its figure, else its title).
+        QWidget* f = QApplication::focusWidget();
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(f);
+        const QString titolo = aperto ? QStringLiteral("300 MB di memoria · 1 chat accesa") : QStringLiteral("Alleggerisci Claude");
+        EXPECT_TRUE(i && i->text(QAccessible::Name).startsWith(QStringLiteral("Storico dei file")) &&
+                    i->text(QAccessible::Description) == titolo)
+            << "opens on «" << (i ? i->text(QAccessible::Name).toStdString() : std::string()) << "», described «"
+            << (i ? i->text(QAccessible::Description).toStdString() : std::string()) << "»";
+        prova::controllaFermate(pagina, "claude", aperto ? "opened, the app running" : "opened, the app closed");
+    }
 }
 
 // The app closed, only its files to choose: Space on their ticks, as on the chats'.

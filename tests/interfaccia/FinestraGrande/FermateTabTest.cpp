@@ -80,6 +80,7 @@
 #include "../../motore/Analisi/Sorgenti/AiutiSorgenti.h"
 #include "motore/Antivirus/StatoAntivirus.h"
 #include "motore/AiutanteVelto/AiutanteDiSistema.h"
+#include "motore/AiutanteVelto/TestiAiutante.h"
 #include "motore/Controlli/FonteStatoAntivirus.h"
 #include "motore/Controlli/MotoreControlli.h"
 #include "motore/Controlli/PassiVelto.h"
@@ -122,6 +123,9 @@ struct Stato {
     std::function<void(QWidget& vista)> regola = {};
     // Opened by the keyboard: a button it lands on is heard with the page's headline.
     bool conTitolo = false;
+    // The control whose press opened the view the state's key closed: the
+    // keyboard goes back to it, a switch too, and to no other control.
+    std::string ritornoA = {};
 };
 
 void controlloFatto(MotoreControlli& m) {
@@ -310,6 +314,8 @@ protected:
             // Heard with words of its own view, never of a view gone since.
             if (const std::string altrove = prova::descrizioneDaAltrove(); !altrove.empty())
                 ADD_FAILURE() << s.pagina << ", " << s.stato << ": " << altrove;
+            for (const std::string& d : prova::descrittiSenzaLaTastiera(*vista))
+                ADD_FAILURE() << s.pagina << ", " << s.stato << ": " << d;
             controllaUditi(s, *uditi);
             if (s.conTitolo && vista == &finestra_) controllaTitoloAllArrivo(s);
             if (s.inCima) controllaInCima(s, *contenuto_->contenuto());
@@ -461,7 +467,12 @@ protected:
         prova::smaltisciEventi();
         QWidget* f = QApplication::focusWidget();
         if (arriva && sullaPagina()) {
-            if (eSoloDaScegliere(f) && f->accessibleName().toStdString().find(s.azione) == std::string::npos)
+            if (!s.ritornoA.empty() && f->accessibleName().toStdString() != s.ritornoA)
+                ADD_FAILURE() << s.pagina << ", " << s.stato << ": after «" << s.azione << "» the keyboard is on «"
+                              << f->accessibleName().toStdString() << "», not back on «" << s.ritornoA
+                              << "», the control that opened what it closed";
+            else if (s.ritornoA.empty() && eSoloDaScegliere(f) &&
+                     f->accessibleName().toStdString().find(s.azione) == std::string::npos)
                 ADD_FAILURE() << s.pagina << ", " << s.stato << ": after «" << s.azione << "» the keyboard is on «"
                               << f->accessibleName().toStdString()
                               << "», a control only the person goes to (a switch one Space turns over, quitting)";
@@ -946,6 +957,34 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          if (!prova::aspettaFinche([&] { return !AiutanteOsservato::condiviso().fase(); })) return nullptr;
                          return pagina(VoceIndice::sicurezza);
                      }, nullptr, "Non ora"});
+
+    // The helper switched on from Impostazioni where nothing can ask for the
+    // password: its card says it did not start, and its «Annulla» gives the
+    // keyboard back to the switch that asked.
+    stati.push_back({"impostazioni", "the helper's card, not switched on", [&]() -> QWidget* {
+                         pagina(VoceIndice::impostazioni);
+                         QAbstractButton* interruttore = nullptr;
+                         for (QAbstractButton* b : finestra_.findChildren<QAbstractButton*>())
+                             if (b->accessibleName() == QString::fromUtf8(rigaAiutanteDiSistema) && b->isVisible()) interruttore = b;
+                         if (!premi(interruttore) ||
+                             !prova::aspettaFinche([&] { return tastoVisibile(finestra_, QStringLiteral("Approva l'aiutante")); }))
+                             return nullptr;
+                         prova::servizioDiProva().errore = std::string(motivoNessunoChiedePassword);
+                         if (!premiConLaTastiera(finestra_, QStringLiteral("Approva l'aiutante")) ||
+                             !prova::aspettaFinche([&] {
+                                 return prova::haTesto(finestra_, QString::fromUtf8(titoloAiutanteNonAcceso)) &&
+                                        tastoVisibile(finestra_, QStringLiteral("Annulla"));
+                             }))
+                             return nullptr;
+                         return pagina(VoceIndice::impostazioni);
+                     }, nullptr, "Approva l'aiutante"});
+    stati.push_back({"impostazioni", "after «Annulla» on the helper's card", [&]() -> QWidget* {
+                         if (!premiConLaTastiera(finestra_, QStringLiteral("Annulla")) ||
+                             !prova::aspettaFinche([&] { return !AiutanteOsservato::condiviso().fase(); }))
+                             return nullptr;
+                         return pagina(VoceIndice::impostazioni);
+                     }, [] { prova::servizioDiProva().errore.reset(); }, "Annulla", "", Udito::dallAzione, false, {}, false,
+                     rigaAiutanteDiSistema});
 
     // A remedy asked for from the keyboard: its question opens on «Annulla», heard with the card's words.
     stati.push_back({"rimedi", "its question", [&]() -> QWidget* {

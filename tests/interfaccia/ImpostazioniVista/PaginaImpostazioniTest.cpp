@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <QScrollBar>
 #include <QScrollArea>
@@ -17,6 +18,8 @@
 #include "interfaccia/ImpostazioniVista/SceltaAspetto.h"
 #include "interfaccia/ImpostazioniVista/VolumePuntini.h"
 #include "interfaccia/PagineDiProva.h"
+#include "interfaccia/FuochiUditi.h"
+#include "interfaccia/Puntini/AspettoApp.h"
 #include "motore/AiutanteVelto/AiutanteFinto.h"
 #include "motore/AiutanteVelto/TestiAiutante.h"
 #include "interfaccia/Puntini/Aspetto.h"
@@ -247,6 +250,45 @@ TEST_F(PaginaImpostazioniProva, AspettoEVolumeSiRaggiungonoConTabESiCambianoConL
     EXPECT_EQ(QApplication::focusWidget(), volume);
     QWidget* dopo = tab();
     EXPECT_TRUE(dopo && !casellaDi(dopo)) << "Tab went back into the switches' list";
+}
+
+// An arrow on the appearance choice as the app follows it: the stored choice
+// sets the app's scheme a moment later, and the new colours build the page
+// anew. A screen reader hears one word, on the choice that stands at the end,
+// never first on the one the rebuild takes away.
+TEST_F(PaginaImpostazioniProva, UnaFrecciaSullAspettoSiSenteUnaVoltaSullaSceltaCheResta) {
+    // What the app does with a stored "aspetto": the scheme follows on the next turn, the window takes it at once.
+    const int segui = imp().osserva([](const std::string& chiave) {
+        if (chiave == "aspetto")
+            QMetaObject::invokeMethod(qApp, [] { AspettoApp::condiviso().applica(); }, Qt::QueuedConnection);
+    });
+    const QMetaObject::Connection colori = QObject::connect(&AspettoApp::condiviso(), &AspettoApp::cambiato, pagina.get(),
+                                                            [this] { impostaSchema(pagina.get(), AspettoApp::condiviso().schema()); });
+    pagina->resize(720, 900);
+    pagina->show();
+    pagina->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pagina.get(), 30000));
+    QPointer<SceltaAspetto> scelta = pagina->findChild<SceltaAspetto*>();
+    scelta->setFocus(Qt::TabFocusReason);
+    prova::smaltisciEventi();
+    for (const Qt::Key freccia : {Qt::Key_Right, Qt::Key_Left}) {
+        prova::FuochiUditi uditi;
+        const int prima = scelta->scelta().value_or(0);
+        QTest::keyClick(scelta, freccia);
+        prova::smaltisciEventi();
+        ASSERT_TRUE(aspettaFinche([&] {
+            auto* ora = pagina->findChild<SceltaAspetto*>();
+            return ora && ora->hasFocus() && ora->scelta() != prima && !uditi.uditi().empty();
+        })) << uditi.elenco();
+        prova::smaltisciEventi();
+        scelta = pagina->findChild<SceltaAspetto*>();
+        ASSERT_EQ(uditi.uditi().size(), 1u) << uditi.elenco();
+        EXPECT_EQ(uditi.uditi().front().vista.data(), scelta.data()) << uditi.elenco();
+        EXPECT_EQ(uditi.lasciatoAltrove(), "");
+    }
+    imp().smettiDiOsservare(segui);
+    QObject::disconnect(colori);
+    AspettoApp::condiviso().applica();
 }
 
 // For a user who is not an administrator the helper's row is no switch: it

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <atomic>
 #include <cstdlib>
@@ -215,6 +216,43 @@ TEST(PaginaPrivacy, OgniSpuntaEUnaCasellaCheSceglieComeUnClic) {
                              caso.scelto);
     ASSERT_TRUE(prova::aspettaFinche([&] { return !p.leggendo(); }));
     p.chiudi();
+}
+
+// A browser's row opened and closed by the keyboard: the page is built anew
+// around it, and the keyboard lands on the new row's head with one word a
+// screen reader hears, never in silence on an object it has not met.
+TEST(PaginaPrivacy, UnaRigaApertaDaTastieraSiSenteSullaSuaTestaNuova) {
+    prova::appDiProva();
+    prova::LuoghiDiProva luoghi;
+    fs::copy(fs::path(VELTO_CARTELLA_DATI_PROVE) / "Privacy/casa", luoghi.casa(), fs::copy_options::recursive);
+    BrowserDiProva browser;
+    PannelloPrivacy p(browser.servizi());
+    ModalePrivacy pagina(p, true);
+    pagina.resize(720, 900);
+    pagina.show();
+    pagina.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pagina, 30000));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }));
+    for (const char* volta : {"opened", "closed"}) {
+        SCOPED_TRACE(volta);
+        QPointer<QWidget> testa = pagina.findChild<QWidget*>(QStringLiteral("testa:Firefox"));
+        ASSERT_TRUE(testa);
+        testa->setFocus(Qt::TabFocusReason);
+        prova::smaltisciEventi();
+        const bool aperto = p.tendine().count("Firefox") > 0;
+        prova::FuochiUditi uditi;
+        QTest::keyClick(testa, Qt::Key_Return);
+        ASSERT_TRUE(prova::aspettaFinche([&] {
+            return (p.tendine().count("Firefox") > 0) != aperto && pagina.findChild<QWidget*>(QStringLiteral("testa:Firefox")) != testa;
+        })) << "the row did not " << (aperto ? "close" : "open");
+        ASSERT_TRUE(prova::aspettaFinche([&] {
+            QWidget* f = QApplication::focusWidget();
+            return f && f->objectName() == QStringLiteral("testa:Firefox");
+        }));
+        prova::smaltisciEventi();
+        EXPECT_EQ(uditi.uditi().size(), 1u) << uditi.elenco();
+        EXPECT_EQ(uditi.lasciatoAltrove(), "") << uditi.elenco();
+    }
 }
 
 // A choice lasts while the page's data is the same: the page left and built

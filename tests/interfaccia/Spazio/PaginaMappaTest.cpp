@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QPointer>
 #include <QTest>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "interfaccia/AppDiProva.h"
+#include "interfaccia/FermateTab.h"
+#include "interfaccia/FuochiUditi.h"
 #include "interfaccia/Condivisi/Controlli.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/PagineAPassi/PezziSpazio.h"
@@ -139,6 +143,81 @@ TEST(PaginaMappa, INomiNonSiTaglianoSeCeSpazio) {
     EXPECT_GE(nome("Cartelle nascoste nella home")->width(), nome("Cartelle nascoste nella home")->sizeHint().width());
     EXPECT_LT(nome(lungo)->width(), nome(lungo)->sizeHint().width()) << "a name longer than the column is cut";
     EXPECT_EQ(nome("Video")->width(), nome("Cartelle nascoste nella home")->width());
+}
+
+}  // namespace
+}  // namespace velto
+
+namespace velto {
+namespace {
+
+// The map walked by the keyboard alone: a folder opened from its row, then
+// the way back by the first breadcrumb. Each level change is heard once, on
+// the new level's first row, with the level's name; the measurement between
+// moves nothing, and the audit holds each level as every view's states.
+TEST(PaginaMappa, OgniLivelloSiSenteUnaVoltaSullaSuaPrimaRiga) {
+    prova::appDiProva();
+    prova::LuoghiDiProva luoghi;
+    std::vector<std::function<void(std::vector<NodoMappa>)>> fini;
+    StatoMappa::Servizi s;
+    s.misura = [&](std::string, std::function<void(std::vector<NodoMappa>)> fine) { fini.push_back(std::move(fine)); };
+    StatoMappa stato(s);
+    MappaOsservata mappa(stato);
+    Controlli c;
+    AnalisiSpazio a;
+    a.misure = {{"File personali", 40'000'000'000}, {"Libreria utente", 20'000'000'000}};
+    stato.ricominciaDa(a);
+    QWidget ospite;
+    ospite.resize(840, 600);
+    auto* pagina = new PaginaMappa(c, mappa, &ospite);
+    pagina->setGeometry(20, 20, 800, 560);
+    ospite.show();
+    ospite.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ospite, 30000));
+    const auto apriDi = [&](const char* nome) {
+        QWidget* riga = pagina->findChild<QWidget*>(QString::fromUtf8("nodo:") + QString::fromUtf8(nome));
+        return riga ? riga->findChild<Premibile*>("apri") : nullptr;
+    };
+    ASSERT_TRUE(prova::aspettaFinche([&] { return apriDi("File personali") != nullptr; }));
+    QPointer<QWidget> premuta = apriDi("File personali");
+    premuta->setFocus(Qt::TabFocusReason);
+    prova::smaltisciEventi();
+
+    // What a screen reader hears from the key on, and where it leaves the keyboard.
+    const auto sentito = [&](const std::string& passo, const char* primaRiga, const QString& livello, prova::FuochiUditi& u) {
+        SCOPED_TRACE(passo);
+        ASSERT_TRUE(prova::aspettaFinche([&] { return QApplication::focusWidget() == apriDi(primaRiga); }))
+            << "the keyboard is on " << (QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName().toStdString()
+                                                                      : std::string("nothing"));
+        prova::smaltisciEventi();
+        EXPECT_EQ(u.uditi().size(), 1u) << u.elenco();
+        EXPECT_EQ(u.lasciatoAltrove(), "");
+        EXPECT_TRUE(QApplication::focusWidget()->accessibleDescription().contains(livello))
+            << "heard without the level's name: «" << QApplication::focusWidget()->accessibleDescription().toStdString() << "»";
+        prova::controllaFermate(ospite, "mappa", passo);
+    };
+    {
+        prova::FuochiUditi uditi;
+        QTest::keyClick(premuta, Qt::Key_Return);
+        ASSERT_TRUE(prova::aspettaFinche([&] { return pagina->findChild<QWidget*>("misuro") != nullptr; }));
+        prova::smaltisciEventi();
+        // While it measures, the keyboard stays on the row pressed: nothing to hear yet.
+        EXPECT_EQ(QApplication::focusWidget(), premuta.data());
+        EXPECT_TRUE(uditi.uditi().empty()) << uditi.elenco();
+        ASSERT_FALSE(fini.empty());
+        fini.back()({{"Video", "/x/Video", 3'000'000'000, true}, {"Musica", "/x/Musica", 1'000'000'000, true}});
+        sentito("a folder opened", "Video", QStringLiteral("File personali"), uditi);
+    }
+    {
+        prova::FuochiUditi uditi;
+        QWidget* disco = pagina->findChild<QWidget*>("briciola:0");
+        ASSERT_TRUE(disco);
+        disco->setFocus(Qt::TabFocusReason);
+        prova::smaltisciEventi();
+        uditi.dimentica();
+        QTest::keyClick(disco, Qt::Key_Return);
+        sentito("back by its first breadcrumb", "File personali", QStringLiteral("Disco"), uditi);
+    }
 }
 
 }  // namespace
