@@ -5,6 +5,7 @@
 
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Disinstalla/AppDelDesktop.h"
+#include "motore/Disinstalla/CestinateDaVelto.h"
 #include "motore/Disinstalla/Identita.h"
 #include "motore/Disinstalla/InfoPlist.h"
 #include "motore/Disinstalla/LimitiDisinstalla.h"
@@ -102,6 +103,7 @@ std::optional<Disinstallazione> leggiAppImageCestinata(const std::string& percor
 }  // namespace
 
 std::optional<Disinstallazione> leggiAppCestinata(const std::string& percorso) {
+    if (cestinataDaVelto(percorso)) return std::nullopt;   // its leftovers are what the person kept
     if (minuscolo(percorso).ends_with(".appimage")) return leggiAppImageCestinata(percorso);
     const auto info = leggiDizionarioPlist(percorso + "/Contents/Info.plist");
     if (!info) return std::nullopt;

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "motore/AiutanteVelto/ServizioAiutante.h"
+#include "motore/Disinstalla/CestinateDaVelto.h"
 #include "motore/Disinstalla/TestiSchermi.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/FormatoDisco.h"
@@ -344,8 +345,12 @@ private:
     // A program the person put there leaves with its desktop entry, to the Trash.
     void cestinaProgramma(const AppDaTogliere& a) {
         const std::int64_t peso = pesoPerIlCestino(a.percorso);
-        if (const auto errore = spostaNelCestino(a.percorso))
+        std::string arrivo;
+        if (const auto errore = spostaNelCestino(a.percorso, arrivo))
             return e_.saltate.push_back(nomeSenzaEquivoci(a.nome) + " · l'app: " + motivoSullaVia(a.percorso, *errore));
+        // What it left is what the person chose to keep: the Trash's watch must
+        // not offer it back, now or after a restart.
+        ricordaCestinataDaVelto(arrivo);
         e_.fatte.push_back(nomeSenzaEquivoci(a.nome) + appNelCestinoDuePunti + corto(a.percorso) + " (" + testoByte(peso) + ")");
         e_.nelCestino += peso;
         if (a.desktop && !a.desktop->fileDesktop.empty() && esiste(a.desktop->fileDesktop))

@@ -45,7 +45,8 @@ void impostaCartellaDarwin(std::function<std::optional<std::string>(int)> fonte)
 // An uninstall proposal for an app already in the Trash, a bundle or an
 // AppImage: nothing when it has no identifier (for an AppImage, a name of its
 // own), is protected, is still installed (for an AppImage, also as another
-// copy where it lay), or leaves less than a mebibyte behind.
+// copy where it lay), was put there by the uninstaller itself (that very
+// item), or leaves less than a mebibyte behind.
 std::optional<Disinstallazione> leggiAppCestinata(const std::string& percorso);
 
 }  // namespace velto::Disinstalla

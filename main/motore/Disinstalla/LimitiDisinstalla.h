@@ -27,5 +27,9 @@ inline constexpr std::int64_t attesaAnnuncioCestinoMs = 2000;
 // The sides in points at which the app icons are drawn ahead: the app list's and the leftovers'.
 inline constexpr double latoIconaElencoPunti = 40;
 inline constexpr double latoIconaRestiPunti = 30;
+// The apps the uninstaller itself moved to the Trash: the record of them (a
+// larger one reads as broken) and how many it keeps, the latest.
+inline constexpr std::size_t massimoCestinateByte = 262144;
+inline constexpr std::size_t massimoCestinate = 256;
 
 }  // namespace velto::limitiDisinstalla
