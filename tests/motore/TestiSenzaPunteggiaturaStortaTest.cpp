@@ -204,7 +204,9 @@ TEST(TestiDelProgramma, IProgrammiCostruitiNonHannoLeFrasiDellAltroSistema) {
     const char* const frasi[] = {"Backup dell'iPhone",     "macOS tiene le versioni vecchie", "telefono finto",
                                  "Libreria Foto",          "iCloud",                          "Installer di macOS",
                                  "Cache interne di macOS", "Avanzi di un aggiornamento di macOS",
-                                 "Libreria utente",        "Libreria di sistema"};
+                                 "Libreria utente",        "Libreria di sistema",
+                                 // The security checks of that system's extensions, packages and maker's names.
+                                 "Estensioni di Safari", "non di Apple", "servizio di Apple", "Malware per Mac"};
     ASSERT_TRUE(fs::exists(percorsi::eseguibileProdotto));
     for (const char* programma : {percorsi::eseguibileProdotto, percorsi::programmaAnalisi}) {
         if (!fs::exists(programma)) continue;   // the analysis program is built beside the window, when it is
