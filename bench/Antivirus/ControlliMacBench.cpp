@@ -86,7 +86,6 @@ void BM_TuttiIControlliSuQuestaMacchina(benchmark::State& stato) {
         benchmark::DoNotOptimize(controllaServiziAllAvvio());
         benchmark::DoNotOptimize(controllaNascondigli());
         benchmark::DoNotOptimize(installazioniRecenti());
-        benchmark::DoNotOptimize(estensioniDiSistema());
         benchmark::DoNotOptimize(controllaConfigurazioni());
         benchmark::DoNotOptimize(controllaScaricati());
     }

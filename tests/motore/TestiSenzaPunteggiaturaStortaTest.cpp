@@ -108,27 +108,6 @@ const std::pair<const char*, const char*> usiVeri[] = {
     {"motore/Monitor/TestiPannello.cpp", "/Velto.app"},
 };
 
-// Texts of the antivirus's and the watch's checks of the other system, still
-// in their tables: each is left to its own area, and no new one may join them.
-const std::pair<const char*, const char*> ancoraDaTogliere[] = {
-    {"motore/Antivirus/TestiControlli.h", "si chiama come un servizio di Apple"},
-    {"motore/Antivirus/TestiControlli.h", "file di un malware noto, che si finge un servizio di Apple"},
-    {"motore/Antivirus/TestiControlli.h", "Ci sono file o processi di un malware noto, che si finge due servizi di Apple"},
-    {"motore/Antivirus/TestiControlli.h", "Cartelle nascoste con nomi di Apple"},
-    {"motore/Antivirus/TestiControlli.h", "Un servizio all'avvio usa una cartella nascosta che si finge di Apple"},
-    {"motore/Antivirus/TestiControlli.h", "Hanno nomi da Apple"},
-    {"motore/Antivirus/TestiControlli.h", "Pacchetti installati non di Apple"},
-    {"motore/Antivirus/TestiControlli.h", "Programmi installati con un pacchetto (.pkg)"},
-    {"motore/Antivirus/TestiControlli.h", "Estensioni del kernel non di Apple"},
-    {"motore/Antivirus/TestiControlli.h", "Estensioni di Safari"},
-    {"motore/Antivirus/TestiControlli.h", "Si guardano in Safari"},
-    {"motore/Antivirus/TestiScansione.cpp", "Malware per Mac: "},
-    {"motore/Antivirus/TestiRegole.cpp", "troppo pochi file per macOS ("},
-    {"motore/Servizi/TestiServizi.h", "si chiama come un servizio di Apple"},
-    {"motore/Sentinella/TestiSentinella.h", "Si chiama come un servizio di Apple"},
-    {"motore/Sentinella/TestiSentinella.cpp", "Servizio finto di Apple: "},
-};
-
 template <std::size_t N>
 bool elencato(const std::pair<const char*, const char*> (&elenco)[N], const std::string& file, const std::string& testo) {
     for (const auto& [f, inizio] : elenco)
@@ -138,7 +117,7 @@ bool elencato(const std::pair<const char*, const char*> (&elenco)[N], const std:
 
 TEST(TestiDelProgramma, NessunaParolaDiUnAltroSistema) {
     perOgniTesto([](const std::string& file, const Testo& t) {
-        if (elencato(usiVeri, file, t.parole) || elencato(ancoraDaTogliere, file, t.parole)) return;
+        if (elencato(usiVeri, file, t.parole)) return;
         for (const std::string& parola : paroleNonVere(t.parole))
             ADD_FAILURE() << file << ":" << t.riga << ": «" << t.parole << "»: " << parola;
     });
@@ -225,7 +204,9 @@ TEST(TestiDelProgramma, IProgrammiCostruitiNonHannoLeFrasiDellAltroSistema) {
     const char* const frasi[] = {"Backup dell'iPhone",     "macOS tiene le versioni vecchie", "telefono finto",
                                  "Libreria Foto",          "iCloud",                          "Installer di macOS",
                                  "Cache interne di macOS", "Avanzi di un aggiornamento di macOS",
-                                 "Libreria utente",        "Libreria di sistema"};
+                                 "Libreria utente",        "Libreria di sistema",
+                                 // The security checks of that system's extensions, packages and maker's names.
+                                 "Estensioni di Safari", "non di Apple", "servizio di Apple", "Malware per Mac"};
     ASSERT_TRUE(fs::exists(percorsi::eseguibileProdotto));
     for (const char* programma : {percorsi::eseguibileProdotto, percorsi::programmaAnalisi}) {
         if (!fs::exists(programma)) continue;   // the analysis program is built beside the window, when it is

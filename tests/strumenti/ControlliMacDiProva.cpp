@@ -63,7 +63,6 @@ int main() {
     const auto impronte = velto::controlloImpronteInRete({}, {}, {}, {}, velto::massimoCandidatiImpronte, scansione);
     if (impronte.riga) stampa({*impronte.riga}, impronte.trovati);
     stampa(velto::installazioniRecenti());
-    stampa(velto::estensioniDiSistema());
     stampa(velto::controllaConfigurazioni());
     stampa(velto::controllaScaricati());
     return 0;

@@ -175,7 +175,7 @@ void ScelteSezione::sicurezza(QVBoxLayout* l) {
             n->setSpacing(8);
             // No settings pane of the system is offered here: the firewall is the
             // administrator's to switch on, and the note says so.
-            n->addWidget(didascalia(testoNotaFirewall, nota));
+            n->addWidget(didascalia(testoNotaFirewallPerQuestoUtente(), nota));
             l->addWidget(nota);
             break;
         }

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <sstream>
 
 #include "motore/Analisi/StrumentiFile.h"
@@ -27,7 +25,6 @@ constexpr GruppoControllo gruppoConfigurazioni = GruppoControllo::configurazioni
 constexpr std::size_t massimoByteFileTesto = 16u << 20;
 constexpr std::size_t massimoSitiDeviati = 20;
 constexpr std::size_t massimeRigheProfili = 15;
-constexpr std::size_t massimeRigheEstensioni = 10;
 constexpr std::size_t massimeRigheCron = 10;
 
 constexpr std::array<std::string_view, 7> indirizziCheBloccano = {"0.0.0.0", "127.0.0.1", "::1", "255.255.255.255",
@@ -140,33 +137,6 @@ ControlloMac rigaProxy() {
             dettagli};
 }
 
-ControlloMac rigaEstensioni() {
-    const std::string uscita = strumento("/usr/bin/systemextensionsctl", {"list"});
-    static const std::regex quante(R"((\d+) extension)");
-    std::int64_t dalloStrumento = 0;
-    std::smatch m;
-    if (std::regex_search(uscita, m, quante)) {
-        const std::string numero = m.str(1);
-        std::int64_t n = 0;
-        const auto [p, e] = std::from_chars(numero.data(), numero.data() + numero.size(), n);
-        if (e == std::errc() && p == numero.data() + numero.size()) dalloStrumento = n;
-    }
-    std::vector<std::string> kext;
-    for (const auto& nome : elencaCartella(luoghi().diSistema("/Library/Extensions").string()))
-        if (nome.ends_with(".kext")) kext.push_back(nome);
-    const std::int64_t totale = dalloStrumento + static_cast<std::int64_t>(kext.size());
-    std::vector<std::string> dettagli;
-    const auto righe = righeNonVuote(uscita);
-    for (std::size_t i = 1; i < righe.size() && dettagli.size() < massimeRigheEstensioni; ++i) {
-        const std::string r = senzaSpaziEACapo(righe[i]);
-        if (!r.empty() && r.find("---") == std::string::npos) dettagli.push_back(r);
-    }
-    dettagli.insert(dettagli.end(), kext.begin(), kext.end());
-    return {gruppoConfigurazioni, titoloEstensioniDiSistema, totale > 0 ? Livello::info : Livello::ok,
-            totale > 0 ? std::to_string(totale) : "nessuna",
-            notaEstensioniDiSistema, dettagli};
-}
-
 ControlloMac rigaCron() {
     const std::string uscita = strumento(strumentiDiSistema::crontab, {"-l"});
     const bool vuota = uscita.find("no crontab") != std::string::npos || senzaSpaziEACapo(uscita).empty();
@@ -228,7 +198,6 @@ std::vector<ControlloMac> controllaConfigurazioni() {
     if (auto profili = rigaProfili()) righe.push_back(std::move(*profili));
     righe.push_back(rigaCertificati());
     righe.push_back(rigaProxy());
-    righe.push_back(rigaEstensioni());
     righe.push_back(rigaCron());
     righe.push_back(rigaChiaviSsh());
     for (auto& r : righeEstensioniBrowser()) righe.push_back(std::move(r));

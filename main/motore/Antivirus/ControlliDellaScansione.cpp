@@ -19,7 +19,6 @@ const ControlliDellaScansione& controlliDellaScansione() {
         .configurazioni = controllaConfigurazioni,
         .scaricati = [] { return controllaScaricati(); },
         .installazioniRecenti = installazioniRecenti,
-        .estensioniDiSistema = estensioniDiSistema,
         .programmiInEsecuzione = programmiInEsecuzione,
     };
     return controlli;

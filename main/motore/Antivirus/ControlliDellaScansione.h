@@ -31,7 +31,6 @@ struct ControlliDellaScansione {
     std::function<std::vector<ControlloMac>()> scaricati;
     // The deep rows of a whole-disk scan.
     std::function<std::vector<ControlloMac>()> installazioniRecenti;
-    std::function<std::vector<ControlloMac>()> estensioniDiSistema;
     // The running programs outside the system folders (candidates for the file list).
     std::function<std::vector<std::string>()> programmiInEsecuzione;
 };

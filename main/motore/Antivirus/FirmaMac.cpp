@@ -21,6 +21,7 @@ using Tipo = FirmaMac::Tipo;
 const FirmaMac nessunaFirma{Tipo::nessuna, chiNessunaFirma};
 const FirmaMac firmaAdHoc{Tipo::adhoc, chiFirmaAdHoc};
 const FirmaMac firmaRotta{Tipo::nonValida, chiFirmaRotta};
+const FirmaMac cambiatoDopoIlPacchetto{Tipo::nonValida, chiCambiatoDopoIlPacchetto};
 // The distribution signs its packages and the package manager checks them at
 // install, as the App Store does: its programs count as the system's own.
 const FirmaMac firmaDistribuzione{Tipo::apple, "Debian"};
@@ -38,7 +39,7 @@ FirmaMac firmaDelPacchetto(const std::string& percorso, const FileDiPacchetto& f
     if (!md5) return firmaDistribuzione;
     for (const auto& atteso : file.md5)
         if (minuscolo(atteso) == *md5) return firmaDistribuzione;
-    return firmaRotta;
+    return cambiatoDopoIlPacchetto;
 }
 
 // "Developer ID Application: Nome (TEAM1234)" → "Nome".

@@ -6,7 +6,6 @@
 #include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/TestiControlli.h"
 #include "motore/Formato/FormatoData.h"
-#include "motore/Sistema/Comandi.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/StoriaPacchetti.h"
@@ -17,21 +16,12 @@ namespace {
 
 using Livello = ControlloMac::Livello;
 constexpr std::size_t massimoRigheInstallazioni = 20;
-constexpr std::size_t massimoRighePacchetti = 40;
 
 struct Installazione {
     Orologio::Istante data{};
     std::string nome;
     std::string processo;
 };
-
-// What a tool of the other system prints, or nothing when it is not on this
-// one: a row built from its silence would read as a count of none.
-std::optional<std::string> uscitaDelloStrumento(const std::string& strumento, const std::vector<std::string>& argomenti) {
-    EsitoComando e = eseguiComandoConEsito(strumento, argomenti);
-    if (e.stato == -1 && e.uscita.empty()) return std::nullopt;
-    return std::move(e.uscita);
-}
 
 std::optional<std::string> testoDi(const MappaImpostazioni& m, const char* chiave) {
     const auto it = m.find(chiave);
@@ -88,40 +78,6 @@ std::vector<ControlloMac> installazioniRecenti() {
         righe.push_back({GruppoControllo::chiSiInstalla, titoloInstallazioniRecenti,
                          recenti.empty() ? Livello::ok : Livello::info, std::to_string(recenti.size()),
                          notaInstallazioniRecenti, dettagli});
-    }
-    const auto elenco = uscitaDelloStrumento("/usr/sbin/pkgutil", {"--pkgs"});
-    if (!elenco) return righe;
-    std::vector<std::string> pacchetti;
-    for (auto& r : righeNonVuote(*elenco))
-        if (!r.starts_with("com.apple.")) pacchetti.push_back(std::move(r));
-    righe.push_back({GruppoControllo::chiSiInstalla, titoloPacchettiNonDiApple, Livello::info, std::to_string(pacchetti.size()),
-                     notaPacchettiNonDiApple,
-                     prime(pacchetti, massimoRighePacchetti)});
-    return righe;
-}
-
-std::vector<ControlloMac> estensioniDiSistema() {
-    std::vector<ControlloMac> righe;
-    if (const auto elenco = uscitaDelloStrumento("/usr/bin/systemextensionsctl", {"list"})) {
-        std::vector<std::string> attive;
-        for (const auto& r : righeNonVuote(*elenco))
-            if (r.find("[activated") != std::string::npos) attive.push_back(senzaSpaziEACapo(r));
-        righe.push_back({GruppoControllo::estensioni, titoloEstensioniAttive, attive.empty() ? Livello::ok : Livello::info,
-                         std::to_string(attive.size()), notaEstensioniAttive, attive});
-    }
-    if (const auto elenco = uscitaDelloStrumento("/usr/bin/kmutil", {"showloaded", "--list-only"})) {
-        std::vector<std::string> kernel;
-        for (const auto& r : righeNonVuote(*elenco))
-            if (r.find("com.apple") == std::string::npos && r.find('.') != std::string::npos)
-                kernel.push_back(senzaSpaziEACapo(r));
-        righe.push_back({GruppoControllo::estensioni, titoloEstensioniDelKernel, kernel.empty() ? Livello::ok : Livello::attenzione,
-                         std::to_string(kernel.size()), notaEstensioniDelKernel, kernel});
-    }
-    if (const auto safari = uscitaDelloStrumento("/usr/bin/pluginkit", {"-mAvvv", "-p", "com.apple.Safari.web-extension"})) {
-        std::size_t estensioniSafari = 0;
-        for (auto i = safari->find("Path ="); i != std::string::npos; i = safari->find("Path =", i + 1)) ++estensioniSafari;
-        righe.push_back({GruppoControllo::estensioni, titoloEstensioniDiSafari, Livello::info, std::to_string(estensioniSafari),
-                         notaEstensioniDiSafari, {}});
     }
     return righe;
 }

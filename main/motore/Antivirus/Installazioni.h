@@ -1,7 +1,6 @@
 #pragma once
-// Two audits of what was added to the machine: what was installed in the last
-// thirty days and which installer packages are registered; which system,
-// kernel and Safari extensions are active.
+// What was added to the machine: what the package manager installed in the
+// last thirty days.
 #include <vector>
 
 #include "motore/Antivirus/EsitoAntivirus.h"
@@ -9,12 +8,7 @@
 namespace velto {
 
 // "Installazioni negli ultimi 30 giorni" when an install history can be read
-// (the package manager's log, and the macOS one where it is read), then "Pacchetti installati non di Apple"
-// where the other system's package tool runs.
+// (the package manager's log, and the macOS one where it is read).
 std::vector<ControlloMac> installazioniRecenti();
-
-// "Estensioni di sistema attive", "Estensioni del kernel non di Apple", "Estensioni di Safari", each only
-// where the other system's tool that lists them runs: none of them exists on Linux.
-std::vector<ControlloMac> estensioniDiSistema();
 
 }  // namespace velto

@@ -17,7 +17,7 @@ bool regolaDiElastic(const std::string& nome);
 std::string nomeRegolaDiOggi(const std::string& nome);
 // "Elastic" or "Velto": who wrote an installed rule; empty for the download's.
 std::string autoreRegola(const RegolaTrovata& regola);
-// "Malware per Linux: …", "Malware per Mac: …" or "Malware: …", with the
+// "Malware per Linux: …", "Malware per un altro sistema: …" or "Malware: …", with the
 // rule's description (its name when it has none).
 std::string titoloMalware(const RegolaTrovata& regola);
 

@@ -34,9 +34,8 @@ std::vector<ControlloMac> Profondo::raccogliControlli(const AvanzamentoScansione
     };
     const std::vector<ControlloMac> installazioni = eseguiSeC(controlli.installazioniRecenti);
     const std::vector<ControlloMac> privacy = permessiPrivacy(casa_);
-    const std::vector<ControlloMac> estensioni = eseguiSeC(controlli.estensioniDiSistema);
     const std::vector<ControlloMac> shell = fileDellaShell(casa_);
-    for (const auto* gruppo : {&installazioni, &privacy, &estensioni, &shell})
+    for (const auto* gruppo : {&installazioni, &privacy, &shell})
         righe.insert(righe.end(), gruppo->begin(), gruppo->end());
     lettura_->attendi(avanzamento);
     for (auto&& r : elementiDiLogin(*lettura_)) righe.push_back(std::move(r));

@@ -17,8 +17,6 @@ const char* testoGruppo(GruppoControllo gruppo);
 // The group whose text is [`testo`]; nothing for a text no group has.
 std::optional<GruppoControllo> gruppoDaTesto(std::string_view testo);
 
-inline constexpr const char* notaEstensioniDiSistema =
-    "Programmi che lavorano dentro il sistema a basso livello: driver, VPN, antivirus.";
 inline constexpr const char* notaChiaviSsh =
     "Con queste chiavi qualcuno può entrare nel computer da un altro computer, se l'accesso remoto è acceso. Vanno "
     "bene solo se le hai messe tu.";
@@ -30,12 +28,11 @@ inline constexpr const char* notaFirmaModificata =
 // The system's own packages count as vouched for: the package manager checks their signatures at install,
 // and Velto compares their files with the digests it took then.
 inline constexpr const char* notaAppFirmate =
-    "Installate da un pacchetto di Debian, con i file uguali alle impronte prese all'installazione, o da Flatpak, "
-    "o firmate da chi le ha fatte.";
+    "Installate da un pacchetto di Debian, con i file uguali alle impronte prese all'installazione, o da "
+    "Flatpak.";
 inline constexpr const char* notaAppFirmateInCasa = "App che abbiamo fatto noi e firmato sul tuo computer: è normale.";
 inline constexpr const char* notaInstallazioniRecenti =
     "Quello che il sistema ha registrato: aggiornamenti e pacchetti.";
-inline constexpr const char* notaEstensioniAttive = "Programmi che lavorano dentro il sistema (rete, dischi, sicurezza).";
 inline constexpr const char* notaProfiliDiConfigurazione =
     "Un profilo può cambiare proxy, certificati e regole del computer. Se non l'hai messo tu o la tua azienda, "
     "toglilo.";
@@ -69,7 +66,6 @@ inline constexpr const char* notaCertificatiAggiunti =
 inline constexpr const char* titoloProxy = "Proxy";
 inline constexpr const char* notaProxy =
     "Un proxy fa passare le tue connessioni da un altro computer. Alcuni malware lo accendono per spiare.";
-inline constexpr const char* titoloEstensioniDiSistema = "Estensioni di sistema";
 inline constexpr const char* titoloCron = "Comandi programmati (cron)";
 inline constexpr const char* notaCron = "Un vecchio modo per far partire comandi a orari fissi, usato anche dai malware.";
 inline constexpr const char* titoloChiaviSsh = "Chiavi per entrare da fuori (SSH)";
@@ -109,15 +105,15 @@ inline constexpr const char* notaEstensioniDelBrowser =
 
 // ---- Services that start by themselves and login items ----
 inline constexpr const char* motivoServizioFintoDiApple =
-    "si chiama come un servizio di Apple ma sta fuori dalle cartelle di sistema: è il trucco di un malware noto";
+    "si spaccia per un servizio di sistema ma sta fuori dalle cartelle di sistema: è il trucco di un malware noto";
 inline constexpr const char* motivoCartellaStrana = "avvia un programma da una cartella nascosta, condivisa o temporanea";
-inline constexpr const char* titoloServiziFirmati = "Da un pacchetto o firmati";
+inline constexpr const char* titoloServiziFirmati = "Da un pacchetto";
 inline constexpr const char* notaServiziFirmati =
-    "Programmi che partono da soli all'avvio del sistema o all'accesso: vengono da un pacchetto o hanno la firma di "
-    "chi li ha fatti.";
+    "Programmi che partono da soli all'avvio del sistema o all'accesso: vengono da un pacchetto di Debian, con i "
+    "file uguali alle impronte prese all'installazione, o da Flatpak.";
 inline constexpr const char* notaServiziFuoriDaiPacchetti =
-    "Partono da soli e il loro programma non viene da un pacchetto né ha una firma: è normale per quelli che metti "
-    "tu. Se non li riconosci, spegnili da Servizi.";
+    "Partono da soli e il loro programma non viene da un pacchetto: è normale per quelli che metti tu. Se non li "
+    "riconosci, spegnili da Servizi.";
 // A signature that does not hold: home-made, unknown, broken, or a package's file changed since its install.
 inline constexpr const char* titoloSenzaFirmaDiSviluppatore = "Firma che non torna";
 inline constexpr const char* notaServiziSenzaFirma =
@@ -139,19 +135,19 @@ inline constexpr const char* titoloLoginMancanti = "Puntano a un programma che n
 inline constexpr const char* notaLoginMancanti = "Resti di app tolte: non fanno niente.";
 
 // ---- Hiding places ----
-// A known malware that passes itself off as two of Apple's services: a row only where some of it is found.
+// A known malware that passes itself off as two system services: a row only where some of it is found.
 inline constexpr const char* regolaTracciaMalwareNoto = "Traccia di un malware noto";
-inline constexpr const char* notaTracciaMalwareNoto = "file di un malware noto, che si finge un servizio di Apple";
+inline constexpr const char* notaTracciaMalwareNoto = "file di un malware noto, che si spaccia per un servizio di sistema";
 inline constexpr const char* titoloTracceMalwareNoto = "Tracce di un malware noto";
 inline constexpr const char* valoreTracceTrovate = "trovate";
 inline constexpr const char* notaTracceTrovate =
-    "Ci sono file o processi di un malware noto, che si finge due servizi di Apple.";
+    "Ci sono file o processi di un malware noto, che si spaccia per due servizi di sistema.";
 inline constexpr const char* notaCartellaGiaVista = "già vista il 5/11, nessun servizio la usa";
-inline constexpr const char* titoloCartelleNascoste = "Cartelle nascoste con nomi di Apple";
+inline constexpr const char* titoloCartelleNascoste = "Cartelle nascoste con nomi da sistema";
 inline constexpr const char* notaCartelleNascosteUsate =
-    "Un servizio all'avvio usa una cartella nascosta che si finge di Apple.";
+    "Un servizio all'avvio usa una cartella nascosta che si spaccia per una di sistema.";
 inline constexpr const char* daGuardare = "da guardare";
-inline constexpr const char* notaCartelleNascosteFerme = "Hanno nomi da Apple, ma nessun servizio le usa.";
+inline constexpr const char* notaCartelleNascosteFerme = "Hanno nomi da sistema, ma nessun servizio le usa.";
 inline constexpr const char* titoloProgrammiCondivisi = "Programmi in cartelle condivise o temporanee";
 inline constexpr const char* notaNessunProgrammaCondiviso =
     "Nelle cartelle temporanee, dove chiunque può scrivere, non ci sono programmi.";
@@ -160,14 +156,6 @@ inline constexpr const char* notaProgrammiCondivisi =
 
 // ---- Installations and downloads ----
 inline constexpr const char* titoloInstallazioniRecenti = "Installazioni negli ultimi 30 giorni";
-inline constexpr const char* titoloPacchettiNonDiApple = "Pacchetti installati non di Apple";
-inline constexpr const char* notaPacchettiNonDiApple =
-    "Programmi installati con un pacchetto (.pkg): possono aver messo file anche fuori dalle app.";
-inline constexpr const char* titoloEstensioniAttive = "Estensioni di sistema attive";
-inline constexpr const char* titoloEstensioniDelKernel = "Estensioni del kernel non di Apple";
-inline constexpr const char* notaEstensioniDelKernel = "Oggi sono rare: se non sai cosa sono, chiedi prima di tenerle.";
-inline constexpr const char* titoloEstensioniDiSafari = "Estensioni di Safari";
-inline constexpr const char* notaEstensioniDiSafari = "Si guardano in Safari › Impostazioni › Estensioni.";
 inline constexpr const char* titoloInstallerECopioni = "Installer e copioni degli ultimi 30 giorni";
 inline constexpr const char* notaInstallerECopioni =
     "Installer, pacchetti e copioni sono i file con cui arrivano i malware, spesso travestiti da programmi veri. "

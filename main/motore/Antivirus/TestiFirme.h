@@ -8,9 +8,12 @@
 namespace velto {
 
 // ---- Who signed a program ----
-inline constexpr const char* chiNessunaFirma = "nessuna firma";
+// Linux programs carry no signature: what Velto checked is whether a package put the file there.
+inline constexpr const char* chiNessunaFirma = "fuori dai pacchetti";
 inline constexpr const char* chiFirmaAdHoc = "firma fatta in casa (ad-hoc)";
 inline constexpr const char* chiFirmaRotta = "firma rotta: il programma è stato cambiato dopo la firma";
+// A package's file whose bytes no longer match the digest its package recorded: no signature was read.
+inline constexpr const char* chiCambiatoDopoIlPacchetto = "cambiato dopo che il suo pacchetto l'ha installato";
 inline constexpr const char* chiFirmataDaTe = "firmata da te";
 inline constexpr const char* chiFirmaDiSviluppoTua = "firma di sviluppo tua";
 inline constexpr const char* chiFirmaDiSviluppo = "firma di sviluppo";
@@ -20,14 +23,14 @@ inline constexpr const char* chiProgrammaSparito = "il programma non c'è più";
 std::string chiFirmataDa(const std::string& riassunto);
 
 // ---- The apps' signatures ----
-// Here a program is vouched for by the package it came from (Debian's, whose
-// digests Velto compares, or Flatpak's) or by a signature of whoever made it.
-inline constexpr const char* titoloAppFirmate = "Da un pacchetto o firmate";
+// Here a program is vouched for by the package it came from: Debian's, whose
+// digests Velto compares, or Flatpak's.
+inline constexpr const char* titoloAppFirmate = "Da un pacchetto";
 // Programs no package installed and nobody signed: the usual case for what
 // the person puts in the home, so it is said, not warned of.
 inline constexpr const char* titoloFuoriDaiPacchetti = "Fuori dai pacchetti";
 inline constexpr const char* notaAppFuoriDaiPacchetti =
-    "Non vengono da un pacchetto di Debian né da Flatpak e non hanno una firma: Velto non ha un'impronta con cui "
+    "Non vengono da un pacchetto di Debian né da Flatpak: Velto non ha un'impronta con cui "
     "confrontarle. È normale per i programmi che metti tu nella home: tienile se sai da dove vengono.";
 inline constexpr const char* titoloFirmaRotta = "Firma rotta";
 inline constexpr const char* notaFirmaRotta =

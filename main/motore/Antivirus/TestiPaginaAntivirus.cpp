@@ -144,9 +144,11 @@ std::vector<RigaRisultato> righeRegole(const FattiRegole& f) {
         r.push_back(RigaRisultato::nuova("Ultimo aggiornamento", "non riuscito (" + *f.erroreAggiornamento + ")",
                                          L::attenzione));
     if (!f.rotte.empty()) r.push_back(RigaRisultato::nuova(etichettaRegoleRotte, testoRegoleRotte(f.rotte), L::attenzione));
-    r.push_back(RigaRisultato::nuova("Controlli automatici del sistema",
-                                     !f.automatici ? "–" : (*f.automatici ? "accesi" : "spenti"),
-                                     f.automatici == false ? L::attenzione : L::bene));
+    // The system's own checker is a row only where the system has one that answers: a dash
+    // would stand for a protection this desktop does not have.
+    if (f.automatici)
+        r.push_back(RigaRisultato::nuova("Controlli automatici del sistema", *f.automatici ? "accesi" : "spenti",
+                                         *f.automatici ? L::bene : L::attenzione));
     return r;
 }
 

@@ -39,7 +39,7 @@ std::string rigaScaricateNonFinite(const std::string& file, int secondi, const s
 }
 
 std::string erroreTroppoPochiFileMacOS(std::int64_t file) {
-    return "troppo pochi file per macOS (" + std::to_string(file) + ")";
+    return "troppo pochi file di regole (" + std::to_string(file) + ")";
 }
 
 std::string erroreCartellaRegoleNonCreata(const std::string& perche) {

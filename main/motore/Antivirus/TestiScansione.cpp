@@ -51,7 +51,7 @@ std::string motivoMalwareConosciuto(int percento) {
 }
 
 std::string titoloMalwarePerLinux(const std::string& cosa) { return "Malware per Linux: " + cosa; }
-std::string titoloMalwarePerMac(const std::string& cosa) { return "Malware per Mac: " + cosa; }
+std::string titoloMalwarePerMac(const std::string& cosa) { return "Malware per un altro sistema: " + cosa; }
 std::string titoloMalwareGenerico(const std::string& cosa) { return "Malware: " + cosa; }
 
 std::string fraseNonTuttiLetti(std::int64_t nonLetti) {

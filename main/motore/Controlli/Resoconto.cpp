@@ -9,6 +9,7 @@
 #include <set>
 #include <tuple>
 
+#include "motore/AiutanteVelto/ServizioAiutante.h"
 #include "motore/Controlli/TestiControllo.h"
 #include "motore/Controlli/TestiGenerale.h"
 #include "motore/Controlli/VistaSpazio.h"
@@ -181,7 +182,9 @@ SommarioRiga sommarioSicurezza(const std::optional<PropostaAntivirus>& proposta,
     const bool firewallSpento = std::any_of(righe.begin(), righe.end(), [](const RigaRisultato& r) {
         return r.tipo == RigaRisultato::Tipo::firewall && r.livello != LivelloRiga::bene;
     });
-    if (firewallSpento) frase += fraseFirewallSpento;
+    // Switching the firewall on is an administrator's: anyone else is told who can.
+    if (firewallSpento)
+        frase += servizioAiutante().perQuestoUtente() ? fraseFirewallSpento : fraseFirewallSpentoSenzaAmministratore;
     return {testoProtezioni(contaProtezioni(livelli)), "protezioni", {frase}, false};
 }
 
@@ -223,6 +226,10 @@ std::string notaSenzaMinacce(bool conAntivirus, const std::optional<EsitoScansio
 
 std::string etichettaResoconto(GradoControllo grado) {
     return "Controllo generale · " + std::string(schedaGrado(grado).titolo) + " · fatto";
+}
+
+const char* testoNotaFirewallPerQuestoUtente() {
+    return servizioAiutante().perQuestoUtente() ? testoNotaFirewall : testoNotaFirewallSenzaAmministratore;
 }
 
 NotaSicurezza notaSicurezza(const std::vector<RigaRisultato>& righe) {

@@ -84,6 +84,8 @@ std::string etichettaResoconto(GradoControllo grado);
 // The note under the security section's choices.
 enum class NotaSicurezza { nessuna, firewall, protezioniAPosto };
 NotaSicurezza notaSicurezza(const std::vector<RigaRisultato>& righe);
+// The note under a firewall left off: who can switch it on, by whether this person is an administrator.
+const char* testoNotaFirewallPerQuestoUtente();
 
 // "Chiudi Safari" / "A riposo: Safari".
 std::string titoloProposta(const Proposta& p);

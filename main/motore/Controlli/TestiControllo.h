@@ -66,6 +66,9 @@ inline constexpr const char* rigaSiChiudonoDaSole = "Si chiudono da sole";
 // The note under the security section's choices when the firewall is off.
 inline constexpr const char* testoNotaFirewall =
     "Il firewall lo accendi tu, se vuoi: Velto non cambia mai le protezioni da sola.";
+// For a person who is no administrator, who cannot switch it on.
+inline constexpr const char* testoNotaFirewallSenzaAmministratore =
+    "Il firewall lo accende un amministratore del computer: Velto non cambia mai le protezioni da sola.";
 inline constexpr const char* nienteDaTogliereSenzaChiederti =
     "Niente da togliere senza chiederti: il resto lo scegli tu in Spazio.";
 inline constexpr const char* diSpazzaturaSicura = "di spazzatura sicura: ";
@@ -111,6 +114,8 @@ inline constexpr const char* titoloAntivirusFermato = "L'antivirus si è fermato
 inline constexpr const char* titoloAntivirusSenzaTutteLeRegole = "L'antivirus non aveva tutte le regole";
 inline constexpr const char* titoloAntivirusNonTuttiLetti = "L'antivirus non ha letto tutti i file";
 inline constexpr const char* fraseFirewallSpento = " Il firewall è spento: lo accendi tu, se vuoi.";
+inline constexpr const char* fraseFirewallSpentoSenzaAmministratore =
+    " Il firewall è spento: può accenderlo un amministratore del computer.";
 inline constexpr const char* eccoCosaPossoFare = "Ecco cosa posso fare";
 inline constexpr const char* vediTuttoAltre = "Vedi tutto: altre ";
 inline constexpr const char* coseDaScegliere = " voci da scegliere";

@@ -144,7 +144,7 @@ private:
     bool servonoPermessi() const {
         const bool resti = std::any_of(elementi_.begin(), elementi_.end(), [](const ElementoProva& el) {
             return (el.resto.root && sottoRadici(el.resto.percorso)) || el.resto.pacchetto ||
-                   (el.resto.sistema && el.resto.label);
+                   (el.resto.sistema && el.resto.servizioDaFermare());
         });
         return resti || std::any_of(app_.begin(), app_.end(), [](const AppDaTogliere& a) {
                    return a.diSistema && a.tipo() == TipoApp::pacchetto && sottoRadici(a.percorso);
@@ -180,7 +180,7 @@ private:
 
     void fermaServizi() {
         for (const auto& el : elementi_)
-            if (el.resto.label) fermaServizio(*el.resto.label, el.resto.sistema);
+            if (el.resto.servizioDaFermare()) fermaServizio(*el.resto.label, el.resto.sistema);
     }
 
     void togliResti() {

@@ -64,7 +64,7 @@ std::int64_t pesoProva(const std::vector<ElementoProva>& elementi, const std::ve
 
 int quantiServizi(const std::vector<ElementoProva>& elementi) {
     int n = 0;
-    for (const auto& e : elementi) n += e.resto.label ? 1 : 0;
+    for (const auto& e : elementi) n += e.resto.servizioDaFermare() ? 1 : 0;
     return n;
 }
 

@@ -110,7 +110,8 @@ void cercaAvvii(StatoRicerca& s, const std::string& cartella, std::string_view f
         const auto c = corrispondenzaLinux(n, s.id);
         const bool dalProgramma = avviaLApp(s, exec);
         if (c != Corrispondenza::nessuna || dalProgramma)
-            aggiungiResto(s, {percorso, cat::servizioAvvio, false, label, false, !dalProgramma && c == Corrispondenza::soloNome});
+            aggiungiResto(s, {percorso, fine == ".desktop" ? cat::avvioAllAccesso : cat::servizioAvvio, false, label, false,
+                              !dalProgramma && c == Corrispondenza::soloNome});
     }
 }
 

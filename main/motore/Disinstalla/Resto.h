@@ -28,6 +28,9 @@ struct Resto {
     std::optional<std::string> usatoDa;    // another installed app that matches it too
     bool operator==(const Resto&) const = default;
     const std::string& id() const { return percorso; }
+    // A service its manager runs, stopped before its file goes; an autostart entry has a label
+    // too, but nothing of it runs to be stopped.
+    bool servizioDaFermare() const { return label && categoria == categorieResto::servizioAvvio; }
 };
 
 struct Disinstallazione {

@@ -22,6 +22,8 @@ inline constexpr std::string_view salvaschermo = "Salvaschermo";
 inline constexpr std::string_view contenitoreCondiviso = "Contenitore condiviso";
 inline constexpr std::string_view rapportiCrash = "Rapporti di crash";
 inline constexpr std::string_view servizioAvvio = "Servizio all'avvio";
+// An autostart entry: the desktop starts its program at login; it is a file, no running service.
+inline constexpr std::string_view avvioAllAccesso = "Avvio all'accesso";
 inline constexpr std::string_view ricevuta = "Ricevuta d'installazione";
 inline constexpr std::string_view pluginAudio = "Plug-in audio";
 inline constexpr std::string_view selettoriColore = "Selettori di colore";

@@ -180,7 +180,7 @@ std::string notaProgrammaDelServizioMalware(const std::string& programma, const 
 std::string titoloServizioCheScaricaEdEsegue(const std::string& label) {
     return "Servizio che scarica ed esegue codice: " + nomeSenzaEquivoci(label);
 }
-std::string titoloServizioFintoDiApple(const std::string& label) { return "Servizio finto di Apple: " + nomeSenzaEquivoci(label); }
+std::string titoloServizioFintoDiApple(const std::string& label) { return "Servizio che si spaccia per uno di sistema: " + nomeSenzaEquivoci(label); }
 std::string titoloServizioConCopione(const std::string& label) {
     return "Nuovo servizio con un copione da amministratore: " + nomeSenzaEquivoci(label);
 }

@@ -203,7 +203,7 @@ inline constexpr const char* notaServizioCheScaricaEdEsegue =
     "un file da controllare: è il primo passo degli attacchi ai computer Linux. Se non è tuo, "
     "mettilo in quarantena.";
 inline constexpr const char* notaServizioFintoDiApple =
-    "Si chiama come un servizio di Apple ma sta fuori dalle cartelle di sistema: è il trucco di un "
+    "Si spaccia per un servizio di sistema ma sta fuori dalle cartelle di sistema: è il trucco di un "
     "malware noto.";
 inline constexpr const char* notaServizioDaCartellaNascosta =
     "Fa partire un programma da una cartella nascosta, condivisa o temporanea.";

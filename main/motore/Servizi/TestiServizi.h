@@ -67,7 +67,7 @@ inline constexpr const char* gruppoRestiDiAppTolte = "Resti di app tolte";
 inline constexpr const char* gruppoIlTuoUtente = "Il tuo utente";
 inline constexpr const char* gruppoIlTuoUtenteParentesi = "Il tuo utente (";
 inline constexpr const char* motivoNomeDiApple =
-    "si chiama come un servizio di Apple ma sta fuori dalle cartelle di sistema: è il trucco di un malware noto";
+    "si spaccia per un servizio di sistema ma sta fuori dalle cartelle di sistema: è il trucco di un malware noto";
 inline constexpr const char* motivoCartellaStrana =
     "avvia un programma da una cartella nascosta, condivisa o temporanea";
 inline constexpr const char* nonSiESpento = ": non si è spento";

@@ -100,14 +100,11 @@ TEST(Configurazioni, StrumentiEChiavi) {
                          "if [ \"$2\" = -d ]; then printf 'Cert 0: Admin CA\\nCert 1 senza due punti\\n'; "
                          "else printf 'Number of trusted certs = 1\\nCert 0: Proxy Dev CA\\n'; fi");
     scriviStrumentoFinto(r / "usr/sbin/scutil", "printf '  HTTPEnable : 0\\n  HTTPSEnable : 1\\n  HTTPSProxy : 10.0.0.1\\n'");
-    scriviStrumentoFinto(r / "usr/bin/systemextensionsctl",
-                         "printf '2 extension(s)\\n--- com.apple.system_extension.network\\n  a  [activated]\\n\\n  b\\n'");
-    scriviFile(luoghi.luoghi().diSistema("/Library/Extensions/Driver.kext/Info.plist"), "");
     scriviStrumentoFinto(r / "usr/bin/crontab", "printf 'no crontab for prova\\n'");
     scriviFile(luoghi.casa() / ".ssh/authorized_keys",
                "# chiavi\nssh-ed25519 AAAA anna@portatile\n\nssh-rsa BBBB bruno@ufficio\n");
     const auto righe = controllaConfigurazioni();
-    ASSERT_EQ(righe.size(), 7u);
+    ASSERT_EQ(righe.size(), 6u);
     EXPECT_EQ(righe[0].valore, "pulito");
     EXPECT_EQ(righe[1].valore, "presenti");
     EXPECT_EQ(righe[1].dettagli, (std::vector<std::string>{"Profilo: Rete", "  Firma: x"}));
@@ -115,18 +112,17 @@ TEST(Configurazioni, StrumentiEChiavi) {
     EXPECT_EQ(righe[2].dettagli, (std::vector<std::string>{"Proxy Dev CA", "Admin CA"}));
     EXPECT_EQ(righe[3].valore, "acceso");
     EXPECT_EQ(righe[3].dettagli, std::vector<std::string>{"HTTPSProxy : 10.0.0.1"});
-    EXPECT_EQ(righe[4].valore, "3");
-    EXPECT_EQ(righe[4].dettagli, (std::vector<std::string>{"a  [activated]", "b", "Driver.kext"}));
-    EXPECT_EQ(righe[5].valore, "nessuno");
-    EXPECT_EQ(righe[6].valore, "2");
-    EXPECT_EQ(righe[6].dettagli, (std::vector<std::string>{"anna@portatile", "bruno@ufficio"}));
+    EXPECT_EQ(righe[4].valore, "nessuno");
+    EXPECT_EQ(righe[5].valore, "2");
+    EXPECT_EQ(righe[5].dettagli, (std::vector<std::string>{"anna@portatile", "bruno@ufficio"}));
 }
 
 TEST(Configurazioni, StrumentiAssenti) {
     LuoghiDiProva luoghi;
     const auto righe = controllaConfigurazioni();   // no hosts file either
-    // Without their tool this system has no profiles: no row says "non esiste qui" of them.
-    ASSERT_EQ(righe.size(), 5u);
+    // Without their tool this system has no profiles: no row says "non esiste qui" of them. Nor
+    // is there a row of the other system's extensions, which this desktop does not have.
+    ASSERT_EQ(righe.size(), 4u);
     EXPECT_EQ(righe[0].titolo, "Certificati di fiducia aggiunti");
     for (const auto& r : righe) EXPECT_EQ(r.livello, Livello::ok) << r.titolo;
 }

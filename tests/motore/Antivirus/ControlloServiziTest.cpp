@@ -31,13 +31,13 @@ TEST(ControlloServizi, RegoleNellOrdine) {
     const FirmaMac firmato{Tipo::devid, "Esempio Srl"};
     const std::vector<FirmaMac> firme{firmato, firmato, {Tipo::apple, "Debian"}, {Tipo::apple, "Debian"},
                                       firmato, firmato, {Tipo::manca, "il programma non c'è più"},
-                                      {Tipo::nessuna, "nessuna firma"}};
+                                      {Tipo::nessuna, "fuori dai pacchetti"}};
     const auto esito = giudicaServizi(servizi, firme, false);
     std::vector<std::string> sospetti;
     for (const auto& r : esito.righe)
         if (r.livello == Livello::problema) sospetti.push_back(r.titolo + " | " + r.spiegazione);
     const std::string luglio =
-        "Questo servizio si chiama come un servizio di Apple ma sta fuori dalle cartelle di sistema: è il trucco di un "
+        "Questo servizio si spaccia per un servizio di sistema ma sta fuori dalle cartelle di sistema: è il trucco di un "
         "malware noto.";
     const std::string strano = "Questo servizio avvia un programma da una cartella nascosta, condivisa o temporanea.";
     EXPECT_EQ(sospetti, (std::vector<std::string>{
@@ -84,7 +84,7 @@ TEST(ControlloServizi, VociDiAvvioDiLinux) {
     EXPECT_EQ(esito.trovati[1].percorso, (casa / ".config/systemd/user/nascosto.service").string());
     EXPECT_GT(esito.trovati[0].byte, 0);
     ASSERT_EQ(esito.righe.size(), 3u);
-    EXPECT_EQ(esito.righe[2].titolo, "Da un pacchetto o firmati");
+    EXPECT_EQ(esito.righe[2].titolo, "Da un pacchetto");
     EXPECT_EQ(esito.righe[2].valore, "1 su 3");
     EXPECT_EQ(esito.righe[2].dettagli, std::vector<std::string>{"rete · Debian"});
 }

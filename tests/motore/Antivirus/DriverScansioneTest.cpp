@@ -92,7 +92,6 @@ protected:
         mondo_.controlli.configurazioni = segna("configurazioni", {rigaDi(GruppoControllo::configurazioni, "hosts")});
         mondo_.controlli.scaricati = segna("scaricati", {rigaDi(GruppoControllo::fileScaricati)});
         mondo_.controlli.installazioniRecenti = segna("installazioni", {rigaDi(GruppoControllo::chiSiInstalla)});
-        mondo_.controlli.estensioniDiSistema = segna("estensioni", {rigaDi(GruppoControllo::estensioni)});
     }
     ~Driver() override {
         impostaLingua(std::nullopt);
@@ -254,7 +253,7 @@ TEST_F(Driver, TotaleFermatoSulleFirmeTieneLeRigheProfonde) {
     const auto e = esegui(ModoAntivirus::totale);
     ASSERT_TRUE(e);
     EXPECT_TRUE(e->fermata);
-    EXPECT_EQ(eseguiti_, (std::vector<std::string>{"impronte", "firme", "installazioni", "estensioni"}));
+    EXPECT_EQ(eseguiti_, (std::vector<std::string>{"impronte", "firme", "installazioni"}));
     EXPECT_EQ(budget_, 400u);
     const auto g = gruppi(*e);
     EXPECT_NE(std::find(g.begin(), g.end(), "Firme profonde"), g.end());
@@ -290,7 +289,7 @@ TEST_F(Driver, TotaleConLaRispostaDellAiutante) {
         "Impronte in rete|r", "Le app|r", "Servizi all'avvio|r", "Nascondigli|r", "Configurazioni|hosts",
         "File scaricati|r", "Firme profonde|App integre, controllate in profondità", "Tutto il disco|File guardati",
         "Tutto il disco|Programmi travestiti cercati", "Chi si installa|r", "Permessi privacy|App che usano la fotocamera",
-        "Permessi privacy|Permessi forti a programmi senza firma", "Estensioni|r",
+        "Permessi privacy|Permessi forti a programmi senza firma",
         "Configurazioni|File di avvio della shell", "App all'accesso|Tutti, anche di sistema e degli altri utenti",
         "Configurazioni|Profili di configurazione di sistema", "Rete|Programmi che aspettano connessioni da fuori"};
     EXPECT_EQ(titoli, attesi);

@@ -55,8 +55,8 @@ TEST(FirmaMac, VerdettiDelCertificato) {
         {firmata("Software Signing"), false, {Tipo::apple, "Apple"}},
         {firmata("Acme Code CA"), false, {Tipo::altro, "firmata da «Acme Code CA», non dallo sviluppatore"}},
         {firmata(""), false, {Tipo::altro, "firma sconosciuta"}},
-        {senzaId, false, {Tipo::nessuna, "nessuna firma"}},
-        {FirmaCodice{}, false, {Tipo::nessuna, "nessuna firma"}},
+        {senzaId, false, {Tipo::nessuna, "fuori dai pacchetti"}},
+        {FirmaCodice{}, false, {Tipo::nessuna, "fuori dai pacchetti"}},
     };
     for (const auto& caso : casi) {
         const auto r = giudicaFirma(&caso.firma, caso.proprietario);
@@ -106,8 +106,10 @@ TEST(FirmaMac, ProgrammiDellaDistribuzione) {
     const FirmaMac debian{Tipo::apple, "Debian"};
     EXPECT_EQ(leggiFirma((r / "usr/bin/intero").string()), debian);
     EXPECT_EQ(leggiFirma((r / "usr/bin/senzaDigest").string()), debian);
-    EXPECT_EQ(leggiFirma((r / "usr/bin/cambiato").string()).tipo, Tipo::nonValida);
-    EXPECT_EQ(leggiFirma((r / "usr/local/bin/mio").string()), (FirmaMac{Tipo::nessuna, "nessuna firma"}));
+    // A changed package file is told by what was compared, its package's digest, not by a signature.
+    EXPECT_EQ(leggiFirma((r / "usr/bin/cambiato").string()),
+              (FirmaMac{Tipo::nonValida, "cambiato dopo che il suo pacchetto l'ha installato"}));
+    EXPECT_EQ(leggiFirma((r / "usr/local/bin/mio").string()), (FirmaMac{Tipo::nessuna, "fuori dai pacchetti"}));
     // What lies in a Flatpak installation, the system's or the home's, came from Flatpak.
     const std::filesystem::path casa = luoghi.casa();
     for (const std::filesystem::path& p : {r / "var/lib/flatpak/app/org.esempio.Foto/current/files/bin/foto",

@@ -25,7 +25,7 @@ TEST(FirmeApp, RigheDeiVerdetti) {
         {"Velto", app + "/Velto.app"},         {"Libera", app + "/Libera.app"},
         {"Sparita", app + "/Sparita.app"},
     };
-    const FirmaMac senza{Tipo::nessuna, "nessuna firma"};
+    const FirmaMac senza{Tipo::nessuna, "fuori dai pacchetti"};
     const std::vector<FirmaMac> firme{
         {Tipo::devid, "Zeta Inc."}, {Tipo::apple, "Debian"}, {Tipo::devid, "Vecchia Srl"},
         {Tipo::nonValida, "firma rotta"}, senza, senza, senza, senza,
@@ -33,7 +33,7 @@ TEST(FirmeApp, RigheDeiVerdetti) {
     };
     const auto righe = righeFirmeApp(elenco, firme, false);
     ASSERT_EQ(righe.size(), 4u);
-    EXPECT_EQ(righe[0].titolo, "Da un pacchetto o firmate");
+    EXPECT_EQ(righe[0].titolo, "Da un pacchetto");
     EXPECT_EQ(righe[0].valore, "3 su 11");
     EXPECT_EQ(righe[0].dettagli, (std::vector<std::string>{"Alfa · Debian", "Vecchia · Vecchia Srl", "Zeta · Zeta Inc."}));
     EXPECT_EQ(righe[1].titolo, "Firma rotta");

@@ -1,5 +1,4 @@
-// What was installed lately (the package manager's log and the Mac's install
-// history) and which packages and extensions are registered, through fake tools.
+// What was installed lately, from the package manager's log.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -42,7 +41,7 @@ TEST(Installazioni, RegistroDelGestoreDiPacchetti) {
 TEST(Installazioni, UltimiTrentaGiorni) {
     LuoghiDiProva luoghi;
     const auto r = luoghi.radice();
-    // No history at all and no package tool of the other system: no row.
+    // No history at all: no row.
     auto righe = installazioniRecenti();
     EXPECT_TRUE(righe.empty());
 
@@ -64,40 +63,6 @@ TEST(Installazioni, UltimiTrentaGiorni) {
     ASSERT_EQ(righe[0].dettagli.size(), 20u);
     EXPECT_TRUE(righe[0].dettagli.front().ends_with(" · p24 1.0-1 · dpkg")) << righe[0].dettagli.front();
     EXPECT_TRUE(righe[0].dettagli.back().ends_with(" · p5 1.0-1 · dpkg")) << righe[0].dettagli.back();
-}
-
-TEST(Installazioni, PacchettiEdEstensioniDagliStrumenti) {
-    LuoghiDiProva luoghi;
-    const auto r = luoghi.radice();
-    scriviStrumentoFinto(r / "usr/sbin/pkgutil", "printf 'com.apple.pkg.A\\n\\ncom.esempio.x\\norg.y\\n'");
-    scriviStrumentoFinto(r / "usr/bin/systemextensionsctl",
-                         "printf '1 extension(s)\\n  *  *  ABC  com.esempio.rete (1.0)  [activated enabled]\\n'");
-    scriviStrumentoFinto(r / "usr/bin/kmutil",
-                         "printf 'com.apple.driver.X\\ncom.esempio.kext (1)\\nsenzapunto\\n'");
-    scriviStrumentoFinto(r / "usr/bin/pluginkit", "printf 'a Path = /x\\nb Path = /y\\nc Path = /z\\n'");
-    const auto pacchetti = installazioniRecenti().back();
-    EXPECT_EQ(pacchetti.titolo, "Pacchetti installati non di Apple");
-    EXPECT_EQ(pacchetti.valore, "2");
-    EXPECT_EQ(pacchetti.dettagli, (std::vector<std::string>{"com.esempio.x", "org.y"}));
-    const auto estensioni = estensioniDiSistema();
-    ASSERT_EQ(estensioni.size(), 3u);
-    EXPECT_EQ(estensioni[0].dettagli, std::vector<std::string>{"*  *  ABC  com.esempio.rete (1.0)  [activated enabled]"});
-    EXPECT_EQ(estensioni[1].livello, Livello::attenzione);
-    EXPECT_EQ(estensioni[1].dettagli, std::vector<std::string>{"com.esempio.kext (1)"});
-    EXPECT_EQ(estensioni[2].valore, "3");
-}
-
-// Tools of the other system: where one is missing its row is not shown, as
-// none of the things it lists exists here; one that runs and finds none says 0.
-TEST(Installazioni, StrumentiAssenti) {
-    LuoghiDiProva luoghi;
-    EXPECT_TRUE(estensioniDiSistema().empty());
-    scriviStrumentoFinto(luoghi.radice() / "usr/bin/kmutil", "true");
-    const auto estensioni = estensioniDiSistema();
-    ASSERT_EQ(estensioni.size(), 1u);
-    EXPECT_EQ(estensioni[0].titolo, "Estensioni del kernel non di Apple");
-    EXPECT_EQ(estensioni[0].valore, "0");
-    EXPECT_EQ(estensioni[0].livello, Livello::ok);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST(Nascondigli, TracceECartelleDaApple) {
     EXPECT_EQ(esito.trovati[0].percorso, tracce[0]);
     EXPECT_EQ(esito.trovati[0].regole.front().nome, "Traccia di un malware noto");
     ASSERT_EQ(esito.righe.size(), 3u);
-    EXPECT_EQ(esito.righe[1].titolo, "Cartelle nascoste con nomi di Apple");
+    EXPECT_EQ(esito.righe[1].titolo, "Cartelle nascoste con nomi da sistema");
     EXPECT_EQ(esito.righe[1].livello, Livello::info);
     EXPECT_EQ(esito.righe[1].valore, "2, ferme");
     const auto& d = esito.righe[1].dettagli;
@@ -76,7 +76,7 @@ TEST(Nascondigli, ProgrammiNelleCartelleCondivise) {
     EXPECT_EQ(riga.livello, Livello::attenzione);
     EXPECT_EQ(riga.valore, "40, 40 fuori dai pacchetti");
     EXPECT_EQ(riga.dettagli.size(), 30u);
-    EXPECT_TRUE(riga.dettagli[0].ends_with(" · nessuna firma"));
+    EXPECT_TRUE(riga.dettagli[0].ends_with(" · fuori dai pacchetti"));
 }
 
 TEST(ProgrammiTrovati, ProgrammiInCartella) {

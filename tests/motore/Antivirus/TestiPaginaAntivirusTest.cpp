@@ -33,8 +33,8 @@ TEST_F(TestiPaginaAntivirus, IlTitoloDelTrovatoSegueLeRegole) {
               "Servizio all'avvio sospetto: com.x.agent");
     EXPECT_EQ(titoloDelTrovato("/b/tool", R{{"Team Cymru", ""}}), "Malware conosciuto: tool");
     EXPECT_EQ(titoloDelTrovato("/b/t.sh", R{{"Traccia di un malware noto", ""}}), "Traccia di un malware noto: t.sh");
-    EXPECT_EQ(titoloDelTrovato("/b/t", R{{"MacOS_Foo", ""}}), "Malware per Mac: MacOS_Foo");
-    EXPECT_EQ(titoloDelTrovato("/b/t", R{{"MacOS_Foo", "Un ladro"}}), "Malware per Mac: Un ladro");
+    EXPECT_EQ(titoloDelTrovato("/b/t", R{{"MacOS_Foo", ""}}), "Malware per un altro sistema: MacOS_Foo");
+    EXPECT_EQ(titoloDelTrovato("/b/t", R{{"MacOS_Foo", "Un ladro"}}), "Malware per un altro sistema: Un ladro");
     EXPECT_EQ(titoloDelTrovato("/b/t", R{{"Velto_Linux_Minatore", "Minatore"}}), "Malware per Linux: Minatore");
     EXPECT_EQ(titoloDelTrovato("/b/t", R{}), "Malware: regola di Velto");
     // In a list the headline names its file, once.
@@ -48,7 +48,7 @@ TEST_F(TestiPaginaAntivirus, IlTitoloDelTrovatoSegueLeRegole) {
     };
     const char* attesi[] = {"File di prova EICAR (innocuo) · eicar.com", "Servizio all'avvio sospetto: com.x.agent",
                             "Malware conosciuto: tool", "Traccia di un malware noto: t.sh",
-                            "Malware per Mac: MacOS_Foo · foo", "Malware per Mac: MacOS_Foo · o"};
+                            "Malware per un altro sistema: MacOS_Foo · foo", "Malware per un altro sistema: MacOS_Foo · o"};
     for (std::size_t i = 0; i < std::size(conFile); ++i)
         EXPECT_EQ(titoloConIlFile(conFile[i].first, conFile[i].second), attesi[i]);
     // One file name in two folders: those two rows say their paths, the others their names.
@@ -109,10 +109,14 @@ TEST_F(TestiPaginaAntivirus, LeRigheDelleSchede) {
 
     FattiRegole r{"5297", rigaScaricate(StatoDelloScaricato::nessuno, 0, std::nullopt), std::nullopt, std::nullopt, {}};
     auto righe = righeRegole(r);
-    ASSERT_EQ(righe.size(), 3u);
+    // No system checker answered (none on this desktop): no row stands for it.
+    ASSERT_EQ(righe.size(), 2u);
     EXPECT_EQ(righe[1].testo, "Scaricate");
     EXPECT_EQ(righe[1].valore, "nessuna");
-    EXPECT_EQ(righe[2].valore, "–");
+    r.automatici = true;
+    righe = righeRegole(r);
+    ASSERT_EQ(righe.size(), 3u);
+    EXPECT_EQ(righe[2].valore, "accesi");
     EXPECT_EQ(righe[2].livello, LivelloRiga::bene);
     r.automatici = false;
     righe = righeRegole(r);

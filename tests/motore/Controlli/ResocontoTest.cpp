@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
+
+#include "motore/AiutanteVelto/AiutanteFinto.h"
 
 namespace velto {
 namespace {
@@ -124,9 +127,20 @@ TEST(Resoconto, SommarioDellaSicurezza) {
     auto sei = righe({{"Protezione di sistema", L::attenzione}, {"Cifratura", L::attenzione}, {"Regole", L::info},
                       {"Antivirus", L::bene}, {"Altro", L::bene}});
     sei.insert(sei.begin() + 2, firewall(L::attenzione));
-    // Only the four protections count; the firewall is looked for among all of them.
+    // Only the four protections count; the firewall is looked for among all of them. Who can
+    // switch it on is said as it is: the person only when they are an administrator.
+    const auto servizio = std::make_shared<prova::ServizioFinto>();
+    impostaServizioAiutante(servizio);
     EXPECT_EQ(sommarioSicurezza(std::nullopt, std::nullopt, sei),
               (SommarioRiga{"0/3", "protezioni", {"Protezioni del computer controllate. Il firewall è spento: lo accendi tu, se vuoi."}, false}));
+    EXPECT_EQ(std::string(testoNotaFirewallPerQuestoUtente()),
+              "Il firewall lo accendi tu, se vuoi: Velto non cambia mai le protezioni da sola.");
+    servizio->amministratore = false;
+    EXPECT_EQ(sommarioSicurezza(std::nullopt, std::nullopt, sei).frasi[0],
+              "Protezioni del computer controllate. Il firewall è spento: può accenderlo un amministratore del computer.");
+    EXPECT_EQ(std::string(testoNotaFirewallPerQuestoUtente()),
+              "Il firewall lo accende un amministratore del computer: Velto non cambia mai le protezioni da sola.");
+    impostaServizioAiutante(nullptr);
     EXPECT_EQ(sommarioSicurezza(std::nullopt, std::nullopt, {}).frasi[0], "Protezioni del computer controllate.");
     EsitoScansioneControllo fermata;
     fermata.fermata = true;

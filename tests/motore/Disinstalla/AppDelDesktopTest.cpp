@@ -181,7 +181,7 @@ TEST_F(CasaLinux, OgniTipoDiAppConIRestiNeiLuoghiGiusti) {
     ASSERT_NE(restoDi(*zeta, h / ".config/Zetaverso"), nullptr);
     const auto* avvio = restoDi(*zeta, h / ".config/autostart/zeta-vassoio.desktop");
     ASSERT_NE(avvio, nullptr);
-    EXPECT_EQ((*avvio)["categoria"], "Servizio all'avvio");
+    EXPECT_EQ((*avvio)["categoria"], "Avvio all'accesso");
     EXPECT_EQ((*avvio)["label"], "zeta-vassoio");
     EXPECT_FALSE((*avvio)["soloNome"]);
 }

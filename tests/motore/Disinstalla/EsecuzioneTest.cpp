@@ -148,14 +148,15 @@ TEST_F(EsecuzioneDisinstalla, RestiDellUtenteSenzaAiutanteNePasswordEConSezioneN
 TEST_F(EsecuzioneDisinstalla, ServiziFermatiPrimaDeiResti) {
     auto unita = resto("Foto", l.casa() / ".config/systemd/user/foto-sync.service", false, false, 1, "Servizio all'avvio");
     unita.resto.label = "foto-sync";
-    auto avvio = resto("Foto", l.casa() / ".config/autostart/foto.desktop", false, false, 1, "Servizio all'avvio");
+    // An autostart entry runs nothing to stop: no unit of its name is touched.
+    auto avvio = resto("Foto", l.casa() / ".config/autostart/foto.desktop", false, false, 1, "Avvio all'accesso");
     avvio.resto.label = "foto";
     auto sistemaSenzaAiutante = resto("Foto", sistema / "x.service", false, true);
     sistemaSenzaAiutante.resto.label = "x";
     sistemaSenzaAiutante.resto.sistema = true;
     amministratore.annulla = true;
     esegui({unita, avvio, sistemaSenzaAiutante});
-    EXPECT_EQ(aiutante, (std::vector<std::string>{"utente foto-sync.service", "utente foto.service"}));
+    EXPECT_EQ(aiutante, (std::vector<std::string>{"utente foto-sync.service"}));
 }
 
 TEST_F(EsecuzioneDisinstalla, ErroreDellUtenteDiventaRigaSaltataELaCorsaProsegue) {

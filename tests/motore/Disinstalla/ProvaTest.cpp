@@ -47,6 +47,7 @@ TEST(Prova, TieneSoloCioCheSiPuoTogliereOra) {
                           std::nullopt},
                          {resto(h / "Library/Caches/com.uno", false, false, 1)}};
     due.resti[0].label = "com.due.agente";
+    due.resti[0].categoria = "Servizio all'avvio";
     Disinstallazione aperta{{(l.radice() / "Applications/Tre.app").string(), "Tre", "com.tre", "", 1, {}, false, false,
                              "", std::nullopt},
                             {resto(h / "Library/Caches/com.uno", false, false, 1)}};

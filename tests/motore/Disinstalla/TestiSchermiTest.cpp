@@ -145,10 +145,14 @@ TEST(TestiSchermi, RigheEFrasiDellaConferma) {
     EXPECT_TRUE(frasi[0].segnale);
     EXPECT_EQ(frasi[1].testo, "I dati tuoi di Foto restano sul computer: se reinstalli l'app li ritrovi.");
 
-    Resto servizio = resto("/s");
+    Resto servizio = resto("/s", "Servizio all'avvio");
     servizio.label = "org.x";
     servizio.root = true;
     prova.elementi.push_back({"Foto", servizio});
+    // An autostart entry is removed, not stopped: the sentence counts the one service only.
+    Resto avvio = resto("/a.desktop", "Avvio all'accesso");
+    avvio.label = "a";
+    prova.elementi.push_back({"Foto", avvio});
     prova.aperte = {"Uno", "Due"};
     frasi = frasiConferma({foto}, {"/fp"}, prova, 2, true);
     std::vector<std::string> testi;

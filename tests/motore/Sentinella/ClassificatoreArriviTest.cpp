@@ -127,7 +127,7 @@ TEST(ClassificatoreArrivi, EsitoDaRegole) {
     EXPECT_EQ(eicar.regole, (std::vector<std::string>{"Primo (uno)", "EICAR (prova)"}));
     EXPECT_EQ(eicar.livello, Livello::pericoloso);
     const auto elastic = esitoDaRegole(Tipo::programma, {{"MacOS_Trojan_X", "", FonteRegola::elastic}}, "/x", 3, std::nullopt);
-    EXPECT_EQ(elastic.titolo, "Malware per Mac: MacOS_Trojan_X");
+    EXPECT_EQ(elastic.titolo, "Malware per un altro sistema: MacOS_Trojan_X");
     EXPECT_EQ(elastic.spiegazione, "Una regola di Elastic lo riconosce come malware. Mettilo in quarantena e non aprirlo.");
     const auto velto = esitoDaRegole(Tipo::programma, {{"XProtect_X", "Ladro"}}, "/x", 3, std::nullopt);
     EXPECT_EQ(velto.titolo, "Malware: Ladro");

@@ -44,7 +44,7 @@ TEST(VerdettiServizi, RegoleNellOrdine) {
         {agenti / "a.plist", voce("com.esempio.a", {"/bin/zsh", "-c", "/opt/x.sh"}),
          "Nuovo servizio all'avvio: com.esempio.a", Livello::info},   // /bin/zsh is not on this fixture system
         {agenti / "com.apple.finto.plist", voce("qualsiasi", {"/usr/bin/firmato"}),
-         "Servizio finto di Apple: qualsiasi", Livello::pericoloso},
+         "Servizio che si spaccia per uno di sistema: qualsiasi", Livello::pericoloso},
         {agenti / "condiviso.plist", voce("c", {"/Users/Shared/x"}), "Nuovo servizio da una cartella nascosta: c",
          Livello::sospetto},
         // A packaged program does not vouch for an entry that no package installed.

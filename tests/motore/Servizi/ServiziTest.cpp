@@ -230,7 +230,7 @@ TEST(Servizi, FormaLegaleEMotiviDiSospetto) {
         EXPECT_EQ(Servizi::senzaFormaLegale(prima), dopo) << prima;
     }
     EXPECT_EQ(Servizi::motivoSospetto("com.apple.finto", "/x/y.plist", "/opt/a", false, false, false),
-              "si chiama come un servizio di Apple ma sta fuori dalle cartelle di sistema: è il trucco di un malware "
+              "si spaccia per un servizio di sistema ma sta fuori dalle cartelle di sistema: è il trucco di un malware "
               "noto");
     EXPECT_EQ(Servizi::motivoSospetto("x", "/x/y", "/bin/sh", true, true, false),
               "fa girare un copione come amministratore: lo schema tipico dei malware");
