@@ -26,6 +26,7 @@
 
 #include "../AccessibiliDiProva.h"
 #include "interfaccia/Puntini/Tinte.h"
+#include "interfaccia/TitoliContati.h"
 #include "../AppDiProva.h"
 #include "../FuochiUditi.h"
 #include "../FermateTab.h"
@@ -511,6 +512,36 @@ TEST_F(ModaleDisinstallaProva, OgniSpuntaDeiRestiEUnaCasellaCheSceglieComeUnClic
         {"b", restoScelto("/.cache/pittore/b")},
     };
     for (const auto& caso : casi) prova::spuntaSceglie([&] { return &w; }, caso.nome, caso.scelto);
+}
+
+// The total over the leftovers and the rows under it add up as printed: an
+// app of 12,04 MB with 12 KB and 4 KB of leftovers reads «12,1 MB» on its row
+// under «12,1 MB da togliere», not «12 MB»; folded, the counts still agree.
+TEST_F(ModaleDisinstallaProva, IRestiSommanoAlTotaleComeStampati) {
+    installate[4].byte = 12'040'000;
+    const std::string casa = luoghi.casa().string();
+    resti[installate[4].nome] = {resto(casa + "/.config/lettore/a", "Preferenze", 6'000),
+                                 resto(casa + "/.config/lettore/b", "Preferenze", 6'000),
+                                 resto(casa + "/.cache/lettore", "Cache", 4'000)};
+    ModaleDisinstalla w(*o, false);
+    w.resize(720, 860);
+    w.show();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p().leggendo(); }));
+    const std::string lettore = installate[4].percorso;
+    p().elenco().impostaSceltaApp({lettore});
+    prova::smaltisciEventi();
+    clicca(tasto(w, QStringLiteral("avanti")));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p().passi().passo() == Passo::resti; }));
+    ASSERT_EQ(Disinstalla::totaleScelto(p().scelta().trovate(), p().scelta().togliApp(), p().scelta().resti()), 12'056'000);
+    p().scelta().impostaTendine({lettore});
+    prova::smaltisciEventi();
+    EXPECT_TRUE(haTesto(w, QStringLiteral("12,1 MB")));
+    EXPECT_FALSE(haTesto(w, QStringLiteral("12 MB"))) << "the app's row rounds with the total it is under";
+    EXPECT_TRUE(haTesto(w, QStringLiteral("12 KB")));
+    for (const std::string& d : prova::titoliCheNonContano(w)) ADD_FAILURE() << d;
+    p().scelta().impostaTendine({});
+    prova::smaltisciEventi();
+    for (const std::string& d : prova::titoliCheNonContano(w)) ADD_FAILURE() << "folded: " << d;
 }
 
 // The app list from the keyboard: the arrows walk the rows that can be
