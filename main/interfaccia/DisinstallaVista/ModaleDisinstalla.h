@@ -77,7 +77,7 @@ private:
     // the rounded one when all of them are.
     void segnaSotto(QWidget* riga, const std::string& chiave, std::int64_t byte, std::int64_t scelti);
     QWidget* schermoConferma();
-    QWidget* rigaConferma(const Disinstallazione& d);
+    QWidget* rigaConferma(const Disinstallazione& d, const std::string& cifra);
     QWidget* schermoLavoro();
     QWidget* schermoFatto();
     QWidget* tastoGestioneApp();

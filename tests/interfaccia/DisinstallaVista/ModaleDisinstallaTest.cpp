@@ -544,6 +544,28 @@ TEST_F(ModaleDisinstallaProva, IRestiSommanoAlTotaleComeStampati) {
     for (const std::string& d : prova::titoliCheNonContano(w)) ADD_FAILURE() << "folded: " << d;
 }
 
+// The confirmation's apps add up, as printed, to «… da togliere» over them:
+// 12,04 MB and 4,04 MB under «16,1 MB» do not both read as whole megabytes.
+TEST_F(ModaleDisinstallaProva, LeAppDellaConfermaSommanoAlTotaleComeStampate) {
+    installate[3].byte = 4'040'000;
+    installate[4].byte = 12'040'000;
+    ModaleDisinstalla w(*o, false);
+    w.resize(720, 860);
+    w.show();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p().leggendo(); }));
+    p().elenco().impostaSceltaApp({installate[3].percorso, installate[4].percorso});
+    prova::smaltisciEventi();
+    clicca(tasto(w, QStringLiteral("avanti")));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p().passi().passo() == Passo::resti; }));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return tasto(w, QStringLiteral("Disinstalla")) && tasto(w, QStringLiteral("Disinstalla"))->isEnabled(); }));
+    clicca(tasto(w, QStringLiteral("Disinstalla")));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p().passi().passo() == Passo::conferma && p().passi().prova(); }));
+    prova::smaltisciEventi();
+    EXPECT_FALSE(haTesto(w, QStringLiteral("12 MB")) && haTesto(w, QStringLiteral("4 MB")))
+        << "one of the two rounds up with the total";
+    for (const std::string& d : prova::titoliCheNonContano(w)) ADD_FAILURE() << d;
+}
+
 // The app list from the keyboard: the arrows walk the rows that can be
 // chosen, Space chooses the row the keyboard is on as a tap does, and the
 // button's title follows; the row stays the list's element a screen reader knows.
