@@ -130,6 +130,14 @@ QWidget* ModaleDisinstalla::schermoFatto() {
     QStringList poi{q(didascaliaFatto(*esito))};
     // Wrapped: with the Trash sentence the caption does not fit in one line.
     l->addWidget(testoPagina(poi.back(), QStringLiteral("Medium"), 12, t.grigio));
+    // The figure is what the run removed: where it is not what was chosen to go for good, the end says so.
+    if (const auto& prova = p_.passi().prova())
+        if (const auto scarto = fraseScartoLiberati(pesoPerSempre(*prova), byteLiberati(*esito), !esito->saltate.empty())) {
+            poi << q(*scarto);
+            auto* frase = testoPagina(poi.back(), QStringLiteral("Medium"), 13, t.inchiostro);
+            frase->setObjectName(QStringLiteral("scarto"));
+            l->addWidget(frase);
+        }
     QVBoxLayout* lr = nullptr;
     QWidget* righe = colonna(6, &lr);
     for (const auto& r : righeEsito(*esito)) {

@@ -316,6 +316,11 @@ TEST_F(ModaleDisinstallaProva, DallElencoAlFattoComeUnNuovoUtente) {
     EXPECT_TRUE(prova::aspettaFinche([&] { return contieneTesto(w, QStringLiteral(" liberi. Scritto nel Registro.")); }));
     EXPECT_TRUE(contieneTesto(w, QStringLiteral("8 KB liberati"))) << "what the run removed, not the disk's 1,2 GB";
     EXPECT_FALSE(contieneTesto(w, QStringLiteral("1,2 GB liberati")));
+    // The fake run removed 8 KB of what was chosen to go for good, a line skipped: the end says so in words.
+    const auto* scarto = w.findChild<QLabel*>(QStringLiteral("scarto"));
+    ASSERT_NE(scarto, nullptr);
+    EXPECT_TRUE(scarto->text().contains(QStringLiteral("il disco ne ha liberati 8 KB: il resto è rimasto")))
+        << scarto->text().toStdString();
     fotografa(w, "7-fatto");
     clicca(tasto(w, QStringLiteral("Fatto")));
     EXPECT_FALSE(p().aperto());
