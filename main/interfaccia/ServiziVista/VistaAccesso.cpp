@@ -1,10 +1,10 @@
 #include "interfaccia/ServiziVista/VistaAccesso.h"
 
 #include <QEvent>
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
