@@ -27,6 +27,9 @@ struct LetturaAccesso {
     // X-GNOME-Autostart-enabled=false, and able to come back: what it would
     // start once switched on.
     std::vector<VoceAccesso> spente;
+    // On and meant for other desktops (OnlyShowIn/NotShowIn against
+    // XDG_CURRENT_DESKTOP): the session here never starts them.
+    std::vector<VoceAccesso> altroDesktop;
     std::optional<std::string> errore;       // the user's folder exists but cannot be read
 };
 
@@ -50,5 +53,11 @@ std::string conNascosta(std::string_view testo, bool nascosta);
 // True when an entry's text starts nothing at login: Hidden=true or
 // X-GNOME-Autostart-enabled=false.
 bool voceSpenta(const std::string& testo);
+
+// True when an entry's text lets it start in a session of `desktop` (the
+// colon-separated names of XDG_CURRENT_DESKTOP): none of them in NotShowIn,
+// and one of them in OnlyShowIn when it has one. No desktop named matches no
+// OnlyShowIn, as the session managers read it.
+bool parteSulDesktop(const std::string& testo, std::string_view desktop);
 
 }  // namespace velto

@@ -26,9 +26,13 @@ void impostaLettoreVolume(LettoreVolume lettore);
 // The system's own reading, whichever reader is in place.
 std::optional<SpazioVolume> spazioVolumeDelSistema(const std::filesystem::path& percorso);
 
-// The used space, the one reading every figure of Velto shows: what df's
-// "Used" column counts, the total less every free block (those kept for root
-// included), never below 0.
+// What files hold: df's "Used" column, the total less every free block (those
+// kept for root included), never below 0. Only the analysis weighs against it,
+// since the blocks kept for root hold no file it could have missed.
 std::int64_t spazioUsato(const SpazioVolume& volume);
+// What the person cannot write, the one reading every view of the disk shows
+// beside the free space: the total less what is free to them, so the blocks
+// kept for root count as taken and taken and free always make the total.
+std::int64_t spazioOccupato(const SpazioVolume& volume);
 
 }  // namespace velto

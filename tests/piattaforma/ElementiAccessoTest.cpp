@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <tuple>
+
 #include "piattaforma/ElementiAccesso.h"
 #include "supporto/Fixture.h"
 #include "supporto/InFiglio.h"
@@ -62,6 +66,45 @@ TEST(ElementiAccesso, IlComandoSiLeggeIntero) {
                                                  "coperta.desktop|/opt/mia/c|/opt/mia/c",
                                                  "lunga.desktop|/bin/true|" + lunga,
                                                  "orologio.desktop|/usr/bin/orologio|/usr/bin/orologio --tray"}));
+}
+
+// Whether the session here starts an entry, as the session managers read its
+// keys against XDG_CURRENT_DESKTOP's colon-separated names.
+TEST(ElementiAccesso, PartonoSoloLeVociDiQuestoDesktop) {
+    const std::tuple<const char*, const char*, bool> casi[] = {
+        {"", "XFCE", true},
+        {"OnlyShowIn=GNOME;MATE;\n", "XFCE", false},
+        {"OnlyShowIn=GNOME;MATE;\n", "ubuntu:GNOME", true},
+        {"OnlyShowIn=GNOME;\n", "", false},
+        {"NotShowIn=KDE;\n", "KDE", false},
+        {"NotShowIn=KDE;\n", "XFCE", true},
+        {"NotShowIn=KDE;\n", "", true},
+        {"OnlyShowIn=XFCE;\nNotShowIn=XFCE;\n", "XFCE", false},
+        {"OnlyShowIn=\n", "XFCE", false},
+    };
+    for (const auto& [chiavi, desktop, parte] : casi)
+        EXPECT_EQ(parteSulDesktop(voce("A", "/bin/a", chiavi), desktop), parte) << chiavi << " on " << desktop;
+}
+
+// An entry for other desktops is listed apart from those that start and those
+// switched off; what an entry runs is shown without the quotes that only hold a word together.
+TEST(ElementiAccesso, UnaVoceDiUnAltroDesktopStaAParte) {
+    AccessoDiProva f;
+    const char* prima = std::getenv("XDG_CURRENT_DESKTOP");
+    const std::optional<std::string> desktop = prima ? std::optional<std::string>(prima) : std::nullopt;
+    ::setenv("XDG_CURRENT_DESKTOP", "XFCE", 1);
+    scriviFile(f.tutti / "orca.desktop", voce("Orca", "orca", "OnlyShowIn=GNOME;\n"));
+    scriviFile(f.mia / "velto.desktop", voce("Velto", "\"/opt/velto/bin/Velto\" --vassoio \"a \\\"b\\\"\""));
+    const auto l = leggiVociAccesso();
+    if (desktop) ::setenv("XDG_CURRENT_DESKTOP", desktop->c_str(), 1);
+    else ::unsetenv("XDG_CURRENT_DESKTOP");
+    ASSERT_EQ(l.altroDesktop.size(), 1u);
+    EXPECT_EQ(l.altroDesktop[0].id, "orca.desktop");
+    for (const auto& v : l.voci) EXPECT_NE(v.id, "orca.desktop");
+    for (const auto& v : l.spente) EXPECT_NE(v.id, "orca.desktop");
+    const auto velto = std::find_if(l.voci.begin(), l.voci.end(), [](const VoceAccesso& v) { return v.id == "velto.desktop"; });
+    ASSERT_NE(velto, l.voci.end());
+    EXPECT_EQ(velto->comando, "/opt/velto/bin/Velto --vassoio \"a \\\"b\\\"\"");
 }
 
 TEST(ElementiAccesso, SpegnereERiaccendereUnaVoceDiTutti) {

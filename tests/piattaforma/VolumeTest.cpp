@@ -71,5 +71,13 @@ TEST(SpazioVolume, UsatoComeLoContaDf) {
     EXPECT_EQ(spazioUsato({0, 0, 0}), 0);
 }
 
+TEST(SpazioVolume, OccupatoETuttoQuelloCheNonSiScrive) {
+    // The same disk: the 14 GB kept for root are taken to the person, so taken and free make 271.
+    EXPECT_EQ(spazioOccupato({271'000'000'000, 215'000'000'000, 14'000'000'000}), 56'000'000'000);
+    EXPECT_EQ(spazioOccupato({100, 200, 0}), 0) << "free above the total takes nothing";
+    EXPECT_EQ(spazioOccupato({100, -5, 30}), 100);
+    EXPECT_EQ(spazioOccupato({-1, 0, 0}), 0);
+}
+
 }  // namespace
 }  // namespace velto

@@ -73,7 +73,6 @@ DatiRiassunto riassuntoDi(const MotoreControlli& m, Sezione s) {
         if (const auto disco = spazioDiscoAvvio()) {
             d.discoLibero = disco->libero;
             d.discoTotale = disco->totale;
-            d.discoUsato = disco->usato;
         }
         d.byteSceltiSpazio = sommaByteVoci(m.spazio().vociScelteSpazio());
     }

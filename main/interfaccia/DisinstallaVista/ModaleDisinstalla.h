@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
+#include <string>
 
 #include "interfaccia/DisinstallaVista/DisinstallaOsservato.h"
 #include "motore/Disinstalla/TestiSchermi.h"
@@ -67,14 +69,21 @@ private:
     QWidget* rigaResto(const Resto& r, bool daControllare);
     QWidget* titoloSezione(const QString& titolo, const QString& spiegazione);
     QWidget* etichettaResto(const QString& titolo, bool personale, const QString& nota, const QString& sottotitolo,
-                            std::int64_t byte, std::optional<bool> freccia);
+                            std::int64_t byte, std::optional<bool> freccia, const std::string& chiave = {});
+    // The ticked rows of the open blocks and the closed blocks' ticked bytes, by
+    // row: their figures rounded together, so the rows add up to the total above.
+    void arrotondaScelti(std::int64_t totale);
+    // Marks `riga` under the total: `scelti` of its bytes are ticked, its figure
+    // the rounded one when all of them are.
+    void segnaSotto(QWidget* riga, const std::string& chiave, std::int64_t byte, std::int64_t scelti);
     QWidget* schermoConferma();
-    QWidget* rigaConferma(const Disinstallazione& d);
+    QWidget* rigaConferma(const Disinstallazione& d, const std::string& cifra);
     QWidget* schermoLavoro();
     QWidget* schermoFatto();
     QWidget* tastoGestioneApp();
     QWidget* scorrevole(QWidget* elenco, int altezzaDaSolo, bool centrato);
 
+    std::map<std::string, std::string> cifreScelte_;
     DisinstallaOsservato& o_;
     PannelloDisinstalla& p_;
     bool inPagina_;

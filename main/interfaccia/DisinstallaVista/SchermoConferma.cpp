@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "interfaccia/Puntini/ContoInPagina.h"
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/DisinstallaVista/IconaAppVista.h"
@@ -32,6 +33,9 @@ constexpr int larghezzaTastoGestione = 180;
 
 QString q(const std::string& s) { return testoQt(s); }
 
+// The apps the plan removes, counted by the total over them.
+const QString listaDellaProva = QStringLiteral("app della prova");
+
 // Nothing is said as a person says it, "Niente da togliere", never "Zero KB".
 Cifra* cifra(std::int64_t byte, const std::string& dopo) {
     if (byte <= 0) return new Cifra(QStringLiteral("Niente"), q(dopo.substr(1)), 26);
@@ -56,11 +60,27 @@ QWidget* ModaleDisinstalla::schermoConferma() {
     domandaDellaConferma(w);
     const auto& prova = p_.passi().prova();
     if (!prova) return w;
-    l->addWidget(cifra(pesoProva(prova->elementi, prova->app), suffissoDaTogliere));
+    const std::int64_t totale = pesoProva(prova->elementi, prova->app);
+    Cifra* titolo = cifra(totale, suffissoDaTogliere);
+    if (totale > 0) segnaTitolo(titolo, ContoDelTitolo{listaDellaProva, totale, true, false, q(testoByte(totale))});
+    l->addWidget(titolo);
     QVBoxLayout* lf = nullptr;
     QWidget* frasi = colonna(8, &lf);
+    std::vector<const Disinstallazione*> nellaLista;
+    std::vector<std::int64_t> parti;
     for (const auto& d : p_.scelta().trovate())
-        if (nellaProva(d, *prova)) lf->addWidget(rigaConferma(d));
+        if (nellaProva(d, *prova)) {
+            nellaLista.push_back(&d);
+            parti.push_back(byteRigaConferma(d, *prova));
+        }
+    // The apps' figures add up, as printed, to the total above them.
+    const auto cifre = testiDelleParti(totale, parti);
+    for (std::size_t i = 0; i < nellaLista.size(); ++i) {
+        QWidget* r = rigaConferma(*nellaLista[i], cifre[i]);
+        segnaRiga(r, listaDellaProva, parti[i]);
+        segnaCifraRiga(r, q(cifre[i]));
+        lf->addWidget(r);
+    }
     const auto dock = nelDock(idNelDesktop(prova->app)).size();
     for (const auto& f : frasiConferma(p_.scelta().trovate(), p_.scelta().resti(), *prova, dock, p_.passi().mancaGestione())) {
         lf->addWidget(testoPagina(q(f.testo), f.forte ? QStringLiteral("Semi") : QStringLiteral("Medium"), 13.5,
@@ -71,7 +91,7 @@ QWidget* ModaleDisinstalla::schermoConferma() {
     return w;
 }
 
-QWidget* ModaleDisinstalla::rigaConferma(const Disinstallazione& d) {
+QWidget* ModaleDisinstalla::rigaConferma(const Disinstallazione& d, const std::string& cifra) {
     const Tinte t = tintePer(schemaDi(this));
     auto* w = new QWidget;
     auto* l = linea(w, 10);
@@ -80,8 +100,7 @@ QWidget* ModaleDisinstalla::rigaConferma(const Disinstallazione& d) {
     testo->setMaximumHeight(testo->fontMetrics().lineSpacing() * 2 + 2);
     l->addWidget(testo, 1);
     l->addSpacing(8);
-    l->addWidget(testoPagina(q(testoByte(byteRigaConferma(d, *p_.passi().prova()))), QStringLiteral("Semi"), 13, t.grigio, false),
-                 0, Qt::AlignVCenter);
+    l->addWidget(testoPagina(q(cifra), QStringLiteral("Semi"), 13, t.grigio, false), 0, Qt::AlignVCenter);
     return w;
 }
 
@@ -111,6 +130,14 @@ QWidget* ModaleDisinstalla::schermoFatto() {
     QStringList poi{q(didascaliaFatto(*esito))};
     // Wrapped: with the Trash sentence the caption does not fit in one line.
     l->addWidget(testoPagina(poi.back(), QStringLiteral("Medium"), 12, t.grigio));
+    // The figure is what the run removed: where it is not what was chosen to go for good, the end says so.
+    if (const auto& prova = p_.passi().prova())
+        if (const auto scarto = fraseScartoLiberati(pesoPerSempre(*prova), byteLiberati(*esito), !esito->saltate.empty())) {
+            poi << q(*scarto);
+            auto* frase = testoPagina(poi.back(), QStringLiteral("Medium"), 13, t.inchiostro);
+            frase->setObjectName(QStringLiteral("scarto"));
+            l->addWidget(frase);
+        }
     QVBoxLayout* lr = nullptr;
     QWidget* righe = colonna(6, &lr);
     for (const auto& r : righeEsito(*esito)) {

@@ -84,18 +84,22 @@ QWidget* ModaleDisinstalla::schermoResti() {
     QVBoxLayout* l = nullptr;
     QWidget* w = colonna(14, &l);
     const std::int64_t totale = totaleScelto(p_.scelta().trovate(), p_.scelta().togliApp(), p_.scelta().resti());
-    const auto [numero, unita] = separaNumeroEUnita(testoByte(totale));
+    arrotondaScelti(totale);
+    const std::string testoTotale = testoByte(totale);
+    const auto [numero, unita] = separaNumeroEUnita(testoTotale);
     auto* cifra = new Cifra(q(numero), q(unita + " da togliere"), 26);
     cifra->setObjectName(QStringLiteral("totale"));
     // The total is what the apps listed under it have chosen.
-    segnaTitolo(cifra, ContoDelTitolo{listaDaTogliere, totale, true});
+    segnaTitolo(cifra, ContoDelTitolo{listaDaTogliere, totale, true, false, q(testoTotale)});
     l->addWidget(cifra);
     QVBoxLayout* lb = nullptr;
     QWidget* blocchi = colonna(8, &lb);
     segnaElenco(blocchi, listaDaTogliere);
     for (const auto& d : p_.scelta().trovate()) {
         QWidget* b = bloccoApp(d);
-        segnaRiga(b, listaDaTogliere, totaleScelto({d}, p_.scelta().togliApp(), p_.scelta().resti()));
+        // An open block's rows stand under the total themselves.
+        if (!p_.scelta().tendine().contains(d.app.percorso))
+            segnaRiga(b, listaDaTogliere, totaleScelto({d}, p_.scelta().togliApp(), p_.scelta().resti()));
         lb->addWidget(b);
     }
     lb->addStretch(1);
@@ -104,6 +108,44 @@ QWidget* ModaleDisinstalla::schermoResti() {
                                                "controllare li scegli tu."),
                                 1, tintePer(schemaDi(this)).grigio));
     return w;
+}
+
+void ModaleDisinstalla::arrotondaScelti(std::int64_t totale) {
+    const auto& togliApp = p_.scelta().togliApp();
+    const auto& resti = p_.scelta().resti();
+    std::vector<std::string> chiavi;
+    std::vector<std::int64_t> parti;
+    const auto parte = [&](std::string chiave, std::int64_t byte) {
+        chiavi.push_back(std::move(chiave));
+        parti.push_back(byte);
+    };
+    for (const auto& d : p_.scelta().trovate()) {
+        if (!p_.scelta().tendine().contains(d.app.percorso)) {
+            parte({}, totaleScelto({d}, togliApp, resti));   // not printed: its share of the total only
+            continue;
+        }
+        if (togliApp.contains(d.app.percorso)) parte(giaNelCestino(d.app) ? std::string() : d.app.percorso, d.app.byte);
+        const auto tipi = dividiResti(d.resti);
+        for (const auto* elenco : {&tipi.normali, &tipi.personali})
+            for (const auto& g : gruppiPerCategoria(*elenco)) {
+                std::int64_t scelti = 0;
+                for (const auto& r : g.resti)
+                    if (resti.contains(r.percorso)) scelti += r.byte;
+                parte(scelti == g.byte ? d.app.percorso + "|" + g.categoria : std::string(), scelti);
+            }
+        for (const auto& r : tipi.daControllare)
+            if (resti.contains(r.percorso)) parte(r.percorso, r.byte);
+    }
+    const auto cifre = testiDelleParti(totale, parti);
+    cifreScelte_.clear();
+    for (std::size_t i = 0; i < chiavi.size(); ++i)
+        if (!chiavi[i].empty()) cifreScelte_[chiavi[i]] = cifre[i];
+}
+
+void ModaleDisinstalla::segnaSotto(QWidget* riga, const std::string& chiave, std::int64_t byte, std::int64_t scelti) {
+    if (scelti <= 0) return;
+    segnaRiga(riga, listaDaTogliere, scelti);
+    if (const auto c = cifreScelte_.find(chiave); c != cifreScelte_.end() && scelti == byte) segnaCifraRiga(riga, q(c->second));
 }
 
 QWidget* ModaleDisinstalla::bloccoApp(const Disinstallazione& d) {
@@ -172,8 +214,9 @@ QWidget* ModaleDisinstalla::contenutoApp(const Disinstallazione& d) {
         auto* etichetta = new Cliccabile(inverti);
         linea(etichetta, 0)->addWidget(etichettaResto(QStringLiteral("L'app"), false, {},
                                                         nomeDistintoQt(accorciaPercorso(a.percorso, casa())), a.byte,
-                                                        std::nullopt));
+                                                        std::nullopt, a.percorso));
         lr->addWidget(etichetta, 1);
+        segnaSotto(riga, a.percorso, a.byte, p_.scelta().togliApp().contains(a.percorso) ? a.byte : 0);
         l->addWidget(riga);
     }
     for (const auto& g : gruppiPerCategoria(tipi.normali)) l->addWidget(gruppoResti(d, g));
@@ -215,8 +258,12 @@ QWidget* ModaleDisinstalla::gruppoResti(const Disinstallazione& d, const GruppoR
     if (piu) segnaEspandibile(etichetta, [aperto] { return aperto; });
     linea(etichetta, 0)->addWidget(etichettaResto(q(titoloGruppoResti(g)), personale, q(notaGruppoResti(g).value_or("")),
                                                   q(sottotitoloGruppoResti(g, aperto, casa())), g.byte,
-                                                  piu ? std::optional<bool>(aperto) : std::nullopt));
+                                                  piu ? std::optional<bool>(aperto) : std::nullopt, chiave));
     lr->addWidget(etichetta, 1);
+    std::int64_t scelti = 0;
+    for (const auto& r : g.resti)
+        if (p_.scelta().resti().contains(r.percorso)) scelti += r.byte;
+    segnaSotto(riga, chiave, g.byte, scelti);
     l->addWidget(riga);
     if (piu && aperto)
         for (const auto& r : g.resti) l->addWidget(rigaResto(r, false));
@@ -234,10 +281,12 @@ QWidget* ModaleDisinstalla::rigaResto(const Resto& r, bool daControllare) {
     if (daControllare) nota = r.usatoDa ? q("lo usa anche " + nomeSenzaEquivoci(*r.usatoDa)) : QStringLiteral("trovato per nome");
     else if (r.soloNome) nota = QStringLiteral("trovato per nome");
     auto* etichetta = new Cliccabile(inverti);
+    // A leftover of an unfolded group prints its own figure: its group's row stands for it under the total.
     linea(etichetta, 0)->addWidget(etichettaResto(nomeDistintoQt(nomeDelResto(r.percorso)), daControllare && r.personale, nota,
                                                   nomeDistintoQt(accorciaPercorso(cartellaDelResto(r.percorso), casa())), r.byte,
-                                                  std::nullopt));
+                                                  std::nullopt, daControllare ? r.percorso : std::string()));
     lr->addWidget(etichetta, 1);
+    if (daControllare) segnaSotto(riga, r.percorso, r.byte, p_.scelta().resti().contains(r.percorso) ? r.byte : 0);
     return riga;
 }
 
@@ -252,7 +301,8 @@ QWidget* ModaleDisinstalla::titoloSezione(const QString& titolo, const QString& 
 }
 
 QWidget* ModaleDisinstalla::etichettaResto(const QString& titolo, bool personale, const QString& nota,
-                                           const QString& sottotitolo, std::int64_t byte, std::optional<bool> freccia) {
+                                           const QString& sottotitolo, std::int64_t byte, std::optional<bool> freccia,
+                                           const std::string& chiave) {
     const Tinte t = tintePer(schemaDi(this));
     auto* w = new QWidget;
     auto* l = linea(w, 8);
@@ -269,7 +319,10 @@ QWidget* ModaleDisinstalla::etichettaResto(const QString& titolo, bool personale
         lt->addWidget(new TestoTagliato(sottotitolo, carattere(QStringLiteral("Medium"), 11.5), t.grigio));
     l->addWidget(testi, 1);
     l->addSpacing(8);
-    l->addWidget(testoPagina(q(testoByte(byte)), QStringLiteral("Semi"), 12.5, t.grigio, false), 0, Qt::AlignVCenter);
+    // A ticked row prints its figure rounded with the others under the total.
+    const auto scelta = chiave.empty() ? cifreScelte_.end() : cifreScelte_.find(chiave);
+    const std::string cifra = scelta != cifreScelte_.end() ? scelta->second : testoByte(byte);
+    l->addWidget(testoPagina(q(cifra), QStringLiteral("Semi"), 12.5, t.grigio, false), 0, Qt::AlignVCenter);
     if (freccia) l->addWidget(new FrecciaVista(*freccia, 8), 0, Qt::AlignVCenter);
     return w;
 }

@@ -31,7 +31,7 @@ namespace velto {
 namespace {
 
 constexpr double misuraCifra = 22;
-constexpr int durataUsatiMs = 1300;
+constexpr int durataOccupatiMs = 1300;
 constexpr double larghezzaTasto = 120;
 
 QString q(const std::string& s) { return testoQt(s); }
@@ -132,7 +132,7 @@ void DiscoPuntini::aggiorna() {
         return;
     }
     const bool lavora = lavoroE(m, {Lavoro::cercoSpazzatura, Lavoro::pulisco});
-    const PuntiDisco p = puntiDisco(m.letture().disco->totale, m.letture().disco->libero, o_.massimo, m.letture().disco->riservato);
+    const PuntiDisco p = puntiDisco(m.letture().disco->totale, m.letture().disco->libero, o_.massimo);
     CampoPuntiniDati d = campo_->dati();
     d.totale = p.totale;
     d.colonne = o_.colonne;
@@ -140,13 +140,13 @@ void DiscoPuntini::aggiorna() {
     d.spazio = o_.spazio;
     d.effetto = lavora ? Effetto::onda : Effetto::nessuno;
     d.coloreEffetto = lavora ? k.verde : k.segnale;
-    const double pieni = p.usati * acceso_;
-    // The used dots move in a slow ease-out when a reading changes them on screen.
-    const bool anima = isVisible() && usatiMostrati_ >= 0 && p.usati != usatiMostrati_ && acceso_ == 1;
+    const double pieni = p.occupati * acceso_;
+    // The taken dots move in a slow ease-out when a reading changes them on screen.
+    const bool anima = isVisible() && occupatiMostrati_ >= 0 && p.occupati != occupatiMostrati_ && acceso_ == 1;
     if (!anima) d.pieni = pieni;
     campo_->impostaDati(d);
-    if (anima) campo_->animaRiempimento(pieni, 0, durataUsatiMs);
-    if (acceso_ == 1) usatiMostrati_ = p.usati;
+    if (anima) campo_->animaRiempimento(pieni, 0, durataOccupatiMs);
+    if (acceso_ == 1) occupatiMostrati_ = p.occupati;
     tempo_->impostaInizio(inizioMonotono(m.pannello().inizioLavoro));
     tempo_->impostaAttivo(lavora);
     tempo_->show();
@@ -171,7 +171,7 @@ void DiscoPuntini::aggiorna() {
         riga_->imposta(q(*esito), qColore(v ? coloreVerdetto(*v, k) : k.inchiostro));
     }
     else
-        riga_->imposta(q(rigaUsoDisco(m.letture().disco->totale, m.letture().disco->libero, o_.massimo, m.letture().disco->riservato)), std::nullopt);
+        riga_->imposta(q(rigaUsoDisco(m.letture().disco->totale, m.letture().disco->libero, o_.massimo)), std::nullopt);
     pulisci_->impostaColore(qColore(k.segnale));
     pulisci_->impostaLavoro(lavora);
     pulisci_->setEnabled(lavora || !m.pannello().lavoro);

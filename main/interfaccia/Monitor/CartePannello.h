@@ -56,7 +56,7 @@ private:
     Monitor& m_;
     OpzioniDisco o_;
     double acceso_ = 1;
-    int usatiMostrati_ = -1;
+    int occupatiMostrati_ = -1;
     ConTempo* tempo_;
     CampoPuntini* campo_;
     QWidget* offerta_;

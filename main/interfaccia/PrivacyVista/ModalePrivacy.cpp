@@ -20,6 +20,7 @@
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/Testi.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
+#include "motore/Puntini/TestiKit.h"
 #include "motore/Formato/Conteggio.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Privacy/TestiPrivacy.h"
@@ -67,6 +68,13 @@ bool ModalePrivacy::corpo(QVBoxLayout& l) {
             tolte->setObjectName(QStringLiteral("di tracce tolte"));
             l.addWidget(tolte);
         }
+        // The figure is what went: where it is not what was chosen, the end says so in words.
+        if (const auto& e = p_.esito())
+            if (const auto scarto = fraseScartoLiberati(p_.byteScelti(), e->byte, !e->inParte.empty() || !e->saltate.empty())) {
+                QLabel* frase = testoPagina(q(*scarto), QStringLiteral("Medium"), 13, tintePer(schemaDi(this)).inchiostro);
+                frase->setObjectName(QStringLiteral("scarto"));
+                l.addWidget(frase);
+            }
         l.addWidget(passoCorrente());
         return false;
     }

@@ -99,10 +99,13 @@ void PannelloPrivacy::continua() {
 
 void PannelloPrivacy::togli() {
     auto pulisci = servizi_.pulisci;
+    std::int64_t scelti = 0;
+    for (const VocePrivacy& v : vociScelte()) scelti += v.byte;
     eseguiConfermato<Privacy::Esito>(
         servizi_.minimoSecondi, [pulisci, scelte = vociScelte()] { return pulisci(scelte); },
-        [this](Privacy::Esito e) {
+        [this, scelti](Privacy::Esito e) {
             esito_ = std::move(e);
+            byteScelti_ = scelti;
             // The traces that went are no longer to choose; a tick set aside was not removed and still waits.
             imposta(scelte_, {});
         },

@@ -42,6 +42,8 @@ public:
     const std::set<std::string>& sospese() const { return sospese_; }
     const std::set<std::string>& tendine() const { return tendine_; }
     const std::optional<Privacy::Esito>& esito() const { return esito_; }
+    // The bytes chosen for the removal that `esito` tells the end of.
+    std::int64_t byteScelti() const { return byteScelti_; }
 
     std::vector<Gruppo> gruppi() const;
     std::vector<VocePrivacy> vociScelte() const;
@@ -71,6 +73,7 @@ private:
     std::set<std::string> sospese_;
     std::set<std::string> tendine_;
     std::optional<Privacy::Esito> esito_;
+    std::int64_t byteScelti_ = 0;
     // No launch and quit notices of other apps reach us here: while the page is
     // open the process table is looked at on a timer instead.
     QTimer giroBrowser_;

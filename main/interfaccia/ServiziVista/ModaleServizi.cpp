@@ -37,6 +37,7 @@ QString q(const std::string& s) { return testoQt(s); }
 
 // The switched-off services, counted over their rows.
 const QString listaSpenti = QStringLiteral("servizi spenti");
+const QString listaAccesi = QStringLiteral("servizi accesi");
 
 std::string quanti(std::size_t n) { return conteggio(static_cast<std::int64_t>(n), "servizio", "servizi"); }
 
@@ -147,7 +148,11 @@ QWidget* ModaleServizi::schedaBackground() {
     const QString unita = q(unitaServiziAccesi(accesi, ora));
     auto* cifra = new Cifra(QString::number(accesi), unita, 26);
     cifra->setObjectName(unita);
+    segnaTitolo(cifra, ContoDelTitolo{listaAccesi, static_cast<std::int64_t>(accesi)});
     l->addWidget(cifra);
+    // The switched-off ones are listed too: the count says them apart, so it adds up to the rows.
+    if (const std::string spenti = testoServiziSpenti(s.size() - static_cast<std::size_t>(accesi)); !spenti.empty())
+        l->addWidget(testoPagina(q(spenti), QStringLiteral("Medium"), 13, tintePer(schemaDi(this)).grigio));
     switch (p_.passo()) {
         case Passo::scelta: l->addWidget(scelta(), inPagina_ ? 1 : 0); break;
         case Passo::conferma: l->addWidget(conferma()); break;
@@ -249,7 +254,10 @@ QWidget* ModaleServizi::gruppo(const PannelloServizi::Gruppo& g) {
             righe.addWidget(r);
         }
     };
-    return gruppoDaScegliere(gruppo, t.grigio);
+    QWidget* w = gruppoDaScegliere(gruppo, t.grigio);
+    // The group stands for its services under the page's count of those switched on.
+    segnaRiga(w, listaAccesi, 0, static_cast<std::int64_t>(servizi.size()));
+    return w;
 }
 
 QWidget* ModaleServizi::riga(const ServizioBG& s, bool traGliSpenti) {

@@ -32,7 +32,7 @@ std::vector<ElementoLogin> PannelloAccesso::scelti() const {
 
 std::size_t PannelloAccesso::accesi() const {
     return static_cast<std::size_t>(
-        std::count_if(elementi_.begin(), elementi_.end(), [](const ElementoLogin& e) { return !e.spento; }));
+        std::count_if(elementi_.begin(), elementi_.end(), [](const ElementoLogin& e) { return !e.spento && !e.altroDesktop; }));
 }
 
 void PannelloAccesso::alComparire() {
@@ -72,6 +72,7 @@ void PannelloAccesso::invertiScelta(const std::string& id) {
     if (passo() != Passo::scelta) return;
     const auto e = std::find_if(elementi_.begin(), elementi_.end(), [&](const ElementoLogin& x) { return x.id() == id; });
     if (e != elementi_.end() && e->spento) return;   // already off: its way back is "Riaccendi"
+    if (e != elementi_.end() && e->altroDesktop) return;   // starts nothing here: nothing to take off
 
     auto s = scelte_;
     if (!s.erase(id)) s.insert(id);

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "interfaccia/Puntini/Tinte.h"
 #include "interfaccia/PagineAPassi/ElementiPagina.h"
@@ -119,7 +120,9 @@ void VistaAccesso::ricostruisci() {
         conto->impostaFine(p_.passo() == Passo::scelta && !p_.fattoRimetti() && !p_.erroreRimetti() && !p_.errore());
         l->addWidget(conto);
         // The rows taken off are listed too: the count says them apart, so it adds up to the rows.
-        if (const std::string tolte = testoTolteDallAccesso(p_.elementi().size() - n); !tolte.empty())
+        const auto altrove = static_cast<std::size_t>(std::count_if(
+            p_.elementi().begin(), p_.elementi().end(), [](const ElementoLogin& e) { return e.altroDesktop; }));
+        if (const std::string tolte = testoTolteDallAccesso(p_.elementi().size() - n - altrove, altrove); !tolte.empty())
             l->addWidget(testoPagina(q(tolte), QStringLiteral("Medium"), 13, t.grigio));
     }
     std::vector<std::string> nomi;
@@ -185,8 +188,10 @@ QWidget* VistaAccesso::scelta() {
 
 QWidget* VistaAccesso::riga(const ElementoLogin& e) {
     const Tinte t = tintePer(schemaDi(this));
-    // An item taken off is no choice: its row is only words, not a button a press does nothing on.
-    QWidget* w = e.spento ? new QWidget : new Cliccabile([this, id = e.id()] { p_.invertiScelta(id); });
+    // An item taken off, or one this desktop never starts, is no choice: its
+    // row is only words, not a button a press does nothing on.
+    const bool soloParole = e.spento || e.altroDesktop;
+    QWidget* w = soloParole ? new QWidget : new Cliccabile([this, id = e.id()] { p_.invertiScelta(id); });
     w->setObjectName(q("elemento:" + e.id()));
     auto* l = linea(w, 10);
     l->setContentsMargins(8, 5, 8, 5);
@@ -194,7 +199,7 @@ QWidget* VistaAccesso::riga(const ElementoLogin& e) {
     // button. Its dot is only drawn, faint: no check box a screen reader would
     // read as «non scelto» and the arrows could never reach; the row's line
     // says it is taken off, and «Riaccendi» is a stop of its own.
-    if (e.spento) {
+    if (soloParole) {
         l->addWidget(new Bollino(latoPallino, [](const Inchiostri& k) { return k.vuoto; }, opacitaPallinoSpento,
                                  latoAreaPallino));
     } else {
@@ -211,7 +216,8 @@ QWidget* VistaAccesso::riga(const ElementoLogin& e) {
     // middle to the room there is, whole under the pointer and for the screen reader.
     const std::string comando = conTilde(e.comando.empty() ? e.percorso : e.comando, casa);
     auto* percorso = testoUnaRiga(q(nomeSenzaEquivoci(comando) + (e.nascosto ? " · si apre nascosta" : "") +
-                                    (e.spento ? " · tolta dall'accesso" : "")),
+                                    (e.spento ? " · tolta dall'accesso" : "") +
+                                    (e.altroDesktop ? std::string(" · ") + nonParteSuQuestoDesktop : "")),
                                   "Medium", 11.5, tintaGrigio, Qt::ElideMiddle);
     percorso->setObjectName(QStringLiteral("comando"));
     lt->addWidget(percorso);

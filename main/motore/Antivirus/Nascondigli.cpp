@@ -112,8 +112,7 @@ ControlloMac rigaProgrammiCondivisi() {
     const auto senzaFirma = std::count_if(firme.begin(), firme.end(), [](const FirmaMac& f) {
         return f.tipo != Tipo::apple && f.tipo != Tipo::appstore && f.tipo != Tipo::devid && f.tipo != Tipo::tua;
     });
-    std::string valore = std::to_string(programmi.size());
-    if (senzaFirma > 0) valore += ", " + std::to_string(senzaFirma) + " fuori dai pacchetti";
+    const std::string valore = valoreProgrammiCondivisi(programmi.size(), static_cast<std::size_t>(senzaFirma));
     std::vector<std::string> dettagli;
     for (std::size_t i = 0; i < programmi.size() && i < massimoDettagliProgrammi; ++i)
         dettagli.push_back(nomeSenzaEquivoci(conTilde(programmi[i])) + " · " + nomeSenzaEquivoci(firme[i].chi));

@@ -111,4 +111,11 @@ std::vector<std::string> prime(const std::vector<std::string>& testi, std::size_
     return {testi.begin(), testi.begin() + static_cast<std::ptrdiff_t>(std::min(quante, testi.size()))};
 }
 
+std::string valoreProgrammiCondivisi(std::size_t trovati, std::size_t fuoriDaiPacchetti) {
+    const std::string n = std::to_string(trovati);
+    if (fuoriDaiPacchetti == 0) return n;
+    if (fuoriDaiPacchetti >= trovati) return n + " fuori dai pacchetti";
+    return n + ", di cui " + std::to_string(fuoriDaiPacchetti) + " fuori dai pacchetti";
+}
+
 }  // namespace velto

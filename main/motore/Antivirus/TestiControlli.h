@@ -149,6 +149,9 @@ inline constexpr const char* notaCartelleNascosteUsate =
 inline constexpr const char* daGuardare = "da guardare";
 inline constexpr const char* notaCartelleNascosteFerme = "Hanno nomi da sistema, ma nessun servizio le usa.";
 inline constexpr const char* titoloProgrammiCondivisi = "Programmi in cartelle condivise o temporanee";
+// Its value: the programs found, and of them those no package installed, the
+// count said once: "8 fuori dai pacchetti", "8, di cui 3 fuori dai pacchetti", "8".
+std::string valoreProgrammiCondivisi(std::size_t trovati, std::size_t fuoriDaiPacchetti);
 inline constexpr const char* notaNessunProgrammaCondiviso =
     "Nelle cartelle temporanee, dove chiunque può scrivere, non ci sono programmi.";
 inline constexpr const char* notaProgrammiCondivisi =

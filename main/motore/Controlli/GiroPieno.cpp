@@ -37,10 +37,7 @@ PuntiniDisco puntiniDisco(const std::optional<StatoDisco>& disco) {
     if (disco) p.gigabytePerPunto = calcolaScalaDisco(disco->totale, disco->libero).gigabytePerPunto;
     const double totale = disco ? static_cast<double>(disco->totale) : static_cast<double>(totaleSenzaLettura);
     p.totale = std::max(1, static_cast<int>(std::round(totale / byteGigabyteDisco / p.gigabytePerPunto)));
-    if (disco) {
-        const auto usati = static_cast<double>(spazioUsato(SpazioVolume{disco->totale, disco->libero, disco->riservato}));
-        p.pieni = static_cast<int>(std::round(usati / byteGigabyteDisco / p.gigabytePerPunto));
-    }
+    if (disco) p.pieni = puntiOccupatiDisco(p.totale, disco->libero, p.gigabytePerPunto);
     return p;
 }
 

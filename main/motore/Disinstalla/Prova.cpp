@@ -5,6 +5,7 @@
 
 #include "motore/Disinstalla/AppAperte.h"
 #include "motore/Disinstalla/Permesso.h"
+#include "motore/Sistema/Utilita.h"
 
 namespace velto::Disinstalla {
 namespace {
@@ -59,6 +60,15 @@ std::int64_t pesoProva(const std::vector<ElementoProva>& elementi, const std::ve
         if (__builtin_add_overflow(totale, a.byte, &totale)) std::abort();
     for (const auto& e : elementi)
         if (__builtin_add_overflow(totale, e.resto.byte, &totale)) std::abort();
+    return totale;
+}
+
+std::int64_t pesoPerSempre(const Prova& prova) {
+    std::int64_t totale = 0;
+    for (const auto& a : prova.app)
+        if (a.tipo() != TipoApp::appImage && a.tipo() != TipoApp::programmaInCasa) totale = sommaSatura(totale, a.byte);
+    for (const auto& e : prova.elementi)
+        if (!e.resto.personale) totale = sommaSatura(totale, e.resto.byte);
     return totale;
 }
 

@@ -37,6 +37,10 @@ int quantiDiSistema(const std::vector<ElementoProva>& elementi, const std::vecto
 std::vector<std::string> appConDatiTuoi(const std::vector<ElementoProva>& elementi);
 std::int64_t pesoProva(const std::vector<ElementoProva>& elementi, const std::vector<AppDaTogliere>& app);
 int quantiServizi(const std::vector<ElementoProva>& elementi);
+// What the plan removes for good: the apps that do not go to the Trash (an
+// AppImage and a program in the home do) and the leftovers that are not the
+// person's own data, which go there too.
+std::int64_t pesoPerSempre(const Prova& prova);
 
 }  // namespace velto::Disinstalla
 

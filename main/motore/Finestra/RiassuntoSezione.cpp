@@ -2,6 +2,7 @@
 
 #include "motore/Finestra/TestiFinestra.h"
 #include "motore/Formato/FormatoDisco.h"
+#include "piattaforma/Volume.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +27,8 @@ Riassunto spazio(const DatiRiassunto& d, bool allaScelta, bool finita, const Scr
     Riassunto r{"–", "", 0, 0};
     if (d.discoLibero && d.discoTotale) {
         r.valore = figuraDisco(*d.discoLibero).numero;
-        r.quota = std::clamp(static_cast<double>(d.discoUsato) /
+        // Taken as every view of the disk counts it, so the card's dots agree with its free figure.
+        r.quota = std::clamp(static_cast<double>(spazioOccupato(SpazioVolume{*d.discoTotale, *d.discoLibero, 0})) /
                                  static_cast<double>(std::max<std::int64_t>(1, *d.discoTotale)),
                              0.0, 1.0);
     }

@@ -24,7 +24,6 @@ struct DatiRiassunto {
     bool inCorso = false;                            // this section is being checked
     // Space
     std::optional<std::int64_t> discoLibero, discoTotale;
-    std::int64_t discoUsato = 0;   // as df counts it, like every used figure
     std::int64_t byteSceltiSpazio = 0;
     // Security
     std::optional<std::vector<LivelloRiga>> righeSicurezza;   // absent: no results for the section

@@ -37,10 +37,6 @@ bool contiene(const std::string& s, std::initializer_list<const char*> pezzi) {
 
 double finito(double v) { return std::isfinite(v) ? v : 0; }
 
-std::int64_t usatiDisco(std::int64_t totale, std::int64_t libero, std::int64_t riservato) {
-    return spazioUsato(SpazioVolume{totale, libero, riservato});
-}
-
 std::int64_t sommaByte(const std::vector<VocePulizia>& voci) {
     std::int64_t somma = 0;
     for (const VocePulizia& v : voci) somma += v.byte;
@@ -213,22 +209,20 @@ double passoSuccessivo(double v) {
     return 10 * p;
 }
 
-PuntiDisco puntiDisco(std::int64_t totale, std::int64_t libero, std::optional<double> massimo, std::int64_t riservato) {
+PuntiDisco puntiDisco(std::int64_t totale, std::int64_t libero, std::optional<double> massimo) {
     PuntiDisco d;
     d.gigabytePerPunto = calcolaScalaDisco(totale, libero).gigabytePerPunto;
     const double gb = std::max<double>(static_cast<double>(totale), 0) / byteGB;
     if (massimo && *massimo > 0)
         while (gb / d.gigabytePerPunto > *massimo) d.gigabytePerPunto = passoSuccessivo(d.gigabytePerPunto);
     d.totale = std::max(1, static_cast<int>(std::round(gb / d.gigabytePerPunto)));
-    d.usati = static_cast<int>(
-        std::round(static_cast<double>(usatiDisco(totale, libero, riservato)) / byteGB / d.gigabytePerPunto));
+    d.occupati = puntiOccupatiDisco(d.totale, libero, d.gigabytePerPunto);
     return d;
 }
 
-std::string rigaUsoDisco(std::int64_t totale, std::int64_t libero, std::optional<double> massimo,
-                         std::int64_t riservato) {
-    const PuntiDisco d = puntiDisco(totale, libero, massimo, riservato);
-    return "Usati " + testoDisco(usatiDisco(totale, libero, riservato)) + " di " + testoDisco(totale) +
+std::string rigaUsoDisco(std::int64_t totale, std::int64_t libero, std::optional<double> massimo) {
+    const PuntiDisco d = puntiDisco(totale, libero, massimo);
+    return "Occupati " + testoDisco(spazioOccupato(SpazioVolume{totale, libero, 0})) + " di " + testoDisco(totale) +
            " · un puntino, " + scriviGigabyte(d.gigabytePerPunto);
 }
 

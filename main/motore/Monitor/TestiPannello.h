@@ -93,16 +93,14 @@ inline constexpr const char* motivoFuoriDalleApp = "fuori dalle cartelle delle a
 struct PuntiDisco {
     double gigabytePerPunto = 1;
     int totale = 1;
-    int usati = 0;
+    int occupati = 0;
 };
 // The next value of the 1-2-5 sequence after `v`.
 double passoSuccessivo(double v);
-// Used is what df counts: the total less every free block, those kept for
-// root (`riservato`) included.
-PuntiDisco puntiDisco(std::int64_t totale, std::int64_t libero, std::optional<double> massimo,
-                      std::int64_t riservato = 0);
-std::string rigaUsoDisco(std::int64_t totale, std::int64_t libero, std::optional<double> massimo,
-                         std::int64_t riservato = 0);
+// Taken is all the person cannot write (`spazioOccupato`), so the line's
+// figure and the empty dots add up with the free figure beside them.
+PuntiDisco puntiDisco(std::int64_t totale, std::int64_t libero, std::optional<double> massimo);
+std::string rigaUsoDisco(std::int64_t totale, std::int64_t libero, std::optional<double> massimo);
 std::string offertaPulizia(const std::vector<VocePulizia>& voci);
 std::string tastoEliminaPulizia(const std::vector<VocePulizia>& voci);
 

@@ -61,6 +61,12 @@ ScalaDisco calcolaScalaDisco(std::int64_t totale, std::int64_t libero) {
     return {totale, libero, v};
 }
 
+int puntiOccupatiDisco(int punti, std::int64_t libero, double gigabytePerPunto) {
+    const double liberi = static_cast<double>(std::max<std::int64_t>(libero, 0)) / 1e9 / gigabytePerPunto;
+    if (!(gigabytePerPunto > 0) || !std::isfinite(liberi)) return 0;
+    return punti - static_cast<int>(std::min<double>(std::round(liberi), std::max(punti, 0)));
+}
+
 ScalaMemoria calcolaScalaMemoria(std::uint64_t byte) {
     const double g = double(byte) / byteGigabyteMemoria;
     double s = 1;

@@ -18,6 +18,10 @@ struct ScalaDisco {
 // keeps the figure at 640 dots or fewer.
 inline constexpr double puntiMassimiDisco = 640;
 ScalaDisco calcolaScalaDisco(std::int64_t totale, std::int64_t libero);
+// The dots of `punti` shown taken: every one but those the free space fills,
+// so the empty dots count what the free figure says and the rest, the blocks
+// kept for root included, is taken.
+int puntiOccupatiDisco(int punti, std::int64_t libero, double gigabytePerPunto);
 
 struct ScalaMemoria {
     int punti = 1;

@@ -38,7 +38,7 @@ std::string nomeMostrato(const VoceAccesso& v, const NomiDelleApp& nomi) {
 std::string nomeDellaVoce(const std::string& voce) {
     const auto l = leggiVociAccesso();
     const auto nomi = NomiDelleApp::delDesktop();
-    for (const auto* elenco : {&l.spente, &l.voci})
+    for (const auto* elenco : {&l.spente, &l.voci, &l.altroDesktop})
         for (const VoceAccesso& v : *elenco)
             if (v.id == voce) return nomeMostrato(v, nomi);
     return voce;
@@ -53,6 +53,8 @@ Lettura leggi() {
     const auto nomi = NomiDelleApp::delDesktop();
     for (auto& v : l.voci) elementi.push_back({nomeMostrato(v, nomi), v.programma, false, v.id, false, v.comando});
     for (auto& v : l.spente) elementi.push_back({nomeMostrato(v, nomi), v.programma, false, v.id, true, v.comando});
+    for (auto& v : l.altroDesktop)
+        elementi.push_back({nomeMostrato(v, nomi), v.programma, false, v.id, false, v.comando, true});
     std::stable_sort(elementi.begin(), elementi.end(), [](const ElementoLogin& a, const ElementoLogin& b) {
         return minuscolo(a.nome) < minuscolo(b.nome);
     });

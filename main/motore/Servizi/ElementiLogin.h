@@ -18,6 +18,9 @@ struct ElementoLogin {
     std::string voce;         // the autostart entry's file name, what switching acts on
     bool spento = false;      // taken off by the user: listed with its way back, opens no more
     std::string comando = {};   // the program with all its arguments, as shown for the choice
+    // Meant for other desktops only: this session never starts it, so it is
+    // listed as such, neither counted among those that open nor to be taken off.
+    bool altroDesktop = false;
     std::string id() const { return nome + "|" + percorso; }
     bool operator==(const ElementoLogin&) const = default;
 };

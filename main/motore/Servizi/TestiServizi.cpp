@@ -46,6 +46,11 @@ std::string unitaServiziAccesi(std::int64_t accesi, std::int64_t adesso) {
            conteggio(adesso, "acceso adesso", "accesi adesso", "nessuno acceso adesso");
 }
 
+std::string testoServiziSpenti(std::size_t spenti) {
+    if (spenti == 0) return {};
+    return "e " + conteggio(static_cast<std::int64_t>(spenti), "spento", "spenti");
+}
+
 std::string fraseDopoLoSpegnimento(const std::vector<std::string>& soli, const std::vector<std::string>& aRichiesta) {
     const auto n = static_cast<std::int64_t>(soli.size()), m = static_cast<std::int64_t>(aRichiesta.size());
     const std::string nonPartono = secondoNumero(n, "partirà più da solo", "partiranno più da soli") +
@@ -73,9 +78,14 @@ std::string fraseTuoiStrumenti(const std::vector<std::string>& tuoi, std::size_t
     return (tuoi.size() == 1 ? "Tra questi c'è un tuo strumento: " : "Tra questi ci sono tuoi strumenti: ") + nomi + ".";
 }
 
-std::string testoTolteDallAccesso(std::size_t tolte) {
-    if (tolte == 0) return {};
-    return "e " + std::to_string(tolte) + (tolte == 1 ? " tolta dall'accesso" : " tolte dall'accesso");
+std::string testoTolteDallAccesso(std::size_t tolte, std::size_t altroDesktop) {
+    std::vector<std::string> parti;
+    if (tolte > 0) parti.push_back(std::to_string(tolte) + (tolte == 1 ? " tolta dall'accesso" : " tolte dall'accesso"));
+    if (altroDesktop > 0)
+        parti.push_back(std::to_string(altroDesktop) +
+                        (altroDesktop == 1 ? " che non parte su questo desktop" : " che non partono su questo desktop"));
+    if (parti.empty()) return {};
+    return "e " + elencaConE(parti);
 }
 
 }  // namespace velto

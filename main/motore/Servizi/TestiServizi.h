@@ -25,10 +25,13 @@ inline constexpr const char* didascaliaAccesso =
 // with how many apps they name: "Non si aprirà più da sola" for one app,
 // "Non si apriranno più da sole" for more.
 std::string confermaTogliDallAccesso(const std::vector<std::string>& nomi);
-// Beside the count of the items that open at login, the rows taken off that
-// the list shows too, so the figure and the rows add up: "e 1 tolta
-// dall'accesso"; nothing for none.
-std::string testoTolteDallAccesso(std::size_t tolte);
+// Beside the count of the items that open at login, the rows taken off and
+// those meant for other desktops that the list shows too, so the figure and
+// the rows add up: "e 1 tolta dall'accesso", "e 1 tolta dall'accesso e 2 che
+// non partono su questo desktop"; nothing for none.
+std::string testoTolteDallAccesso(std::size_t tolte, std::size_t altroDesktop = 0);
+// What an entry meant for other desktops says on its row.
+inline constexpr const char* nonParteSuQuestoDesktop = "non parte su questo desktop";
 std::string fattoTolteDallAccesso(const std::vector<std::string>& nomi);
 // After «Riaccendi», as the list read again shows the item: on at login, still
 // off, or gone from the list.
@@ -40,6 +43,9 @@ std::string titoloLeTolgo(std::size_t quante);
 // The unit beside the count of services switched on, with how many of them
 // run now: "servizi · 3 accesi adesso", "servizio · nessuno acceso adesso".
 std::string unitaServiziAccesi(std::int64_t accesi, std::int64_t adesso);
+// Beside that count, the services switched off that the list shows under
+// «Spenti», so the figure and the rows add up: "e 1 spento"; nothing for none.
+std::string testoServiziSpenti(std::size_t spenti);
 
 // Before services are switched off, in agreement with how many there are: what
 // stays true of them afterwards (`soli`: those nothing else starts; `aRichiesta`:

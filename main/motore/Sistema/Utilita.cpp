@@ -40,7 +40,7 @@ std::string soloLettereECifre(std::string_view testo) {
 std::optional<SpazioDisco> spazioDiscoAvvio() {
     const auto v = spazioVolume(luoghi().casa);
     if (!v) return std::nullopt;
-    return SpazioDisco{v->disponibile, v->totale, spazioUsato(*v)};
+    return SpazioDisco{v->disponibile, v->totale};
 }
 
 std::vector<std::string> partiNonVuote(std::string_view testo, char separatore) {

@@ -25,7 +25,6 @@ std::string conMaiuscola(std::string testo);
 struct SpazioDisco {
     std::int64_t libero = 0;   // what an ordinary user can still write
     std::int64_t totale = 0;
-    std::int64_t usato = 0;    // as df counts it (`spazioUsato`)
     bool operator==(const SpazioDisco&) const = default;
 };
 // Free and total bytes of the volume that holds the home (the platform's

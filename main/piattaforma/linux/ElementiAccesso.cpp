@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -43,6 +44,29 @@ bool idValido(const std::string& id) {
            id.front() != '.' && id.find('\0') == std::string::npos;
 }
 
+// The Exec line's words as the desktop splits them, the quoting that only
+// holds a word together dropped: a word is quoted again only where it holds a
+// space, so the line reads as what runs and still tells its words apart.
+std::string comandoLeggibile(const std::string& exec) {
+    const auto parole = paroleDiExec(exec);
+    if (parole.empty()) return exec;   // a line it cannot split is shown as written, never lost
+    std::string fuori;
+    for (const std::string& parola : parole) {
+        if (!fuori.empty()) fuori += ' ';
+        if (parola.find_first_of(" \t\n\"\\") == std::string::npos && !parola.empty()) {
+            fuori += parola;
+            continue;
+        }
+        fuori += '"';
+        for (const char c : parola) {
+            if (c == '"' || c == '\\') fuori += '\\';
+            fuori += c;
+        }
+        fuori += '"';
+    }
+    return fuori;
+}
+
 std::optional<VoceAccesso> voceDa(const std::string& testo, const std::string& id, const std::string& file) {
     const auto chiavi = chiaviDelGruppo(testo, "Desktop Entry");
     const std::string base = id.substr(0, id.size() - estensione.size());
@@ -54,7 +78,7 @@ std::optional<VoceAccesso> voceDa(const std::string& testo, const std::string& i
     if (const auto avvio = voceDaDesktop(testo, file, CerchiaAvvio::utente)) v.programma = avvio->programma;
     // The whole line as the desktop will run it, environment and arguments too:
     // the program alone could hide what it is made to do.
-    if (const auto exec = chiavi.find("Exec"); exec != chiavi.end()) v.comando = exec->second;
+    if (const auto exec = chiavi.find("Exec"); exec != chiavi.end()) v.comando = comandoLeggibile(exec->second);
     return v;
 }
 
@@ -124,7 +148,37 @@ std::optional<VoceAccesso> spentaDa(const std::string& testo, const std::string&
     return voceDa(*originale, id, diTutti.string());
 }
 
+std::vector<std::string> nomiSeparati(std::string_view testo, char separatore) {
+    std::vector<std::string> nomi;
+    std::size_t i = 0;
+    while (i <= testo.size()) {
+        const std::size_t fine = std::min(testo.find(separatore, i), testo.size());
+        if (std::string n = senzaSpazi(testo.substr(i, fine - i)); !n.empty()) nomi.push_back(std::move(n));
+        i = fine + 1;
+    }
+    return nomi;
+}
+
+std::string desktopDellaSessione() {
+    const char* d = std::getenv("XDG_CURRENT_DESKTOP");
+    return d ? d : "";
+}
+
 }  // namespace
+
+bool parteSulDesktop(const std::string& testo, std::string_view desktop) {
+    const auto chiavi = chiaviDelGruppo(testo, "Desktop Entry");
+    const auto qui = nomiSeparati(desktop, ':');
+    const auto traQuesti = [&](const char* chiave) {
+        const auto c = chiavi.find(chiave);
+        if (c == chiavi.end()) return false;
+        const auto elenco = nomiSeparati(c->second, ';');
+        return std::any_of(qui.begin(), qui.end(),
+                           [&](const std::string& d) { return std::find(elenco.begin(), elenco.end(), d) != elenco.end(); });
+    };
+    if (traQuesti("NotShowIn")) return false;
+    return !chiavi.contains("OnlyShowIn") || traQuesti("OnlyShowIn");
+}
 
 std::string conNascosta(std::string_view testo, bool nascosta) {
     return conChiave(testo, "Hidden", nascosta ? std::optional<std::string_view>("true") : std::nullopt);
@@ -134,7 +188,8 @@ bool voceSpenta(const std::string& testo) { return nascostaNelTesto(testo) || sp
 
 LetturaAccesso leggiVociAccesso() {
     LetturaAccesso l;
-    std::map<std::string, VoceAccesso> perId, spente;
+    std::map<std::string, VoceAccesso> perId, spente, altrove;
+    const std::string desktop = desktopDellaSessione();
     std::map<std::string, bool> visti;
     for (const fs::path& cartella : {cartellaUtente(), cartellaDiTutti()}) {
         std::error_code e;
@@ -155,11 +210,15 @@ LetturaAccesso leggiVociAccesso() {
             }
             // Off by the desktop's own key, in either folder: listed with its way back.
             if (auto v = voceDa(*testo, id, it->path().string()))
-                (spentaDalDesktop(*testo) ? spente : perId).emplace(id, std::move(*v));
+                (spentaDalDesktop(*testo)            ? spente
+                 : !parteSulDesktop(*testo, desktop) ? altrove
+                                                     : perId)
+                    .emplace(id, std::move(*v));
         }
     }
     for (auto& [id, v] : perId) l.voci.push_back(std::move(v));
     for (auto& [id, v] : spente) l.spente.push_back(std::move(v));
+    for (auto& [id, v] : altrove) l.altroDesktop.push_back(std::move(v));
     return l;
 }
 

@@ -40,4 +40,9 @@ std::int64_t spazioUsato(const SpazioVolume& v) {
     return std::max<std::int64_t>(totale - liberi, 0);
 }
 
+std::int64_t spazioOccupato(const SpazioVolume& v) {
+    const std::int64_t totale = std::max<std::int64_t>(v.totale, 0);
+    return totale - std::clamp<std::int64_t>(v.disponibile, 0, totale);
+}
+
 }  // namespace velto

@@ -26,6 +26,7 @@
 
 #include "../AccessibiliDiProva.h"
 #include "interfaccia/Puntini/Tinte.h"
+#include "interfaccia/TitoliContati.h"
 #include "../AppDiProva.h"
 #include "../FuochiUditi.h"
 #include "../FermateTab.h"
@@ -315,6 +316,11 @@ TEST_F(ModaleDisinstallaProva, DallElencoAlFattoComeUnNuovoUtente) {
     EXPECT_TRUE(prova::aspettaFinche([&] { return contieneTesto(w, QStringLiteral(" liberi. Scritto nel Registro.")); }));
     EXPECT_TRUE(contieneTesto(w, QStringLiteral("8 KB liberati"))) << "what the run removed, not the disk's 1,2 GB";
     EXPECT_FALSE(contieneTesto(w, QStringLiteral("1,2 GB liberati")));
+    // The fake run removed 8 KB of what was chosen to go for good, a line skipped: the end says so in words.
+    const auto* scarto = w.findChild<QLabel*>(QStringLiteral("scarto"));
+    ASSERT_NE(scarto, nullptr);
+    EXPECT_TRUE(scarto->text().contains(QStringLiteral("il disco ne ha liberati 8 KB: il resto è rimasto")))
+        << scarto->text().toStdString();
     fotografa(w, "7-fatto");
     clicca(tasto(w, QStringLiteral("Fatto")));
     EXPECT_FALSE(p().aperto());
@@ -511,6 +517,58 @@ TEST_F(ModaleDisinstallaProva, OgniSpuntaDeiRestiEUnaCasellaCheSceglieComeUnClic
         {"b", restoScelto("/.cache/pittore/b")},
     };
     for (const auto& caso : casi) prova::spuntaSceglie([&] { return &w; }, caso.nome, caso.scelto);
+}
+
+// The total over the leftovers and the rows under it add up as printed: an
+// app of 12,04 MB with 12 KB and 4 KB of leftovers reads «12,1 MB» on its row
+// under «12,1 MB da togliere», not «12 MB»; folded, the counts still agree.
+TEST_F(ModaleDisinstallaProva, IRestiSommanoAlTotaleComeStampati) {
+    installate[4].byte = 12'040'000;
+    const std::string casa = luoghi.casa().string();
+    resti[installate[4].nome] = {resto(casa + "/.config/lettore/a", "Preferenze", 6'000),
+                                 resto(casa + "/.config/lettore/b", "Preferenze", 6'000),
+                                 resto(casa + "/.cache/lettore", "Cache", 4'000)};
+    ModaleDisinstalla w(*o, false);
+    w.resize(720, 860);
+    w.show();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p().leggendo(); }));
+    const std::string lettore = installate[4].percorso;
+    p().elenco().impostaSceltaApp({lettore});
+    prova::smaltisciEventi();
+    clicca(tasto(w, QStringLiteral("avanti")));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p().passi().passo() == Passo::resti; }));
+    ASSERT_EQ(Disinstalla::totaleScelto(p().scelta().trovate(), p().scelta().togliApp(), p().scelta().resti()), 12'056'000);
+    p().scelta().impostaTendine({lettore});
+    prova::smaltisciEventi();
+    EXPECT_TRUE(haTesto(w, QStringLiteral("12,1 MB")));
+    EXPECT_FALSE(haTesto(w, QStringLiteral("12 MB"))) << "the app's row rounds with the total it is under";
+    EXPECT_TRUE(haTesto(w, QStringLiteral("12 KB")));
+    for (const std::string& d : prova::titoliCheNonContano(w)) ADD_FAILURE() << d;
+    p().scelta().impostaTendine({});
+    prova::smaltisciEventi();
+    for (const std::string& d : prova::titoliCheNonContano(w)) ADD_FAILURE() << "folded: " << d;
+}
+
+// The confirmation's apps add up, as printed, to «… da togliere» over them:
+// 12,04 MB and 4,04 MB under «16,1 MB» do not both read as whole megabytes.
+TEST_F(ModaleDisinstallaProva, LeAppDellaConfermaSommanoAlTotaleComeStampate) {
+    installate[3].byte = 4'040'000;
+    installate[4].byte = 12'040'000;
+    ModaleDisinstalla w(*o, false);
+    w.resize(720, 860);
+    w.show();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return !p().leggendo(); }));
+    p().elenco().impostaSceltaApp({installate[3].percorso, installate[4].percorso});
+    prova::smaltisciEventi();
+    clicca(tasto(w, QStringLiteral("avanti")));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p().passi().passo() == Passo::resti; }));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return tasto(w, QStringLiteral("Disinstalla")) && tasto(w, QStringLiteral("Disinstalla"))->isEnabled(); }));
+    clicca(tasto(w, QStringLiteral("Disinstalla")));
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p().passi().passo() == Passo::conferma && p().passi().prova(); }));
+    prova::smaltisciEventi();
+    EXPECT_FALSE(haTesto(w, QStringLiteral("12 MB")) && haTesto(w, QStringLiteral("4 MB")))
+        << "one of the two rounds up with the total";
+    for (const std::string& d : prova::titoliCheNonContano(w)) ADD_FAILURE() << d;
 }
 
 // The app list from the keyboard: the arrows walk the rows that can be

@@ -150,7 +150,7 @@ TEST_F(ProvaPannello, DiscoSenzaLetturaOffertaELavoroAltrui) {
 
     prova::cambiaLetture(f.m(), [&](LettureMonitor& r) { r.disco = StatoDisco{200'000'000'000, 500'000'000'000}; });
     EXPECT_EQ(d.campo()->dati().totale, 250);
-    EXPECT_EQ(d.riga()->testo(), QStringLiteral("Usati 300 GB di 500 GB · un puntino, 2 GB"));
+    EXPECT_EQ(d.riga()->testo(), QStringLiteral("Occupati 300 GB di 500 GB · un puntino, 2 GB"));
 
     d.impostaAcceso(0);
     EXPECT_EQ(d.campo()->dati().pieni, 0) << "unlit: no used dot";

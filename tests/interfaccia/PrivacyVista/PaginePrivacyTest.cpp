@@ -181,6 +181,47 @@ TEST(PaginaPrivacy, TracceVereChromeApertoEPuliziaRegistrata) {
     p.chiudi();
 }
 
+// The end's figure is what went: when the disk took less than was chosen,
+// the end says so in words beside it, and says nothing when the two agree.
+TEST(PaginaPrivacy, LaFineDiceQuandoSeNeVaMenoDelloScelto) {
+    prova::appDiProva();
+    prova::LuoghiDiProva luoghi;
+    fs::copy(fs::path(VELTO_CARTELLA_DATI_PROVE) / "Privacy/casa", luoghi.casa(), fs::copy_options::recursive);
+    for (const bool meno : {true, false}) {
+        BrowserDiProva browser;
+        auto servizi = browser.servizi();
+        servizi.pulisci = [meno](const std::vector<VocePrivacy>& v) {
+            Privacy::Esito e;
+            for (const auto& x : v) {
+                e.fatte.push_back(x.id());
+                e.byte += meno ? x.byte / 2 : x.byte;
+            }
+            return e;
+        };
+        PannelloPrivacy p(servizi);
+        ModalePrivacy pagina(p, true);
+        pagina.resize(720, 900);
+        pagina.show();
+        ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }));
+        p.invertiGruppo("Firefox");
+        ASSERT_FALSE(p.vociScelte().empty());
+        p.continua();
+        ASSERT_TRUE(prova::aspettaFinche([&] { return p.passo() == PannelloPrivacy::Passo::conferma; }));
+        tasto(pagina, QStringLiteral("Sì, togli per sempre"))->click();
+        ASSERT_TRUE(prova::aspettaFinche([&] { return p.passo() == PannelloPrivacy::Passo::fatta && !p.leggendo(); }));
+        prova::smaltisciEventi();
+        const auto* scarto = pagina.findChild<QLabel*>(QStringLiteral("scarto"));
+        if (!meno) {
+            EXPECT_EQ(scarto, nullptr) << "what went is what was chosen";
+            continue;
+        }
+        ASSERT_NE(scarto, nullptr);
+        EXPECT_TRUE(scarto->text().startsWith(QString::fromStdString("Dei " + testoByte(p.byteScelti()) + " scelti")))
+            << scarto->text().toStdString();
+        EXPECT_TRUE(scarto->text().contains(QString::fromStdString(testoByte(p.esito()->byte))));
+    }
+}
+
 // A screen reader chooses with each tick, a group's and a trace's, as a
 // click does: each is a check box named after what it chooses.
 TEST(PaginaPrivacy, OgniSpuntaEUnaCasellaCheSceglieComeUnClic) {

@@ -24,6 +24,7 @@
 #include "interfaccia/FuochiUditi.h"
 #include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/PagineDiProva.h"
+#include "interfaccia/TitoliContati.h"
 #include "interfaccia/Puntini/Aspetto.h"
 #include "interfaccia/Puntini/Modale.h"
 #include "interfaccia/Puntini/SceltaSchede.h"
@@ -127,6 +128,8 @@ TEST_F(PaginaServizi, ScegliereTreAccesiEDueSpentiESpegnereDavvero) {
     EXPECT_NE(pagina.findChild<QWidget*>(QStringLiteral("servizi · 4 accesi adesso")), nullptr);
     EXPECT_TRUE(haTesto(pagina, QStringLiteral("Spenti · 2")) ||
                 pagina.findChildren<QWidget*>(QStringLiteral("spenti")).size() == 1);
+    EXPECT_TRUE(haTesto(pagina, QStringLiteral("e 2 spenti"))) << "the count of 4 adds up to the page's six rows";
+    EXPECT_TRUE(prova::titoliCheNonContano(pagina).empty());
     for (const auto& gruppo : g) p.invertiTendina(gruppo);
     prova::smaltisciEventi();
     fotografa(pagina, "servizi-scelta");
@@ -532,6 +535,46 @@ TEST_F(PaginaServizi, UnaVoceAllAccessoNonSiTraveste) {
     comando->grab();
     EXPECT_LE(comando->width(), pagina.width());
     EXPECT_EQ(comando->toolTip(), intero) << "cut to the row, whole under the pointer";
+}
+
+// An entry meant for another desktop never starts in this session: the count
+// leaves it out and says it apart, its row says why and offers no tick, and an
+// Exec line's quoting that only holds a word together is not shown.
+TEST_F(PaginaServizi, UnaVoceDiUnAltroDesktopNonSiContaENonSiSceglie) {
+    const char* prima = std::getenv("XDG_CURRENT_DESKTOP");
+    const std::optional<std::string> desktop = prima ? std::optional<std::string>(prima) : std::nullopt;
+    ::setenv("XDG_CURRENT_DESKTOP", "XFCE", 1);
+    const fs::path tutti = m.l.radice() / "etc/xdg/autostart";
+    prova::scriviFile(tutti / "orca-autostart.desktop",
+                      "[Desktop Entry]\nType=Application\nName=Lettore schermo Orca\nExec=orca\nOnlyShowIn=GNOME;MATE;\n");
+    prova::scriviFile(tutti / "velto.desktop",
+                      "[Desktop Entry]\nType=Application\nName=Velto\nExec=\"/opt/velto/bin/Velto\" --vassoio\n");
+    const auto letti = ElementiLogin::leggi();
+    if (desktop) ::setenv("XDG_CURRENT_DESKTOP", desktop->c_str(), 1);
+    else ::unsetenv("XDG_CURRENT_DESKTOP");
+    ASSERT_TRUE(std::holds_alternative<std::vector<ElementoLogin>>(letti));
+    PannelloServizi p;
+    PannelloAccesso accesso;
+    p.impostaScheda(PannelloServizi::Scheda::accesso);
+    accesso.imposta(std::get<std::vector<ElementoLogin>>(letti), {}, PannelloAccesso::Passo::scelta, std::nullopt);
+    ModaleServizi pagina(p, accesso, true);
+    pagina.resize(720, 1000);
+    pagina.show();
+    ASSERT_EQ(accesso.elementi().size(), 4u);
+    EXPECT_EQ(accesso.accesi(), 3u);
+    EXPECT_NE(pagina.findChild<QWidget*>(QStringLiteral("app si aprono da sole all'accesso")), nullptr);
+    EXPECT_TRUE(haTesto(pagina, QStringLiteral("e 1 che non parte su questo desktop"))) << "the count adds up to its four rows";
+    EXPECT_TRUE(haComando(pagina, QStringLiteral("orca · non parte su questo desktop")));
+    EXPECT_TRUE(haComando(pagina, QStringLiteral("/opt/velto/bin/Velto --vassoio")));
+    const auto orca = std::find_if(accesso.elementi().begin(), accesso.elementi().end(),
+                                   [](const ElementoLogin& e) { return e.altroDesktop; });
+    ASSERT_NE(orca, accesso.elementi().end());
+    EXPECT_EQ(orca->nome, "Lettore schermo Orca");
+    QWidget* riga = pagina.findChild<QWidget*>(QString::fromStdString("elemento:" + orca->id()));
+    ASSERT_NE(riga, nullptr);
+    EXPECT_EQ(riga->focusPolicy(), Qt::NoFocus) << "no tick the arrows would reach";
+    accesso.invertiScelta(orca->id());
+    EXPECT_TRUE(accesso.scelte().empty()) << "nothing to take off an entry that starts nothing here";
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 
 #include <set>
+#include <tuple>
 
 #include "motore/Antivirus/Nascondigli.h"
 #include "motore/Antivirus/ProgrammiTrovati.h"
+#include "motore/Antivirus/TestiControlli.h"
 #include "supporto/Fixture.h"
 
 namespace velto::prova {
@@ -74,9 +76,15 @@ TEST(Nascondigli, ProgrammiNelleCartelleCondivise) {
     eseguibile(luoghi.luoghi().diSistema("/Users/Shared/Relocated Items/vecchio"), "#!/bin/sh\n");
     const auto riga = controllaNascondigli().righe.back();
     EXPECT_EQ(riga.livello, Livello::attenzione);
-    EXPECT_EQ(riga.valore, "40, 40 fuori dai pacchetti");
+    EXPECT_EQ(riga.valore, "40 fuori dai pacchetti") << "the count said once";
     EXPECT_EQ(riga.dettagli.size(), 30u);
     EXPECT_TRUE(riga.dettagli[0].ends_with(" · fuori dai pacchetti"));
+}
+
+TEST(Nascondigli, IlValoreDeiProgrammiCondivisiDiceIlContoUnaVolta) {
+    const std::tuple<std::size_t, std::size_t, const char*> casi[] = {
+        {8, 8, "8 fuori dai pacchetti"}, {8, 3, "8, di cui 3 fuori dai pacchetti"}, {8, 0, "8"}, {1, 1, "1 fuori dai pacchetti"}};
+    for (const auto& [trovati, fuori, atteso] : casi) EXPECT_EQ(valoreProgrammiCondivisi(trovati, fuori), atteso);
 }
 
 TEST(ProgrammiTrovati, ProgrammiInCartella) {

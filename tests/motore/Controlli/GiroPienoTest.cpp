@@ -31,8 +31,8 @@ TEST(GiroPieno, LaCifraEIPuntiniDelDisco) {
         {StatoDisco{1'000'000'000'000, 4'000'000'000'000}, "1", "TB liberi su 4 TB", 400, 300},   // 10 GB a dot
         {std::nullopt, "–", "GB liberi su 1 GB", 1, 0},
         {StatoDisco{900'000'000'000, 500'000'000'000}, "900", "GB liberi su 500 GB", 500, 0},     // more free than total: none used
-        // The blocks kept for root are neither free to write nor used: 42 used, as df and the panel say.
-        {StatoDisco{215'000'000'000, 271'000'000'000, 14'000'000'000}, "215", "GB liberi su 271 GB", 271, 42},
+        // 45 GB free to the person and 168 GB kept for root: the 45 free are the empty dots, the rest is taken.
+        {StatoDisco{45'000'000'000, 271'000'000'000, 168'000'000'000}, "45", "GB liberi su 271 GB", 271, 226},
     };
     for (const Caso& c : casi) {
         const CifraGiro cifra = cifraDisco(c.disco);

@@ -75,6 +75,7 @@ TEST(Prova, TieneSoloCioCheSiPuoTogliereOra) {
     EXPECT_EQ(Disinstalla::quantiDiSistema(p.elementi, p.app), 3);   // the support folder, the receipt, the app
     EXPECT_EQ(Disinstalla::appConDatiTuoi(p.elementi), std::vector<std::string>{"Uno"});
     EXPECT_EQ(Disinstalla::pesoProva(p.elementi, p.app), 100 + 10 + 30 + 0 + 1 + 1);
+    EXPECT_EQ(Disinstalla::pesoPerSempre(p), 100 + 10 + 0 + 1 + 1) << "the person's own data goes to the Trash";
     EXPECT_EQ(Disinstalla::quantiServizi(p.elementi), 1);
     EXPECT_EQ(permessoGestioneApp(), std::nullopt);
 }

@@ -210,10 +210,9 @@ TEST(Riassunto, CifreDelleSezioni) {
     DatiRiassunto d;
     d.discoLibero = 120'400'000'000;
     d.discoTotale = 500'000'000'000;
-    d.discoUsato = 354'600'000'000;   // df's used: the 25 GB kept for root are neither free nor used
     auto r = riassumiSezione(Sezione::spazio, d, byte);
     EXPECT_EQ(r.valore, "120");
-    EXPECT_NEAR(r.quota, 0.7092, 1e-4);
+    EXPECT_NEAR(r.quota, 0.7592, 1e-4) << "all but the free space is taken, the blocks kept for root included";
     d.inCorso = true;
     r = riassumiSezione(Sezione::spazio, d, byte);
     EXPECT_EQ(r.nota, "controllo…");

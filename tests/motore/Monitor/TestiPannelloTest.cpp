@@ -1,5 +1,7 @@
 #include "motore/Monitor/TestiPannello.h"
 
+#include "piattaforma/Volume.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -121,13 +123,26 @@ TEST(TestiPannello, DiscoScalaPuntiERiga) {
         EXPECT_DOUBLE_EQ(d.gigabytePerPunto, c.scala) << c.totale;
         EXPECT_EQ(d.totale, c.punti) << c.totale;
     }
-    EXPECT_EQ(puntiDisco(100'000'000'000, 200'000'000'000, 260).usati, 0) << "free above total uses nothing";
-    EXPECT_EQ(rigaUsoDisco(500'000'000'000, 200'000'000'000, 260), "Usati 300 GB di 500 GB · un puntino, 2 GB");
-    EXPECT_EQ(rigaUsoDisco(2'000'000'000'000, 500'000'000'000, 260), "Usati 1,5 TB di 2 TB · un puntino, 10 GB");
-    EXPECT_EQ(rigaUsoDisco(1'999'999'999'999, 0, std::nullopt), "Usati 2 TB di 2 TB · un puntino, 5 GB");
-    // Blocks kept for root are free, not used: 271 GB with 215 to write and 14 kept is 42 used, as df says.
-    EXPECT_EQ(rigaUsoDisco(271'000'000'000, 215'000'000'000, 260, 14'000'000'000), "Usati 42 GB di 271 GB · un puntino, 2 GB");
-    EXPECT_EQ(puntiDisco(271'000'000'000, 215'000'000'000, 260, 14'000'000'000).usati, 21);
+    EXPECT_EQ(puntiDisco(100'000'000'000, 200'000'000'000, 260).occupati, 0) << "free above total takes nothing";
+    EXPECT_EQ(rigaUsoDisco(500'000'000'000, 200'000'000'000, 260), "Occupati 300 GB di 500 GB · un puntino, 2 GB");
+    EXPECT_EQ(rigaUsoDisco(2'000'000'000'000, 500'000'000'000, 260), "Occupati 1,5 TB di 2 TB · un puntino, 10 GB");
+    EXPECT_EQ(rigaUsoDisco(1'999'999'999'999, 0, std::nullopt), "Occupati 2 TB di 2 TB · un puntino, 5 GB");
+}
+
+// A disk of 271 GB with 37 GB free to the person and 168 GB kept for root (a
+// statvfs whose f_bfree is far above f_bavail): free and taken make the total
+// on the line and in the dots, the blocks kept for root counted as taken.
+TEST(TestiPannello, IlDiscoConBlocchiRiservatiSommaAlTotale) {
+    const SpazioVolume v{271'000'000'000, 37'000'000'000, 168'000'000'000};
+    EXPECT_EQ(spazioOccupato(v), 234'000'000'000);
+    EXPECT_EQ(rigaUsoDisco(v.totale, v.disponibile, 260), "Occupati 234 GB di 271 GB · un puntino, 2 GB");
+    const PuntiDisco d = puntiDisco(v.totale, v.disponibile, 260);
+    EXPECT_EQ(d.totale - d.occupati, 19) << "the empty dots are the 37 GB free, two to a dot, rounded as the figure";
+    // Whatever the rounding, the empty dots are the free space's own dots.
+    for (const std::int64_t libero : {0LL, 1'000'000'000LL, 36'600'000'000LL, 270'999'999'999LL, 271'000'000'000LL}) {
+        const PuntiDisco p = puntiDisco(271'400'000'000, libero, std::nullopt);
+        EXPECT_EQ(p.totale - p.occupati, static_cast<int>(std::round(static_cast<double>(libero) / 1e9))) << libero;
+    }
 }
 
 TEST(TestiPannello, OffertaDellaPuliziaNominaTreVoci) {

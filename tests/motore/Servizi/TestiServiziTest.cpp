@@ -32,6 +32,17 @@ TEST(TestiServizi, LUnitaDeiServiziAccesi) {
     for (const auto& [accesi, adesso, atteso] : casi) EXPECT_EQ(unitaServiziAccesi(accesi, adesso), atteso);
 }
 
+// Beside a count, the rows the list shows that it leaves out, said apart so the figure adds up to the rows.
+TEST(TestiServizi, IlContoDiceLeRigheCheLascia) {
+    EXPECT_EQ(testoServiziSpenti(0), "");
+    EXPECT_EQ(testoServiziSpenti(1), "e 1 spento");
+    EXPECT_EQ(testoServiziSpenti(3), "e 3 spenti");
+    EXPECT_EQ(testoTolteDallAccesso(0), "");
+    EXPECT_EQ(testoTolteDallAccesso(2), "e 2 tolte dall'accesso");
+    EXPECT_EQ(testoTolteDallAccesso(0, 1), "e 1 che non parte su questo desktop");
+    EXPECT_EQ(testoTolteDallAccesso(1, 2), "e 1 tolta dall'accesso e 2 che non partono su questo desktop");
+}
+
 // Who registers a service from inside is the subject: one app or several.
 TEST(TestiServizi, IRegistratiDaDentroSiAccordanoConLApp) {
     EXPECT_EQ(fraseRegistratiDaDentro({"A"}, 1),
