@@ -221,8 +221,11 @@ TEST_F(TastieraSulBus, LeConfermeAperteColPuntatoreApronoSuAnnulla) {
         "compare Dettagli ›",
         "clicca Metti in quarantena", "stato sicurezza-clic Annulla | Sposto 3 file in quarantena", foto("sicurezza-clic"),
         "clicca Annulla", "stato sicurezza-clic-annullato Metti in quarantena",
+        // The antivirus's details, whose bar is built anew by the click.
+        "clicca Dettagli ›", "compare Metti in quarantena (3)", "clicca Metti in quarantena (3)",
+        "stato dettagli-clic Annulla | Cosa succede", foto("dettagli-clic"),
     });
-    controlla(g, {"sicurezza-clic", "sicurezza-clic-annullato"});
+    controlla(g, {"sicurezza-clic", "sicurezza-clic-annullato", "dettagli-clic"});
 }
 
 // Privacy's removal for ever, on the traces of a fixture home: its question
