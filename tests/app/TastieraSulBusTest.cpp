@@ -212,6 +212,22 @@ TEST_F(TastieraSulBus, LeConfermeDellAntivirusApronoSuAnnullaConLaDomanda) {
                   "quarantena-lasciata"});
 }
 
+// The same questions asked with the pointer, the keyboard left where the
+// check's end put it (a click draws no ring): each opens on «Annulla», heard
+// with its question, and «Annulla» clicked gives the keyboard back to the button that asked.
+TEST_F(TastieraSulBus, LeConfermeAperteColPuntatoreApronoSuAnnulla) {
+    const Giro g = cammina({
+        "fino shift+Tab Controllo generale", "tasto Down", "tasto Down", "tasto space", "attendi Controlla", "tasto space",
+        "compare Dettagli ›",
+        "clicca Metti in quarantena", "stato sicurezza-clic Annulla | Sposto 3 file in quarantena", foto("sicurezza-clic"),
+        "clicca Annulla", "stato sicurezza-clic-annullato Metti in quarantena",
+        // The antivirus's details, whose bar is built anew by the click.
+        "clicca Dettagli ›", "compare Metti in quarantena (3)", "clicca Metti in quarantena (3)",
+        "stato dettagli-clic Annulla | Cosa succede", foto("dettagli-clic"),
+    });
+    controlla(g, {"sicurezza-clic", "sicurezza-clic-annullato", "dettagli-clic"});
+}
+
 // Privacy's removal for ever, on the traces of a fixture home: its question
 // opens on its way back, read with what goes; taken back, the keyboard is on
 // the button that asked; the end is heard by what went, and «Fatto» leaves it

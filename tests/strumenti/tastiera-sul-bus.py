@@ -6,6 +6,8 @@
 #   /usr/bin/python3 tests/strumenti/tastiera-sul-bus.py GIRO VELTO [ARGS...]
 # GIRO is a file of steps, one a line (blank lines and # comments skipped):
 #   tasto KEY            presses an xdotool key (Tab, shift+Tab, space, Down)
+#   clicca NAME          clicks the middle of the shown element named NAME with
+#                        the pointer (xdotool), as a person with a mouse does
 #   fino KEY NAME        presses KEY until the keyboard is on NAME (at most 40 times);
 #                        a "*" at the end or start of a NAME stands for any words there
 #   attendi NAME         waits until the keyboard is on NAME
@@ -319,6 +321,17 @@ def passo(riga):
             attendiChe(lambda: fuoco["quando"] != prima and fermo(), 10)
         if not sue(dove(), cercato):
             guasto(f"«{cercato}» never took the keyboard under {tasto}; it is on {descrivi(dove())}")
+    elif verbo == "clicca":
+        if not attendiChe(lambda: mostrato(resto)):
+            guasto(f"«{resto}» never showed to be clicked")
+        bersaglio = next((o for o in mostrati() if somiglia(nome(o) or "", resto)), None)
+        if bersaglio is None:
+            guasto(f"«{resto}» went before it could be clicked")
+        x, y, w, h = riquadro(bersaglio)
+        prima = fuoco["quando"]
+        subprocess.run(["xdotool", "mousemove", "--sync", str(x + w // 2), str(y + h // 2), "click", "1"], check=True)
+        # A click that opens something hands the keyboard on a turn or two later.
+        attendiChe(lambda: fuoco["quando"] != prima and fermo(), 10)
     elif verbo == "attendi":
         if not attendiChe(lambda: sue(dove(), resto) and fermo()):
             guasto(f"the keyboard never came to «{resto}»; it is on {descrivi(dove())}")

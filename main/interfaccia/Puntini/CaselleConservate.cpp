@@ -357,6 +357,14 @@ void ricordaFuoco(QWidget* vecchio) {
     // application with no focus at all for a moment.
     QWidget* f = vecchio->window()->focusWidget();
     bool dentro = f && vecchio->isAncestorOf(f);
+    // A button of the old content just pressed by the pointer is where the
+    // person acted, wherever the keyboard rested: what its press opens (a
+    // question on its way back) takes the keyboard, as after a key on it.
+    if (QWidget* premuto = premutoDalPuntatoreIn(vecchio); premuto && premuto != f) {
+        if (dentro) togliFuocoInSilenzio(f);
+        f = premuto;
+        dentro = true;
+    }
     // A control turned off that the keyboard waits for is where it stands still.
     // A control turned off that the keyboard waits for is where it stands
     // still, whether the keyboard waits on nothing or on the work's progress beside it.

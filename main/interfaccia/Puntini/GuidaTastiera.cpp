@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -353,6 +354,11 @@ protected:
                 dovuto_ = false;
                 inSosta_ = nullptr;
                 inApertura_ = false;
+                cliccato_ = {};
+                return false;
+            case QEvent::MouseButtonRelease:
+                if (o->isWidgetType() && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+                    premutoColPuntatore(static_cast<QWidget*>(o));
                 return false;
             case QEvent::FocusIn:
                 if (o->isWidgetType()) {
@@ -376,7 +382,7 @@ protected:
                 return false;
             case QEvent::Hide:
                 // A control hidden under the keyboard: Qt moves the keyboard only after this event.
-                if (o->isWidgetType()) perdutoSeNascosto(static_cast<QWidget*>(o));
+                if (o->isWidgetType() && !nascostoDalClic(static_cast<QWidget*>(o))) perdutoSeNascosto(static_cast<QWidget*>(o));
                 return false;
             case QEvent::WindowActivate:
                 // A window that opens with the keyboard owed to its page: Qt would
@@ -429,6 +435,12 @@ public:
             sistemaDopo();
         });
     }
+    QWidget* premutoIn(const QWidget* dentro) {
+        QWidget* t = cliccato_.controllo;
+        if (!t || !dentro || !dentro->isAncestorOf(t)) return nullptr;
+        cliccato_ = {};
+        return t;
+    }
     QWidget* spentoInAttesa() const { return dovuto_ && aspettaSpento_ ? perso_.data() : nullptr; }
     void allEsito(QWidget* esito) {
         QWidget* finestra = esito->window();
@@ -450,7 +462,7 @@ private:
 
     bool tasto(QObject* o, QKeyEvent* k) {
         // A key of the person: the keyboard is where the person has it.
-        if (!k->isAutoRepeat()) dovuto_ = false, inSosta_ = nullptr, inApertura_ = false;
+        if (!k->isAutoRepeat()) dovuto_ = false, inSosta_ = nullptr, inApertura_ = false, cliccato_ = {};
         if (!o->isWidgetType() || QApplication::focusWidget() != o) return false;
         auto* w = static_cast<QWidget*>(o);
         if (tastoCheFaPremere(k)) {
@@ -499,30 +511,95 @@ private:
         perso(f);
     }
 
+    // What the guide keeps of a control the keyboard goes from: enough to
+    // hand it on even once the control itself is deleted.
+    struct Orma {
+        QPointer<QWidget> controllo;
+        QPointer<QWidget> su;   // its parent when it went
+        QPointer<QWidget> finestra;
+        QRect dove;
+        QString nome;
+        bool viaDiRitorno = false;
+        bool avanzamento = false;
+    };
+    static Orma ormaDi(QWidget* w) {
+        QWidget* f = w->window();
+        return {w, w->parentWidget(), f, QRect(w->mapTo(f, QPoint(0, 0)), w->size()), nomeDaRitrovare(w),
+                w->property(proprietaViaDiRitorno).toBool(), w->property(proprietaAvanzamento).toBool()};
+    }
+
     void perso(QWidget* prima) {
         // A control of a view on its way out (the card that fades as the page
         // comes back) going: the keyboard stays owed to the page that comes,
         // to the control it names (the switch that opened the card).
         if (dovuto_ && regione_ && sottoInUscita(prima) && !regione_->isAncestorOf(prima)) return sistemaDopo();
+        persoDa(ormaDi(prima));
+    }
+
+    void persoDa(const Orma& o) {
         // An outcome waits to be shown: the keyboard lost meanwhile (the
         // old content going) is still owed to it, not to the nearest control.
-        if (dovuto_ && esito_ && regione_ == esito_ && esito_->window() == prima->window()) return sistemaDopo();
+        if (dovuto_ && esito_ && regione_ == esito_ && esito_->window() == o.finestra) return sistemaDopo();
         // The control went from under the keyboard: the page owes it a control again.
         // A question's way back, pressed: the keyboard goes back to the button that asked it.
-        tornaA_ = prima->property(proprietaViaDiRitorno).toBool() ? apertoDa_ : QString();
-        nomePerso_ = nomeDaRitrovare(prima);
-        perso_ = prima;
+        tornaA_ = o.viaDiRitorno ? apertoDa_ : QString();
+        nomePerso_ = o.nome;
+        perso_ = o.controllo;
         persoDaUnControllo_ = true;
         aspettaSpento_ = false;
         // The progress the keyboard waited on went: the task has ended, and its words come first.
-        allaFine_ = prima->property(proprietaAvanzamento).toBool();
-        regione_ = prima->window();
-        dove_ = QRect(prima->mapTo(regione_, QPoint(0, 0)), prima->size());
+        allaFine_ = o.avanzamento;
+        regione_ = o.finestra;
+        dove_ = o.dove;
         // Where it stood, kept: a control taken out of its parent as it goes
         // (a bar whose buttons are built anew) still hands the keyboard to its neighbours.
-        suDelPerso_ = prima->parentWidget();
+        suDelPerso_ = o.su;
         dovuto_ = true;
         sistemaDopo();
+    }
+
+    // A button pressed by the pointer does not take the keyboard (a click
+    // draws no ring), yet the person acted on it as a key on it would: when
+    // its press makes it go (a question opens in its place, its view is built
+    // anew), the keyboard is handed on from it just as from a focused button,
+    // so what opens (a question on its way back) has it, not whatever the
+    // keyboard rested on before the click.
+    void premutoColPuntatore(QWidget* w) {
+        auto* t = qobject_cast<QAbstractButton*>(w);
+        if (!t || t->hasFocus() || !fermata(t, t->window()) || sottoFuori(t) || casellaDi(t)) return;
+        cliccato_ = ormaDi(t);
+        // Once the press's work is shown (the question built, the old view gone).
+        QTimer::singleShot(0, this, [this, t = QPointer<QWidget>(t)] {
+            QTimer::singleShot(0, this, [this, t] {
+                if (!cliccato_.finestra || cliccato_.controllo != t) return;
+                const Orma o = cliccato_;
+                cliccato_ = {};
+                if (!o.controllo) {
+                    // Deleted with its view, never hidden first: unless the page named
+                    // where the keyboard goes, it goes on from what the person pressed.
+                    if ((!dovuto_ || persoDaUnControllo_) && o.finestra->isVisible()) persoDa(o);
+                } else if (!o.controllo->isEnabled() && o.finestra->isVisible()) {
+                    perso(o.controllo);
+                }
+            });
+        });
+    }
+
+    // The button the pointer just pressed, or a part around it, hidden by that press.
+    bool nascostoDalClic(QWidget* nascosto) {
+        QWidget* t = cliccato_.controllo;
+        if (!t || (t != nascosto && !nascosto->isAncestorOf(t))) return false;
+        cliccato_ = {};
+        if (nascosto->isWindow() || !nascosto->window()->isVisible()) return false;
+        // The keyboard on a control that goes with it (a row beside it, rebuilt
+        // with the list): what the person pressed is what opens now.
+        if (QWidget* f = QApplication::focusWidget(); f && (f == nascosto || nascosto->isAncestorOf(f)) && !sottoFuori(f)) {
+            sistemando_ = true;
+            togliFuocoInSilenzio(f);
+            sistemando_ = false;
+        }
+        perso(t);
+        return true;
     }
 
     void fuocoCambiato(QWidget* prima, QWidget* ora) {
@@ -691,6 +768,7 @@ private:
     }
 
     QPointer<QWidget> perso_;
+    Orma cliccato_;   // the button the pointer pressed last, until its press's work is shown
     QPointer<QWidget> suDelPerso_;   // its parent when it went
     bool persoDaUnControllo_ = false;   // owed since a control went, which perso_ may no longer hold
     QPointer<QWidget> inSosta_;   // where the keyboard waits for perso_, turned off, to come back
@@ -727,6 +805,11 @@ Guida* guida() {
 }  // namespace
 
 void guidaTastiera() { guida(); }
+
+QWidget* premutoDalPuntatoreIn(const QWidget* dentro) {
+    Guida* g = guida();
+    return g ? g->premutoIn(dentro) : nullptr;
+}
 
 bool fuocoAvantiNellaFinestra(QWidget* finestra, bool avanti) {
     QWidget* f = finestra->focusWidget();
@@ -811,7 +894,12 @@ void titoloDellaVista(QWidget* parole) { parole->setProperty(proprietaTitoloDell
 
 void viaDiRitorno(QWidget* tasto) { tasto->setProperty(proprietaViaDiRitorno, true); }
 
-void domandaDellaConferma(QWidget* parole, bool chiede) { parole->setProperty(proprietaDomanda, chiede); }
+void domandaDellaConferma(QWidget* parole, bool chiede) {
+    parole->setProperty(proprietaDomanda, chiede);
+    // A question is read whole before it is answered: on one line, in a
+    // narrow window, it would end in "…" just where it says what follows.
+    if (auto* l = qobject_cast<QLabel*>(parole); l && chiede && !l->wordWrap()) l->setWordWrap(true);
+}
 
 QString domandaIntorno(const QWidget* controllo) {
     for (const QWidget* su = controllo->parentWidget(); su; su = su->isWindow() ? nullptr : su->parentWidget()) {

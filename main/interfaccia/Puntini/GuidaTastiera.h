@@ -25,6 +25,12 @@ namespace velto {
 // leaving the page for the sidebar or the window's own strip.
 bool fuocoAvantiNellaFinestra(QWidget* finestra, bool avanti);
 
+// The button the pointer has just pressed inside `dentro`, while what its
+// press opens is not shown yet; none else. A content rebuilt by that press
+// takes it for where the keyboard was, as a key on it would have left it,
+// and the guide leaves that press to the rebuild from then on.
+QWidget* premutoDalPuntatoreIn(const QWidget* dentro);
+
 // Puts the rules in place, once; the kit calls it for every control that takes the keyboard.
 void guidaTastiera();
 
@@ -108,6 +114,7 @@ void viaDiRitorno(QWidget* tasto);
 // asks only at its confirmation): its way back, and any of its buttons the
 // keyboard is handed to, is described by them, so a screen reader reads the
 // question with the button; a person's Tab between them hears names alone.
+// Words shown as a label wrap, so the question is seen whole at any width.
 void domandaDellaConferma(QWidget* parole, bool chiede = true);
 // The question shown nearest around `controllo`, as read; empty when none asks there.
 QString domandaIntorno(const QWidget* controllo);

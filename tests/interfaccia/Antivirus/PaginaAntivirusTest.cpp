@@ -25,6 +25,7 @@
 #include "../../motore/Antivirus/StatoAntivirusDiProva.h"
 #include "../AccessibiliDiProva.h"
 #include "../AppDiProva.h"
+#include "../DomandaIntera.h"
 #include "../FermateTab.h"
 #include "../FuochiUditi.h"
 #include "../TestiDisegnati.h"
@@ -970,6 +971,47 @@ TEST_F(PaginaAntivirusProva, RimettereAPostoDaTastieraTieneIlFuocoSullaRiga) {
     // Asking about another row no longer tells it.
     premiDaTastiera(tastoDellaRiga(id[0], "Rimetti a posto"));
     EXPECT_TRUE(aspettaFinche([&] { return tastoDellaRiga(id[0], "Sì, rimetti") && !mostra(vista(), QString::fromStdString(detto)); }));
+}
+
+// A put-back asked by the pointer, the keyboard left on the list's other row
+// (a click draws no ring): the keyboard goes to that row's «Annulla», heard
+// with its question, shown whole; for a file of the user's and for one only
+// root can put back, whose question says where it goes before the password.
+TEST_F(PaginaAntivirusProva, RimettereAPostoColPuntatoreApreSuAnnullaConLaDomandaIntera) {
+    struct Caso {
+        const char* id;
+        std::string originale;
+        bool diRoot;
+    };
+    const std::vector<Caso> casi{{"20261216-031742-tuo.com", (luoghi_.casa() / "Downloads" / "tuo.com").string(), false},
+                                 {"20261216-031742-eicar.com", "/opt/prova-casa/bin/eicar.com", true}};
+    {
+        std::lock_guard b(blocco_);
+        for (const Caso& c : casi) {
+            ElementoQuarantena e;
+            e.id = c.id;
+            e.originale = c.originale;
+            if (c.diRoot) e.aiutante = c.id;   // the helper keeps it under the same name
+            quarantena.push_back(e);
+        }
+    }
+    pagina_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pagina_.get(), 30000));
+    stato().mostraQuarantena();
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.id);
+        const std::string altro = casi[c.diRoot ? 0 : 1].id;
+        ASSERT_TRUE(aspettaFinche([&] { return tastoDellaRiga(c.id, "Rimetti a posto") && tastoDellaRiga(altro, "Rimetti a posto"); }));
+        tastoDellaRiga(altro, "Rimetti a posto")->setFocus(Qt::TabFocusReason);
+        QTest::mouseClick(tastoDellaRiga(c.id, "Rimetti a posto"), Qt::LeftButton);
+        ASSERT_TRUE(aspettaFinche([&] { return tastoDellaRiga(c.id, "Sì, rimetti"); }));
+        EXPECT_TRUE(resta([&] { return tastoDellaRiga(c.id, "Annulla"); })) << "the row's way back, not " << nomeAFuoco();
+        QAbstractButton* annulla = tastoDellaRiga(c.id, "Annulla");
+        ASSERT_NE(annulla, nullptr);
+        EXPECT_EQ(domandaNonIntera(*pagina_, *annulla), "");
+        QTest::mouseClick(annulla, Qt::LeftButton);
+        EXPECT_TRUE(resta([&] { return tastoDellaRiga(c.id, "Rimetti a posto"); })) << "the row's own button again, not " << nomeAFuoco();
+    }
 }
 
 // The keyboard handed to the page (the alert's «Apri l'Antivirus» asks for it)

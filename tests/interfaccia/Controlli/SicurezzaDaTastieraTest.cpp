@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "../DomandaIntera.h"
 #include "interfaccia/Antivirus/AntivirusARiposo.h"
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/FinestraGrande/AmbienteGuscio.h"
@@ -31,6 +32,7 @@
 #include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/Puntini/VisteCondivise.h"
 #include "motore/Controlli/FonteStatoAntivirus.h"
+#include "motore/Finestra/Misure.h"
 #include "supporto/Fixture.h"
 #include "supporto/PianificatoreFinto.h"
 
@@ -286,6 +288,31 @@ TEST_F(SicurezzaDaTastiera, DopoUnoSpostamentoCheNonSpostaNienteITrovatiRestano)
     // Told first, then the files to choose again, past the reason a person may copy.
     EXPECT_TRUE(prova::aspettaFinche([&] { return sulleParoleDellaFine(); })) << nomeAFuoco();
     EXPECT_TRUE(unTabDopo([&] { return spunta(percorsi[0]); })) << "the first finding, not " << nomeAFuoco();
+}
+
+// The question asked by the pointer, the keyboard left on the page's headline
+// (a click draws no ring): the keyboard still goes to its way back, heard with
+// the question, and in the window at its narrowest the question shows whole.
+TEST_F(SicurezzaDaTastiera, UnClicSuMettiInQuarantenaApreSuAnnullaConLaDomandaIntera) {
+    // The page as wide as the window at its smallest leaves it, beside its sidebar.
+    using namespace misure;
+    indice_->setFixedWidth(int(xPannelloPunti));
+    finestra_.resize(int(larghezzaMinimaPunti), int(altezzaMinimaPunti));
+    controllaConLaTastiera();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return sulleParoleDellaFine(); })) << nomeAFuoco();
+    QAbstractButton* metti = tastoVisibile(QStringLiteral("Metti in quarantena"));
+    ASSERT_NE(metti, nullptr);
+    QTest::mouseClick(metti, Qt::LeftButton);
+    ASSERT_TRUE(prova::aspettaFinche([&] { return tastoVisibile(QStringLiteral("Sì, sposta")); }));
+    EXPECT_TRUE(fuocoResta([&] { return tastoVisibile(QStringLiteral("Annulla")); })) << nomeAFuoco();
+    QAbstractButton* annulla = tastoVisibile(QStringLiteral("Annulla"));
+    ASSERT_NE(annulla, nullptr);
+    EXPECT_TRUE(annulla->accessibleDescription().startsWith(QStringLiteral("Sposto"))) << annulla->accessibleDescription().toStdString();
+    EXPECT_EQ(prova::domandaNonIntera(finestra_, *annulla), "");
+
+    // «Annulla» clicked gives the keyboard back to the button that asked, as its key does.
+    QTest::mouseClick(annulla, Qt::LeftButton);
+    EXPECT_TRUE(fuocoResta([&] { return tastoVisibile(QStringLiteral("Metti in quarantena")); })) << nomeAFuoco();
 }
 
 }  // namespace
