@@ -94,9 +94,17 @@ bool disinstalla(const Argomenti& a, Aiutante& aiutante, std::string& uscita) {
     return true;
 }
 
-bool perLAiutante(const Argomenti& a, Aiutante& aiutante, std::string& uscita) {
-    if (a.size() != 2 || (a[1] != "accendi" && a[1] != "spegni")) return false;
-    riga(uscita, 0, a[1] == "accendi" ? aiutante.accendiSeStesso() : aiutante.spegniSeStesso());
+// accendi | spegni: the helper itself, with nothing of the caller's; the
+// password was asked under the action of this very verb.
+bool accendi(const Argomenti& a, Aiutante& aiutante, std::string& uscita) {
+    if (a.size() != 1) return false;
+    riga(uscita, 0, aiutante.accendiSeStesso());
+    return true;
+}
+
+bool spegni(const Argomenti& a, Aiutante& aiutante, std::string& uscita) {
+    if (a.size() != 1) return false;
+    riga(uscita, 0, aiutante.spegniSeStesso());
     return true;
 }
 
@@ -125,7 +133,8 @@ int eseguiUnaVolta(const std::vector<std::string>& argomenti, ContestoAiutante c
     const std::pair<std::string_view, Verbo> verbi[] = {
         {ProgrammaRadice::quarantena, quarantena}, {ProgrammaRadice::rimetti, rimetti},
         {ProgrammaRadice::pulisci, pulisci},       {ProgrammaRadice::disinstalla, disinstalla},
-        {ProgrammaRadice::aiutante, perLAiutante}, {ProgrammaRadice::rimedio, rimedio},
+        {ProgrammaRadice::accendi, accendi},       {ProgrammaRadice::spegni, spegni},
+        {ProgrammaRadice::rimedio, rimedio},
     };
     // The one way here is pkexec's, which asks an administrator's password for each run.
     contesto.conPasswordDiAmministratore = true;

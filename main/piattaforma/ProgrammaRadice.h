@@ -27,7 +27,10 @@ struct ProgrammaRadice {
     static constexpr std::string_view rimetti = "rimetti";         // <identificativo> <posto>
     static constexpr std::string_view pulisci = "pulisci";         // (<passo> cache|residui <k> | <passo> rapporto <k> <nome>)…
     static constexpr std::string_view disinstalla = "disinstalla"; // (togli <percorso> | cestina <percorso> | apt <pacchetto>)…
-    static constexpr std::string_view aiutante = "aiutante";       // accendi | spegni
+    // Switching the helper on and switching it off are two requests, each
+    // approved under its own action: the dialog names only the one asked.
+    static constexpr std::string_view accendi = "accendi";         // (nessun argomento)
+    static constexpr std::string_view spegni = "spegni";           // (nessun argomento)
     static constexpr std::string_view rimedio = "rimedio";         // dns | indice
 
     // An argument or an answer word that stands for "none" (no digest known,

@@ -10,7 +10,8 @@
 // "atteso" is what the person was shown and root must find before it acts
 // (the digest of the item to move, the place an item goes back to); "testo"
 // of a quarantine or put-back reply is what root read back (the digest it
-// holds, the place it restored), so the words after it are root's own.
+// holds, the place it restored), and its "byte" what the item takes on the
+// disk there as root counted it, so the words after it are root's own.
 // A text that is not valid UTF-8 (a file name as the disk holds it) travels as
 // {"esadecimale": "<hex of its bytes>"} so no byte is lost on the way.
 #include <array>
@@ -30,8 +31,8 @@ enum class MetodoAiutante {
     cancellaResiduiInstallazione,  // indice → byte, errore
     spegniServizio,                // testo (etichetta) → errore
     accendiServizio,               // testo (etichetta) → errore
-    mettiInQuarantena,             // testo (percorso), atteso (sha256 o "") → identificativo e testo (sha256 letto) o errore
-    rimettiDallaQuarantena,        // testo (identificativo), atteso (posto) → testo (posto rimesso) o errore
+    mettiInQuarantena,             // testo (percorso), atteso (sha256 o "") → identificativo, testo (sha256 letto) e byte, o errore
+    rimettiDallaQuarantena,        // testo (identificativo), atteso (posto) → testo (posto rimesso) e byte, o errore
     leggiSistema,                  // → testo
     versione,                      // → testo
     svuotaCacheDNS,                // → errore

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <set>
@@ -54,7 +55,24 @@ TEST(AzioniPolkit, UnaPerVerboConIlProgrammaDiVeltoEUnMessaggioItaliano) {
     }
     EXPECT_EQ(verbi, (std::set<std::string>{std::string(ProgrammaRadice::quarantena), std::string(ProgrammaRadice::rimetti),
                                             std::string(ProgrammaRadice::pulisci), std::string(ProgrammaRadice::disinstalla),
-                                            std::string(ProgrammaRadice::aiutante), std::string(ProgrammaRadice::rimedio)}));
+                                            std::string(ProgrammaRadice::accendi), std::string(ProgrammaRadice::spegni),
+                                            std::string(ProgrammaRadice::rimedio)}));
+}
+
+// Switching the helper on and switching it off are approved apart: each
+// dialog names only what the person asked for.
+TEST(AzioniPolkit, AccendereESpegnereLAiutanteSonoDueDomande) {
+    const auto azioni = azioniInstallate();
+    struct Caso {
+        std::string_view verbo;
+        const char *dice, *nonDice;
+    } casi[] = {{ProgrammaRadice::accendi, "accendere", "spegnere"}, {ProgrammaRadice::spegni, "spegnere", "accendere"}};
+    for (const auto& c : casi) {
+        const auto azione = std::find_if(azioni.begin(), azioni.end(), [&](const auto& kv) { return kv.second.verbo == c.verbo; });
+        ASSERT_NE(azione, azioni.end()) << c.verbo;
+        EXPECT_NE(azione->second.messaggio.find(c.dice), std::string::npos) << azione->second.messaggio;
+        EXPECT_EQ(azione->second.messaggio.find(c.nonDice), std::string::npos) << azione->second.messaggio;
+    }
 }
 
 // Each request of the helper is asked under an installed action of its own,

@@ -48,7 +48,7 @@ TEST(UnaVolta, RichiesteSenzaFormaNonFannoNiente) {
              {"quarantena", "/opt/x", "-", "/opt/y"}, {"rimetti"}, {"rimetti", "a"}, {"rimetti", "a", "b", "c"},
              {"pulisci", "0", "cache"}, {"pulisci", "x", "cache", "0"}, {"pulisci", "0", "tutto", "0"},
              {"pulisci", "0", "rapporto", "0"}, {"disinstalla", "togli"}, {"disinstalla", "rm", "/opt/x"},
-             {"aiutante", "accendi", "subito"}, {"rimedio", "tutto"}}) {
+             {"accendi", "subito"}, {"spegni", "accendi"}, {"aiutante", "accendi"}, {"rimedio", "tutto"}}) {
         std::string uscita;
         EXPECT_EQ(eseguiUnaVolta(a, f.contesto(), uscita), 64) << (a.empty() ? "" : a[0]);
         EXPECT_EQ(uscita, "");
@@ -212,7 +212,7 @@ TEST(UnaVolta, AccendereLAiutanteSoloConLaPresaInAscolto) {
             presa = Descrittore(prova::presaInAscolto(f / "run/velto/aiutante.sock"));
             ASSERT_GE(presa.get(), 0) << (f / "run/velto/aiutante.sock");
         }
-        const auto righe = richiesta(f, {"aiutante", "accendi"});
+        const auto righe = richiesta(f, {"accendi"});
         ASSERT_EQ(righe.size(), 1u) << c.nome;
         EXPECT_EQ(righe[0].fatto, c.motivo.empty()) << c.nome;
         EXPECT_TRUE(righe[0].testo.ends_with(c.motivo)) << c.nome << ": " << righe[0].testo;

@@ -55,7 +55,7 @@ TEST(Amministratore, UnaRichiestaAnnullataNonArrivaMai) {
         fermati = true;
     });
     std::string uscita;
-    const auto esito = eseguiComeAmministratoreConEsito("aiutante", {"accendi"}, &uscita, &fermati);
+    const auto esito = eseguiComeAmministratoreConEsito("accendi", {}, &uscita, &fermati);
     annulla.join();
     EXPECT_EQ(esito, EsitoAmministratore::passwordNonData);
     EXPECT_EQ(uscita, "");
@@ -84,7 +84,7 @@ TEST(Amministratore, UnAnnullaDopoLaPasswordAspettaLaRispostaDiRoot) {
         prova::scriviFile(cartella / "annullato", "");
     });
     std::string uscita;
-    const auto esito = eseguiComeAmministratoreConEsito("aiutante", {"accendi"}, &uscita, &fermati);
+    const auto esito = eseguiComeAmministratoreConEsito("accendi", {}, &uscita, &fermati);
     annulla.join();
     EXPECT_EQ(esito, EsitoAmministratore::fatto);
     EXPECT_EQ(uscita, "IN CORSO\nFATTO 0 0\n");
@@ -209,7 +209,7 @@ TEST(UnitaAiutante, LeggeEAccendeConIStrumenti) {
     EXPECT_EQ(accendiUnitaAiutante(), std::optional<std::string>("password non data"));
     const std::string argomenti = prova::leggiFile(radice / "usr/bin/argomenti");
     // Velto's own program and verb, so its own action and message; never a shell.
-    EXPECT_EQ(argomenti, (radice / "opt/velto/libexec/velto/velto-aiutante").string() + "\naiutante\naccendi\n");
+    EXPECT_EQ(argomenti, (radice / "opt/velto/libexec/velto/velto-aiutante").string() + "\naccendi\n");
 }
 
 // Root ran and failed: its reason, and that what it had switched on is off

@@ -149,8 +149,12 @@ TEST(ProtocolloAiutante, RichiesteERisposteSopravvivonoAlViaggio) {
             case FormaRisposta::identificativoOErrore:
                 risposta.identificativo = "1-0A0B0C0D";
                 risposta.testo = std::string(64, 'a');
+                risposta.byte = 68;   // what root read back where it holds the item
                 break;
-            case FormaRisposta::testoOErrore: risposta.testo = "/opt/rimesso\n"; break;
+            case FormaRisposta::testoOErrore:
+                risposta.testo = "/opt/rimesso\n";
+                risposta.byte = 4096;
+                break;
             case FormaRisposta::testo: risposta.testo = "4"; break;
             case FormaRisposta::pesi: risposta.pesi = {1, -1, 3}; break;
         }
@@ -175,6 +179,18 @@ TEST(ProtocolloAiutante, FormeSbagliateRifiutate) {
     EXPECT_FALSE(rispostaDaJson(MetodoAiutante::rimettiDallaQuarantena, json::object()));
     EXPECT_FALSE(rispostaDaJson(MetodoAiutante::rimettiDallaQuarantena, json{{"testo", "/opt/x"}, {"errore", "y"}}));
     EXPECT_FALSE(rispostaDaJson(MetodoAiutante::pesaSistema, json{{"pesi", {1, "2"}}}));
+    // The size root read back is a count of bytes or nothing: another shape makes the answer unusable.
+    for (const json& byte : {json(-1), json("68"), json(1.5)}) {
+        EXPECT_FALSE(rispostaDaJson(MetodoAiutante::rimettiDallaQuarantena, json{{"testo", "/opt/x"}, {"byte", byte}}))
+            << byte.dump();
+        EXPECT_FALSE(rispostaDaJson(MetodoAiutante::mettiInQuarantena,
+                                    json{{"identificativo", "x"}, {"testo", "-"}, {"byte", byte}}))
+            << byte.dump();
+    }
+    // A helper of before names no size: its answer stands, the size unknown, never zero.
+    const auto senzaPeso = rispostaDaJson(MetodoAiutante::rimettiDallaQuarantena, json{{"testo", "/opt/x"}});
+    ASSERT_TRUE(senzaPeso);
+    EXPECT_EQ(senzaPeso->byte, -1);
     // An older caller's request names nothing it expects: it is read with an empty expectation.
     const auto vecchia = richiestaDaJson(json{{"metodo", "rimettiDallaQuarantena"}, {"testo", "1-0A0B0C0D"}});
     ASSERT_TRUE(vecchia);

@@ -179,7 +179,7 @@ void AntivirusInPagina::aggiorna() {
     const auto& e = m.risultato().esito();
     const bool trovati = e && !e->trovati.empty();
     if (f == FaseAntivirus::fatta && (!m.quarantena().spostati().empty() || !m.quarantena().nonSpostati().empty())) {
-        const auto fine = fineSpostamento(m.quarantena().spostati().size(), m.quarantena().nonSpostati().size());
+        const auto fine = fineSpostamento(m.quarantena().spostati(), m.quarantena().nonSpostati().size());
         auto* detto = testo(q(fine.testo), "Semi", 16, fine.tutti ? tintaVerde : tintaSegnale);
         // The keyboard comes here when the move ends: the screen reader reads how it went first.
         detto->rendiParoleDellaFine();

@@ -177,7 +177,9 @@ QWidget* resocontoSpostamento(const DatiSpostamento& d) {
         return fuori;
     }
     // Its rows tell the end: the keyboard that waited on the move comes to them first, with the note under them.
-    const QString nota = q(notaFineSpostamento(d.spostati.size()));
+    // Root's own word on what it holds comes before the way back.
+    const std::string radice = confermaDellaRadice(d.spostati);
+    const QString nota = q((radice.empty() ? "" : radice + " ") + notaFineSpostamento(d.spostati.size()));
     lf->addWidget(bloccoSpazio(righeDellaFine(tempo, righe << nota)));
     lf->addWidget(new Didascalia(nota, 2));
     return fuori;
@@ -199,7 +201,7 @@ QWidget* elencoQuarantena(const std::vector<ElementoQuarantena>& elenco, const D
     segnaTitolo(sonoInQuarantena, ContoDelTitolo{listaQuarantena, static_cast<std::int64_t>(elenco.size())});
     l->addWidget(sonoInQuarantena);
     if (!rimesso.empty()) {
-        const QString detto = nomeQt(esitoRimessoAPosto(rimesso));
+        const QString detto = nomeQt(rimesso);
         auto* esito = testo(detto, "Semi", 12.5, tintaVerde, true);
         esito->setObjectName("esitoRimesso");
         esito->setAccessibleName(detto);

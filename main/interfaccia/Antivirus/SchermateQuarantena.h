@@ -36,7 +36,8 @@ struct AzioniQuarantena {
     std::function<void(const ElementoQuarantena&)> rimetti;     // "Sì, rimetti"
 };
 // The quarantine list; `domanda` says which row is asked about and its error;
-// `rimesso`: the place of the file just put back, told in a line of its own
+// `rimesso`: the words that end the put-back just done (the place the file is
+// back at, and what root read there for its items), told in a line of its own
 // (found as the child "esitoRimesso"), none when empty.
 QWidget* elencoQuarantena(const std::vector<ElementoQuarantena>& elenco, const DomandaConferma& domanda,
                           const AzioniQuarantena& azioni, const std::string& rimesso = {});

@@ -30,6 +30,7 @@
 #include "interfaccia/ServiziVista/PannelloServizi.h"
 #include "interfaccia/PagineAPassi/MostraFile.h"
 #include "interfaccia/PagineAPassi/PezziSpazio.h"
+#include "motore/Antivirus/TestiQuarantena.h"
 #include "motore/Finestra/NomiStatoLavori.h"
 #include "motore/Antivirus/Quarantena.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
@@ -391,8 +392,16 @@ QWidget* VistaAntivirus::costruisciDestra(const std::string& nome) {
             rimettendoOriginale_ = e.originale;
             aggiorna();
             QPointer<StatoAntivirusOsservato> s(&s_);
-            s_.motore().quarantena().rimettiElemento(e, [s](std::optional<std::string> errore) {
+            QPointer<VistaAntivirus> vista(this);
+            s_.motore().quarantena().rimettiElemento(e, [s, vista, id = e.id](std::optional<std::string> errore) {
                 if (!s) return;
+                // A put-back ends in its own words whenever the list was read
+                // again: the answer, not the order of the rebuilds, decides.
+                if (vista && !errore && vista->rimettendoId_ == id) {
+                    vista->rimesso_ = s->motore().quarantena().fineDelRimesso(id);
+                    vista->daAnnunciare_ = !vista->rimesso_.empty();
+                    vista->rimettendoId_.clear();
+                }
                 s->domandaRimetti().concludi(std::move(errore));
                 emit s->cambiato();
             });
@@ -401,7 +410,8 @@ QWidget* VistaAntivirus::costruisciDestra(const std::string& nome) {
         // The entry being put back has left the list read from the disk: it went back, and is told so
         // in this very rebuild, before the keyboard goes on to the next row.
         if (!rimettendoId_.empty() && std::none_of(elenco.begin(), elenco.end(), [&](const ElementoQuarantena& e) { return e.id == rimettendoId_; })) {
-            rimesso_ = rimettendoOriginale_;
+            rimesso_ = m.quarantena().fineDelRimesso(rimettendoId_);
+            if (rimesso_.empty()) rimesso_ = esitoRimessoAPosto(rimettendoOriginale_);
             daAnnunciare_ = true;
             rimettendoId_.clear();
         } else if (!rimetti_.lavora()) {

@@ -212,7 +212,7 @@ PostoEMessaggio rimettiDallaQuarantena(const std::string& identificativo, const 
     const auto risposta = chiama(r, attesa);
     if (!risposta) return predefinito;
     if (risposta->errore) return {std::nullopt, risposta->errore};
-    return {risposta->testo, std::nullopt};
+    return {risposta->testo, std::nullopt, risposta->byte};
 }
 
 std::optional<std::string> svuotaCacheDNS(std::optional<std::string> predefinito, double attesa) {
@@ -239,7 +239,8 @@ IdentificativoEMessaggio mettiInQuarantena(const std::string& percorso, const st
     r.atteso = impronta;
     const auto risposta = chiama(r, attesa);
     if (!risposta) return predefinito;
-    return {risposta->identificativo, risposta->errore, risposta->identificativo ? risposta->testo : std::string()};
+    return {risposta->identificativo, risposta->errore, risposta->identificativo ? risposta->testo : std::string(),
+            risposta->identificativo ? risposta->byte : -1};
 }
 
 AttesePassword attesePassword() {

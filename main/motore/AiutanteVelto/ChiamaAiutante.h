@@ -37,6 +37,8 @@ struct IdentificativoEMessaggio {
     std::optional<std::string> identificativo;
     std::optional<std::string> errore;
     std::string impronta;
+    // The size root read back where it holds the item; -1 when it said none.
+    std::int64_t byte = -1;
     bool operator==(const IdentificativoEMessaggio&) const = default;
 };
 
@@ -44,6 +46,8 @@ struct IdentificativoEMessaggio {
 struct PostoEMessaggio {
     std::optional<std::string> posto;
     std::optional<std::string> errore;
+    // The size root read back at the restored place; -1 when it said none.
+    std::int64_t byte = -1;
     bool operator==(const PostoEMessaggio&) const = default;
 };
 

@@ -38,6 +38,10 @@ struct ElementoQuarantena {
     // names its identifier: an entry that still says so and whose item left
     // its place is root's to hold, found by root from the place and the user.
     bool allaRadice = false;
+    // What root answered it holds, read back in its own quarantine: known only
+    // to the run that moved the item (the card keeps Velto's own figures), so
+    // that run's end says what root confirmed. Unset when root named no size.
+    std::optional<std::int64_t> byteDallaRadice;
 
     static std::filesystem::path cartella();
     // The entries whose cards are sound and whose move is done, newest first.

@@ -178,7 +178,7 @@ PostoEMessaggio rimettiConLaPassword(const std::string& identificativo, const st
         // A line shows a name's line breaks and stray bytes in its own way:
         // the place asked for, written so, is the place root names.
         const bool lostesso = righe.front().testo == senzaACapo(riparaUtf8(argomenti[1]));
-        return {lostesso ? posto : percorsoDallaRadice(righe.front().testo), std::nullopt};
+        return {lostesso ? posto : percorsoDallaRadice(righe.front().testo), std::nullopt, righe.front().byte};
     }
     if (!righe.empty() && !righe.front().fatto) return {std::nullopt, righe.front().testo};
     if (come == EsitoAmministratore::passwordNonData) return {std::nullopt, std::string(passwordNonDataBreve)};
@@ -326,6 +326,7 @@ EsitoQuarantena conLAiutante(Preparato& p, const VieQuarantena& vie, CorsaQuaran
     }
     p.e.aiutante = risposta.identificativo;
     p.e.conPassword = true;
+    if (risposta.byte >= 0) p.e.byteDallaRadice = risposta.byte;
     return completaDallaRadice(p, risposta.impronta, vie);
 }
 
@@ -382,6 +383,7 @@ void conLaPassword(std::vector<Preparato>& inAttesa, const VieQuarantena& vie, c
             p.e.aiutante = id;
             p.e.allaRadice = false;
             p.e.conPassword = true;
+            p.e.byteDallaRadice = riga->second.byte;
             riferisci(p.indice, completaDallaRadice(p, letta, vie));
             continue;
         }
@@ -474,7 +476,8 @@ std::optional<std::string> confermaPrimaDellaPassword(const ElementoQuarantena& 
     return domandaPrimaDellaPassword(e.originale);
 }
 
-std::optional<MotivoQuarantena> rimettiElementoQuarantena(const ElementoQuarantena& e, const VieQuarantena& vie) {
+std::optional<MotivoQuarantena> rimettiElementoQuarantena(const ElementoQuarantena& e, const VieQuarantena& vie,
+                                                          std::string* detto) {
     std::error_code ec;
     if (!e.valido() || !esiste((e.cartellaElemento() / nomeSchedaQuarantena).string()))
         return MotivoQuarantena{motivoSchedaNonTorna};
@@ -495,6 +498,7 @@ std::optional<MotivoQuarantena> rimettiElementoQuarantena(const ElementoQuarante
         RimessiDallaQuarantena::segna(*risposta.posto);
         scriviNelRegistroAntivirus(rigaRimessoDallaRadice(*risposta.posto, conLaPassword));
         if (*risposta.posto != e.originale) return MotivoQuarantena{motivoRimessoAltrove(*risposta.posto)};
+        if (detto) *detto = esitoRimessoDallaRadice(*risposta.posto, risposta.byte);
         return std::nullopt;
     }
     // A card is only a file in the user's folder: it may name any place. The
@@ -518,6 +522,7 @@ std::optional<MotivoQuarantena> rimettiElementoQuarantena(const ElementoQuarante
     togliCartella(e);
     RimessiDallaQuarantena::segna(e.originale);
     scriviNelRegistroAntivirus(rigaRimessoAPosto(e.originale, dataNumerica(e.data)));
+    if (detto) *detto = esitoRimessoAPosto(e.originale);
     return std::nullopt;
 }
 

@@ -69,9 +69,11 @@ EsitoQuarantena spostaInQuarantena(const std::string& percorso,
 bool tieneIlPermessoDiPartire(const std::string& percorso);
 
 // Puts the item back at `originale`, never over anything that took its place,
-// and removes the entry; nothing on success.
+// and removes the entry; nothing on success, when `detto` receives the words
+// of the end (for root's put-back, what root read back at the place).
 std::optional<MotivoQuarantena> rimettiElementoQuarantena(const ElementoQuarantena& elemento,
-                                                          const VieQuarantena& vie = vieDiSistema());
+                                                          const VieQuarantena& vie = vieDiSistema(),
+                                                          std::string* detto = nullptr);
 
 // Whether the item in the quarantine still has a permission to run: another
 // user's item moved by the right of its folder keeps the mode its owner gave

@@ -1,5 +1,6 @@
 #include "motore/Antivirus/QuarantenaAntivirus.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -123,9 +124,11 @@ void QuarantenaAntivirus::rimettiElemento(ElementoQuarantena elemento,
     auto [attesa, nuova] = rimettendo_.try_emplace(elemento.id);
     attesa->second.push_back(std::move(fine));
     if (!nuova) return;
-    auto risposta = [this, id = elemento.id](std::optional<MotivoQuarantena> motivo) {
+    auto risposta = [this, id = elemento.id](std::optional<MotivoQuarantena> motivo, std::string detto) {
         auto chi = std::move(rimettendo_[id]);
         rimettendo_.erase(id);
+        // Kept before the list is read again: the view that sees the entry gone tells these words.
+        if (!motivo) fineRimessi_[id] = std::move(detto);
         // Put back, it is no longer one of the files the last move put in
         // quarantine: no count or row keeps it there until the next scan.
         if (!motivo && std::erase_if(spostati_, [&](const ElementoQuarantena& e) { return e.id == id; }) > 0) {
@@ -137,12 +140,22 @@ void QuarantenaAntivirus::rimettiElemento(ElementoQuarantena elemento,
             if (f) f(motivo ? std::optional(motivo->testo) : std::nullopt);
     };
     const auto& rimetti = nucleo_.servizi().rimetti;
-    if (!rimetti) return risposta(MotivoQuarantena{motivoQuarantenaNonDisponibile});
+    if (!rimetti) return risposta(MotivoQuarantena{motivoQuarantenaNonDisponibile}, {});
     nucleo_.inSfondo([elemento = std::move(elemento), rimetti, posta = nucleo_.postino(),
                       risposta = std::move(risposta)]() mutable {
-        auto motivo = rimetti(elemento);
-        posta([risposta = std::move(risposta), motivo = std::move(motivo)]() mutable { risposta(std::move(motivo)); });
+        std::string detto;
+        auto motivo = rimetti(elemento, detto);
+        // A store that says nothing of its own still ends in words: the place the item is back at.
+        if (!motivo && detto.empty()) detto = esitoRimessoAPosto(elemento.originale);
+        posta([risposta = std::move(risposta), motivo = std::move(motivo), detto = std::move(detto)]() mutable {
+            risposta(std::move(motivo), std::move(detto));
+        });
     });
+}
+
+std::string QuarantenaAntivirus::fineDelRimesso(const std::string& id) const {
+    const auto it = fineRimessi_.find(id);
+    return it == fineRimessi_.end() ? std::string() : it->second;
 }
 
 std::optional<RigaSpostamento> QuarantenaAntivirus::esitoSpostamento() const {
@@ -153,8 +166,13 @@ std::optional<RigaSpostamento> QuarantenaAntivirus::esitoSpostamento() const {
                                notaNessunoSpostato(nonSpostati_.size()), stradaNonSpostati(nonSpostati_.size())};
     const auto m = spostati_.size();
     RigaSpostamento riga{std::to_string(m), unitaFileInQuarantena, "", ""};
-    riga.nota = notaMessiInQuarantena(m);
+    // The user's own folder is named only for what lies there; root's place is root's own word.
+    const auto propri = static_cast<std::size_t>(
+        std::count_if(spostati_.begin(), spostati_.end(), [](const ElementoQuarantena& e) { return !e.aiutante; }));
+    const std::string radice = confermaDellaRadice(spostati_);
+    riga.nota = propri > 0 ? notaMessiInQuarantena(propri) : radice + " " + siRimetteDaQuarantena;
     riga.nota += notaNonSpostati(nonSpostati_.size());
+    if (propri > 0 && !radice.empty()) riga.nota += " " + radice;
     std::set<std::string> nomi;
     for (const auto& e : spostati_) {
         const std::string nome = nomeDelLuogo(e.originale);

@@ -41,6 +41,9 @@ public:
     void dimenticaSpostamento();
     // `fine` gets nothing on success, or the reason the entry stayed.
     void rimettiElemento(ElementoQuarantena elemento, std::function<void(std::optional<std::string>)> fine);
+    // The words that end the put-back of entry `id` (for root's, what root
+    // read back at the place); empty until it went back.
+    std::string fineDelRimesso(const std::string& id) const;
 
     // The row of the general check's report after a move run; nothing when the
     // run had nothing to move. With none moved it counts what stayed.
@@ -57,6 +60,7 @@ private:
     VersioneModello versioneElenco_;
     // Entries being put back, with who waits for each.
     std::map<std::string, std::vector<std::function<void(std::optional<std::string>)>>> rimettendo_;
+    std::map<std::string, std::string> fineRimessi_;
 };
 
 }  // namespace velto

@@ -36,7 +36,9 @@ ServiziAntivirus ServiziAntivirus::predefiniti() {
         }
         spostaTuttiInQuarantena(voci, esito);
     };
-    s.rimetti = [](const ElementoQuarantena& e) { return rimettiElementoQuarantena(e); };
+    s.rimetti = [](const ElementoQuarantena& e, std::string& detto) {
+        return rimettiElementoQuarantena(e, vieDiSistema(), &detto);
+    };
     s.elencoQuarantena = [] { return ElementoQuarantena::tutti(); };
     s.impostazioni = []() -> Impostazioni& { return Impostazioni::condivise(); };
     s.registro = [](const std::string& riga) { return scriviNelRegistroAntivirus(riga); };

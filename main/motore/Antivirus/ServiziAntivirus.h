@@ -39,7 +39,8 @@ struct ServiziAntivirus {
     // one run go in one call, which asks the person at most once and tells
     // each finding's outcome, by its index, as soon as it is known.
     std::function<void(const std::vector<TrovatoAntivirus>&, const EsitoDiUnoSpostato&)> sposta;
-    std::function<std::optional<MotivoQuarantena>(const ElementoQuarantena&)> rimetti;
+    // On success `detto` receives the end's words (root's read-back for its items).
+    std::function<std::optional<MotivoQuarantena>(const ElementoQuarantena&, std::string& detto)> rimetti;
     std::function<std::vector<ElementoQuarantena>()> elencoQuarantena;
     // Told the quarantine's list each time it is read, whichever page moved
     // or put back what it holds: the watchdog's arrivals follow it.

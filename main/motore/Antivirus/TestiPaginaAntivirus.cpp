@@ -417,6 +417,38 @@ FineSpostamento fineSpostamento(std::size_t spostati, std::size_t nonSpostati) {
     return {"Spostati in parte: " + dentro + "; " + rimasti, false};
 }
 
+std::string confermaDellaRadice(const std::vector<ElementoQuarantena>& spostati) {
+    std::vector<const ElementoQuarantena*> dallaRadice;
+    for (const auto& e : spostati)
+        if (e.aiutante) dallaRadice.push_back(&e);
+    if (dallaRadice.empty()) return {};
+    std::int64_t letti = 0;
+    bool pesati = true, stessaImpronta = true;
+    for (const auto* e : dallaRadice) {
+        pesati = pesati && e->byteDallaRadice.has_value();
+        letti += e->byteDallaRadice.value_or(0);
+        stessaImpronta = stessaImpronta && !e->sha256.empty();
+    }
+    const bool uno = dallaRadice.size() == 1;
+    std::string r = "L'aiutante di sistema conferma che " +
+                    (uno ? nomeSenzaEquivoci(nomeVisibile(dallaRadice.front()->originale)) + " è "
+                         : std::to_string(dallaRadice.size()) + " file sono ") +
+                    "nella quarantena dell'amministratore, in " +
+                    nomeSenzaEquivoci(std::string(luoghi().mostrato(luoghi().quarantenaAiutante())));
+    // Root counts what an item takes on the disk, as it counts every removal.
+    if (pesati) r += uno ? ": occupa " + testoByte(letti) + " sul disco, come l'ha letto"
+                         : ": occupano " + testoByte(letti) + " sul disco, come li ha letti";
+    // Root compared its read-back with the digest of what was judged before it answered.
+    if (stessaImpronta) r += uno ? ", ed è lo stesso file che Velto ha analizzato" : ", e sono gli stessi file che Velto ha analizzato";
+    return r + (pesati ? "." : ", senza dirne il peso.");
+}
+
+FineSpostamento fineSpostamento(const std::vector<ElementoQuarantena>& spostati, std::size_t nonSpostati) {
+    FineSpostamento fine = fineSpostamento(spostati.size(), nonSpostati);
+    if (const std::string radice = confermaDellaRadice(spostati); !radice.empty()) fine.testo += " " + radice;
+    return fine;
+}
+
 std::string altriNeiDettagli(std::size_t altri) {
     return altri == 1 ? "Un altro nei dettagli ›" : "Altri " + std::to_string(altri) + " nei dettagli ›";
 }

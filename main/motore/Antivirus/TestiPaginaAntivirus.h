@@ -15,6 +15,7 @@
 
 #include "motore/Antivirus/CompletezzaScansione.h"
 #include "motore/Antivirus/ContoRegole.h"
+#include "motore/Antivirus/ElementoQuarantena.h"
 #include "motore/Antivirus/EsitoAntivirus.h"
 #include "motore/Antivirus/UltimoAntivirus.h"
 #include "motore/Antivirus/PuntiniAntivirus.h"
@@ -218,6 +219,13 @@ struct FineSpostamento {
     bool tutti = false;
 };
 FineSpostamento fineSpostamento(std::size_t spostati, std::size_t nonSpostati);
+// The same, followed by what root confirmed for the items it holds.
+FineSpostamento fineSpostamento(const std::vector<ElementoQuarantena>& spostati, std::size_t nonSpostati);
+// What root answered for the items of a run it moved into its own quarantine:
+// where they are, what they take on the disk as root read it back, and that
+// root found the bytes Velto judged. Empty when root moved none of them.
+std::string confermaDellaRadice(const std::vector<ElementoQuarantena>& spostati);
+inline constexpr const char* siRimetteDaQuarantena = "Si rimette a posto da Sicurezza › Quarantena.";
 // The link to the findings the block leaves out: "Un altro nei dettagli ›", "Altri 3 nei dettagli ›".
 std::string altriNeiDettagli(std::size_t altri);
 

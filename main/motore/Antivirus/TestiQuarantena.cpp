@@ -4,6 +4,7 @@
 
 #include "motore/AiutanteVelto/TestiAiutante.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
+#include "motore/Formato/FormatoByte.h"
 #include "piattaforma/Amministratore.h"
 #include "piattaforma/ProgrammaRadice.h"
 #include "piattaforma/Testo.h"
@@ -124,6 +125,13 @@ std::string esitoRimessoAPosto(const std::string& originale) {
     const std::filesystem::path p(originale);
     return nomeSenzaEquivoci(p.filename().string()) + " è tornato al suo posto, in " +
            nomeSenzaEquivoci(percorsoConCasa(p.parent_path().string()));
+}
+
+std::string esitoRimessoDallaRadice(const std::string& posto, std::int64_t byteRadice) {
+    // Root put it back only once it read there the owner, mode and bytes of its record.
+    const std::string r = esitoRimessoAPosto(posto) + ": l'aiutante di sistema l'ha riletto lì, lo stesso file che teneva in quarantena";
+    if (byteRadice < 0) return r + ", senza dirne il peso.";
+    return r + ", e occupa " + testoByte(byteRadice) + " sul disco.";
 }
 
 std::string rigaRipresoDopoInterruzione(const std::string& originale, const std::string& dentro) {

@@ -110,6 +110,10 @@ std::string rigaForseAllaRadice(const std::string& originale);
 std::string rigaRimessoAPosto(const std::string& originale, const std::string& data);
 // The quarantine list's line once `originale` went back to its place, naming its folder.
 std::string esitoRimessoAPosto(const std::string& originale);
+// The same for a put-back root did, followed by what root read back at the
+// place: the file of its record, and what it takes on the disk (`byteRadice`
+// -1: root named no size).
+std::string esitoRimessoDallaRadice(const std::string& posto, std::int64_t byteRadice);
 std::string rigaRipresoDopoInterruzione(const std::string& originale, const std::string& dentro);
 // A put-back a sudden end cut short after its item stood in its place, finished at the next start.
 std::string rigaRitornoFinito(const std::string& originale);

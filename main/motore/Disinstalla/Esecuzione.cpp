@@ -169,18 +169,21 @@ private:
     }
 
     // A service of the person's own manager is stopped as the person, a
-    // system one by the helper; the outcome is not looked at. Without the
-    // helper a system service stays running: it goes with its unit file.
-    void fermaServizio(const std::string& label, bool sistema) {
+    // system one by the helper, which asks the manager again once it is
+    // off: a unit root still reads running, or root's reason, is told. Without
+    // the helper a system service stays running: it goes with its unit file.
+    void fermaServizio(const std::string& app, const std::string& label, bool sistema) {
         const std::string unita = label.ends_with(".service") ? label : label + ".service";
         if (!nomeUnitaServizio(unita)) return;   // never a name systemctl could read as an option
-        if (!sistema) c_.fermaUnitaUtente(unita);
-        else if (aiutantePronto_) c_.fermaServizio(label);
+        if (!sistema) return c_.fermaUnitaUtente(unita);
+        if (!aiutantePronto_) return;
+        if (const auto motivo = c_.fermaServizio(label))
+            e_.saltate.push_back(nomeSenzaEquivoci(app) + servizioDiSistema + nomeSenzaEquivoci(unita) + ": " + *motivo);
     }
 
     void fermaServizi() {
         for (const auto& el : elementi_)
-            if (el.resto.servizioDaFermare()) fermaServizio(*el.resto.label, el.resto.sistema);
+            if (el.resto.servizioDaFermare()) fermaServizio(el.app, *el.resto.label, el.resto.sistema);
     }
 
     void togliResti() {

@@ -142,6 +142,7 @@ inline constexpr const char* discoDiSolaLettura = "il disco è di sola lettura";
 inline constexpr const char* eInUso = "è in uso";
 inline constexpr const char* nelCestinoDuePunti = ", nel Cestino: ";
 inline constexpr const char* conLAiutanteChiusa = ", con l'aiutante)";
+inline constexpr const char* servizioDiSistema = " · servizio di sistema ";
 inline constexpr const char* nomeFlatpakNonValido = " · l'app: il nome Flatpak non è valido";
 inline constexpr const char* flatpakNonCe = "flatpak non c'è";
 inline constexpr const char* flatpakNonLHaTolta = "flatpak non l'ha tolta";

@@ -74,6 +74,18 @@ std::optional<std::int64_t> intero(const json& v, const char* chiave) {
     return it->get<std::int64_t>();
 }
 
+// The size root read back with a quarantine's or a put-back's answer. A
+// helper of before sent none: the answer stands, its size unknown (-1); a
+// size of another shape makes the answer unusable.
+bool byteLetti(const json& v, RispostaAiutante& r) {
+    r.byte = -1;
+    if (!v.contains("byte")) return true;
+    const auto byte = intero(v, "byte");
+    if (!byte || *byte < 0) return false;
+    r.byte = *byte;
+    return true;
+}
+
 // An optional text: absent or null is nothing; anything else must be a text.
 bool testoFacoltativo(const json& v, const char* chiave, std::optional<std::string>& dove) {
     const auto it = v.find(chiave);
@@ -200,11 +212,18 @@ json rispostaInJson(MetodoAiutante metodo, const RispostaAiutante& r) {
         case F::identificativoOErrore:
             scriviFacoltativo(v, "identificativo", r.identificativo);
             scriviFacoltativo(v, "errore", r.errore);
-            if (r.identificativo) v["testo"] = testoInJson(r.testo);
+            if (r.identificativo) {
+                v["testo"] = testoInJson(r.testo);
+                v["byte"] = r.byte;
+            }
             break;
         case F::testoOErrore:
-            if (r.errore) scriviFacoltativo(v, "errore", r.errore);
-            else v["testo"] = testoInJson(r.testo);
+            if (r.errore) {
+                scriviFacoltativo(v, "errore", r.errore);
+            } else {
+                v["testo"] = testoInJson(r.testo);
+                v["byte"] = r.byte;
+            }
             break;
         case F::testo: v["testo"] = testoInJson(r.testo); break;
         case F::pesi: v["pesi"] = r.pesi; break;
@@ -231,7 +250,7 @@ std::optional<RispostaAiutante> rispostaDaJson(MetodoAiutante metodo, const json
             if (r.identificativo.has_value() == r.errore.has_value()) return std::nullopt;
             if (r.identificativo) {
                 std::optional<std::string> letto;
-                if (!testoFacoltativo(v, "testo", letto)) return std::nullopt;
+                if (!testoFacoltativo(v, "testo", letto) || !byteLetti(v, r)) return std::nullopt;
                 r.testo = letto.value_or("");
             }
             break;
@@ -239,6 +258,7 @@ std::optional<RispostaAiutante> rispostaDaJson(MetodoAiutante metodo, const json
             std::optional<std::string> testo;
             if (!testoFacoltativo(v, "testo", testo) || !testoFacoltativo(v, "errore", r.errore)) return std::nullopt;
             if (testo.has_value() == r.errore.has_value()) return std::nullopt;
+            if (testo && !byteLetti(v, r)) return std::nullopt;
             r.testo = testo.value_or("");
             break;
         }

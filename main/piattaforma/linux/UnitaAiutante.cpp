@@ -61,7 +61,7 @@ std::optional<std::string> accendiUnitaAiutante(const std::atomic<bool>* fermati
     // The root program links the installation's own unit files: no path travels.
     std::string uscita;
     const EsitoAmministratore esito = eseguiComeAmministratoreConEsito(
-        std::string(ProgrammaRadice::aiutante), {"accendi"}, &uscita, fermati);
+        std::string(ProgrammaRadice::accendi), {}, &uscita, fermati);
     const auto righe = leggiRigheRadice(uscita);
     if (esito == EsitoAmministratore::fatto && !righe.empty() && righe.front().fatto) return std::nullopt;
     // Nobody asked for a password: that is said, not a password refused.
@@ -98,7 +98,7 @@ bool utenteAmministratore() {
 }
 
 void spegniUnitaAiutante() {
-    eseguiComeAmministratore(std::string(ProgrammaRadice::aiutante), {"spegni"});
+    eseguiComeAmministratore(std::string(ProgrammaRadice::spegni), {});
 }
 
 }  // namespace velto

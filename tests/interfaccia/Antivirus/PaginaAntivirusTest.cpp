@@ -1014,6 +1014,30 @@ TEST_F(PaginaAntivirusProva, RimettereAPostoColPuntatoreApreSuAnnullaConLaDomand
     }
 }
 
+// A put-back root did ends, as the user's own does, in a line of its own:
+// root's words on what it read back at the place, not Velto's guess.
+TEST_F(PaginaAntivirusProva, IlRitornoDiRootDiceCiòCheRootHaRiletto) {
+    const std::string id = "20261216-031742-eicar.com";
+    const std::string originale = (luoghi_.radice() / "opt/prova/bin/eicar.com").string();
+    {
+        std::lock_guard b(blocco_);
+        ElementoQuarantena e;
+        e.id = id;
+        e.originale = originale;
+        e.aiutante = "1-0A0B0C0D";
+        quarantena.push_back(e);
+    }
+    stato().mostraQuarantena();
+    ASSERT_TRUE(aspettaFinche([&] { return tastoDellaRiga(id, "Rimetti a posto"); }));
+    tastoDellaRiga(id, "Rimetti a posto")->click();
+    ASSERT_TRUE(aspettaFinche([&] { return tastoDellaRiga(id, "Sì, rimetti"); }));
+    tastoDellaRiga(id, "Sì, rimetti")->click();
+    const auto esito = [&]() -> QWidget* { return pagina_->findChild<QWidget*>(QStringLiteral("esitoRimesso")); };
+    ASSERT_TRUE(aspettaFinche([&] { return esito() != nullptr; }));
+    EXPECT_EQ(esito()->accessibleName().toStdString(), esitoRimessoDallaRadice(originale, 4096));
+    EXPECT_EQ(riga(id), nullptr);
+}
+
 // The keyboard handed to the page (the alert's «Apri l'Antivirus» asks for it)
 // goes to an arrival, never to the watchdog's switches, which a stray Space
 // would turn off. After «Sì, sposta» a screen reader hears one word, on the

@@ -104,7 +104,7 @@ TEST(SchermateQuarantena, IlRitornoDiceNomeECartella) {
     for (const std::string& originale : {(luoghi.casa() / "Downloads/invoice.com").string(),
                                          (luoghi.casa() / "Downloads/terza/invoice.com").string(),
                                          (luoghi.casa() / "Downloads" / tipico).string(), (luoghi.casa() / "Downloads" / vero).string()}) {
-        const std::unique_ptr<QWidget> elenco(elencoQuarantena({}, DomandaConferma{}, {}, originale));
+        const std::unique_ptr<QWidget> elenco(elencoQuarantena({}, DomandaConferma{}, {}, esitoRimessoAPosto(originale)));
         auto* esito = elenco->findChild<QWidget*>(QStringLiteral("esitoRimesso"));
         ASSERT_NE(esito, nullptr);
         detti.insert(esito->accessibleName());

@@ -788,7 +788,7 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                              std::lock_guard chiuso(deposito.m);
                              return deposito.elenco;
                          };
-                         s.rimetti = [&deposito](const ElementoQuarantena& e) -> std::optional<MotivoQuarantena> {
+                         s.rimetti = [&deposito](const ElementoQuarantena& e, std::string&) -> std::optional<MotivoQuarantena> {
                              std::lock_guard chiuso(deposito.m);
                              std::erase_if(deposito.elenco, [&](const ElementoQuarantena& d) { return d.id == e.id; });
                              return std::nullopt;

@@ -14,6 +14,7 @@
 #include "motore/Antivirus/Impronte.h"
 #include "motore/Antivirus/RimessiDallaQuarantena.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
+#include "motore/Formato/FormatoByte.h"
 #include "motore/Antivirus/TestiQuarantena.h"
 #include "motore/Formato/Lingua.h"
 #include "piattaforma/Orologio.h"
@@ -727,6 +728,91 @@ TEST_F(Quarantena, RootCheTieneAltriByteNonEFatto) {
     ASSERT_EQ(elenco.size(), 1u);
     EXPECT_EQ(elenco[0].sha256, sha256Esadecimale(mio));
     EXPECT_EQ(registro().find(sha256Esadecimale(cattivo)), std::string::npos);
+}
+
+// Root's move and its put-back end in what root read back: where it holds the
+// file, that it is the file judged, and its size as root counted it (an answer
+// with another figure shows that figure: the words are root's, not Velto's).
+TEST_F(Quarantena, LeFiniDiRootDiconoCiòCheRootHaRiletto) {
+    prova::MontaggioDiProva montaggio(ElementoQuarantena::cartella());
+    if (!montaggio.montato()) GTEST_SKIP() << "no tmpfs mount here";
+    const fs::path radice = luoghi_.radice();
+    fs::create_directories(radice / "var/lib");
+    // Larger than the user's quarantine disk: only root's move can take it.
+    const fs::path minaccia = radice / "opt/app/minaccia";
+    const std::string cattivo = "cattivo" + std::string(5 << 20, 'x');
+    scriviFile(minaccia, cattivo);
+    // Root's answer as it comes, or with its size field set to `figura`.
+    std::optional<std::int64_t> figura;
+    const VieQuarantena vie{[] { return false; },
+                            [&](const std::string& v, const std::vector<std::string>& a, std::string* u) {
+                                const auto come = radiceDiProva(v, a, u);
+                                if (figura) {
+                                    auto righe = leggiRigheRadice(*u);
+                                    u->clear();
+                                    for (auto& r : righe) *u += scriviRigaRadice({r.fatto, r.indice, *figura, r.testo});
+                                }
+                                return come;
+                            },
+                            [] { return 1000u; }};
+    const auto esito = spostaInQuarantena(minaccia.string(), {}, static_cast<std::int64_t>(cattivo.size()), vie);
+    ASSERT_TRUE(std::holds_alternative<ElementoQuarantena>(esito)) << std::get<MotivoQuarantena>(esito).testo;
+    const auto& e = std::get<ElementoQuarantena>(esito);
+    ASSERT_TRUE(e.aiutante);
+    struct stat st {};
+    ASSERT_EQ(::lstat(e.percorsoInQuarantena().c_str(), &st), 0) << e.percorsoInQuarantena();
+    const std::int64_t occupa = static_cast<std::int64_t>(st.st_blocks) * 512;
+    EXPECT_EQ(e.byteDallaRadice, occupa);
+    const std::string dove = nomeSenzaEquivoci(std::string(luoghi_.luoghi().mostrato(luoghi_.luoghi().quarantenaAiutante())));
+    const std::string confermato = "L'aiutante di sistema conferma che minaccia è nella quarantena dell'amministratore, in " +
+                                   dove + ": occupa " + testoByte(occupa) +
+                                   " sul disco, come l'ha letto, ed è lo stesso file che Velto ha analizzato.";
+    const auto fine = fineSpostamento({e}, 0);
+    EXPECT_TRUE(fine.tutti);
+    EXPECT_EQ(fine.testo, "Fatto: un file in quarantena, non cancellato. " + confermato);
+    // A file of the user's own moved by Velto adds no word of root's.
+    EXPECT_EQ(fineSpostamento({e, ElementoQuarantena{}}, 0).testo, "Fatto: 2 file in quarantena, non cancellati. " + confermato);
+
+    figura = 12345;
+    std::string detto;
+    ASSERT_EQ(rimettiElementoQuarantena(e, vie, &detto), std::nullopt);
+    EXPECT_EQ(leggiFile(minaccia), cattivo);
+    EXPECT_EQ(detto, esitoRimessoAPosto(minaccia.string()) +
+                         ": l'aiutante di sistema l'ha riletto lì, lo stesso file che teneva in quarantena, e occupa 12 KB "
+                         "sul disco.");
+}
+
+// The words of root's ends for what its answer may leave out.
+TEST_F(Quarantena, LeParoleDelleFiniDiRoot) {
+    const std::string dove = nomeSenzaEquivoci(std::string(luoghi_.luoghi().mostrato(luoghi_.luoghi().quarantenaAiutante())));
+    const auto diRoot = [](const char* originale, std::optional<std::int64_t> letti, const char* sha) {
+        ElementoQuarantena e;
+        e.originale = originale;
+        e.byteDallaRadice = letti;
+        e.sha256 = sha;
+        e.aiutante = "1-0A0B0C0D";
+        return e;
+    };
+    struct Caso {
+        const char* nome;
+        std::vector<ElementoQuarantena> spostati;
+        std::string atteso;
+    } casi[] = {
+        {"only the user's own", {ElementoQuarantena{}}, ""},
+        {"root named no size", {diRoot("/opt/a", std::nullopt, "ab")},
+         "L'aiutante di sistema conferma che a è nella quarantena dell'amministratore, in " + dove +
+             ", ed è lo stesso file che Velto ha analizzato, senza dirne il peso."},
+        {"two, one with no digest of Velto's", {diRoot("/opt/a", 4096, "ab"), diRoot("/opt/b", 8192, "")},
+         "L'aiutante di sistema conferma che 2 file sono nella quarantena dell'amministratore, in " + dove +
+             ": occupano 12 KB sul disco, come li ha letti."},
+        {"two judged", {diRoot("/opt/a", 4096, "ab"), diRoot("/opt/b", 8192, "cd")},
+         "L'aiutante di sistema conferma che 2 file sono nella quarantena dell'amministratore, in " + dove +
+             ": occupano 12 KB sul disco, come li ha letti, e sono gli stessi file che Velto ha analizzato."},
+    };
+    for (const auto& c : casi) EXPECT_EQ(confermaDellaRadice(c.spostati), c.atteso) << c.nome;
+    EXPECT_EQ(esitoRimessoDallaRadice("/opt/a", -1),
+              esitoRimessoAPosto("/opt/a") + ": l'aiutante di sistema l'ha riletto lì, lo stesso file che teneva in "
+                                             "quarantena, senza dirne il peso.");
 }
 
 // Velto ends after root moved the item but before root's answer reached it:

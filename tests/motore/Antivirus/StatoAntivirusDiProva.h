@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "motore/Antivirus/TestiQuarantena.h"
 #include "motore/Antivirus/StatoAntivirus.h"
 #include "motore/Formato/Lingua.h"
 #include "piattaforma/Impostazioni.h"
@@ -88,8 +89,10 @@ protected:
             ++domandeAiutante;
             for (std::size_t i = 0; i < trovati.size(); ++i) esito(i, spostaUno(trovati[i]));
         };
-        s.rimetti = [this](const ElementoQuarantena& e) -> std::optional<MotivoQuarantena> {
+        s.rimetti = [this](const ElementoQuarantena& e, std::string& detto) -> std::optional<MotivoQuarantena> {
             if (e.originale.ends_with("/occupato")) return MotivoQuarantena{"al suo posto adesso c'è un altro file"};
+            // Root's entries end in what root read back at the place.
+            if (e.aiutante) detto = esitoRimessoDallaRadice(e.originale, 4096);
             std::lock_guard b(blocco_);
             std::erase(quarantena, e);
             return std::nullopt;

@@ -162,7 +162,7 @@ TEST_F(Mosse, DoppiaPressioneDiRimetti) {
     int chiamate = 0;
     auto s = servizi();
     s.sfondo = [this](std::function<void()> f) { app_.posta(std::move(f)); };
-    s.rimetti = [&](const ElementoQuarantena&) -> std::optional<MotivoQuarantena> {
+    s.rimetti = [&](const ElementoQuarantena&, std::string&) -> std::optional<MotivoQuarantena> {
         ++chiamate;
         return std::nullopt;
     };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "supporto/RadiceInProcesso.h"
 
 #include <sys/stat.h>
@@ -157,6 +159,31 @@ TEST_F(EsecuzioneDisinstalla, ServiziFermatiPrimaDeiResti) {
     amministratore.annulla = true;
     esegui({unita, avvio, sistemaSenzaAiutante});
     EXPECT_EQ(aiutante, (std::vector<std::string>{"utente foto-sync.service"}));
+}
+
+// The helper stops an app's system services and asks the manager again: a
+// unit root still reads running, or root's reason, is a skipped line of the
+// end; one root reads off adds none.
+TEST_F(EsecuzioneDisinstalla, UnServizioDiSistemaCheRootLeggeAccesoSiDice) {
+    installata = true;
+    contesto.fermaServizio = [this](const std::string& l) {
+        aiutante.push_back("ferma " + l);
+        return l == "acceso" ? std::optional<std::string>("il gestore dei servizi lo dice ancora acceso") : std::nullopt;
+    };
+    std::vector<ElementoProva> servizi;
+    for (const char* label : {"acceso", "spento"}) {
+        auto s = resto("Foto", sistema / (std::string(label) + ".service"), false, true);
+        s.resto.label = label;
+        s.resto.sistema = true;
+        servizi.push_back(std::move(s));
+    }
+    const auto e = esegui(servizi);
+    EXPECT_EQ(aiutante, (std::vector<std::string>{"ferma acceso", "ferma spento"}));
+    ASSERT_FALSE(e.saltate.empty());
+    EXPECT_EQ(e.saltate.front(), "Foto · servizio di sistema acceso.service: il gestore dei servizi lo dice ancora acceso");
+    EXPECT_TRUE(std::none_of(e.saltate.begin(), e.saltate.end(), [](const std::string& s) {
+        return s.find("servizio di sistema spento.service") != std::string::npos;
+    }));
 }
 
 TEST_F(EsecuzioneDisinstalla, ErroreDellUtenteDiventaRigaSaltataELaCorsaProsegue) {
