@@ -86,6 +86,12 @@ bool byteLetti(const json& v, RispostaAiutante& r) {
     return true;
 }
 
+// An unknown size (-1) travels as no size at all, so an answer read and
+// written again is the same answer.
+void scriviByteLetti(json& v, const RispostaAiutante& r) {
+    if (r.byte >= 0) v["byte"] = r.byte;
+}
+
 // An optional text: absent or null is nothing; anything else must be a text.
 bool testoFacoltativo(const json& v, const char* chiave, std::optional<std::string>& dove) {
     const auto it = v.find(chiave);
@@ -214,7 +220,7 @@ json rispostaInJson(MetodoAiutante metodo, const RispostaAiutante& r) {
             scriviFacoltativo(v, "errore", r.errore);
             if (r.identificativo) {
                 v["testo"] = testoInJson(r.testo);
-                v["byte"] = r.byte;
+                scriviByteLetti(v, r);
             }
             break;
         case F::testoOErrore:
@@ -222,7 +228,7 @@ json rispostaInJson(MetodoAiutante metodo, const RispostaAiutante& r) {
                 scriviFacoltativo(v, "errore", r.errore);
             } else {
                 v["testo"] = testoInJson(r.testo);
-                v["byte"] = r.byte;
+                scriviByteLetti(v, r);
             }
             break;
         case F::testo: v["testo"] = testoInJson(r.testo); break;

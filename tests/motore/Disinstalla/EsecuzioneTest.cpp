@@ -172,7 +172,7 @@ TEST_F(EsecuzioneDisinstalla, UnServizioDiSistemaCheRootLeggeAccesoSiDice) {
     };
     std::vector<ElementoProva> servizi;
     for (const char* label : {"acceso", "spento"}) {
-        auto s = resto("Foto", sistema / (std::string(label) + ".service"), false, true);
+        auto s = resto("Foto", sistema / (std::string(label) + ".service"), false, true, 100, "Servizio all'avvio");
         s.resto.label = label;
         s.resto.sistema = true;
         servizi.push_back(std::move(s));
