@@ -2,6 +2,7 @@
 #include "piattaforma/Testo.h"
 #include "piattaforma/TramaAiutante.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <csignal>
 #include <sys/wait.h>
@@ -182,7 +183,10 @@ TEST(AscoltoAiutante, UnChiamanteNonAmmessoHaSoloIlSuoRifiuto) {
         const int fd = prova::collegati(a.presa());
         ASSERT_GE(fd, 0);
         if (!inizio.empty()) {
-            ASSERT_EQ(::send(fd, inizio.data(), inizio.size(), MSG_NOSIGNAL), 3);
+            // The no may come, and the helper hang up, before these bytes are
+            // sent: that is the behaviour under test, and its words still wait to be read.
+            const auto mandati = ::send(fd, inizio.data(), inizio.size(), MSG_NOSIGNAL);
+            ASSERT_TRUE(mandati == 3 || (mandati < 0 && (errno == EPIPE || errno == ECONNRESET))) << mandati;
         }
         const auto l = leggiTrama(fd, 60s);
         ASSERT_EQ(l.esito, EsitoLettura::letta);
