@@ -118,6 +118,12 @@ protected:
         env.push_back("QT_QPA_PLATFORM=xcb");
         env.push_back("VELTO_PROVA_RADICE=" + radice_.percorso().string());
         env.push_back(std::string("VELTO_FOTO=") + VELTO_CATTURA_SCHERMO);
+        // A variable the walk names takes the place of the one it had: the
+        // first of two namesakes is the one a program reads.
+        for (const std::string& v : ambiente) {
+            const std::string chiave = v.substr(0, v.find('=') + 1);
+            std::erase_if(env, [&](const std::string& e) { return e.starts_with(chiave); });
+        }
         env.insert(env.end(), ambiente.begin(), ambiente.end());
         r.ambiente = env;
         r.limite = 280s;
@@ -313,6 +319,11 @@ fs::path sostitutoDegliUtenti() {
 // keyboard back to the switch; «Approva l'aiutante» ends on the card that says
 // it did not start, whose «Annulla» gives it back to the switch too.
 TEST_F(TastieraSulBus, LAiutanteDiSistemaDaTastieraTornaSempreAllInterruttore) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The user database's stand-in is preloaded, and the address sanitizer's
+    // runtime refuses to start behind a preloaded library.
+    GTEST_SKIP() << "a preloaded library and the address sanitizer do not start together";
+#endif
     const fs::path sostituto = sostitutoDegliUtenti();
     if (sostituto.empty()) {
         if (std::getenv("CI")) FAIL() << "libnss-wrapper is missing (scripts/dipendenze.sh installs it)";

@@ -383,17 +383,7 @@ def passo(riga):
 
 try:
     # The window is on the bus and has handed the keyboard to its page.
-    # A focus word sent while the bus was still learning of the window (a
-    # loaded machine) reaches no listener; a screen reader then reads the
-    # focused element when the window comes up, as this walk does too.
-    def allAvvio():
-        if fuoco["su"] is None:
-            fuoco["su"] = cercaIlFuoco()
-            if fuoco["su"] is not None:
-                fuoco["quando"] = time.monotonic()
-        return ilFuoco() is not None and fermo()
-
-    if not attendiChe(allAvvio, LIMITE_S * 2):
+    if not attendiChe(lambda: ilFuoco() is not None and fermo(), LIMITE_S * 2):
         guasto("the window never gave the keyboard to a control")
     with open(giro) as f:
         for riga in f:
