@@ -219,7 +219,11 @@ void conservaQuelloAFuoco(QWidget* vecchio, QWidget* nuovo) {
 
 // A widget joining a shown window goes to the end of its Tab chain: the
 // controls of a rebuilt content are put back after the control that comes
-// before them on the page, in the order the page shows them.
+// before them on the page, in the order the page shows them. The content
+// itself heads them in the chain, as a part the keys walk from it meets
+// its own controls first: ticks kept from the old content join the chain
+// last, and the first one chained after the control before would otherwise
+// stand before the content (a walk from it would meet the second tick first).
 void ordinaFuoco(QWidget* contenuto) {
     QWidget* finestra = contenuto->window();
     if (finestra == contenuto) return;
@@ -228,11 +232,17 @@ void ordinaFuoco(QWidget* contenuto) {
         if (w == contenuto) break;
         if (w->focusPolicy() != Qt::NoFocus && w->window() == finestra && !contenuto->isAncestorOf(w)) prima = w;
     }
+    // Qt chains only controls that take the keyboard: the content does, for as long as it is chained.
+    const Qt::FocusPolicy politica = contenuto->focusPolicy();
+    if (politica == Qt::NoFocus) contenuto->setFocusPolicy(Qt::TabFocus);
+    if (prima) QWidget::setTabOrder(prima, contenuto);
+    prima = contenuto;
     for (QWidget* w : contenuto->findChildren<QWidget*>()) {
         if (w->focusPolicy() == Qt::NoFocus || w->window() != finestra) continue;
-        if (prima) QWidget::setTabOrder(prima, w);
+        QWidget::setTabOrder(prima, w);
         prima = w;
     }
+    contenuto->setFocusPolicy(politica);
 }
 
 // The end's words under `nuovo` nearest to where the keyboard waited (the

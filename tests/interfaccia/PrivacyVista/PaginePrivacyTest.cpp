@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHashSeed>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include "interfaccia/AppDiProva.h"
 #include "interfaccia/FermateTab.h"
 #include "interfaccia/FuochiUditi.h"
+#include "interfaccia/Puntini/CasellaElenco.h"
 #include "interfaccia/Puntini/FigurePuntini.h"
 #include "interfaccia/Puntini/GuidaTastiera.h"
 #include "interfaccia/PagineDiProva.h"
@@ -293,6 +295,48 @@ TEST(PaginaPrivacy, UnaRigaApertaDaTastieraSiSenteSullaSuaTestaNuova) {
         prova::smaltisciEventi();
         EXPECT_EQ(uditi.uditi().size(), 1u) << uditi.elenco();
         EXPECT_EQ(uditi.lasciatoAltrove(), "") << uditi.elenco();
+    }
+}
+
+// A page handed the keyboard while it still reads waits on its reading's
+// words, and once read opens on its first choice, heard with its headline.
+// The ticks kept through the rebuilds rejoin the chain in the order a hash
+// gave them: each round draws that order afresh.
+TEST(PaginaPrivacy, AppenaLettaSiApreSullaPrimaSceltaColSuoTitolo) {
+    prova::appDiProva();
+    prova::LuoghiDiProva luoghi;
+    fs::copy(fs::path(VELTO_CARTELLA_DATI_PROVE) / "Privacy/casa", luoghi.casa(), fs::copy_options::recursive);
+    BrowserDiProva browser;
+    for (int giro = 0; giro < 6; ++giro) {
+        SCOPED_TRACE(giro);
+        QHashSeed::resetRandomGlobalSeed();
+        auto servizi = browser.servizi();
+        auto via = std::make_shared<std::atomic<bool>>(false);
+        servizi.leggi = [leggi = servizi.leggi, via] {
+            while (!via->load()) ::usleep(1000);
+            return leggi();
+        };
+        PannelloPrivacy p(servizi);
+        ModalePrivacy pagina(p, true);
+        pagina.resize(720, 900);
+        pagina.show();
+        pagina.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&pagina, 30000));
+        fuocoDovutoA(&pagina);
+        ASSERT_TRUE(prova::aspettaFinche([] {
+            return QApplication::focusWidget() && diceComeVaUnCompito(QApplication::focusWidget());
+        })) << "the reading's words do not hold the keyboard";
+        via->store(true);
+        ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }));
+        ASSERT_TRUE(prova::aspettaFinche([] {
+            QWidget* f = QApplication::focusWidget();
+            return f && casellaDi(f);
+        }));
+        prova::smaltisciEventi();
+        QWidget* f = QApplication::focusWidget();
+        EXPECT_EQ(f->accessibleName().toStdString(), "Chromium");
+        EXPECT_EQ(f->accessibleDescription().toStdString(), "336 KB di tracce in 2 posti");
+        p.chiudi();
     }
 }
 
