@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "interfaccia/Puntini/Accessibili.h"
@@ -417,6 +418,7 @@ public:
         allaFine_ = (f && f->property(proprietaAvanzamento).toBool() && !pagina->isAncestorOf(f)) || (dovuto_ && allaFine_);
         aspettaSpento_ = false;
         esito_ = nullptr;
+        persoIntanto_ = {};
         tornaA_.clear();
         perso_ = nullptr;
         persoDaUnControllo_ = false;
@@ -539,7 +541,10 @@ private:
     void persoDa(const Orma& o) {
         // An outcome waits to be shown: the keyboard lost meanwhile (the
         // old content going) is still owed to it, not to the nearest control.
-        if (dovuto_ && esito_ && regione_ == esito_ && esito_->window() == o.finestra) return sistemaDopo();
+        if (dovuto_ && esito_ && regione_ == esito_ && esito_->window() == o.finestra) {
+            persoIntanto_ = o;
+            return sistemaDopo();
+        }
         // The control went from under the keyboard: the page owes it a control again.
         // A question's way back, pressed: the keyboard goes back to the button that asked it.
         tornaA_ = o.viaDiRitorno ? apertoDa_ : QString();
@@ -637,6 +642,14 @@ private:
     }
 
     void sistema() {
+        // The outcome it waited for went before it was shown (its view left
+        // at a press, a new view in its place): owed to nothing now, the
+        // keyboard goes on from the control it was lost from meanwhile.
+        if (dovuto_ && !regione_ && persoIntanto_.finestra && persoIntanto_.finestra->isVisible()) {
+            const Orma o = std::exchange(persoIntanto_, Orma{});
+            esito_ = nullptr;
+            return persoDa(o);
+        }
         if (!dovuto_ || !regione_ || !regione_->isVisible()) return;
         // The layouts the change left to settle are laid out first: the place
         // the choice reads and the scroll that shows the control are then the ones the page shows.
@@ -769,6 +782,7 @@ private:
 
     QPointer<QWidget> perso_;
     Orma cliccato_;   // the button the pointer pressed last, until its press's work is shown
+    Orma persoIntanto_;   // the control lost while an outcome waited to be shown, should that outcome go first
     QPointer<QWidget> suDelPerso_;   // its parent when it went
     bool persoDaUnControllo_ = false;   // owed since a control went, which perso_ may no longer hold
     QPointer<QWidget> inSosta_;   // where the keyboard waits for perso_, turned off, to come back

@@ -86,6 +86,10 @@
 #include "motore/Controlli/PassiVelto.h"
 #include "motore/Finestra/VoceIndice.h"
 #include "supporto/Fixture.h"
+#include "interfaccia/Sentinella/SentinellaOsservata.h"
+#include "motore/Sentinella/EsitoArrivo.h"
+#include "motore/Sentinella/TestiPaginaSentinella.h"
+#include "piattaforma/Orologio.h"
 #include "supporto/ServiziDiProva.h"
 
 namespace velto {
@@ -758,6 +762,7 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
         std::mutex m;
         std::vector<ElementoQuarantena> elenco;
         bool rifiuta = false;
+        bool rifiutaDalSecondo = false;   // the first file goes, the others stay
     } deposito;
     stati.push_back({"sicurezza", "with three findings and its bar", [&]() -> QWidget* {
                          ServiziControlli sc = m.servizi();
@@ -771,7 +776,7 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          s.sposta = [&deposito](const std::vector<TrovatoAntivirus>& trovati, const EsitoDiUnoSpostato& esito) {
                              for (std::size_t i = 0; i < trovati.size(); ++i) {
                                  std::unique_lock chiuso(deposito.m);
-                                 if (deposito.rifiuta) {
+                                 if (deposito.rifiuta || (deposito.rifiutaDalSecondo && i > 0)) {
                                      chiuso.unlock();
                                      esito(i, MotivoQuarantena{"permesso negato"});
                                      continue;
@@ -932,6 +937,45 @@ TEST_F(FermateTab, OgniPaginaEStatoDaTastiera) {
                          m.giro().chiudiAntivirus();
                          prova::smaltisciEventi();
                      }, "Sì, sposta", "", Udito::paroleDellaFine});
+    // A move that left files where they were («Spostati in parte»), then the
+    // way to an arrival the watchdog holds to look at: the antivirus's list
+    // opens on a control the keys move on from.
+    prova::CartellaTemporanea arrivi;
+    EsitoArrivo arrivato;
+    stati.push_back({"sicurezza", "its arrivals, opened after a move that left some", [&]() -> QWidget* {
+                         {
+                             std::lock_guard chiuso(deposito.m);
+                             deposito.rifiuta = false;
+                             deposito.rifiutaDalSecondo = true;
+                         }
+                         if (!scansiona() || !rispondi(QStringLiteral("Metti in quarantena"), FaseAntivirus::conferma) ||
+                             !rispondi(QStringLiteral("Sì, sposta"), FaseAntivirus::fatta))
+                             return nullptr;
+                         prova::scriviFile(arrivi / "strano.sh", "x");
+                         arrivato.percorso = (arrivi / "strano.sh").string();
+                         arrivato.livello = EsitoArrivo::Livello::sospetto;
+                         arrivato.tipo = EsitoArrivo::Tipo::copione;
+                         arrivato.titolo = "Copione scaricato: strano.sh";
+                         arrivato.data = orologio().adesso();
+                         SentinellaOsservata::condivisa().motore().riceviEsiti({arrivato});
+                         if (!prova::aspettaFinche([&] {
+                                 return tastoVisibile(finestra_, QString::fromStdString(tastoArriviDaGuardare(1))) != nullptr;
+                             }))
+                             return nullptr;
+                         if (!premiConLaTastiera(finestra_, QString::fromStdString(tastoArriviDaGuardare(1))) ||
+                             !prova::aspettaFinche([&] { return antivirus.fase() == FaseAntivirus::scelta; }) ||
+                             !mostrata<PaginaAntivirus>())
+                             return nullptr;
+                         return pagina(VoceIndice::sicurezza);
+                     }, [&] {
+                         {
+                             std::lock_guard chiuso(deposito.m);
+                             deposito.rifiutaDalSecondo = false;
+                         }
+                         SentinellaOsservata::condivisa().motore().lascia(arrivato.id());
+                         m.giro().chiudiAntivirus();
+                         prova::smaltisciEventi();
+                     }, "Arrivati e da guardare · 1 ›"});
     bool finestraContata = false;
     // The helper's card, asked for over Sicurezza, then declined: the page comes back with the keyboard on it.
     stati.push_back({"aiutante", "its card over Sicurezza", [&]() -> QWidget* {
