@@ -47,7 +47,10 @@ ModalePrivacy::ModalePrivacy(PannelloPrivacy& pannello, bool inPagina, QWidget* 
     : PaginaAPassi(QStringLiteral("privacy"), inPagina, 4, genitore), p_(pannello) {
     seguiPannello(p_, VoceIndice::privacy);
     apreAlComparire([this] {
-        if (!p_.aperto()) p_.apri();
+        if (!p_.aperto()) return p_.apri();
+        // Come back to while it waits for a choice: a browser used meanwhile
+        // has left traces the last reading did not see (and taken some away).
+        if (p_.passo() == Passo::scelta && !p_.leggendo()) p_.leggi();
     });
     ricostruisci();
 }

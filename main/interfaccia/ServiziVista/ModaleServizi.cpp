@@ -103,7 +103,10 @@ ModaleServizi::ModaleServizi(PannelloServizi& pannello, PannelloAccesso& accesso
     : PaginaAPassi(QStringLiteral("servizi"), inPagina, 4, genitore), p_(pannello), accesso_(accesso) {
     seguiPannello(p_, VoceIndice::servizi);
     apreAlComparire([this] {
-        if (!p_.aperto()) p_.apri();
+        if (!p_.aperto()) return p_.apri();
+        // Come back to while it waits for a choice: what was installed, turned
+        // on or off meanwhile is read again, not shown as the last reading left it.
+        if (p_.passo() == Passo::scelta && !p_.leggendo()) p_.leggi(false);
     });
     ricostruisci();
 }

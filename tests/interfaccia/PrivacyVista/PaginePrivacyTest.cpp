@@ -340,6 +340,34 @@ TEST(PaginaPrivacy, AppenaLettaSiApreSullaPrimaSceltaColSuoTitolo) {
     }
 }
 
+// Left at its choice and come back to, the page reads the browsers again:
+// the traces a browser left meanwhile are there, those gone are not.
+TEST(PaginaPrivacy, TornataSullaSceltaRileggeLeTracce) {
+    prova::appDiProva();
+    prova::LuoghiDiProva luoghi;
+    fs::copy(fs::path(VELTO_CARTELLA_DATI_PROVE) / "Privacy/casa", luoghi.casa(), fs::copy_options::recursive);
+    const fs::path firefox = luoghi.casa() / ".config/mozilla";
+    const fs::path altrove = luoghi.casa() / "firefox-da-parte";
+    fs::rename(firefox, altrove);
+    BrowserDiProva browser;
+    PannelloPrivacy p(browser.servizi());
+    ModalePrivacy pagina(p, true);
+    const auto gruppi = [&] {
+        std::string g;
+        for (const auto& [nome, voci] : p.gruppi()) g += (g.empty() ? "" : " ") + nome;
+        return g;
+    };
+    pagina.show();
+    ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }));
+    EXPECT_EQ(gruppi(), "Chromium");
+    pagina.hide();
+    fs::rename(altrove, firefox);
+    fs::remove_all(luoghi.casa() / ".config/chromium");
+    pagina.show();
+    EXPECT_TRUE(prova::aspettaFinche([&] { return !p.leggendo() && gruppi() == "Firefox"; })) << gruppi();
+    p.chiudi();
+}
+
 // A choice lasts while the page's data is the same: the page left and built
 // again (as the window does) keeps the ticks, in the panel and on screen, of
 // the traces the new reading still finds, and drops the tick of one gone.

@@ -226,6 +226,22 @@ TEST_F(PaginaServizi, LeSchedeRestanoLoStessoOggettoQuandoLaPaginaSiRilegge) {
     EXPECT_TRUE(prova::aspettaFinche([&] { return p.scheda() == PannelloServizi::Scheda::accesso; }));
 }
 
+// Left at its choice and come back to, the page reads the services again: one
+// installed meanwhile is listed, not the page as the last reading left it.
+TEST_F(PaginaServizi, TornataSullaSceltaRileggeIServizi) {
+    PaginaSulleSchede s;
+    ASSERT_TRUE(s.pronta());
+    const auto elencato = [&](const std::string& unita) {
+        return std::any_of(s.p.servizi().begin(), s.p.servizi().end(),
+                           [&](const ServizioBG& x) { return x.id().find(unita) != std::string::npos; });
+    };
+    ASSERT_FALSE(elencato("nuovo-arrivo"));
+    s.pagina.hide();
+    m.aggiungi(prova::UnitaDiProva{"nuovo-arrivo.service", false, "enabled", 304, "/usr/bin/true", ""});
+    s.pagina.show();
+    EXPECT_TRUE(prova::aspettaFinche([&] { return !s.p.leggendo() && elencato("nuovo-arrivo"); }));
+}
+
 TEST_F(PaginaServizi, SistemaSenzaAiutanteSiSaltaConIlMotivo) {
     PannelloServizi p;
     PannelloAccesso accesso;
