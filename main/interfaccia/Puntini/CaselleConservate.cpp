@@ -220,10 +220,9 @@ void conservaQuelloAFuoco(QWidget* vecchio, QWidget* nuovo) {
 // A widget joining a shown window goes to the end of its Tab chain: the
 // controls of a rebuilt content are put back after the control that comes
 // before them on the page, in the order the page shows them. The content
-// itself heads them in the chain, as a part the keys walk from it meets
-// its own controls first: ticks kept from the old content join the chain
-// last, and the first one chained after the control before would otherwise
-// stand before the content (a walk from it would meet the second tick first).
+// itself heads them: ticks kept from the old content join the chain last,
+// and chained straight after the control before, the first would stand
+// ahead of the content, so a walk from the content met the second first.
 void ordinaFuoco(QWidget* contenuto) {
     QWidget* finestra = contenuto->window();
     if (finestra == contenuto) return;

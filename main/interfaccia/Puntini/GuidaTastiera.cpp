@@ -668,6 +668,7 @@ private:
         inSosta_ = sosta ? dove : nullptr;
         dovuto_ = sosta;
         // A question opened by the press of the control that went: its way back returns there.
+        persoIntanto_ = {};
         if (dove->property(proprietaViaDiRitorno).toBool()) apertoDa_ = nomePerso_;
         if (dove != perso_) tornaA_.clear();
         sistemando_ = true;

@@ -9,9 +9,12 @@
 #include <QHashSeed>
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include <atomic>
 #include <cstdlib>
+#include <future>
+#include <utility>
 
 #include "interfaccia/AccessibiliDiProva.h"
 #include "interfaccia/AppDiProva.h"
@@ -58,6 +61,19 @@ struct BrowserDiProva {
     void chiudi() const { fs::remove_all(proc / "4321"); }
     prova::CartellaTemporanea proc;
 };
+
+// A home with the traces of Debian's chromium and firefox-esr profiles.
+void copiaCasaConTracce(const prova::LuoghiDiProva& luoghi) {
+    fs::copy(fs::path(VELTO_CARTELLA_DATI_PROVE) / "Privacy/casa", luoghi.casa(), fs::copy_options::recursive);
+}
+
+// The page at the size a person meets it, in a window that has the keyboard.
+bool mostraAttiva(QWidget& pagina) {
+    pagina.resize(720, 900);
+    pagina.show();
+    pagina.activateWindow();
+    return QTest::qWaitForWindowActive(&pagina, 30000);
+}
 
 // A home without traces says zero in words, as every size writes it.
 TEST(PaginaPrivacy, SenzaTracceLoZeroSiDiceInParole) {
@@ -107,7 +123,7 @@ TEST(PaginaPrivacy, IGruppiSommanoLaCifraSopra) {
 TEST(PaginaPrivacy, TracceVereChromeApertoEPuliziaRegistrata) {
     prova::appDiProva();
     prova::LuoghiDiProva luoghi;
-    fs::copy(fs::path(VELTO_CARTELLA_DATI_PROVE) / "Privacy/casa", luoghi.casa(), fs::copy_options::recursive);
+    copiaCasaConTracce(luoghi);
     const fs::path chromium = luoghi.casa() / ".config/chromium/Default";
     const fs::path chrome = luoghi.casa() / ".config/google-chrome/Default";
     const fs::path firefox = luoghi.casa() / ".config/mozilla/firefox/mjjcj5l1.default-esr";
@@ -188,7 +204,7 @@ TEST(PaginaPrivacy, TracceVereChromeApertoEPuliziaRegistrata) {
 TEST(PaginaPrivacy, LaFineDiceQuandoSeNeVaMenoDelloScelto) {
     prova::appDiProva();
     prova::LuoghiDiProva luoghi;
-    fs::copy(fs::path(VELTO_CARTELLA_DATI_PROVE) / "Privacy/casa", luoghi.casa(), fs::copy_options::recursive);
+    copiaCasaConTracce(luoghi);
     for (const bool meno : {true, false}) {
         BrowserDiProva browser;
         auto servizi = browser.servizi();
@@ -229,7 +245,7 @@ TEST(PaginaPrivacy, LaFineDiceQuandoSeNeVaMenoDelloScelto) {
 TEST(PaginaPrivacy, OgniSpuntaEUnaCasellaCheSceglieComeUnClic) {
     prova::appDiProva();
     prova::LuoghiDiProva luoghi;
-    fs::copy(fs::path(VELTO_CARTELLA_DATI_PROVE) / "Privacy/casa", luoghi.casa(), fs::copy_options::recursive);
+    copiaCasaConTracce(luoghi);
     BrowserDiProva browser;
     PannelloPrivacy p(browser.servizi());
     ModalePrivacy pagina(p, true);
@@ -267,14 +283,11 @@ TEST(PaginaPrivacy, OgniSpuntaEUnaCasellaCheSceglieComeUnClic) {
 TEST(PaginaPrivacy, UnaRigaApertaDaTastieraSiSenteSullaSuaTestaNuova) {
     prova::appDiProva();
     prova::LuoghiDiProva luoghi;
-    fs::copy(fs::path(VELTO_CARTELLA_DATI_PROVE) / "Privacy/casa", luoghi.casa(), fs::copy_options::recursive);
+    copiaCasaConTracce(luoghi);
     BrowserDiProva browser;
     PannelloPrivacy p(browser.servizi());
     ModalePrivacy pagina(p, true);
-    pagina.resize(720, 900);
-    pagina.show();
-    pagina.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&pagina, 30000));
+    ASSERT_TRUE(mostraAttiva(pagina));
     ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }));
     for (const char* volta : {"opened", "closed"}) {
         SCOPED_TRACE(volta);
@@ -305,28 +318,32 @@ TEST(PaginaPrivacy, UnaRigaApertaDaTastieraSiSenteSullaSuaTestaNuova) {
 TEST(PaginaPrivacy, AppenaLettaSiApreSullaPrimaSceltaColSuoTitolo) {
     prova::appDiProva();
     prova::LuoghiDiProva luoghi;
-    fs::copy(fs::path(VELTO_CARTELLA_DATI_PROVE) / "Privacy/casa", luoghi.casa(), fs::copy_options::recursive);
+    copiaCasaConTracce(luoghi);
     BrowserDiProva browser;
     for (int giro = 0; giro < 6; ++giro) {
         SCOPED_TRACE(giro);
         QHashSeed::resetRandomGlobalSeed();
         auto servizi = browser.servizi();
-        auto via = std::make_shared<std::atomic<bool>>(false);
-        servizi.leggi = [leggi = servizi.leggi, via] {
-            while (!via->load()) ::usleep(1000);
+        // The reading waits until the round lets it go.
+        std::promise<void> via;
+        servizi.leggi = [leggi = servizi.leggi, lasciataAndare = via.get_future().share()] {
+            lasciataAndare.wait();
             return leggi();
         };
         PannelloPrivacy p(servizi);
         ModalePrivacy pagina(p, true);
-        pagina.resize(720, 900);
-        pagina.show();
-        pagina.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&pagina, 30000));
+        // Let go before the panel goes, which waits for its reading, even when an assertion ends the round early.
+        bool andata = false;
+        const auto lascia = [&] {
+            if (!std::exchange(andata, true)) via.set_value();
+        };
+        const auto allaFine = qScopeGuard(lascia);
+        ASSERT_TRUE(mostraAttiva(pagina));
         fuocoDovutoA(&pagina);
         ASSERT_TRUE(prova::aspettaFinche([] {
             return QApplication::focusWidget() && diceComeVaUnCompito(QApplication::focusWidget());
         })) << "the reading's words do not hold the keyboard";
-        via->store(true);
+        lascia();
         ASSERT_TRUE(prova::aspettaFinche([&] { return p.letti() && !p.leggendo(); }));
         ASSERT_TRUE(prova::aspettaFinche([] {
             QWidget* f = QApplication::focusWidget();
@@ -345,7 +362,7 @@ TEST(PaginaPrivacy, AppenaLettaSiApreSullaPrimaSceltaColSuoTitolo) {
 TEST(PaginaPrivacy, TornataSullaSceltaRileggeLeTracce) {
     prova::appDiProva();
     prova::LuoghiDiProva luoghi;
-    fs::copy(fs::path(VELTO_CARTELLA_DATI_PROVE) / "Privacy/casa", luoghi.casa(), fs::copy_options::recursive);
+    copiaCasaConTracce(luoghi);
     const fs::path firefox = luoghi.casa() / ".config/mozilla";
     const fs::path altrove = luoghi.casa() / "firefox-da-parte";
     fs::rename(firefox, altrove);
@@ -506,10 +523,7 @@ TEST_F(PaginaRimedi, DopoSvuotaLaTastieraVaAlleParoleDellaFine) {
         scriviTrama(fd, nlohmann::json::object(), std::chrono::seconds(2));
     });
     ModaleRimedi pagina(p_, true, [] { return std::optional<double>(); });
-    pagina.resize(720, 900);
-    pagina.show();
-    pagina.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&pagina, 30000));
+    ASSERT_TRUE(mostraAttiva(pagina));
     const auto carta = [&] { return pagina.findChild<QWidget*>(QStringLiteral("carta:dns")); };
     const auto fuocoSu = [&](const QString& nome) {
         QAbstractButton* b = tasto(*carta(), nome);
