@@ -1,5 +1,6 @@
 #include "motore/AiutanteVelto/TestiAiutante.h"
 
+#include "motore/AiutanteVelto/ServizioAiutante.h"
 #include "piattaforma/UnitaAiutante.h"
 
 namespace velto {
@@ -7,6 +8,11 @@ namespace velto {
 std::string motivoSenzaAiutante(bool nessunoChiede) {
     if (!nessunoChiede) return serveLAiutante;
     return "serve l'aiutante di sistema, e su questo desktop nessun programma può chiedere la password per accenderlo";
+}
+
+std::string chiPuoConSudo(std::string_view infinito) {
+    const std::string fa(infinito);
+    return servizioAiutante().perQuestoUtente() ? "puoi " + fa + " tu" : "può " + fa + " un amministratore del computer";
 }
 
 std::string notaImpostazioniAiutante(std::optional<bool> passwordResta) {

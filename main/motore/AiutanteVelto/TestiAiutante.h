@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "piattaforma/Amministratore.h"
 #include "piattaforma/ProtocolloAiutante.h"
@@ -88,6 +89,11 @@ std::string motivoSenzaPassword(EsitoAmministratore come);
 // The words before a command the person may paste in the Terminal: every text
 // that gives one ends with them and the command (see `comandoDaIncollare`).
 inline constexpr const char* primaDelComando = "dal Terminale: ";
+// Who can run a command that goes through sudo: the person, when the group
+// database makes them an administrator, else an administrator of the
+// computer. `infinito` is what they do: "puoi farlo tu", "può farlo un
+// amministratore del computer".
+std::string chiPuoConSudo(std::string_view infinito);
 inline const std::string aiutanteNonApprovato = "l'aiutante di sistema non è approvato";
 // Why the helper did not do a request, in Velto's words: the reason travels
 // into every sentence that tells the person what was not done.

@@ -1,5 +1,6 @@
 #include "motore/Antivirus/TestiQuarantena.h"
 
+#include <cctype>
 #include <filesystem>
 
 #include "motore/AiutanteVelto/TestiAiutante.h"
@@ -39,20 +40,30 @@ namespace {
 std::string diChi(std::uint32_t proprietario) {
     return proprietario == 0 ? "è di root, non tuo" : "è di un altro utente (numero " + std::to_string(proprietario) + "), non tuo";
 }
+
+// A sentence that starts with whoever can paste a command through sudo.
+std::string conMaiuscola(std::string frase) {
+    if (!frase.empty()) frase[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(frase[0])));
+    return frase;
+}
+
+std::string daParteConSudo(const std::string& percorso) {
+    return conMaiuscola(chiPuoConSudo("metterlo da parte")) + ", " + primaDelComando + comandoMettiDaParte(percorso, "/root");
+}
 }  // namespace
 
 std::string motivoFuoriDallaListaDellaRadice(const std::string& percorso, std::optional<std::uint32_t> proprietario) {
     std::string r = proprietario ? diChi(*proprietario) + ", e Velto" : std::string("Velto da sola non riesce a spostarlo, e");
     if (proprietario) r += " non può spostarlo senza l'amministratore;";
-    return r + " l'aiutante di sistema non sposta niente da questo posto, quindi Velto non ti chiede la password. Puoi "
-               "metterlo da parte tu, dal Terminale: " + comandoMettiDaParte(percorso, "/root");
+    return r + " l'aiutante di sistema non sposta niente da questo posto, quindi Velto non ti chiede la password. " +
+           daParteConSudo(percorso);
 }
 
 std::string motivoDiUnAltroUtente(const std::string& percorso, std::uint32_t proprietario, bool nessunoChiede) {
     std::string r = diChi(proprietario);
     r += ", e Velto non può spostarlo senza l'amministratore";
     if (nessunoChiede) r += "; su questo desktop nessun programma può chiedere la password";
-    return r + ". Puoi metterlo da parte tu, " + primaDelComando + comandoMettiDaParte(percorso, "/root");
+    return r + ". " + daParteConSudo(percorso);
 }
 
 std::string motivoSenzaRichiedente(const std::string& identificativo, const std::string& posto) {
@@ -153,7 +164,7 @@ std::string rigaNonMessoInQuarantena(const std::string& percorso, const std::str
 
 std::string notaPuoAncoraPartire(const std::string& dentro) {
     return std::string("Ha ancora il permesso di partire: non è tuo, e Velto non può toglierglielo. ") +
-           "Puoi toglierlo tu, " + primaDelComando + comandoTogliPermesso(dentro);
+           conMaiuscola(chiPuoConSudo("toglierlo")) + ", " + primaDelComando + comandoTogliPermesso(dentro);
 }
 
 std::string comandoTogliPermesso(std::string_view dentro) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "motore/AiutanteVelto/Pianificatore.h"
+#include "motore/AiutanteVelto/TestiAiutante.h"
 #include "motore/Monitor/TestiPannello.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
 #include "piattaforma/ProcessoInTerminale.h"
@@ -76,7 +77,7 @@ std::string testoErroreTest(ErroreTest e) {
         case ErroreTest::nonParte: return testVelocitaNonPartito;
         case ErroreTest::senzaRete: return testNonRiuscito;
         case ErroreTest::senzaStrumento:
-            return serveSpeedtestCli;
+            return serveSpeedtestCli + chiPuoConSudo("installarlo") + comeInstallareSpeedtestCli;
         case ErroreTest::fermato: break;
     }
     return "Test fermato";

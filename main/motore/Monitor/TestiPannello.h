@@ -182,7 +182,7 @@ inline constexpr const char* nomeLogVecchi = "Log delle app più vecchi di 7 gio
 inline constexpr const char* cosaLogVecchi = "Diari di funzionamento delle app, utili solo per cercare guasti recenti.";
 inline constexpr const char* nomeRapportiCrash = "Rapporti di crash";
 inline constexpr const char* testNonRiuscito = "Test non riuscito: controlla la connessione";
-inline constexpr const char* serveSpeedtestCli =
-    "Per misurare serve speedtest-cli, che qui non c'è: installalo con «sudo apt install speedtest-cli»";
+inline constexpr const char* serveSpeedtestCli = "Per misurare serve speedtest-cli, che qui non c'è: ";
+inline constexpr const char* comeInstallareSpeedtestCli = " con «sudo apt install speedtest-cli»";
 
 }  // namespace velto

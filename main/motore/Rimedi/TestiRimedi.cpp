@@ -15,7 +15,7 @@ TestiCarta testiCartaDNS() {
 std::string motivoRimedioSenzaAiutante(bool nessunoChiede, const std::optional<std::string>& comando) {
     if (!nessunoChiede) return serveLAiutante;
     std::string r = motivoSenzaAiutante(true) + " (manca l'agente di polkit). Puoi avviare l'agente del tuo desktop e riprovare";
-    if (comando) r += std::string(", oppure farlo tu ") + primaDelComando + *comando;
+    if (comando) r += ", oppure " + chiPuoConSudo("farlo") + ", " + primaDelComando + *comando;
     return r;
 }
 

@@ -17,6 +17,7 @@
 #include "../AppDiProva.h"
 #include "interfaccia/Antivirus/SchermateScansione.h"
 #include "interfaccia/TestiDisegnati.h"
+#include "motore/AiutanteVelto/AiutanteFinto.h"
 #include "motore/Antivirus/Quarantena.h"
 #include "motore/Antivirus/TestiQuarantena.h"
 #include "piattaforma/Testo.h"
@@ -182,6 +183,7 @@ TEST(SchermateQuarantena, UnPercorsoNonSiTraveste) {
 // without it: an item that kept its run bits (another user's, whose mode
 // Velto could not change) is marked, with the command that takes them away.
 TEST(SchermateQuarantena, NonDiceToltoUnPermessoRimasto) {
+    prova::ComeAmministratore amministratore(true);
     appDiProva();
     LuoghiDiProva luoghi;
     ElementoQuarantena fermo, eseguibile;

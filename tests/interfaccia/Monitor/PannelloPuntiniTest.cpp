@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -258,8 +259,11 @@ TEST_F(ProvaPannello, NellaCartaIlMotivoSiLeggeTutto) {
 
     const QStringList righe = d->righeA(d->width());
     ASSERT_FALSE(righe.isEmpty());
-    EXPECT_TRUE(righe.last().endsWith(QString::fromUtf8("speedtest-cli»"))) << righe.join(" | ").toStdString();
-    EXPECT_FALSE(righe.join(' ').contains(QString::fromUtf8("…")));
+    // The lines may break at any space or after the tool's hyphen; put back
+    // together they are the whole reason, up to the command's last word.
+    const auto senzaSpazi = [](QString t) { return t.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    EXPECT_EQ(senzaSpazi(righe.join(QString())), senzaSpazi(motivo)) << righe.join(" | ").toStdString();
+    EXPECT_TRUE(righe.last().endsWith(QString::fromUtf8("cli»"))) << righe.join(" | ").toStdString();
     EXPECT_GE(d->height(), d->heightForWidth(d->width())) << "every line has its room";
 }
 

@@ -211,4 +211,20 @@ public:
     std::atomic<int> registrazioni{0}, deregistrazioni{0}, aperture{0};
 };
 
+// The person as an administrator or not, for the words Velto picks by it,
+// while this lives: the words then do not hang on the groups of whoever runs the tests.
+class ComeAmministratore {
+public:
+    explicit ComeAmministratore(bool si) {
+        servizio_->amministratore = si;
+        impostaServizioAiutante(servizio_);
+    }
+    ~ComeAmministratore() { impostaServizioAiutante(nullptr); }
+    ComeAmministratore(const ComeAmministratore&) = delete;
+    ComeAmministratore& operator=(const ComeAmministratore&) = delete;
+
+private:
+    std::shared_ptr<ServizioFinto> servizio_ = std::make_shared<ServizioFinto>();
+};
+
 }  // namespace velto::prova

@@ -5,10 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include "motore/AiutanteVelto/AiutanteFinto.h"
+#include "motore/Antivirus/TestiQuarantena.h"
+#include "motore/Monitor/TestVelocita.h"
+#include "motore/Rimedi/TestiRimedi.h"
 #include "piattaforma/UnitaAiutante.h"
 
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace velto {
 namespace {
@@ -45,6 +52,32 @@ TEST(TestiAiutante, LeImpostazioniDiconoCheCosaFaPolkitDellaPassword) {
     }
     EXPECT_STRNE(notaPasswordResta, notaPasswordOgniVolta);
     EXPECT_NE(std::string(notaPasswordResta).find("questa Velto"), std::string::npos);
+}
+
+// A command that goes through sudo is offered to the person only when they
+// may use sudo; anyone else reads that an administrator of the computer can
+// paste it, and is never told to do it themselves.
+TEST(TestiAiutante, UnComandoConSudoSiOffreSoloAChiPuoUsarlo) {
+    const std::vector<std::pair<const char*, std::function<std::string()>>> testi{
+        {"own item root will not take", [] { return motivoFuoriDallaListaDellaRadice("/home/marta/x", std::nullopt); }},
+        {"root's item root will not take", [] { return motivoFuoriDallaListaDellaRadice("/home/marta/x", 0u); }},
+        {"another user's item", [] { return motivoDiUnAltroUtente("/home/marta/x", 1001, false); }},
+        {"another user's item, nobody to ask", [] { return motivoDiUnAltroUtente("/home/marta/x", 0, true); }},
+        {"a quarantined file still runnable", [] { return notaPuoAncoraPartire("/q/x"); }},
+        {"a remedy with nobody to ask", [] { return motivoRimedioSenzaAiutante(true, comandoSvuotaDNS); }},
+        {"the speed test's missing tool", [] { return testoErroreTest(ErroreTest::senzaStrumento); }},
+    };
+    for (const bool amministratore : {true, false}) {
+        prova::ComeAmministratore come(amministratore);
+        for (const auto& [nome, testo] : testi) {
+            SCOPED_TRACE(std::string(nome) + (amministratore ? ", administrator" : ", not an administrator"));
+            const std::string t = testo();
+            EXPECT_NE(t.find("sudo "), std::string::npos) << t;
+            const bool aTe = t.find(" tu, dal Terminale: ") != std::string::npos || t.find(" tu con «sudo") != std::string::npos;
+            EXPECT_EQ(aTe, amministratore) << t;
+            EXPECT_EQ(t.find("un amministratore del computer") != std::string::npos, !amministratore) << t;
+        }
+    }
 }
 
 }  // namespace

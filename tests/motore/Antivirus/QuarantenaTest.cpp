@@ -77,6 +77,7 @@ protected:
         return fs::exists(luoghi_.luoghi().registroPulizie(), ec) ? leggiFile(luoghi_.luoghi().registroPulizie()) : "";
     }
 
+    prova::ComeAmministratore amministratore_{true};
     prova::LuoghiDiProva luoghi_;
     std::shared_ptr<OrologioFinto> orologio_ = std::make_shared<OrologioFinto>(inizio);
     VieQuarantena senzaPassword_{[] { return false; }, risponde(EsitoAmministratore::passwordNonData)};

@@ -107,11 +107,12 @@ namespace {
 // Without a program to ask for the password, asking again from Velto is no
 // way out: the reason says so, and gives the command where there is one.
 TEST(MotivoRimedioSenzaAiutante, DiceCosaPuoiFare) {
+    prova::ComeAmministratore amministratore(true);
     EXPECT_EQ(motivoRimedioSenzaAiutante(false, comandoSvuotaDNS), "serve l'aiutante di sistema (Impostazioni di Velto)");
     const std::string conComando = motivoRimedioSenzaAiutante(true, comandoSvuotaDNS);
     EXPECT_NE(conComando.find("nessun programma può chiedere la password"), std::string::npos);
     EXPECT_NE(conComando.find("Puoi avviare l'agente del tuo desktop e riprovare"), std::string::npos);
-    EXPECT_TRUE(conComando.ends_with(", oppure farlo tu dal Terminale: sudo resolvectl flush-caches")) << conComando;
+    EXPECT_TRUE(conComando.ends_with(", oppure puoi farlo tu, dal Terminale: sudo resolvectl flush-caches")) << conComando;
     const std::string senza = motivoRimedioSenzaAiutante(true, std::nullopt);
     EXPECT_TRUE(senza.ends_with("e riprovare")) << senza;
     EXPECT_EQ(senza.find("Impostazioni di Velto"), std::string::npos);
