@@ -24,7 +24,9 @@ struct OpzioniInternet {
     int spaziatura = 10;         // between the rows
     int spazioCifre = 14;        // between the two figures
     int punti = 32;              // dots per row of the chart
-    int righeDidascalia = 1;
+    // Room for a failed test's reason with how to install the missing tool;
+    // a reading or a date still takes one line.
+    int righeDidascalia = 3;
     double larghezzaTasto = 120;
     bool tastoAccanto = false;   // caption and button side by side (the card)
     static OpzioniInternet pannello() { return {}; }

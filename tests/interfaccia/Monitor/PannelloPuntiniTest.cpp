@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QScrollArea>
+#include <QVBoxLayout>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QRegularExpression>
@@ -71,6 +72,24 @@ protected:
     bool haDidascalia(QWidget* w, const QString& testo) {
         const auto t = testiDidascalie(w);
         return std::find(t.begin(), t.end(), testo) != t.end();
+    }
+
+    // The caption showing `testo`, once its layout has settled at its width:
+    // its lines put back together are the whole text, each with its room.
+    void siLeggeTutta(QWidget* w, const QString& testo) {
+        ASSERT_TRUE(prova::aspettaFinche([&] { return haDidascalia(w, testo); }));
+        Didascalia* d = nullptr;
+        for (auto* x : w->findChildren<Didascalia*>())
+            if (x->testo() == testo) d = x;
+        ASSERT_NE(d, nullptr);
+        // The layout settles on the event loop, later on a busy machine.
+        prova::aspettaFinche([&] { return d->height() >= d->heightForWidth(d->width()); });
+        const QStringList righe = d->righeA(d->width());
+        ASSERT_FALSE(righe.isEmpty());
+        // The lines may break at any space or after a hyphen.
+        const auto senzaSpazi = [](QString t) { return t.remove(QRegularExpression(QStringLiteral("\\s"))); };
+        EXPECT_EQ(senzaSpazi(righe.join(QString())).toStdString(), senzaSpazi(testo).toStdString()) << righe.join(" | ").toStdString();
+        EXPECT_GE(d->height(), d->heightForWidth(d->width())) << "every line has its room";
     }
 
     prova::MonitorFinto f;
@@ -226,13 +245,17 @@ TEST_F(ProvaPannello, MisuraSenzaStrumentoDiceCosaManca) {
     s.nuovoTest = [] { return std::make_shared<TestVelocita>("/percorso/che/non/esiste/speedtest-cli"); };
     MotoreMonitor motore(std::move(s));
     Monitor monitor(motore);
-    PannelloPuntiniInternet p(monitor);
-    p.tasto()->click();
-    EXPECT_TRUE(prova::aspettaFinche([&] { return haDidascalia(&p, QString::fromStdString(testoErroreTest(ErroreTest::senzaStrumento))); }));
+    // As wide as at the foot of the main window's first page, where the
+    // reason, with how to install the tool, is read whole, not cut after a line.
+    QWidget pagina;
+    auto* l = new QVBoxLayout(&pagina);
+    auto* p = new PannelloPuntiniInternet(monitor);
+    l->addWidget(p, 0, Qt::AlignTop);
+    pagina.setFixedSize(320, 400);
+    pagina.show();
+    p->tasto()->click();
+    siLeggeTutta(p, QString::fromStdString(testoErroreTest(ErroreTest::senzaStrumento)));
     EXPECT_FALSE(motore.velocita().stato().lettura.has_value());
-    const auto visti = testiDidascalie(&p);
-    EXPECT_TRUE(haDidascalia(&p, QString::fromStdString(testoErroreTest(ErroreTest::senzaStrumento))))
-        << QStringList(visti.begin(), visti.end()).join(" | ").toStdString();
 }
 
 // In the menu-bar panel's card the same reason is read whole, with how to
@@ -248,23 +271,7 @@ TEST_F(ProvaPannello, NellaCartaIlMotivoSiLeggeTutto) {
     auto* internet = p.findChild<ContenutoInternet*>();
     ASSERT_NE(internet, nullptr);
     internet->tasto()->click();
-    const QString motivo = QString::fromStdString(testoErroreTest(ErroreTest::senzaStrumento));
-    ASSERT_TRUE(prova::aspettaFinche([&] { return haDidascalia(internet, motivo); }));
-    Didascalia* d = nullptr;
-    for (auto* x : internet->findChildren<Didascalia*>())
-        if (x->testo() == motivo) d = x;
-    ASSERT_NE(d, nullptr);
-    // The layout settles on the event loop, later on a busy machine.
-    prova::aspettaFinche([&] { return d->height() >= d->heightForWidth(d->width()); });
-
-    const QStringList righe = d->righeA(d->width());
-    ASSERT_FALSE(righe.isEmpty());
-    // The lines may break at any space or after the tool's hyphen; put back
-    // together they are the whole reason, up to the command's last word.
-    const auto senzaSpazi = [](QString t) { return t.remove(QRegularExpression(QStringLiteral("\\s"))); };
-    EXPECT_EQ(senzaSpazi(righe.join(QString())), senzaSpazi(motivo)) << righe.join(" | ").toStdString();
-    EXPECT_TRUE(righe.last().endsWith(QString::fromUtf8("cli»"))) << righe.join(" | ").toStdString();
-    EXPECT_GE(d->height(), d->heightForWidth(d->width())) << "every line has its room";
+    siLeggeTutta(internet, QString::fromStdString(testoErroreTest(ErroreTest::senzaStrumento)));
 }
 
 TEST_F(ProvaPannello, CollegatiVuotoCentoENomiLunghi) {
