@@ -44,7 +44,8 @@ giro, comando = sys.argv[1], sys.argv[2:]
 velto = subprocess.Popen(comando, env=dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 contesto = GLib.MainContext.default()
-fuoco = {"su": None, "quando": 0.0}
+# "quando": the last focus word; "premuto": the last key or click the walk gave.
+fuoco = {"su": None, "quando": 0.0, "premuto": 0.0}
 
 
 def dalVelto(o):
@@ -158,12 +159,15 @@ def dove():
 
 
 def fermo():
-    """The keyboard holds still: no focus word for a moment."""
-    return time.monotonic() - fuoco["quando"] >= QUIETE_S
+    """The keyboard holds still: no focus word for a moment, counted from the
+    last key or click too, so that a view slow to take a key on a loaded
+    machine is waited for rather than judged by the control before it."""
+    return time.monotonic() - max(fuoco["quando"], fuoco["premuto"]) >= QUIETE_S
 
 
 def premi(tasto):
     subprocess.run(["xdotool", "key", "--clearmodifiers", tasto], check=True)
+    fuoco["premuto"] = time.monotonic()
 
 
 def riquadro(o):
@@ -330,6 +334,7 @@ def passo(riga):
         x, y, w, h = riquadro(bersaglio)
         prima = fuoco["quando"]
         subprocess.run(["xdotool", "mousemove", "--sync", str(x + w // 2), str(y + h // 2), "click", "1"], check=True)
+        fuoco["premuto"] = time.monotonic()
         # A click that opens something hands the keyboard on a turn or two later.
         attendiChe(lambda: fuoco["quando"] != prima and fermo(), 10)
     elif verbo == "attendi":
