@@ -1,11 +1,11 @@
 #include "motore/Antivirus/TestiQuarantena.h"
 
-#include <cctype>
 #include <filesystem>
 
 #include "motore/AiutanteVelto/TestiAiutante.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Formato/FormatoByte.h"
+#include "motore/Sistema/Utilita.h"
 #include "piattaforma/Amministratore.h"
 #include "piattaforma/ProgrammaRadice.h"
 #include "piattaforma/Testo.h"
@@ -42,11 +42,6 @@ std::string diChi(std::uint32_t proprietario) {
 }
 
 // A sentence that starts with whoever can paste a command through sudo.
-std::string conMaiuscola(std::string frase) {
-    if (!frase.empty()) frase[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(frase[0])));
-    return frase;
-}
-
 std::string daParteConSudo(const std::string& percorso) {
     return conMaiuscola(chiPuoConSudo("metterlo da parte")) + ", " + primaDelComando + comandoMettiDaParte(percorso, "/root");
 }
