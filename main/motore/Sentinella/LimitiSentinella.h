@@ -53,8 +53,9 @@ inline constexpr std::uint64_t memoriaMassimaFiglioByte = std::uint64_t{2} << 30
 // The check child's stream, one line per verdict. The child bounds what one
 // verdict says: an archive names its worst members and counts the others, a
 // name is shortened in its middle, every text and every finding is held to a
-// size, and the findings past their number are counted. So no line it writes
-// outgrows the line the watchdog reads whole; a longer line is never its.
+// size, and the findings past their number are counted. So a verdict's line
+// stays far below the line the watchdog reads whole, whatever the arrival
+// holds; a longer line is read as no verdict.
 inline constexpr std::size_t massimiFileNominatiPerEsito = 4;      // members of an archive named in one verdict
 inline constexpr std::size_t massimeRegolePerEsito = 24;           // findings listed, the count of the rest among them
 inline constexpr std::size_t massimoByteNomeDentro = 240;          // a member's name as a verdict writes it
