@@ -15,7 +15,7 @@
 
 #include "motore/Antivirus/RegolePreparate.h"
 #include "motore/Antivirus/RegoleScaricate.h"
-#include "motore/Sentinella/ControlloArrivi.h"
+#include "motore/Sentinella/FlussoArrivi.h"
 #include "piattaforma/InsiemeInMemoria.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Processo.h"
@@ -65,16 +65,14 @@ void centoArrivi(benchmark::State& stato, const std::string& testo) {
         const auto inizio = std::chrono::steady_clock::now();
         std::optional<double> tutti;
         std::set<std::string> giudicati, pericolosi;
-        std::string inArrivo;
+        FlussoArrivi::Lettore lettore(percorsi);
         r.suUscita = [&](std::string_view pezzo) {
-            inArrivo.append(pezzo);
-            const std::size_t fine = inArrivo.rfind('\n');
-            if (fine == std::string::npos) return;
-            for (const auto& e : ControlloArrivi::leggiUscita(std::string_view(inArrivo).substr(0, fine + 1)).esiti) {
-                giudicati.insert(e.percorso);
-                if (e.livello == EsitoArrivo::Livello::pericoloso) pericolosi.insert(e.percorso);
-            }
-            inArrivo.erase(0, fine + 1);
+            lettore.ricevi(pezzo, [&](std::size_t posto) {
+                const EsitoArrivo* e = lettore.esito(posto);
+                if (!e || lettore.stato(posto) != FlussoArrivi::Stato::giudicato) return;
+                giudicati.insert(e->percorso);
+                if (e->livello == EsitoArrivo::Livello::pericoloso) pericolosi.insert(e->percorso);
+            });
             if (!tutti && giudicati.size() == percorsi.size())
                 tutti = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
         };

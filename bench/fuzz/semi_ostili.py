@@ -113,6 +113,28 @@ scrivi(arrivi, "non-utf8.json",
        b'[{"percorso":"/a/\xef\xbf\xbd","percorsoByte":"2f612fff","data":"2026-03-05T14:07:31Z","tipo":"file",'
        b'"livello":"sospetto","titolo":"t","spiegazione":"s","regole":[],"byte":1}]')
 
+# The arrival check's stream: a whole batch, an archive still being looked
+# into, lines that are not the child's (a foreign place or path, a line after
+# the end), a line past the small bound the target reads by, a path of bytes
+# that are not UTF-8, nesting.
+flusso = os.path.join(semi, "FuzzFlussoArrivi")
+def verdetto(percorso, livello, **altro):
+    campi = '"percorso":"%s","data":"2026-03-05T14:07:31Z","tipo":"file","livello":"%s","titolo":"t",' \
+            '"spiegazione":"s","regole":["r"],"byte":1' % (percorso, livello)
+    for k, v in altro.items():
+        campi += ',"%s":%s' % (k, v)
+    return ("[{" + campi + "}]").encode()
+scrivi(flusso, "intero",
+       b"A\t3\t" + verdetto("/d/pacco.zip", "info") + b"\nV\t0\t" + verdetto("/a", "pulito") + b"\nR\tuna riga\n"
+       b"L\tLenta\nV\t3\t" + verdetto("/d/pacco.zip", "pericoloso") + b"\nF\n")
+scrivi(flusso, "dopo-la-fine", b"V\t1\t" + verdetto("/b", "pericoloso") + b"\nF\nV\t1\t" + verdetto("/b", "pulito") + b"\n")
+scrivi(flusso, "posto-estraneo", b"V\t99999\t" + verdetto("/a", "pulito") + b"\nV\t0\t" + verdetto("/b", "pulito") + b"\n")
+scrivi(flusso, "oltre-il-limite", b"V\t1\t" + verdetto("/b", "pulito") + b" " * 5000 + b"\nV\t1\t" + verdetto("/b", "pulito") + b"\n")
+scrivi(flusso, "scelte-della-persona", b"V\t0\t" + verdetto("/a", "pericoloso", lasciato="true", inQuarantena='"x"') + b"\n")
+scrivi(flusso, "non-utf8", b'V\t2\t[{"percorso":"/a/\xef\xbf\xbd","percorsoByte":"2f612fff","data":"2026-03-05T14:07:31Z",'
+       b'"tipo":"file","livello":"sospetto","titolo":"\xff","spiegazione":"s","regole":[],"byte":1}]\n')
+scrivi(flusso, "annidato", b"V\t0\t" + b"[" * 100000 + b"]" * 100000 + b"\n")
+
 esito = os.path.join(semi, "FuzzEsito")
 scrivi(esito, "avanzamento", b"P\t1\t2\ttesto\n")
 scrivi(esito, "esito",

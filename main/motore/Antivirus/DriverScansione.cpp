@@ -146,6 +146,7 @@ std::optional<EsitoAntivirus> eseguiScansione(ScansioneAntivirus& scansione, con
                      [](const FileLento& a, const FileLento& b) { return a.secondi > b.secondi; });
     if (esito.lenti.size() > massimoFileLenti) esito.lenti.resize(massimoFileLenti);
     if (auto riga = rigaFileInterrotti(std::move(acc.interrotti))) righeDeiFile.push_back(std::move(*riga));
+    if (auto riga = rigaScaricateNonFinite(std::move(acc.scaricateNonFinite))) righeDeiFile.push_back(std::move(*riga));
     if (auto riga = rigaFileNonLetti(std::move(acc.nonLetti), {chiuse.begin(), chiuse.end()}))
         righeDeiFile.push_back(std::move(*riga));
     aggiungi(controlli, std::move(righeDeiFile));

@@ -26,6 +26,7 @@ struct AccumulatoriScansione {
     std::vector<TrovatoAntivirus> trovati;
     std::vector<FileLento> lenti;
     std::vector<std::string> interrotti;   // cut short by the per-file time limit
+    std::vector<std::string> scaricateNonFinite;   // read whole by the installed rules, not by the download's in theirs
     std::vector<std::string> nonLetti;     // the rules could not read them at all
     std::int64_t file = 0;
     std::int64_t saltati = 0;
@@ -41,6 +42,9 @@ void esaminaConPasso(std::size_t k, const std::vector<std::string>& percorsi, st
 
 // The row of the files whose scan the per-file time limit cut short; nothing when none was.
 std::optional<ControlloMac> rigaFileInterrotti(std::vector<std::string> percorsi);
+// The row of the files the downloaded rules did not finish on in their own
+// time, the installed ones having read them whole; nothing when none.
+std::optional<ControlloMac> rigaScaricateNonFinite(std::vector<std::string> percorsi);
 // The row of the files the rules could not read and of the folders the
 // walk could not open (a warning), each named; nothing when none.
 std::optional<ControlloMac> rigaFileNonLetti(std::vector<std::string> percorsi, std::vector<std::string> cartelle = {});

@@ -59,7 +59,9 @@ void esaminaConPasso(std::size_t k, const std::vector<std::string>& percorsi, st
         {
             std::lock_guard g(acc.lucchetto);
             if (secondi > sogliaLentoSecondi) acc.lenti.push_back({percorso, secondi});
-            if (interrotto) acc.interrotti.push_back(percorso);
+            // The download's time-out alone leaves Velto's own reading whole: it is told apart.
+            if (interrotto && esaminatore.soloLeScaricateNonHannoFinito()) acc.scaricateNonFinite.push_back(percorso);
+            else if (interrotto) acc.interrotti.push_back(percorso);
             if (nonLetto) acc.nonLetti.push_back(percorso);
             ++acc.file;
             acc.byte += s.st_size;
@@ -75,7 +77,8 @@ namespace {
 
 // `cartelle`: folders named after the files, each said to be a folder.
 std::optional<ControlloMac> rigaDiFile(std::vector<std::string> percorsi, const char* titolo, std::string spiegazione,
-                                       std::vector<std::string> cartelle = {}) {
+                                       std::vector<std::string> cartelle = {},
+                                       ControlloMac::Livello livello = ControlloMac::Livello::attenzione) {
     if (percorsi.empty() && cartelle.empty()) return std::nullopt;
     std::sort(percorsi.begin(), percorsi.end());
     std::sort(cartelle.begin(), cartelle.end());
@@ -85,7 +88,7 @@ std::optional<ControlloMac> rigaDiFile(std::vector<std::string> percorsi, const 
     ControlloMac r;
     r.gruppo = GruppoControllo::file;
     r.titolo = titolo;
-    r.livello = ControlloMac::Livello::attenzione;
+    r.livello = livello;
     r.valore = std::to_string(nomi.size());
     r.spiegazione = std::move(spiegazione);
     for (std::size_t i = 0; i < nomi.size() && i < massimoFileLenti; ++i) r.dettagli.push_back(nomi[i]);
@@ -97,6 +100,12 @@ std::optional<ControlloMac> rigaDiFile(std::vector<std::string> percorsi, const 
 
 std::optional<ControlloMac> rigaFileInterrotti(std::vector<std::string> percorsi) {
     return rigaDiFile(std::move(percorsi), titoloFileInParte, notaFileInParte(attesaScansioneSecondi));
+}
+
+std::optional<ControlloMac> rigaScaricateNonFinite(std::vector<std::string> percorsi) {
+    // The installed rules' verdict on them is whole: something to know, not a scan left short.
+    return rigaDiFile(std::move(percorsi), titoloScaricateNonFinite, notaScaricateNonFiniteSuiFile(attesaScaricateSecondi),
+                      {}, ControlloMac::Livello::info);
 }
 
 std::optional<ControlloMac> rigaFileNonLetti(std::vector<std::string> percorsi, std::vector<std::string> cartelle) {

@@ -55,6 +55,7 @@ EsitoEsameYara EsaminatoreAntivirus::esaminaTutti(const std::uint8_t* inizio, st
                                                    std::vector<CorrispondenzaYara>& trovate) {
     // A descriptor is scanned when given; else the bytes (none for an empty file).
     EsitoEsameYara peggiore = EsitoEsameYara::completo;
+    bool installateScadute = false, scaricateScadute = false;
     for (std::size_t i = 0; i < scanner_.size(); ++i) {
         // Beside the installed rules, a download that keeps running out of time is given up.
         if (i >= primaScaricata_ && primaScaricata_ > 0 && fuoriTempoScaricate_ >= limitiAntivirus::massimiFuoriTempoScaricate)
@@ -70,10 +71,12 @@ EsitoEsameYara EsaminatoreAntivirus::esaminaTutti(const std::uint8_t* inizio, st
             for (CorrispondenzaYara& c : queste) c.spazio = spazioScaricate;
         }
         trovate.insert(trovate.end(), queste.begin(), queste.end());
+        if (e == EsitoEsameYara::tempoScaduto) (i >= primaScaricata_ ? scaricateScadute : installateScadute) = true;
         if (i >= primaScaricata_ && e == EsitoEsameYara::tempoScaduto) ++fuoriTempoScaricate_;
         if (e == EsitoEsameYara::errore || (e == EsitoEsameYara::tempoScaduto && peggiore == EsitoEsameYara::completo))
             peggiore = e;
     }
+    soloScaricateScadute_ = scaricateScadute && !installateScadute;
     return peggiore;
 }
 
@@ -98,6 +101,7 @@ std::int64_t EsaminatoreAntivirus::leggiNelBuffer(int fd, std::size_t byte) {
 std::vector<RegolaTrovata> EsaminatoreAntivirus::esaminaFile(const std::string& percorso, bool* interrotto,
                                                               bool* nonLetto, bool seguiCollegamenti) {
     std::vector<RegolaTrovata> raccolta;
+    soloScaricateScadute_ = false;
     if (interrotto) *interrotto = false;
     if (nonLetto) *nonLetto = true;
     if (senzaScanner_) return raccolta;
@@ -112,6 +116,7 @@ std::vector<RegolaTrovata> EsaminatoreAntivirus::esaminaDescrittore(int descritt
                                                                     bool* interrotto, bool* nonLetto) {
     std::vector<RegolaTrovata> raccolta;
     std::vector<CorrispondenzaYara> trovate;
+    soloScaricateScadute_ = false;
     if (interrotto) *interrotto = false;
     if (nonLetto) *nonLetto = true;
     if (senzaScanner_) return raccolta;

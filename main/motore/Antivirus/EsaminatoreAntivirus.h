@@ -37,6 +37,9 @@ public:
     std::vector<RegolaTrovata> esaminaFile(const std::string& percorso, bool* interrotto = nullptr,
                                            bool* nonLetto = nullptr, bool seguiCollegamenti = true);
     std::vector<RegolaTrovata> esaminaMemoria(const std::uint8_t* inizio, const std::uint8_t* fine);
+    // On the last file: the downloaded rules ran out of their time while the
+    // installed ones read it whole (its `interrotto` is then the download's alone).
+    bool soloLeScaricateNonHannoFinito() const { return soloScaricateScadute_; }
     // The same for a file already open (read from its start, as `percorso`
     // names it): a file opened before a sandbox is read within it.
     std::vector<RegolaTrovata> esaminaDescrittore(int fd, const std::string& percorso, bool* interrotto = nullptr,
@@ -54,6 +57,7 @@ private:
     const std::set<std::string>& lasciate_;   // the engine's downloaded rules left out
     std::size_t primaScaricata_ = static_cast<std::size_t>(-1);   // the download's scanner, when there is one
     int fuoriTempoScaricate_ = 0;   // files the download's rules ran out of time on
+    bool soloScaricateScadute_ = false;
     bool senzaScanner_ = false;   // a set of the engine gave no scanner: its files are not read
     std::unique_ptr<std::uint8_t[]> buffer_;
     std::size_t capienza_ = 0;

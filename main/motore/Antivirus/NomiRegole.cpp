@@ -1,5 +1,6 @@
 #include "motore/Antivirus/NomiRegole.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "motore/Antivirus/TestiScansione.h"
@@ -45,6 +46,25 @@ std::string titoloMalware(const RegolaTrovata& regola) {
                                                     : regola.nome.starts_with("Velto_MachO_");
     if (diMac) return titoloMalwarePerMac(cosa);
     return titoloMalwareGenerico(cosa);
+}
+
+bool regolaDelFileDiProva(const RegolaTrovata& regola) {
+    return regola.nome == "EICAR" && regola.fonte != FonteRegola::scaricate;
+}
+
+int gravitaRegola(const RegolaTrovata& regola) {
+    if (regolaDelFileDiProva(regola)) return 0;
+    return regola.fonte == FonteRegola::scaricate ? 1 : 2;
+}
+
+bool soloFileDiProva(const std::vector<RegolaTrovata>& regole) {
+    return !regole.empty() && std::all_of(regole.begin(), regole.end(), regolaDelFileDiProva);
+}
+
+std::vector<RegolaTrovata> dallaPiuGrave(std::vector<RegolaTrovata> regole) {
+    std::stable_sort(regole.begin(), regole.end(),
+                     [](const RegolaTrovata& a, const RegolaTrovata& b) { return gravitaRegola(a) > gravitaRegola(b); });
+    return regole;
 }
 
 }  // namespace velto

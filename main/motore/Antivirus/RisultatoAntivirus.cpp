@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "motore/Antivirus/NomiDeiLuoghi.h"
+#include "motore/Antivirus/NomiRegole.h"
 #include "motore/Antivirus/TestiScansione.h"
 #include "motore/Formato/FormatoNumero.h"
 #include "piattaforma/Impostazioni.h"
@@ -130,9 +131,7 @@ std::optional<PropostaAntivirus> RisultatoAntivirus::propostaResoconto() const {
     bool prova = true, servizi = true;
     for (const auto& t : scelti) {
         frasi.insert(fraseDelLuogo(t.percorso));
-        bool eicar = false;
-        for (const auto& r : t.regole) eicar = eicar || r.nome == "EICAR";
-        prova = prova && eicar;
+        prova = prova && soloFileDiProva(t.regole);
         servizi = servizi && !t.regole.empty() && t.regole.front().nome == "Servizio sospetto";
     }
     const std::string luogo = frasi.size() == 1 ? *frasi.begin() : inPiuPosti(frasi.size());

@@ -42,10 +42,10 @@ std::string testoDurata(double secondi) {
 }
 
 std::string titoloDelTrovato(const std::string& percorso, const std::vector<RegolaTrovata>& regole) {
-    if (std::any_of(regole.begin(), regole.end(), [](const RegolaTrovata& r) { return r.nome == "EICAR"; }))
-        return "File di prova EICAR (innocuo)";
+    // A real malware beside the test file names the finding: the test file only when it is all there is.
+    if (soloFileDiProva(regole)) return "File di prova EICAR (innocuo)";
     if (regole.empty()) return "Malware: regola di Velto";
-    const RegolaTrovata& prima = regole.front();
+    const RegolaTrovata prima = dallaPiuGrave(regole).front();
     const std::string nome = nomeSenzaEquivoci(ultimoComponente(percorso));
     if (prima.nome == "Servizio sospetto")
         return "Servizio all'avvio sospetto: " + nomeSenzaEquivoci(senzaEstensione(ultimoComponente(percorso)));

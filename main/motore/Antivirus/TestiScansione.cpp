@@ -46,6 +46,11 @@ std::string notaFileInParte(int secondi) {
            " secondi ciascuno: quello che c'è dopo il punto raggiunto non è stato controllato.";
 }
 
+std::string notaScaricateNonFiniteSuiFile(int secondi) {
+    return "Le regole scaricate non hanno finito su questi file in " + conteggio(secondi, "secondo", "secondi") +
+           " ciascuno; quelle di Velto li hanno letti tutti.";
+}
+
 std::string motivoMalwareConosciuto(int percento) {
     return "malware conosciuto: lo riconosce il " + std::to_string(percento) + "% degli antivirus";
 }

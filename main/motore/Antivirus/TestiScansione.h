@@ -50,6 +50,9 @@ std::string dettaglioArchiviIlleggibili(int illeggibili);
 // ---- Files read in part ----
 inline constexpr const char* titoloFileInParte = "File controllati solo in parte";
 std::string notaFileInParte(int secondi);
+// Files the downloaded rules did not finish on in their `secondi` each, the installed ones having read them whole.
+inline constexpr const char* titoloScaricateNonFinite = "File su cui le regole scaricate non hanno finito";
+std::string notaScaricateNonFiniteSuiFile(int secondi);
 inline constexpr const char* titoloFileNonLetti = "File che non ho potuto leggere";
 inline constexpr const char* notaFileNonLetti =
     "Le regole non hanno potuto leggere questi file (manca il permesso o non si lasciano aprire): non sono stati "

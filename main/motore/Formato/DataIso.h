@@ -10,7 +10,8 @@ namespace velto {
 
 // The fraction of a second is dropped.
 std::string dataIso(Orologio::Istante t);
-// Nothing for any other form (exactly 20 characters, fields in range).
+// Nothing for any other form (exactly 20 characters, fields in range, a
+// year the clock can hold: 1678 to 2261).
 std::optional<Orologio::Istante> dataDaIso(const std::string& testo);
 
 }  // namespace velto

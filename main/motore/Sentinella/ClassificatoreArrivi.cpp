@@ -17,6 +17,7 @@
 #include "motore/Antivirus/EstensioniBrowser.h"
 #include "motore/Antivirus/FirmaMac.h"
 #include "motore/Antivirus/InizioFile.h"
+#include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/NomiRegole.h"
 #include "motore/Antivirus/ScaricaEdEsegue.h"
@@ -120,9 +121,10 @@ Esame esamina(const std::string& percorso, const MotoreAntivirus* motore) {
     if (ec) return {{}, LetturaRegole::nonLetta};
     if (apparenti > static_cast<std::uintmax_t>(massimoByteEsameArrivo)) return {{}, LetturaRegole::troppoGrande};
     // Opened as the regular file it was seen to be: a link put in its place meanwhile is not followed.
-    bool nonLetto = false;
-    Esame e{motore->esaminaFile(percorso, nullptr, &nonLetto, false), LetturaRegole::intera};
+    bool interrotto = false, nonLetto = false;
+    Esame e{motore->esaminaFile(percorso, &interrotto, &nonLetto, false), LetturaRegole::intera};
     if (nonLetto) e.lettura = LetturaRegole::nonLetta;
+    else if (interrotto) e.lettura = LetturaRegole::interrotta;
     return e;
 }
 
@@ -134,6 +136,9 @@ EsitoArrivo secondoLaLettura(EsitoArrivo e, LetturaRegole lettura) {
         case LetturaRegole::nonLetta: return nonGuardatoDalleRegole(std::move(e), Livello::sospetto, notaNonLetto);
         case LetturaRegole::troppoGrande:
             return nonGuardatoDalleRegole(std::move(e), Livello::info, notaTroppoGrandePerLeRegole);
+        case LetturaRegole::interrotta:
+            return nonGuardatoDalleRegole(std::move(e), Livello::sospetto,
+                                          notaInstallateNonFinite(limitiAntivirus::attesaScansioneSecondi));
     }
     return e;
 }
@@ -327,23 +332,20 @@ EsitoArrivo esitoDaRegole(Tipo tipo, const std::vector<RegolaTrovata>& corrispon
     e.livello = Livello::pericoloso;
     e.byte = byte;
     e.sito = sito;
-    // Only Velto's own EICAR rule calls a file the harmless test file: a downloaded rule's name proves nothing.
-    const bool eicar = std::any_of(corrispondenze.begin(), corrispondenze.end(), [](const RegolaTrovata& r) {
-        return r.nome == "EICAR" && r.fonte != FonteRegola::scaricate;
-    });
-    if (eicar) {
+    // The most serious match names the file, and comes first among its rules:
+    // a real malware before the EICAR test file, which the file is only when
+    // that is all the rules found; an installed rule before a downloaded one.
+    const std::vector<RegolaTrovata> regole = dallaPiuGrave(corrispondenze);
+    if (soloFileDiProva(regole)) {
         e.titolo = titoloFileDiProvaEicar;
         e.spiegazione = notaFileDiProvaEicar;
     } else {
-        // An installed rule speaks first; a downloaded one only when no installed rule matched.
-        const auto installata = std::find_if(corrispondenze.begin(), corrispondenze.end(),
-                                             [](const RegolaTrovata& r) { return r.fonte != FonteRegola::scaricate; });
-        const auto& primo = installata != corrispondenze.end() ? *installata : corrispondenze.front();
+        const RegolaTrovata& primo = regole.front();
         e.titolo = titoloMalware(primo);
         e.spiegazione = primo.fonte == FonteRegola::scaricate ? notaSoloRegolaScaricata(primo.nome)
                                                                : notaRegolaMalware(autoreRegola(primo));
     }
-    for (const auto& r : corrispondenze) e.regole.push_back(r.nome + " (" + r.descrizione + ")");
+    for (const auto& r : regole) e.regole.push_back(r.nome + " (" + r.descrizione + ")");
     return e;
 }
 

@@ -27,9 +27,9 @@ inline constexpr std::int64_t massimoByteEsameArrivo = 209'715'200;
 std::optional<std::int64_t> byteDellArrivo(const std::string& percorso);
 
 // How much of an item the rules went through: all of it (or it has no bytes
-// of its own to read), none (it could not be read), or none because it is
-// over the size limit.
-enum class LetturaRegole { intera, nonLetta, troppoGrande };
+// of its own to read), none (it could not be read), none because it is
+// over the size limit, or its start only (they ran out of time on it).
+enum class LetturaRegole { intera, nonLetta, troppoGrande, interrotta };
 
 // A verdict the rules did not weigh fully: raised to at least `almenoA`, its
 // "no rule matches" given way to `nota` (a sentence that starts with a blank),

@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
-#include <map>
 #include <array>
 #include <cerrno>
 #include <filesystem>
@@ -23,9 +21,11 @@
 #include "motore/Antivirus/InizioFile.h"
 #include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
+#include "motore/Antivirus/NomiRegole.h"
+#include "motore/Formato/AccorciaNelMezzo.h"
 #include "motore/Sentinella/ClassificatoreArrivi.h"
+#include "motore/Sentinella/FlussoArrivi.h"
 #include "motore/Sentinella/LimitiSentinella.h"
-#include "motore/Sentinella/LottiArrivi.h"
 #include "motore/Sentinella/TabelleSicurezza.h"
 #include "motore/Sentinella/TestiSentinella.h"
 #include "motore/Sistema/Uscita.h"
@@ -202,26 +202,72 @@ Controllati controllaArrivi(const std::vector<std::string>& percorsi, const Atte
     return c;
 }
 
+namespace {
+
+// How serious a member's finding is: that of its most serious match.
+int gravitaDelTrovato(const Archivi::Trovato& t) {
+    int g = 0;
+    for (const RegolaTrovata& r : t.regole) g = std::max(g, gravitaRegola(r));
+    return g;
+}
+
+// The members that matched, the most serious first, and each one's matches so.
+std::vector<Archivi::Trovato> dalPiuGrave(const std::vector<Archivi::Trovato>& trovati) {
+    std::vector<Archivi::Trovato> r;
+    for (const Archivi::Trovato& t : trovati)
+        if (!t.regole.empty()) r.push_back({t.dentro, dallaPiuGrave(t.regole)});
+    std::stable_sort(r.begin(), r.end(), [](const Archivi::Trovato& a, const Archivi::Trovato& b) {
+        return gravitaDelTrovato(a) > gravitaDelTrovato(b);
+    });
+    return r;
+}
+
+// The findings a verdict lists: the worst members' matches, as many as the
+// bound lets through, and how many more members matched.
+std::vector<std::string> regoleDegliArchivi(const std::vector<Archivi::Trovato>& trovati) {
+    using namespace LimitiSentinella;
+    std::vector<std::string> regole;
+    std::size_t nominati = 0;
+    for (const Archivi::Trovato& t : trovati) {
+        if (nominati == massimiFileNominatiPerEsito || regole.size() + 1 >= massimeRegolePerEsito) break;
+        ++nominati;
+        const std::string dentro = accorciaNelMezzo(t.dentro, massimoByteNomeDentro);
+        for (const RegolaTrovata& r : t.regole) {
+            if (regole.size() + 1 >= massimeRegolePerEsito) break;
+            regole.push_back(r.nome + " (" + r.descrizione + ") · dentro: " + dentro);
+        }
+    }
+    if (trovati.size() > nominati) regole.push_back(altriFileDentro(trovati.size() - nominati));
+    return regole;
+}
+
+}  // namespace
+
 EsitoArrivo applicaEsameArchivio(EsitoArrivo e, const EsameArchivio& a) {
     e.inQuarantena.reset();
     e.lasciato.reset();
-    if (!a.trovati.empty() && !a.trovati.front().regole.empty()) {
-        const auto& primo = a.trovati.front();
-        const bool eicar = std::any_of(primo.regole.begin(), primo.regole.end(),
-                                       [](const RegolaTrovata& r) { return r.nome == "EICAR"; });
-        const auto& prima = primo.regole.front();
-        e.titolo = eicar ? titoloEicarNellArchivio
-                         : titoloMalwareNellArchivio(prima.descrizione.empty() ? prima.nome : prima.descrizione);
-        e.spiegazione = notaTrovatoNellArchivio(primo.dentro);
-        e.regole.clear();
-        for (const auto& t : a.trovati)
-            for (const auto& r : t.regole) e.regole.push_back(r.nome + " (" + r.descrizione + ") · dentro: " + t.dentro);
+    const std::vector<Archivi::Trovato> trovati = dalPiuGrave(a.trovati);
+    if (!trovati.empty()) {
+        const Archivi::Trovato& primo = trovati.front();
+        const RegolaTrovata& peggiore = primo.regole.front();
+        // The worst member stands for the archive: the test file only when every member found is that file.
+        e.titolo = gravitaDelTrovato(primo) == 0
+                       ? titoloEicarNellArchivio
+                       : titoloMalwareNellArchivio(peggiore.descrizione.empty() ? peggiore.nome : peggiore.descrizione);
+        e.spiegazione = notaTrovatoNellArchivio(accorciaNelMezzo(primo.dentro, LimitiSentinella::massimoByteNomeDentro));
+        e.regole = regoleDegliArchivi(trovati);
         e.livello = Livello::pericoloso;
         return e;
     }
-    // A walk a limit or an error cut short did not read every member.
-    if (a.parziale) e = nonGuardatoDalleRegole(std::move(e), Livello::info, notaArchivioInParte);
+    // A walk a limit or an entry that would not be read cut short did not
+    // read every member: what it left is no proof of anything, and a file
+    // built to pad past a limit is told like one that outlasted its check.
+    const bool eraPulito = e.livello == Livello::pulito;
+    if (a.parziale) e = nonGuardatoDalleRegole(std::move(e), Livello::sospetto, notaArchivioInParte);
+    else if (a.errore && a.voci > 0) e = nonGuardatoDalleRegole(std::move(e), Livello::sospetto, notaArchivioInterrotto);
     else if (a.errore) e = nonGuardatoDalleRegole(std::move(e), Livello::info, notaArchivioNonGuardato);
+    if (eraPulito && (a.parziale || (a.errore && a.voci > 0)))
+        e.titolo = titoloArchivioInParte(fs::path(e.percorso).filename().string());
     if (a.cifrati >= 1) {
         e.livello = almeno(e.livello, Livello::info);
         e.spiegazione += notaCifratiNellArchivio(a.cifrati);
@@ -230,49 +276,67 @@ EsitoArrivo applicaEsameArchivio(EsitoArrivo e, const EsameArchivio& a) {
     return e;
 }
 
-std::vector<EsitoArrivo> esaminaArchiviArrivati(std::vector<EsitoArrivo> esiti, const MotoreAntivirus* motore,
-                                                const SuEsito& suEsito) {
-    if (!motore) return esiti;
+std::optional<std::string> archivioDaAprire(const EsitoArrivo& e) {
+    if (e.livello == Livello::pericoloso) return std::nullopt;
     // An arrived link to an archive is opened by its final real path (never
     // following a link from there), and the opening answers the link's verdict.
-    std::vector<FileAperto> aperti;
-    for (const auto& e : esiti) {
-        if (e.livello == Livello::pericoloso) continue;
-        const auto c = leggiCollegamento(e.percorso);
-        if (c && c->dove != Collegamento::Dove::file) continue;
-        const std::string& daAprire = c ? c->reale : e.percorso;
-        if (!haEstensioneArchivio(e.percorso) && !haEstensioneArchivio(daAprire)) continue;
-        for (FileAperto f : apriPrimaDellaSabbiera({daAprire})) {
-            f.percorso = e.percorso;
-            aperti.push_back(std::move(f));
-        }
+    const auto c = leggiCollegamento(e.percorso);
+    if (c && c->dove != Collegamento::Dove::file) return std::nullopt;
+    std::string daAprire = c ? c->reale : e.percorso;
+    if (!haEstensioneArchivio(e.percorso) && !haEstensioneArchivio(daAprire)) return std::nullopt;
+    struct stat s {};
+    if (::lstat(daAprire.c_str(), &s) != 0 || !S_ISREG(s.st_mode)) return std::nullopt;
+    return daAprire;
+}
+
+EsitoArrivo inEsame(EsitoArrivo e) {
+    const bool eraPulito = e.livello == Livello::pulito;
+    e = nonGuardatoDalleRegole(std::move(e), Livello::info, notaArchivioInEsame);
+    if (eraPulito) e.titolo = titoloArchivioInEsame(fs::path(e.percorso).filename().string());
+    return e;
+}
+
+std::vector<EsitoArrivo> esaminaArchiviArrivati(std::vector<EsitoArrivo> esiti, const MotoreAntivirus* motore,
+                                                const SuEsito& suEsito) {
+    struct DaGuardare {
+        std::size_t indice;
+        int descrittore = -1;
+    };
+    // A path given twice is opened twice: each opening answers its own verdict.
+    std::vector<DaGuardare> archivi;
+    for (std::size_t i = 0; i < esiti.size(); ++i) {
+        const auto file = archivioDaAprire(esiti[i]);
+        if (!file) continue;
+        DaGuardare d{i};
+        if (motore)
+            for (const FileAperto& f : apriPrimaDellaSabbiera({*file})) d.descrittore = f.descrittore;
+        archivi.push_back(d);
     }
-    if (aperti.empty()) return esiti;
-    preparaArchivi();
-    if (!entraNellaSabbiera()) {
-        // Their insides went unread: their verdicts must not read as if they had been looked into.
-        for (const auto& f : aperti) {
-            chiudiDescrittore(f.descrittore);
-            for (std::size_t i = 0; i < esiti.size(); ++i)
-                if (esiti[i].percorso == f.percorso) {
-                    esiti[i] = nonGuardatoDalleRegole(std::move(esiti[i]), Livello::info, notaArchivioNonGuardato);
-                    if (suEsito) suEsito(i, esiti[i]);
-                }
-        }
-        return esiti;
+    const bool aperti = std::any_of(archivi.begin(), archivi.end(), [](const DaGuardare& d) { return d.descrittore >= 0; });
+    bool inSabbiera = false;
+    if (aperti) {
+        preparaArchivi();
+        inSabbiera = entraNellaSabbiera();
     }
-    // A path given twice was opened twice: each opening answers the next of its verdicts.
-    std::vector<bool> guardato(esiti.size(), false);
-    for (const auto& f : aperti) {
-        const EsameArchivio esame = esaminaArchivioDalDescrittore(f.descrittore, *motore);
-        chiudiDescrittore(f.descrittore);
-        for (std::size_t i = 0; i < esiti.size(); ++i)
-            if (!guardato[i] && esiti[i].percorso == f.percorso && esiti[i].livello != Livello::pericoloso) {
-                esiti[i] = applicaEsameArchivio(std::move(esiti[i]), esame);
-                guardato[i] = true;
-                if (suEsito) suEsito(i, esiti[i]);
-                break;
-            }
+    const auto dai = [&](std::size_t i, EsitoArrivo e) {
+        esiti[i] = std::move(e);
+        if (suEsito) suEsito(i, esiti[i]);
+    };
+    for (const DaGuardare& d : archivi) {
+        // Without rules its words already say it was not checked.
+        if (!motore) {
+            dai(d.indice, esiti[d.indice]);
+            continue;
+        }
+        // Not opened, or no sandbox to read it in: its insides went unread, and its verdict must not read as if they had been.
+        if (d.descrittore < 0 || !inSabbiera) {
+            if (d.descrittore >= 0) chiudiDescrittore(d.descrittore);
+            dai(d.indice, nonGuardatoDalleRegole(esiti[d.indice], Livello::info, notaArchivioNonGuardato));
+            continue;
+        }
+        const EsameArchivio esame = esaminaArchivioDalDescrittore(d.descrittore, *motore);
+        chiudiDescrittore(d.descrittore);
+        dai(d.indice, applicaEsameArchivio(esiti[d.indice], esame));
     }
     return esiti;
 }
@@ -313,9 +377,19 @@ int provePerLaLenta(int regole) {
     return prove;
 }
 
-EsitoArrivo nonFinite(EsitoArrivo e, const std::string& regola) {
+// The installed rules went through the whole file: none of the words of a file they left unread.
+bool letteDalleInstallate(const EsitoArrivo& e) {
+    for (const std::string_view nota : {std::string_view(notaNonLetto), std::string_view(notaTroppoGrandePerLeRegole),
+                                        std::string_view(notaRegoleNonCaricateInTempo), std::string_view(notaSenzaRegole)})
+        if (e.spiegazione.find(nota.substr(1)) != std::string::npos) return false;
+    return e.spiegazione.find(notaInstallateNonFinite(limitiAntivirus::attesaScansioneSecondi).substr(1)) == std::string::npos;
+}
+
+// `secondi` the time the download's rules had on the file; none when they had no time to start.
+EsitoArrivo nonFinite(EsitoArrivo e, std::optional<int> secondi, const std::string& regola) {
     if (e.livello == Livello::pericoloso) return e;
-    const std::string nota = notaScaricateNonFinite(regola);
+    const bool intere = letteDalleInstallate(e);
+    const std::string nota = secondi ? notaScaricateNonFinite(*secondi, intere, regola) : notaScaricateSenzaTempo(intere);
     if (e.spiegazione.find(nota.substr(1)) == std::string::npos) e.spiegazione += e.spiegazione.empty() ? nota.substr(1) : nota;
     return e;
 }
@@ -368,7 +442,7 @@ PassataScaricate passaLeScaricate(std::vector<EsitoArrivo> esiti, std::vector<Da
         // the next batch's installed verdicts wait for this pass to end.
         if (std::chrono::steady_clock::now() + perFile > scadenza ||
             fuoriTempo >= limitiAntivirus::massimiFuoriTempoScaricate) {
-            dai(d.indice, nonFinite(esiti[d.indice], {}));
+            dai(d.indice, nonFinite(esiti[d.indice], std::nullopt, {}));
             chiudiDescrittore(d.descrittore);
             continue;
         }
@@ -393,7 +467,7 @@ PassataScaricate passaLeScaricate(std::vector<EsitoArrivo> esiti, std::vector<Da
                 p.regolaLenta = regola;
             }
             p.righeRegistro.push_back(rigaScaricateNonFinite(prima.percorso, secondiPerFile, regola));
-            dai(d.indice, nonFinite(prima, regola));
+            dai(d.indice, nonFinite(prima, secondiPerFile, regola));
         }
         chiudiDescrittore(d.descrittore);
     }
@@ -401,82 +475,37 @@ PassataScaricate passaLeScaricate(std::vector<EsitoArrivo> esiti, std::vector<Da
     return p;
 }
 
-std::string rigaEsito(std::size_t indice, const EsitoArrivo& esito) {
-    return "V\t" + std::to_string(indice) + "\t" + esitiInJson({esito}) + "\n";
-}
-
-std::string rigaRegistro(const std::string& riga) {
-    std::string r = riga;
-    // One line of the log is one line of the output.
-    std::replace(r.begin(), r.end(), '\n', ' ');
-    return "R\t" + r + "\n";
-}
-
-std::string rigaRegolaLenta(const std::string& regola) {
-    std::string r = regola;
-    std::replace(r.begin(), r.end(), '\n', ' ');
-    return "L\t" + r + "\n";
-}
-
-UscitaFiglio leggiUscita(std::string_view uscita) {
-    UscitaFiglio u;
-    std::map<std::size_t, EsitoArrivo> perPosto;
-    while (!uscita.empty()) {
-        const std::size_t a = uscita.find('\n');
-        // A line cut short by the child's end is no line.
-        if (a == std::string_view::npos) break;
-        const std::string_view riga = uscita.substr(0, a);
-        uscita.remove_prefix(a + 1);
-        if (riga == rigaFine.substr(0, 1)) {
-            u.finita = true;
-        } else if (riga.starts_with("R\t")) {
-            u.righeRegistro.emplace_back(riga.substr(2));
-        } else if (riga.starts_with("L\t")) {
-            u.regoleLente.emplace_back(riga.substr(2));
-        } else if (riga.starts_with("V\t")) {
-            const std::string_view resto = riga.substr(2);
-            const std::size_t t = resto.find('\t');
-            std::size_t indice = 0;
-            const auto [fine, errore] =
-                std::from_chars(resto.data(), resto.data() + (t == std::string_view::npos ? 0 : t), indice);
-            const auto uno = t == std::string_view::npos || errore != std::errc() || fine != resto.data() + t
-                                 ? std::nullopt
-                                 : esitiDaJson(resto.substr(t + 1));
-            if (!uno || uno->size() != 1) {
-                u.rotta = true;
-                return u;
-            }
-            perPosto[indice] = uno->front();
-        } else {
-            u.rotta = true;
-            return u;
-        }
-    }
-    for (auto& [indice, e] : perPosto) u.esiti.push_back(std::move(e));
-    return u;
-}
-
-std::optional<std::vector<EsitoArrivo>> esitiDelFiglio(std::string_view uscita) {
-    UscitaFiglio u = leggiUscita(uscita);
-    if (u.rotta || !u.finita) return std::nullopt;
-    return std::move(u.esiti);
-}
-
 int principale(const std::vector<std::string>& percorsi) {
     limitaMemoriaDiQuestoProcesso(LimitiSentinella::memoriaMassimaFiglioByte);
     Impostazioni::soloLetturaNelProcesso();
     // Each verdict goes out the moment it is reached: a slow file, an archive
     // or the download's rules hold back no verdict already there, and what is
-    // written stands even if the child is stopped at its limit.
+    // written stands even if the child is stopped at its limit. Until the
+    // archives' pass an archive's verdict is only a look at its outside: its
+    // line says its insides are still to be read.
     std::mutex scrittura;
+    std::vector<std::size_t> posti;   // each verdict's place among the paths given
+    bool dentroLetti = false;
     const SuEsito scrivi = [&](std::size_t i, const EsitoArrivo& e) {
         std::lock_guard g(scrittura);
-        scriviTutto(STDOUT_FILENO, rigaEsito(i, e));
+        // The verdicts come in argument order, one per path that was there.
+        while (posti.size() <= i) {
+            std::size_t j = posti.empty() ? 0 : posti.back() + 1;
+            while (j < percorsi.size() && percorsi[j] != e.percorso) ++j;
+            posti.push_back(j);
+        }
+        const bool daGuardareDentro = !dentroLetti && archivioDaAprire(e);
+        scriviTutto(STDOUT_FILENO, daGuardareDentro ? FlussoArrivi::rigaInEsame(posti[i], inEsame(e))
+                                                    : FlussoArrivi::rigaEsito(posti[i], e));
     };
     Controllati c = controllaArrivi(percorsi, {}, scrivi);
     std::vector<DaRileggere> daRileggere = c.scaricate ? apriPerLeScaricate(c.esiti) : std::vector<DaRileggere>{};
+    {
+        std::lock_guard g(scrittura);
+        dentroLetti = true;
+    }
     auto esiti = esaminaArchiviArrivati(std::move(c.esiti), c.motore.get(), scrivi);
-    const auto scadenza = c.inizio + std::chrono::seconds(LottiArrivi::limiteSecondi(percorsi.size())) -
+    const auto scadenza = c.inizio + std::chrono::seconds(LimitiSentinella::limiteSecondiDelLotto(percorsi.size())) -
                           LimitiSentinella::margineFineLotto;
     std::unique_ptr<RegoleYara> insieme;
     const bool pronto = c.scaricate && c.scaricate->wait_until(scadenza) == std::future_status::ready;
@@ -491,12 +520,12 @@ int principale(const std::vector<std::string>& percorsi) {
         c.motore->aggiungiScaricate(std::move(insieme));
         const PassataScaricate p = passaLeScaricate(std::move(esiti), std::move(daRileggere), *c.motore, scadenza,
                                                     LimitiSentinella::secondiScaricatePerFile, scrivi);
-        for (const auto& r : p.righeRegistro) scriviTutto(STDOUT_FILENO, rigaRegistro(r));
-        if (!p.regolaLenta.empty()) scriviTutto(STDOUT_FILENO, rigaRegolaLenta(p.regolaLenta));
+        for (const auto& r : p.righeRegistro) scriviTutto(STDOUT_FILENO, FlussoArrivi::rigaRegistro(r));
+        if (!p.regolaLenta.empty()) scriviTutto(STDOUT_FILENO, FlussoArrivi::rigaRegolaLenta(p.regolaLenta));
     } else {
         for (const DaRileggere& d : daRileggere) chiudiDescrittore(d.descrittore);
     }
-    scriviTutto(STDOUT_FILENO, std::string(rigaFine));
+    scriviTutto(STDOUT_FILENO, std::string(FlussoArrivi::rigaFine));
     return 0;
 }
 

@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "motore/Antivirus/Archivi.h"
@@ -60,10 +59,23 @@ Controllati controllaArrivi(const std::vector<std::string>& percorsi, const Atte
 bool daControllareInRete(const EsitoArrivo& esito);
 EsitoArrivo applicaReputazione(EsitoArrivo esito, std::optional<int> risposta);
 
+// The regular file an arrival's archive pass opens (the arrival itself, or
+// the file an arrived link leads to), when the verdict is one whose archive
+// is still to be looked into: not dangerous already, and named as an archive.
+std::optional<std::string> archivioDaAprire(const EsitoArrivo& esito);
+// The verdict shown while its archive is being looked into: never clean.
+EsitoArrivo inEsame(EsitoArrivo esito);
+
 // Opens the arrived archives, enters the sandbox and looks inside; without the
-// sandbox in force no archive is read, and their verdicts say so.
+// sandbox in force no archive is read, and their verdicts say so. Each
+// archive's verdict is handed on once its insides were read or could not be,
+// on every path.
 std::vector<EsitoArrivo> esaminaArchiviArrivati(std::vector<EsitoArrivo> esiti, const MotoreAntivirus* motore,
                                                 const SuEsito& suEsito = {});
+// The archive's verdict from its walk. Its worst member names it (a real
+// malware before the EICAR test file, which it is only when every member
+// found is that file); a few members are named, the others counted. A walk
+// that a limit or an unreadable entry cut short is a warning.
 EsitoArrivo applicaEsameArchivio(EsitoArrivo esito, const EsameArchivio& esame);
 
 // The file the download's rules read for a verdict (a link's real file, an
@@ -91,31 +103,10 @@ PassataScaricate passaLeScaricate(std::vector<EsitoArrivo> esiti, std::vector<Da
                                   MotoreAntivirus& motore, std::chrono::steady_clock::time_point scadenza,
                                   int secondiPerFile, const SuEsito& suEsito = {});
 
-// What the child writes, line by line as it goes: "V\t<place>\t<one verdict
-// as a JSON array>" for each verdict reached or changed (a later one of the
-// same place replaces it), "R\t<line>" for the antivirus log, "L\t<rule>"
-// for the download's rule found too slow, "F" at its end.
-std::string rigaEsito(std::size_t indice, const EsitoArrivo& esito);
-std::string rigaRegistro(const std::string& riga);
-std::string rigaRegolaLenta(const std::string& regola);
-inline constexpr std::string_view rigaFine = "F\n";
-// That output read back, whole or cut short: the verdicts in place order,
-// the log's lines, and whether the end was reached; `rotto` when a line is
-// not one of those (then nothing of it is believed).
-struct UscitaFiglio {
-    std::vector<EsitoArrivo> esiti;
-    std::vector<std::string> righeRegistro;
-    std::vector<std::string> regoleLente;
-    bool finita = false;
-    bool rotta = false;
-};
-UscitaFiglio leggiUscita(std::string_view uscita);
-// The verdicts of a whole output; nothing when it is broken or has no end.
-std::optional<std::vector<EsitoArrivo>> esitiDelFiglio(std::string_view uscita);
-
 // The child mode: its address space capped (2 GiB), the passes over the
 // paths (the installed rules, the registry, the archives, the download's
-// rules), each verdict on standard output as soon as it is reached. Always 0.
+// rules), each verdict on standard output as soon as it is reached, as the
+// lines of FlussoArrivi. Always 0.
 int principale(const std::vector<std::string>& percorsi);
 
 }  // namespace velto::ControlloArrivi

@@ -1,5 +1,6 @@
 #pragma once
 // The numbers of the watchdog, in one place, with their units.
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,11 @@ inline constexpr std::size_t massimoPercorsiPerLotto = 40;
 inline constexpr int limiteBaseSecondi = 10;             // one path
 inline constexpr int limitePerPercorsoSecondi = 2;       // each further path
 inline constexpr int limiteMassimoSecondi = 60;
+// The child's time limit for a batch of `n` paths: 10 s, 2 s more per further path, at most 60 s.
+constexpr int limiteSecondiDelLotto(std::size_t n) {
+    const auto oltre = static_cast<int>(std::min<std::size_t>(n == 0 ? 0 : n - 1, massimoPercorsiPerLotto));
+    return std::min(limiteMassimoSecondi, limiteBaseSecondi + limitePerPercorsoSecondi * oltre);
+}
 // The part of one path's limit the check child waits for its rules; the rest
 // is for the verdicts. A saved compiled set loads in well under it, a huge
 // rule file compiled afresh may not.
@@ -43,6 +49,19 @@ inline constexpr auto finestraRipetizione = 600s;        // the same verdict thi
 // The check child's address space: it parses outside files (property lists,
 // archives), and one built to expand ends the child, never the machine.
 inline constexpr std::uint64_t memoriaMassimaFiglioByte = std::uint64_t{2} << 30;
+
+// The check child's stream, one line per verdict. The child bounds what one
+// verdict says: an archive names its worst members and counts the others, a
+// name is shortened in its middle, every text and every finding is held to a
+// size, and the findings past their number are counted. So a verdict's line
+// stays far below the line the watchdog reads whole, whatever the arrival
+// holds; a longer line is read as no verdict.
+inline constexpr std::size_t massimiFileNominatiPerEsito = 4;      // members of an archive named in one verdict
+inline constexpr std::size_t massimeRegolePerEsito = 24;           // findings listed, the count of the rest among them
+inline constexpr std::size_t massimoByteNomeDentro = 240;          // a member's name as a verdict writes it
+inline constexpr std::size_t massimoByteRegolaEsito = 1024;        // one finding
+inline constexpr std::size_t massimoByteTestoEsito = 4096;         // a title, the words, a site, a log line
+inline constexpr std::size_t massimoByteRigaFlusso = 1u << 20;     // 1 MiB: any bounded verdict, its path included
 
 // Mounted volumes.
 inline constexpr std::size_t massimoVociVolume = 60;     // top-level entries looked at

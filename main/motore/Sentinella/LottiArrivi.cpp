@@ -10,7 +10,7 @@
 #include "motore/Antivirus/InizioFile.h"
 #include "motore/Pulizia/Registro.h"
 #include "motore/Sentinella/ClassificatoreArrivi.h"
-#include "motore/Sentinella/ControlloArrivi.h"
+#include "motore/Sentinella/FlussoArrivi.h"
 #include "motore/Sentinella/LimitiSentinella.h"
 #include "motore/Sentinella/TestiSentinella.h"
 #include "piattaforma/EventiCartelle.h"
@@ -29,7 +29,6 @@ using namespace LimitiSentinella;
 const std::set<std::string> estensioniInstallatori{"app", "pkg", "mpkg", "deb", "rpm", "appimage"};
 const std::set<std::string> estensioniCopioni{"command", "sh",   "tool", "terminal", "scpt",    "applescript",
                                               "zsh",     "bash", "py",   "jar",      "workflow", "desktop"};
-constexpr std::size_t massimoByteUscitaFiglio = 16 * 1024 * 1024;
 
 std::string estensione(const std::string& percorso) {
     const std::string e = fs::path(percorso).extension().string();
@@ -87,16 +86,13 @@ std::optional<IdentitaArrivo> identitaDi(const std::string& percorso) {
 }
 
 bool fileDiProva(const EsitoArrivo& a) {
-    return std::any_of(a.regole.begin(), a.regole.end(),
-                       [](const std::string& r) { return r == "EICAR" || r.starts_with("EICAR ("); });
+    // Its title is the test file's only when every match was that file's; a
+    // record read back is no verdict, whatever its file is called.
+    return a.giudicato && a.livello == EsitoArrivo::Livello::pericoloso &&
+           (a.titolo == titoloFileDiProvaEicar || a.titolo == titoloEicarNellArchivio);
 }
 
-int limiteSecondi(std::size_t n) {
-    const auto oltre = static_cast<int>(std::min<std::size_t>(n == 0 ? 0 : n - 1, massimoPercorsiPerLotto));
-    return std::min(limiteMassimoSecondi, limiteBaseSecondi + limitePerPercorsoSecondi * oltre);
-}
-
-EsitoArrivo nonControllato(const std::string& percorso, bool interrotto) {
+EsitoArrivo nonControllato(const std::string& percorso, MotivoNonControllato motivo) {
     EsitoArrivo e;
     e.percorso = percorso;
     e.data = orologio().adesso();
@@ -105,14 +101,25 @@ EsitoArrivo nonControllato(const std::string& percorso, bool interrotto) {
     // escaped it, which is a warning, never mere information.
     e.livello = EsitoArrivo::Livello::sospetto;
     e.titolo = titoloNonControllato(nomeDi(percorso));
-    e.spiegazione = interrotto ? notaControlloInterrotto : notaNonLettoInTempo;
+    switch (motivo) {
+        case MotivoNonControllato::tempo: e.spiegazione = notaNonLettoInTempo; break;
+        case MotivoNonControllato::interrotto: e.spiegazione = notaControlloInterrotto; break;
+        case MotivoNonControllato::illeggibile: e.spiegazione = notaVerdettoIlleggibile; break;
+    }
     if (estensione(percorso) == "app") {
         e.tipo = EsitoArrivo::Tipo::app;
-        if (!interrotto) e.spiegazione = notaAppNonControllata(motivoControlloFuoriTempo);
+        if (motivo == MotivoNonControllato::tempo) e.spiegazione = notaAppNonControllata(motivoControlloFuoriTempo);
     }
     const auto aspetto = guardaVoce(percorso);
     e.byte = aspetto ? aspetto->byte : 0;
     return e;
+}
+
+std::vector<std::string> daLeggereDiNuovo(const std::vector<EsitoArrivo>& esiti) {
+    std::vector<std::string> percorsi;
+    for (const auto& e : esiti)
+        if (arrivoNonControllato(e) && e.spiegazione.starts_with(notaVerdettoIlleggibile)) percorsi.push_back(e.percorso);
+    return percorsi;
 }
 
 void accogli(std::vector<std::string>& inFila, const std::vector<std::string>& percorsi) {
@@ -131,77 +138,69 @@ std::vector<std::string> prendiLotto(std::vector<std::string>& inFila) {
 std::vector<EsitoArrivo> controllaLotto(const std::string& eseguibile, const std::vector<std::string>& lotto,
                                         const ScaricatePerIFigli& scaricate,
                                         const std::function<void(const EsitoArrivo&)>& suEsiti) {
-    const int limite = limiteSecondi(lotto.size());
+    const int limite = limiteSecondiDelLotto(lotto.size());
     RichiestaProcesso r;
     r.eseguibile = eseguibile;
     r.argomenti = {"--controlla-arrivi"};
     r.argomenti.insert(r.argomenti.end(), lotto.begin(), lotto.end());
     r.erroreInUscita = false;
     r.limite = std::chrono::seconds(limite);
-    r.massimoByte = massimoByteUscitaFiglio;
+    // Every byte goes through the stream's reader as it comes; nothing is kept beside it.
+    r.massimoByte = 0;
     r.nice = 10;
     consegnaAlFiglio(scaricate, r);
     // The files as the child was given them: a verdict is kept beside the
     // identity of the file it is about, so a file changed since is judged again.
     std::vector<std::optional<IdentitaArrivo>> prima;
     for (const auto& p : lotto) prima.push_back(identitaDi(p));
-    const auto conIdentita = [&](EsitoArrivo e) {
+    const auto conIdentita = [&](EsitoArrivo e, std::size_t posto) {
         e.identita.reset();
-        const auto i = std::find(lotto.begin(), lotto.end(), e.percorso);
-        if (i == lotto.end()) return e;
-        const auto& allInizio = prima[static_cast<std::size_t>(i - lotto.begin())];
-        if (allInizio && identitaDi(e.percorso) == allInizio) e.identita = allInizio;
+        if (prima[posto] && identitaDi(e.percorso) == prima[posto]) e.identita = prima[posto];
         return e;
     };
-    // Each whole line the child writes is read as it comes.
-    std::string inArrivo;
-    if (suEsiti)
-        r.suUscita = [&](std::string_view pezzo) {
-            if (inArrivo.size() + pezzo.size() > massimoByteUscitaFiglio) return;
-            inArrivo.append(pezzo);
-            const std::size_t fine = inArrivo.rfind('\n');
-            if (fine == std::string::npos) return;
-            for (const EsitoArrivo& e : ControlloArrivi::leggiUscita(std::string_view(inArrivo).substr(0, fine + 1)).esiti)
-                suEsiti(conIdentita(e));
-            inArrivo.erase(0, fine + 1);
-        };
+    FlussoArrivi::Lettore lettore(lotto);
+    // Each verdict the child writes is handed on as it comes, and a line past
+    // its bound at once as a path unchecked: a verdict read before never stands for it.
+    r.suUscita = [&](std::string_view pezzo) {
+        lettore.ricevi(pezzo, [&](std::size_t posto) {
+            if (!suEsiti) return;
+            if (const EsitoArrivo* e = lettore.esito(posto)) suEsiti(conIdentita(*e, posto));
+            else suEsiti(conIdentita(nonControllato(lotto[posto], MotivoNonControllato::illeggibile), posto));
+        });
+    };
+    // A stream that broke says nothing more worth waiting for.
+    r.fermaQuando = [&] { return lettore.rotto(); };
     // The child runs in a group of its own, and the reading ends at the limit
     // even when a grandchild still holds the pipe: the whole group is killed.
     const EsitoProcesso esito = eseguiProcesso(r);
     if (!esito.avviato) return {};
-    // A child of an older form writes one JSON array at its end.
-    if (esito.uscita.starts_with("[") && !esito.segnale && !esito.scaduto) {
-        auto esiti = esitiDaJson(esito.uscita).value_or(std::vector<EsitoArrivo>{});
-        for (auto& e : esiti) e = conIdentita(std::move(e));
-        return esiti;
-    }
-    const bool fermato = esito.segnale || esito.scaduto;
-    ControlloArrivi::UscitaFiglio letta = ControlloArrivi::leggiUscita(esito.uscita);
-    if (letta.rotta) {
-        if (!fermato) return {};
-        letta = {};
-    }
-    for (const auto& riga : letta.righeRegistro) scriviNelRegistroAntivirus(riga);
+    for (const auto& riga : lettore.righeRegistro()) scriviNelRegistroAntivirus(riga);
     // The rules card names it beside the download, until a new one.
-    for (const auto& regola : letta.regoleLente) RegolePreparate::condivise().segnaLenta(regola);
-    if (!fermato) {
-        if (!letta.finita) return {};
-        for (auto& e : letta.esiti) e = conIdentita(std::move(e));
-        return letta.esiti;
+    for (const auto& regola : lettore.regoleLente()) RegolePreparate::condivise().segnaLenta(regola);
+    const bool letto = lettore.finito() && !lettore.rotto();
+    const bool fermato = (esito.segnale || esito.scaduto) && !lettore.rotto();
+    std::vector<EsitoArrivo> esiti;
+    std::string fermati, illeggibili;
+    for (std::size_t posto = 0; posto < lotto.size(); ++posto) {
+        const FlussoArrivi::Stato stato = lettore.stato(posto);
+        if (stato == FlussoArrivi::Stato::giudicato) {
+            esiti.push_back(conIdentita(*lettore.esito(posto), posto));
+            continue;
+        }
+        // A path that was not there when the child looked leaves no trace.
+        if (stato == FlussoArrivi::Stato::nessuno && letto) continue;
+        // Ended by a signal that was not the deadline's: no reason of time or permission is true.
+        MotivoNonControllato motivo = MotivoNonControllato::illeggibile;
+        if (stato != FlussoArrivi::Stato::illeggibile && fermato)
+            motivo = esito.scaduto ? MotivoNonControllato::tempo : MotivoNonControllato::interrotto;
+        esiti.push_back(conIdentita(nonControllato(lotto[posto], motivo), posto));
+        std::string& nomi = motivo == MotivoNonControllato::illeggibile ? illeggibili : fermati;
+        nomi += (nomi.empty() ? "" : ", ") + nomeSenzaEquivoci(nomeDi(lotto[posto]));
     }
-    // Ended by a signal that was not the deadline's: no reason of time or permission is true.
-    const bool interrotto = !esito.scaduto;
-    std::vector<EsitoArrivo> esiti = letta.esiti;
-    std::string nomi;
-    for (const auto& p : lotto) {
-        if (std::any_of(esiti.begin(), esiti.end(), [&](const EsitoArrivo& e) { return e.percorso == p; })) continue;
-        esiti.push_back(nonControllato(p, interrotto));
-        nomi += (nomi.empty() ? "" : ", ") + nomeSenzaEquivoci(nomeDi(p));
-    }
-    if (!nomi.empty())
-        scriviNelRegistroAntivirus(interrotto ? rigaControlloInterrotto(esito.stato, nomi)
-                                              : rigaNonControllatiInTempo(limite, nomi));
-    for (auto& e : esiti) e = conIdentita(std::move(e));
+    if (!fermati.empty())
+        scriviNelRegistroAntivirus(esito.scaduto ? rigaNonControllatiInTempo(limite, fermati)
+                                                 : rigaControlloInterrotto(esito.stato, fermati));
+    if (!illeggibili.empty() || lettore.rotto()) scriviNelRegistroAntivirus(rigaVerdettiIlleggibili(illeggibili));
     return esiti;
 }
 
@@ -217,7 +216,10 @@ std::vector<std::string> senzaRegoleInTempo(const std::vector<EsitoArrivo>& esit
 }
 
 void senzaLeScaricate(std::vector<EsitoArrivo>& esiti) {
-    for (auto& e : esiti) e = nonGuardatoDalleRegole(std::move(e), EsitoArrivo::Livello::info, notaScaricateNonPronte);
+    // One the installed rules did not check either is not said to be checked by them.
+    for (auto& e : esiti)
+        if (!arrivoNonControllato(e))
+            e = nonGuardatoDalleRegole(std::move(e), EsitoArrivo::Livello::info, notaScaricateNonPronte);
 }
 
 void daGiudicareDiNuovo(std::vector<EsitoArrivo>& arrivi) {

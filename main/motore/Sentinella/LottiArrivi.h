@@ -14,13 +14,15 @@
 
 namespace velto::LottiArrivi {
 
-// The child's time limit for a batch of `n` paths: 10 s, 2 s more per further path, at most 60 s.
-int limiteSecondi(std::size_t n);
+// Why a path's check did not end: the child ran out of its time, it ended on
+// a signal before its deadline, or what it wrote could not be read whole.
+enum class MotivoNonControllato { tempo, interrotto, illeggibile };
 
-// The verdict of a path whose check did not end: a warning; `interrotto`
-// when the checking child ended on a signal before its deadline (its words
-// then say so, not time or a permission).
-EsitoArrivo nonControllato(const std::string& percorso, bool interrotto = false);
+// The verdict of a path whose check did not end: a warning whose words say
+// why, never a reason of time or a permission that is not true.
+EsitoArrivo nonControllato(const std::string& percorso, MotivoNonControllato motivo = MotivoNonControllato::tempo);
+// The paths left unchecked because their verdict could not be read: checked again.
+std::vector<std::string> daLeggereDiNuovo(const std::vector<EsitoArrivo>& esiti);
 
 // Appends the paths that are not waiting yet, in order.
 void accogli(std::vector<std::string>& inFila, const std::vector<std::string>& percorsi);
@@ -28,21 +30,24 @@ void accogli(std::vector<std::string>& inFila, const std::vector<std::string>& p
 std::vector<std::string> prendiLotto(std::vector<std::string>& inFila);
 
 // Runs one check child (`eseguibile --controlla-arrivi <lotto…>`) and reads its
-// verdicts, each with the identity its file had from before the child
-// started to when the verdict came (none when it changed meanwhile);
-// `scaricate`, when ready, is the sealed set of the downloaded rules, handed
-// to the child as its descriptor 3. `suEsiti`, when given, gets each verdict
-// as the child writes it, before the child ends. A child killed at its limit
-// or by a crash keeps the verdicts it wrote, gives the "not checked" verdict
-// of every other path and one line in the cleaning log; a child that cannot
-// start or writes nothing readable gives none.
+// verdicts (FlussoArrivi), each with the identity its file had from before
+// the child started to when the verdict came (none when it changed
+// meanwhile); `scaricate`, when ready, is the sealed set of the downloaded
+// rules, handed to the child as its descriptor 3. `suEsiti`, when given, gets
+// each verdict as the child writes it, before the child ends. Every path the
+// child named no last word for is "not checked": the verdicts it wrote stand;
+// an archive still being looked into, a verdict past the bound, every path
+// after a line that is not the child's or of a child that ended without its
+// end line, is unchecked because it could not be read; the others of a child
+// killed at its limit or by a crash for that. Each such batch leaves one line
+// in the cleaning log. A child that cannot start gives none.
 std::vector<EsitoArrivo> controllaLotto(const std::string& eseguibile, const std::vector<std::string>& lotto,
                                         const ScaricatePerIFigli& scaricate = {},
                                         const std::function<void(const EsitoArrivo&)>& suEsiti = {});
 // The file at `percorso` as the kernel tells it apart, never through a link; nothing when it cannot be looked at.
 std::optional<IdentitaArrivo> identitaDi(const std::string& percorso);
-// A verdict of the EICAR test file (or of another file made to try
-// antiviruses): harmless, it leaves a full history before real malware.
+// A verdict of this run on the EICAR test file, alone or as all an archive
+// holds: harmless, it leaves a full history before real malware.
 bool fileDiProva(const EsitoArrivo& a);
 
 // The paths whose verdict some of the rules did not weigh because they were
@@ -50,7 +55,8 @@ bool fileDiProva(const EsitoArrivo& a);
 // set is prepared.
 std::vector<std::string> senzaRegoleInTempo(const std::vector<EsitoArrivo>& esiti);
 // Marks the verdicts of a batch checked while the download's set was still
-// to be prepared: the installed rules judged them, the download's have not.
+// to be prepared: the installed rules judged them, the download's have not
+// (a path left unchecked keeps its own words).
 void senzaLeScaricate(std::vector<EsitoArrivo>& esiti);
 
 // The records read back from the history, as they are shown until their

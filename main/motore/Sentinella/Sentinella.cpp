@@ -282,6 +282,7 @@ void Sentinella::avanza() {
             Sentinella& sentinella = **s;
             sentinella.riceviEsiti(esiti);
             sentinella.attendiRegole(esiti);
+            sentinella.rileggiIlleggibili(esiti);
             sentinella.lavora_ = false;
             sentinella.poni(sentinella.inControllo_, 0);
             sentinella.avanza();
@@ -306,6 +307,17 @@ void Sentinella::attendiRegole(const std::vector<EsitoArrivo>& esiti) {
         if (std::find(daRifare_.begin(), daRifare_.end(), e.percorso) == daRifare_.end()) daRifare_.push_back(e.percorso);
     }
     preparaSeServe();
+}
+
+void Sentinella::rileggiIlleggibili(const std::vector<EsitoArrivo>& esiti) {
+    const auto daRileggere = LottiArrivi::daLeggereDiNuovo(esiti);
+    for (const auto& e : esiti) {
+        // Checked again once: a verdict that cannot be read twice stands as unchecked.
+        if (riletti_.erase(e.percorso) != 0) continue;
+        if (std::find(daRileggere.begin(), daRileggere.end(), e.percorso) == daRileggere.end()) continue;
+        riletti_.insert(e.percorso);
+        LottiArrivi::accogli(inFila_, {e.percorso});
+    }
 }
 
 void Sentinella::preparaSeServe() {
@@ -337,11 +349,19 @@ void Sentinella::regolePreparate(bool pronte) {
 void Sentinella::riceviEsiti(const std::vector<EsitoArrivo>& esiti, bool finoAllaFine) {
     const auto prima = arrivi_;
     const auto unione = LottiArrivi::riceviEsiti(arrivi_, esiti);
-    // A later verdict of the same file in the batch stands for the earlier.
+    // A later verdict of the same file in the batch stands for the earlier,
+    // in the alert too when it is told again at its level with other words
+    // (an archive's once its insides are read).
     for (const auto& e : unione.daNotificare) {
         std::erase_if(daAvvisare_, [&](const EsitoArrivo& a) { return a.percorso == e.percorso; });
         daAvvisare_.push_back(e);
     }
+    for (EsitoArrivo& a : daAvvisare_)
+        for (const EsitoArrivo& x : arrivi_)
+            if (x.percorso == a.percorso && x.giudicato && x.livello == a.livello) {
+                a = x;
+                break;
+            }
     if (arrivi_ != prima) versioneArrivi_.avanza();
     if (arrivi_ != prima && ospite_.cambiato) ospite_.cambiato();
     if (!finoAllaFine) {

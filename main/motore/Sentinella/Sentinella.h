@@ -142,6 +142,8 @@ private:
     void attendiRegole(const std::vector<EsitoArrivo>& esiti);
     void preparaSeServe();
     void regolePreparate(bool pronte);
+    // A batch's paths whose verdict could not be read are checked again, once.
+    void rileggiIlleggibili(const std::vector<EsitoArrivo>& esiti);
 
     Ospite ospite_;
     bool accesa_ = true;
@@ -163,6 +165,7 @@ private:
     std::vector<std::string> daRifare_;
     bool preparando_ = false;
     std::set<std::string> rifatti_;
+    std::set<std::string> riletti_;   // checked again for a verdict that could not be read
     // Shared with the threads this object starts, so a late reply finds out it is gone.
     std::shared_ptr<Sentinella*> vivo_;
     // The mount watcher.

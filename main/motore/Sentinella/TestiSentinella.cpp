@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
+#include "motore/Formato/Conteggio.h"
 #include "motore/Sentinella/EsitoArrivo.h"
 #include "piattaforma/Testo.h"
 
@@ -35,11 +36,25 @@ std::string notaRegolaMalware(const std::string& autore) {
     return "Una regola di " + autore + " lo riconosce come malware. Mettilo in quarantena e non aprirlo.";
 }
 
-std::string notaScaricateNonFinite(const std::string& regola) {
-    std::string t = " Le regole scaricate non hanno finito su questo file in tempo: vale il giudizio delle regole "
-                    "installate.";
+namespace {
+constexpr std::string_view installateIntere = "; quelle di Velto l'hanno letto tutto.";
+}  // namespace
+
+std::string notaScaricateNonFinite(int secondi, bool intere, const std::string& regola) {
+    std::string t = " Le regole scaricate non hanno finito su questo file in " + conteggio(secondi, "secondo", "secondi") +
+                    (intere ? std::string(installateIntere) : ".");
     if (!regola.empty()) t += " La regola scaricata troppo lenta è «" + nomeSenzaEquivoci(regola) + "».";
     return t;
+}
+
+std::string notaScaricateSenzaTempo(bool intere) {
+    return " Le regole scaricate non l'hanno letto: il controllo non aveva più tempo per loro" +
+           (intere ? std::string(installateIntere) : ".");
+}
+
+std::string notaInstallateNonFinite(int secondi) {
+    return " Le regole di Velto non hanno finito di leggerlo in " + conteggio(secondi, "secondo", "secondi") +
+           ": quello che c'è dopo il punto raggiunto non l'hanno controllato. Aprilo solo se sai da dove arriva.";
 }
 
 std::string notaSoloRegolaScaricata(const std::string& regola) {
@@ -102,6 +117,11 @@ std::string notaTrovatoNellArchivio(const std::string& dentro) {
            "», senza aprire l'archivio sul disco. Metti in quarantena l'archivio intero e non aprirlo.";
 }
 
+std::string titoloArchivioInEsame(const std::string& nome) { return "Controllo in corso: " + nomeSenzaEquivoci(nome); }
+std::string titoloArchivioInParte(const std::string& nome) {
+    return "Controllato solo in parte: " + nomeSenzaEquivoci(nome);
+}
+
 std::string notaCifratiNellArchivio(int cifrati) {
     return cifrati == 1 ? " Dentro c'è un file cifrato con una password: Velto non lo può guardare."
                         : " Dentro ci sono " + std::to_string(cifrati) +
@@ -124,6 +144,11 @@ std::string rigaNonControllatiInTempo(int secondi, const std::string& nomi) {
 
 std::string rigaControlloInterrotto(int segnale, const std::string& nomi) {
     return "sentinella: non controllati, il controllo si è interrotto (segnale " + std::to_string(segnale) + "): " + nomi;
+}
+
+std::string rigaVerdettiIlleggibili(const std::string& nomi) {
+    const std::string t = "sentinella: il controllo degli arrivi ha scritto un verdetto che non si è potuto leggere per intero";
+    return nomi.empty() ? t + "; quelli già letti restano" : t + ": non controllati, da rifare, " + nomi;
 }
 
 std::string registroCartelleNonGuardate(std::size_t fuori) {

@@ -3,7 +3,10 @@
 // a wording change is made here once. The names they are given (a file, an
 // app, a signer, a service's label, a program) go in as every view shows a
 // name (nomeSenzaEquivoci): the caller passes them as they are.
+#include <cstddef>
 #include <string>
+
+#include "motore/Formato/FormatoNumero.h"
 
 namespace velto {
 
@@ -30,10 +33,15 @@ inline constexpr const char* notaScaricateNonPronte =
     " Controllato con le regole installate: quelle scaricate non erano ancora pronte, e Velto lo ricontrolla appena "
     "lo sono.";
 // Added to a verdict the installed rules gave when the downloaded ones did
-// not finish on the file in their own time (`regola` the one too slow, when
-// known): the installed verdict stands, and that set is not tried on the file
-// again until a new download.
-std::string notaScaricateNonFinite(const std::string& regola);
+// not finish on the file in their own `secondi` (`regola` the one too slow,
+// when known): the installed verdict stands, and that set is not tried on the
+// file again until a new download. `installateIntere`: the installed rules
+// read the whole file, which the words then say.
+std::string notaScaricateNonFinite(int secondi, bool installateIntere, const std::string& regola);
+// The same when no time was left for the downloaded rules to start on it.
+std::string notaScaricateSenzaTempo(bool installateIntere);
+// Added to a verdict whose file the installed rules did not finish reading within their `secondi`.
+std::string notaInstallateNonFinite(int secondi);
 // A verdict only a downloaded rule gives (the user's file, not Velto's rules).
 std::string notaSoloRegolaScaricata(const std::string& regola);
 // Added to a verdict given without the rules: the installed ones did not load in time.
@@ -89,7 +97,17 @@ inline constexpr const char* notaArchivioNonGuardato =
 // inside the other, too many files, or too many bytes once unpacked.
 inline constexpr const char* notaArchivioInParte =
     " Velto ha guardato dentro l'archivio solo in parte, perché va oltre i suoi limiti (troppi archivi uno dentro "
-    "l'altro, troppi file o troppi byte una volta aperto): il resto non l'ha controllato.";
+    "l'altro, troppi file o troppi byte una volta aperto): il resto non l'ha controllato. Aprilo solo se sai da dove "
+    "arriva.";
+// An archive whose walk stopped at an entry that would not be read (broken or cut short).
+inline constexpr const char* notaArchivioInterrotto =
+    " Velto ha guardato dentro l'archivio solo in parte, perché a un certo punto non si lascia più leggere (è rotto o "
+    "tagliato): il resto non l'ha controllato. Aprilo solo se sai da dove arriva.";
+// The verdict of an archive while its insides are still being read: never its last word.
+inline constexpr const char* notaArchivioInEsame =
+    " Velto sta guardando dentro l'archivio, senza aprirlo sul disco: lo dice pulito solo dopo averne letto ogni file.";
+std::string titoloArchivioInEsame(const std::string& nome);
+std::string titoloArchivioInParte(const std::string& nome);
 inline constexpr const char* titoloFileDiProvaEicar = "File di prova EICAR (innocuo)";
 inline constexpr const char* notaFileDiProvaEicar =
     "È il file finto che si usa per provare gli antivirus: non fa niente, ma Velto lo tratta come un virus vero.";
@@ -123,6 +141,15 @@ std::string titoloMalwareNellArchivio(const std::string& motivo);
 // `dentro`: the member's path inside the archive.
 std::string notaTrovatoNellArchivio(const std::string& dentro);
 std::string notaCifratiNellArchivio(int cifrati);
+// The last of a verdict's findings when more members matched than it names:
+// "e un altro file dentro", "e altri 1.496 file dentro".
+inline std::string altriFileDentro(std::size_t n) {
+    return n == 1 ? "e un altro file dentro" : "e altri " + testoNumero(static_cast<double>(n), 0, false) + " file dentro";
+}
+// The same for the findings of one file past those a verdict lists: "e altre 12 regole".
+inline std::string altreRegole(std::size_t n) {
+    return n == 1 ? "e un'altra regola" : "e altre " + testoNumero(static_cast<double>(n), 0, false) + " regole";
+}
 
 // ---- Links and items that are not files ----
 // `dove`: the path a link leads to, shown with "~" for the home.
@@ -164,6 +191,15 @@ std::string notaAppNonControllata(const std::string& motivo);
 std::string rigaNonControllatiInTempo(int secondi, const std::string& nomi);
 // The antivirus log's line of a batch whose check crashed on signal `segnale`.
 std::string rigaControlloInterrotto(int segnale, const std::string& nomi);
+// Why an arrival is unchecked when its check's verdict could not be read
+// whole (a line past its bound, a line that is not the check's, an end
+// missing): it is checked again.
+inline constexpr const char* notaVerdettoIlleggibile =
+    "Velto non ha potuto leggere per intero il verdetto del suo controllo: lo controlla di nuovo.";
+// The antivirus log's line of a batch whose check wrote what the watchdog
+// could not read: the arrivals left unchecked (`nomi`, none when every
+// verdict had been read before).
+std::string rigaVerdettiIlleggibili(const std::string& nomi);
 std::string registroCartelleNonGuardate(std::size_t fuori);
 // The antivirus log's line when the history, full of arrivals still to look
 // at, had to let the oldest of them go.

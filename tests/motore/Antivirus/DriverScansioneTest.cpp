@@ -16,9 +16,11 @@
 
 #include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
+#include "motore/Antivirus/CompletezzaScansione.h"
 #include "motore/Antivirus/Nascondigli.h"
 #include "motore/Antivirus/ProtocolloScansione.h"
 #include "motore/Antivirus/RegoleDiProva.h"
+#include "motore/Antivirus/RegoleScaricate.h"
 #include "motore/Antivirus/ScansioneFiglia.h"
 #include "motore/Antivirus/TestiControlli.h"
 #include "motore/Antivirus/TestiScansione.h"
@@ -392,6 +394,50 @@ TEST(EsaminaConPasso, TagliEVociCheNonSonoFile) {
     EXPECT_EQ(dopo.file, 0);
 }
 
+// A file the downloaded rules did not finish on in their own time, the
+// installed ones having read it whole, is told as that, with the download's
+// time: never among the files the rules read only in part, and the scan
+// stays whole. The installed rules running out of time is what leaves it so.
+TEST(EsaminaConPasso, SeSoloLeScaricateNonFinisconoIlFileELettoTutto) {
+    const std::string lenta = "rule Lenta { condition: filesize > 1000000 and for all i in (0..filesize - 1) : "
+                              "(for all j in (0..200) : (uint8(i) != 0x99 or j == 0)) }\n";
+    prova::CartellaTemporanea t;
+    scriviFile(t / "grande", std::string(8 << 20, 'a'));
+    for (const bool lenteLeScaricate : {true, false}) {
+        SCOPED_TRACE(lenteLeScaricate ? "le scaricate" : "le installate");
+        prova::RisorseDiProva risorse;
+        prova::scriviPacchetto(risorse.risorse() / "XProtect.bundle",
+                               lenteLeScaricate ? R"(rule Parola { strings: $a = "parola-cattiva" condition: $a })" : lenta,
+                               "", "1");
+        const auto motore = MotoreAntivirus::crea();
+        ASSERT_TRUE(motore);
+        if (lenteLeScaricate) motore->aggiungiScaricate(compilaScaricate(lenta));
+        ASSERT_EQ(motore->conScaricate(), lenteLeScaricate);
+        motore->impostaAttesaSecondi(1);
+        motore->impostaAttesaScaricateSecondi(1);
+        ScansioneAntivirus scansione(ModoAntivirus::veloce, false);
+        AccumulatoriScansione acc;
+        esaminaConPasso(0, {(t / "grande").string()}, 1, scansione, acc, *motore,
+                        [](std::string_view, std::int64_t, std::int64_t) {});
+        EXPECT_EQ(acc.scaricateNonFinite.size(), lenteLeScaricate ? 1u : 0u);
+        EXPECT_EQ(acc.interrotti.size(), lenteLeScaricate ? 0u : 1u);
+        EsitoAntivirus esito;
+        if (auto r = rigaScaricateNonFinite(acc.scaricateNonFinite)) esito.controlli.push_back(*r);
+        if (auto r = rigaFileInterrotti(acc.interrotti)) esito.controlli.push_back(*r);
+        ASSERT_EQ(esito.controlli.size(), 1u);
+        EXPECT_EQ(completezzaDi(esito).piena(), lenteLeScaricate);
+        const ControlloMac& riga = esito.controlli.front();
+        if (lenteLeScaricate) {
+            EXPECT_EQ(riga.livello, Livello::info);
+            EXPECT_EQ(riga.spiegazione, "Le regole scaricate non hanno finito su questi file in " +
+                                            std::to_string(limitiAntivirus::attesaScaricateSecondi) +
+                                            " secondi ciascuno; quelle di Velto li hanno letti tutti.");
+        } else {
+            EXPECT_EQ(riga.titolo, titoloFileInParte);
+        }
+        EXPECT_EQ(riga.dettagli, std::vector<std::string>{"grande"});
+    }
+}
 
 // The file the progress names, as the window's «Adesso:» line gets it over
 // the child's pipe: each hostile name as every view writes a name, so two

@@ -19,7 +19,8 @@
 #include "motore/Antivirus/RegolePreparate.h"
 #include "motore/Antivirus/TestiRegole.h"
 #include "motore/Antivirus/VerificaRegole.h"
-#include "motore/Sentinella/ControlloArrivi.h"
+#include "motore/Sentinella/FlussoArrivi.h"
+#include "motore/Sentinella/TestiSentinella.h"
 #include "motore/Sentinella/EsitoArrivo.h"
 #include "piattaforma/InsiemeInMemoria.h"
 #include "piattaforma/Descrittore.h"
@@ -166,7 +167,7 @@ TEST(RegoleScaricate, NienteDiQuelloCheScriveLUtenteAbbassaLeInstallate) {
          0},
         {"una regola lenta: le installate giudicano, la lenta si nomina",
          [](const RisorseDiProva&) { scaricate(regolaLenta); }, 1, true, {}, {},
-         "Le regole scaricate non hanno finito su questo file in tempo", false, {}, {}, "«Lenta»"},
+         notaScaricateNonFinite(LimitiSentinella::secondiScaricatePerFile, true, {}).substr(1), false, {}, {}, "«Lenta»"},
         {"una regola che prende tutto, col nome di una di Velto",
          [](const RisorseDiProva&) {
              scaricate("rule Velto_Tutto_Info { meta: description = \"info\" condition: true }\n"
@@ -230,10 +231,11 @@ TEST(RegoleScaricate, NienteDiQuelloCheScriveLUtenteAbbassaLeInstallate) {
         }
 
         // The arrival check's child, with whatever set it is handed.
-        RichiestaProcesso arrivi = base({"--controlla-arrivi", eicar.string(), shell.string(), lettera.string()});
+        const std::vector<std::string> lotto{eicar.string(), shell.string(), lettera.string()};
+        RichiestaProcesso arrivi = base({"--controlla-arrivi", lotto[0], lotto[1], lotto[2]});
         consegna(arrivi);
         const EsitoProcesso a = eseguiProcesso(arrivi);
-        const auto esiti = ControlloArrivi::esitiDelFiglio(a.uscita);
+        const auto esiti = FlussoArrivi::esitiDelFiglio(a.uscita, lotto);
         ASSERT_TRUE(esiti && esiti->size() == 3) << a.uscita << a.errore;
         for (std::size_t i = 0; i < 2; ++i)
             EXPECT_EQ((*esiti)[i].livello, EsitoArrivo::Livello::pericoloso) << (*esiti)[i].percorso << (*esiti)[i].spiegazione;
@@ -248,8 +250,9 @@ TEST(RegoleScaricate, NienteDiQuelloCheScriveLUtenteAbbassaLeInstallate) {
             EXPECT_TRUE(dice(registro + a.uscita, c.registro)) << a.uscita;
             // Read as the watchdog reads it, the slow rule is named beside the download until a new one.
             if (!c.estraneo) {
-                for (const auto& lenta : ControlloArrivi::leggiUscita(a.uscita).regoleLente)
-                    RegolePreparate::condivise().segnaLenta(lenta);
+                FlussoArrivi::Lettore letto(lotto);
+                letto.ricevi(a.uscita);
+                for (const auto& lenta : letto.regoleLente()) RegolePreparate::condivise().segnaLenta(lenta);
                 const auto fatti = RegolePreparate::condivise().fatti();
                 ASSERT_TRUE(fatti);
                 EXPECT_EQ("«" + fatti->regolaLenta + "»", c.registro);
@@ -290,7 +293,7 @@ TEST(RegoleScaricate, NienteDiQuelloCheScriveLUtenteAbbassaLeInstallate) {
             scriviFile(loSa, c.soloScaricate);
             RichiestaProcesso uno = base({"--controlla-arrivi", loSa.string()});
             consegna(uno);
-            const auto solo = ControlloArrivi::esitiDelFiglio(eseguiProcesso(uno).uscita);
+            const auto solo = FlussoArrivi::esitiDelFiglio(eseguiProcesso(uno).uscita, {loSa.string()});
             ASSERT_TRUE(solo && solo->size() == 1);
             EXPECT_EQ(solo->front().livello, EsitoArrivo::Livello::pericoloso) << solo->front().spiegazione;
             EXPECT_TRUE(dice(solo->front().spiegazione, "solo una regola scaricata")) << solo->front().spiegazione;

@@ -438,11 +438,18 @@ TEST_F(Mosse, RigheDelResoconto) {
     EXPECT_FALSE(stato().risultato().propostaResoconto());
     EXPECT_FALSE(stato().quarantena().esitoSpostamento());
     // Two test files in two places, three findings in all.
-    conTrovati({trovato(casa + "/Downloads/eicar.com", {{"MACOS.X", ""}, {"EICAR", ""}}),
-                trovato(casa + "/Desktop/eicar.txt", {{"EICAR", ""}}), trovato(casa + "/Downloads/x")});
+    conTrovati({trovato(casa + "/Downloads/eicar.com", {{"EICAR", ""}}), trovato(casa + "/Desktop/eicar.txt", {{"EICAR", ""}}),
+                trovato(casa + "/Downloads/x")});
     stato().risultato().impostaScelti({casa + "/Downloads/eicar.com", casa + "/Desktop/eicar.txt"});
     EXPECT_EQ(stato().risultato().propostaResoconto(),
               (PropostaAntivirus{"2", "file", "di prova in 2 posti: li metto in quarantena, non li cancello (uno lo scegli tu)"}));
+    // A malware rule beside the test file's: no longer only a test file.
+    conTrovati({trovato(casa + "/Downloads/eicar.com", {{"EICAR", ""}, {"MACOS.X", ""}}),
+                trovato(casa + "/Desktop/eicar.txt", {{"EICAR", ""}})});
+    stato().risultato().impostaScelti({casa + "/Downloads/eicar.com", casa + "/Desktop/eicar.txt"});
+    const auto misto = stato().risultato().propostaResoconto();
+    ASSERT_TRUE(misto);
+    EXPECT_FALSE(misto->testo.starts_with("di prova")) << misto->testo;
     // One suspicious service, the only finding.
     conTrovati({trovato(casa + "/Downloads/s.plist", {{"Servizio sospetto", ""}})});
     const auto p = stato().risultato().propostaResoconto();

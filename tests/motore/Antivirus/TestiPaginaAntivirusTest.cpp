@@ -28,7 +28,12 @@ TEST_F(TestiPaginaAntivirus, LaDurataArrotondaSottoIlMinutoETroncaDopo) {
 
 TEST_F(TestiPaginaAntivirus, IlTitoloDelTrovatoSegueLeRegole) {
     using R = std::vector<RegolaTrovata>;
-    EXPECT_EQ(titoloDelTrovato("/x/a", R{{"Servizio sospetto", ""}, {"EICAR", "prova"}}), "File di prova EICAR (innocuo)");
+    // The test file only when that is all the rules found: a real malware beside it names the finding.
+    EXPECT_EQ(titoloDelTrovato("/x/a", R{{"EICAR", "prova"}}), "File di prova EICAR (innocuo)");
+    EXPECT_EQ(titoloDelTrovato("/x/a", R{{"Servizio sospetto", ""}, {"EICAR", "prova"}}), "Servizio all'avvio sospetto: a");
+    EXPECT_EQ(titoloDelTrovato("/x/a", R{{"EICAR", "prova"}, {"Velto_Linux_Minatore", "Minatore"}}),
+              "Malware per Linux: Minatore");
+    EXPECT_EQ(titoloDelTrovato("/x/a", R{{"EICAR", "", FonteRegola::scaricate}}), "Malware: EICAR");
     EXPECT_EQ(titoloDelTrovato("/L/com.x.agent.plist", R{{"Servizio sospetto", "d"}}),
               "Servizio all'avvio sospetto: com.x.agent");
     EXPECT_EQ(titoloDelTrovato("/b/tool", R{{"Team Cymru", ""}}), "Malware conosciuto: tool");

@@ -122,10 +122,14 @@ TEST(ClassificatoreArrivi, AppEdEstensioni) {
 }
 
 TEST(ClassificatoreArrivi, EsitoDaRegole) {
-    const auto eicar = esitoDaRegole(Tipo::file, {{"Primo", "uno"}, {"EICAR", "prova"}}, "/x", 3, std::nullopt);
+    // The test file only when that is all the rules found: a malware beside it names the file, whatever their order.
+    const auto eicar = esitoDaRegole(Tipo::file, {{"EICAR", "prova"}}, "/x", 3, std::nullopt);
     EXPECT_EQ(eicar.titolo, "File di prova EICAR (innocuo)");
-    EXPECT_EQ(eicar.regole, (std::vector<std::string>{"Primo (uno)", "EICAR (prova)"}));
     EXPECT_EQ(eicar.livello, Livello::pericoloso);
+    const auto conMalware = esitoDaRegole(Tipo::file, {{"EICAR", "prova"}, {"Primo", "uno"}}, "/x", 3, std::nullopt);
+    EXPECT_EQ(conMalware.titolo, "Malware: uno");
+    EXPECT_EQ(conMalware.regole, (std::vector<std::string>{"Primo (uno)", "EICAR (prova)"}));
+    EXPECT_EQ(conMalware.livello, Livello::pericoloso);
     const auto elastic = esitoDaRegole(Tipo::programma, {{"MacOS_Trojan_X", "", FonteRegola::elastic}}, "/x", 3, std::nullopt);
     EXPECT_EQ(elastic.titolo, "Malware per un altro sistema: MacOS_Trojan_X");
     EXPECT_EQ(elastic.spiegazione, "Una regola di Elastic lo riconosce come malware. Mettilo in quarantena e non aprirlo.");

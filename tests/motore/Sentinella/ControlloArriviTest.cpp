@@ -20,7 +20,9 @@
 #include "motore/Antivirus/RegoleScaricate.h"
 #include "motore/Sentinella/ClassificatoreArrivi.h"
 #include "motore/Sentinella/ControlloArrivi.h"
+#include "motore/Sentinella/FlussoArrivi.h"
 #include "motore/Sentinella/LottiArrivi.h"
+#include "motore/Formato/Lingua.h"
 #include "motore/Sentinella/Sentinella.h"
 #include "motore/Sentinella/TestiPaginaSentinella.h"
 #include "motore/Sentinella/TestiSentinella.h"
@@ -49,9 +51,17 @@ EsitoArrivo verdetto(Tipo tipo, Livello livello, const std::string& percorso = "
     return e;
 }
 
+bool contiene(const std::string& testo, std::string_view parte) { return testo.find(parte) != std::string::npos; }
+
 std::string nomeDns(const std::string& contenuto) {
     const std::string h = sha256Esadecimale(contenuto);
     return h.substr(0, 32) + "." + h.substr(32) + "." + zonaRegistroImpronte;
+}
+
+// The child's verdicts as the watchdog reads them: the batch is the arguments after the mode.
+std::optional<std::vector<EsitoArrivo>> verdettiDi(const std::string& uscita, std::vector<std::string> argomenti) {
+    argomenti.erase(argomenti.begin());
+    return FlussoArrivi::esitiDelFiglio(uscita, argomenti);
 }
 
 TEST(ControlloArrivi, RisposteDelRegistro) {
@@ -88,7 +98,7 @@ TEST(ControlloArrivi, ChiSiChiedeInRete) {
     EXPECT_FALSE(daControllareInRete(verdetto(Tipo::programma, Livello::pulito)));
 }
 
-TEST(ControlloArrivi, ArchiviGuardati) {
+TEST(ControlloArrivi, ArchiviCifrati) {
     const auto base = verdetto(Tipo::file, Livello::pulito, "/d/a.zip");
     EsameArchivio cifrato;
     cifrato.cifrati = 1;
@@ -98,16 +108,91 @@ TEST(ControlloArrivi, ArchiviGuardati) {
                                "cifrato arrivato da sconosciuti è un trucco comune per far passare un malware.");
     cifrato.cifrati = 3;
     EXPECT_NE(applicaEsameArchivio(base, cifrato).spiegazione.find(" Dentro ci sono 3 file cifrati"), std::string::npos);
-    EsameArchivio trovato;
-    trovato.trovati = {{"dir/eicar.com", {{"Altra", ""}, {"EICAR", "prova"}}}, {"b.bin", {{"Ladro", "ruba"}}}};
-    const auto e = applicaEsameArchivio(base, trovato);
-    EXPECT_EQ(e.titolo, "File di prova EICAR dentro l'archivio (innocuo)");
-    EXPECT_EQ(e.spiegazione, "Velto l'ha trovato dentro «dir/eicar.com», senza aprire l'archivio sul disco. Metti in "
-                             "quarantena l'archivio intero e non aprirlo.");
-    EXPECT_EQ(e.regole, (std::vector<std::string>{"Altra () · dentro: dir/eicar.com", "EICAR (prova) · dentro: dir/eicar.com",
-                                                  "Ladro (ruba) · dentro: b.bin"}));
-    EXPECT_EQ(e.livello, Livello::pericoloso);
     EXPECT_EQ(applicaEsameArchivio(base, EsameArchivio{}), base);
+}
+
+// The worst member names the archive, whatever the order of its members: a
+// real malware before the EICAR test file, which the archive is only when
+// every member found is that file. A few members are named, each name held
+// to its size, and the others counted, so no archive outgrows its line; a
+// walk that a limit or an entry that would not be read cut short is a
+// warning to look at, never clean.
+TEST(ControlloArrivi, IlMembroPiuGraveNominaLArchivio) {
+    using namespace LimitiSentinella;
+    impostaLingua(Lingua{"it_IT", "Europe/Rome"});
+    const RegolaTrovata eicarDiVelto{"EICAR", "File di prova EICAR"};
+    const RegolaTrovata minatore{"Velto_Linux_Minatore", "Programma che mina criptovalute di nascosto"};
+    const RegolaTrovata eicarScaricata{"EICAR", "", FonteRegola::scaricate};
+    std::vector<Archivi::Trovato> copie;
+    for (int i = 0; i < 1500; ++i) copie.push_back({std::to_string(i) + std::string(1000, 'n') + ".com", {eicarDiVelto}});
+    const auto esame = [](std::vector<Archivi::Trovato> trovati, bool parziale = false, bool errore = false, int voci = 1) {
+        EsameArchivio a;
+        a.trovati = std::move(trovati);
+        a.parziale = parziale;
+        if (errore) a.errore = "rotto";
+        a.voci = voci;
+        return a;
+    };
+    struct Caso {
+        const char* come;
+        EsameArchivio esame;
+        Livello livello;
+        std::string titolo;
+        std::string parole;               // in its words
+        std::vector<std::string> regole;  // its first findings
+        bool diProva;
+    };
+    const std::string malware = "Malware dentro l'archivio: Programma che mina criptovalute di nascosto";
+    const Caso casi[] = {
+        {"l'EICAR prima, il minatore dopo", esame({{"a-prova.com", {eicarDiVelto}}, {"minatore", {minatore}}}),
+         Livello::pericoloso, malware, "dentro «minatore»",
+         {"Velto_Linux_Minatore (Programma che mina criptovalute di nascosto) · dentro: minatore",
+          "EICAR (File di prova EICAR) · dentro: a-prova.com"},
+         false},
+        {"un membro che è l'EICAR e un minatore", esame({{"doppio", {eicarDiVelto, minatore}}}), Livello::pericoloso,
+         malware, "dentro «doppio»",
+         {"Velto_Linux_Minatore (Programma che mina criptovalute di nascosto) · dentro: doppio",
+          "EICAR (File di prova EICAR) · dentro: doppio"},
+         false},
+        {"solo EICAR", esame({{"a.com", {eicarDiVelto}}, {"b.com", {eicarDiVelto}}}), Livello::pericoloso,
+         titoloEicarNellArchivio, "dentro «a.com»", {"EICAR (File di prova EICAR) · dentro: a.com"}, true},
+        {"un EICAR di una regola scaricata", esame({{"a.com", {eicarScaricata}}}), Livello::pericoloso,
+         "Malware dentro l'archivio: EICAR", "dentro «a.com»", {"EICAR () · dentro: a.com"}, false},
+        {"1.500 EICAR dai nomi lunghi", esame(copie), Livello::pericoloso, titoloEicarNellArchivio, "dentro «0nnn",
+         {}, true},
+        {"oltre i limiti", esame({}, true, false, 5001), Livello::sospetto, "Controllato solo in parte: a.zip",
+         "solo in parte, perché va oltre i suoi limiti", {}, false},
+        {"una voce che non si legge", esame({}, false, true, 3), Livello::sospetto, "Controllato solo in parte: a.zip",
+         "perché a un certo punto non si lascia più leggere", {}, false},
+        {"niente che si legga", esame({}, false, true, 0), Livello::info, "x", "Velto non ha potuto guardare dentro", {},
+         false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.come);
+        EsitoArrivo base = verdetto(Tipo::file, Livello::pulito, "/d/a.zip");
+        base.spiegazione = notaNessunaRegola;
+        const EsitoArrivo e = applicaEsameArchivio(base, c.esame);
+        EXPECT_EQ(e.livello, c.livello);
+        EXPECT_EQ(e.titolo, c.titolo);
+        EXPECT_TRUE(contiene(e.spiegazione, c.parole)) << e.spiegazione;
+        EXPECT_FALSE(contiene(e.spiegazione, notaNessunaRegola)) << e.spiegazione;
+        for (std::size_t i = 0; i < c.regole.size(); ++i) {
+            ASSERT_LT(i, e.regole.size());
+            EXPECT_EQ(e.regole[i], c.regole[i]);
+        }
+        EXPECT_LE(e.regole.size(), massimeRegolePerEsito);
+        EXPECT_EQ(LottiArrivi::fileDiProva(e), c.diProva);
+        EXPECT_LE(FlussoArrivi::rigaEsito(0, e).size(), massimoByteRigaFlusso);
+    }
+    const EsitoArrivo molti = applicaEsameArchivio(verdetto(Tipo::file, Livello::pulito, "/d/a.zip"), esame(copie));
+    ASSERT_EQ(molti.regole.size(), massimiFileNominatiPerEsito + 1);
+    EXPECT_EQ(molti.regole.back(), "e altri 1.496 file dentro");
+    for (std::size_t i = 0; i < massimiFileNominatiPerEsito; ++i) {
+        EXPECT_TRUE(contiene(molti.regole[i], "…")) << molti.regole[i];
+        EXPECT_LE(molti.regole[i].size(), massimoByteNomeDentro + std::string_view("EICAR (File di prova EICAR) · dentro: ").size());
+    }
+    EXPECT_LE(molti.spiegazione.size(), 2 * massimoByteNomeDentro);
+    impostaLingua(std::nullopt);
 }
 
 // Up to twelve verdicts are asked about, in argument order; a known one is malware.
@@ -189,8 +274,6 @@ TEST(ControlloArrivi, ConMenoRegoleNienteEPulito) {
     EXPECT_EQ(c.esiti[0].spiegazione.find(notaNessunaRegola), std::string::npos) << c.esiti[0].spiegazione;
 }
 
-bool contiene(const std::string& testo, std::string_view parte) { return testo.find(parte) != std::string::npos; }
-
 // A verdict on bytes the rules never went through is never "pulito", and says
 // why: no rules at all, a file that could not be read (as an ordinary user
 // sees a mode 000 file), one over the size limit, archives whose insides
@@ -269,7 +352,7 @@ TEST(ControlloArrivi, UnVeltoSenzaRegoleNonDicePulito) {
                                                     luoghi.radice());
         q.eseguibile = (copia / "bin/Velto").string();
         const auto r = eseguiProcesso(q);
-        const auto esiti = ControlloArrivi::esitiDelFiglio(r.uscita);
+        const auto esiti = verdettiDi(r.uscita, q.argomenti);
         ASSERT_TRUE(esiti && esiti->size() == 1) << conPacchetto << r.uscita << r.errore;
         const auto& e = esiti->front();
         EXPECT_EQ(e.livello, Livello::sospetto) << conPacchetto;
@@ -297,7 +380,7 @@ TEST(ControlloArrivi, UnFifoAlPostoDelleRegoleScaricate) {
         EXPECT_FALSE(e.scaduto) << argomenti[0];
         EXPECT_EQ(e.stato, 0) << argomenti[0] << e.errore;
         if (argomenti[0] == "--prepara-regole") continue;
-        const auto esiti = ControlloArrivi::esitiDelFiglio(e.uscita);
+        const auto esiti = verdettiDi(e.uscita, argomenti);
         ASSERT_TRUE(esiti && esiti->size() == 1) << e.uscita << e.errore;
         EXPECT_EQ(esiti->front().livello, Livello::pericoloso);
         EXPECT_EQ(esiti->front().titolo, titoloFileDiProvaEicar);
@@ -314,11 +397,11 @@ TEST(ControlloArrivi, FiglioDaRigaDiComando) {
     const auto vuoto = eseguiVeltoDiProva({"--controlla-arrivi", "/nope"}, luoghi.casa(), luoghi.radice());
     EXPECT_EQ(vuoto.stato, 0);
     EXPECT_EQ(vuoto.uscita, "F\n");
-    const auto r = eseguiVeltoDiProva({"--controlla-arrivi", (s / "eicar.zip").string(), (s / "cifrato.zip").string(),
-                                       (s / "tubo.zip").string(), (s / "eicar.zip").string()},
-                                      luoghi.casa(), luoghi.radice());
+    const std::vector<std::string> argomenti{"--controlla-arrivi", (s / "eicar.zip").string(), (s / "cifrato.zip").string(),
+                                             (s / "tubo.zip").string(), (s / "eicar.zip").string()};
+    const auto r = eseguiVeltoDiProva(argomenti, luoghi.casa(), luoghi.radice());
     EXPECT_EQ(r.stato, 0);
-    const auto esiti = ControlloArrivi::esitiDelFiglio(r.uscita);
+    const auto esiti = verdettiDi(r.uscita, argomenti);
     ASSERT_TRUE(esiti) << r.uscita << r.errore;
     ASSERT_EQ(esiti->size(), 4u);
     EXPECT_EQ((*esiti)[0].titolo, "File di prova EICAR dentro l'archivio (innocuo)");
@@ -335,7 +418,7 @@ TEST(ControlloArrivi, FiglioDaRigaDiComando) {
     ASSERT_TRUE(dns.pronto());
     const auto noto = eseguiVeltoDiProva({"--controlla-arrivi", (s / "noto.sh").string()}, luoghi.casa(), luoghi.radice(),
                                          {"VELTO_PROVA_DNS=" + dns.indirizzo()});
-    const auto letto = ControlloArrivi::esitiDelFiglio(noto.uscita);
+    const auto letto = FlussoArrivi::esitiDelFiglio(noto.uscita, {(s / "noto.sh").string()});
     ASSERT_TRUE(letto && letto->size() == 1) << noto.uscita << noto.errore;
     EXPECT_EQ(letto->front().titolo, "Malware conosciuto: noto.sh");
     EXPECT_EQ(letto->front().rete, 57);
@@ -378,7 +461,7 @@ TEST(ControlloArrivi, UnCollegamentoSiGiudicaDaCioCuiPorta) {
         argomenti.push_back((s / c.nome).string());
     }
     const auto r = eseguiVeltoDiProva(argomenti, luoghi.casa(), luoghi.radice());
-    const auto esiti = ControlloArrivi::esitiDelFiglio(r.uscita);
+    const auto esiti = verdettiDi(r.uscita, argomenti);
     ASSERT_TRUE(esiti && esiti->size() == std::size(casi)) << r.uscita << r.errore;
     for (std::size_t i = 0; i < std::size(casi); ++i) {
         const EsitoArrivo& e = (*esiti)[i];
@@ -425,7 +508,7 @@ TEST(ControlloArrivi, CioCheUnaCartellaChiusaNascondeEDaGuardare) {
 
 // The child looks into every level of archives within its limits: an EICAR
 // three zips deep is dangerous; what the limits leave shut (one level too
-// deep, a bomb of huge entries) is never clean and says why.
+// deep, a bomb of huge entries) is a warning to look at, and says why.
 TEST(ControlloArrivi, ArchiviUnoDentroLAltroNelFiglio) {
     LuoghiDiProva luoghi;
     Impostazioni::condivise().scrivi("sentinella.rete", {false});
@@ -438,17 +521,18 @@ TEST(ControlloArrivi, ArchiviUnoDentroLAltroNelFiglio) {
     scriviFile(s / "tre.zip", annidati(3));
     scriviFile(s / "troppi.zip", annidati(limitiAntivirus::massimaProfonditaArchivio + 1));
     scriviFile(s / "bomba.zip", zipDiProva({{"strato.zip", zipDiProva({{"zeri.zip", zipDiZeri(2, 100 << 20, false)}})}}));
-    const auto r = eseguiVeltoDiProva({"--controlla-arrivi", (s / "tre.zip").string(), (s / "troppi.zip").string(),
-                                       (s / "bomba.zip").string()},
-                                      luoghi.casa(), luoghi.radice());
-    const auto esiti = ControlloArrivi::esitiDelFiglio(r.uscita);
+    const std::vector<std::string> argomenti{"--controlla-arrivi", (s / "tre.zip").string(), (s / "troppi.zip").string(),
+                                             (s / "bomba.zip").string()};
+    const auto r = eseguiVeltoDiProva(argomenti, luoghi.casa(), luoghi.radice());
+    const auto esiti = verdettiDi(r.uscita, argomenti);
     ASSERT_TRUE(esiti && esiti->size() == 3) << r.uscita << r.errore;
     EXPECT_EQ((*esiti)[0].livello, Livello::pericoloso);
     EXPECT_EQ((*esiti)[0].titolo, "File di prova EICAR dentro l'archivio (innocuo)");
     EXPECT_TRUE(contiene((*esiti)[0].spiegazione, "dentro2.zip › dentro1.zip › eicar.com")) << (*esiti)[0].spiegazione;
     for (std::size_t i : {1u, 2u}) {
         const EsitoArrivo& e = (*esiti)[i];
-        EXPECT_EQ(e.livello, Livello::info) << e.percorso;
+        EXPECT_EQ(e.livello, Livello::sospetto) << e.percorso;
+        EXPECT_TRUE(e.titolo.starts_with("Controllato solo in parte: ")) << e.titolo;
         EXPECT_TRUE(contiene(e.spiegazione, "solo in parte, perché va oltre i suoi limiti")) << e.spiegazione;
         EXPECT_FALSE(contiene(e.spiegazione, notaNessunaRegola)) << e.spiegazione;
     }
@@ -466,10 +550,10 @@ TEST(ControlloArrivi, UnInfoPlistCheSiEspandeNonFermaIlFiglio) {
                    dizionarioCondiviso({{"CFBundleExecutable", app.stem().string()}}, "Risate", 1000, 1000, byte));
         scriviFile(app / "Contents/MacOS" / app.stem(), "#!/bin/sh\n");
         auto richiesta = richiestaVeltoDiProva({"--controlla-arrivi", app.string()}, luoghi.casa(), luoghi.radice());
-        richiesta.limite = std::chrono::seconds(LottiArrivi::limiteSecondi(1));
+        richiesta.limite = std::chrono::seconds(LimitiSentinella::limiteSecondiDelLotto(1));
         const auto r = eseguiProcesso(richiesta);
         ASSERT_FALSE(r.scaduto || r.segnale) << byte << " " << r.stato << r.errore;
-        const auto esiti = ControlloArrivi::esitiDelFiglio(r.uscita);
+        const auto esiti = verdettiDi(r.uscita, richiesta.argomenti);
         ASSERT_TRUE(esiti && esiti->size() == 1) << byte << r.uscita << r.errore;
         const auto& e = esiti->front();
         EXPECT_EQ(e.tipo, Tipo::app) << byte;
@@ -478,39 +562,6 @@ TEST(ControlloArrivi, UnInfoPlistCheSiEspandeNonFermaIlFiglio) {
         EXPECT_EQ(e.spiegazione,
                   notaAppNonControllata(byte == 64 ? motivoInfoPlistTroppiValori : motivoInfoPlistTroppiByte));
     }
-}
-
-// The child's output read back as it comes: a later verdict of a place
-// replaces the earlier one, a line cut short by the child's end is not read,
-// and any line that is none of the child's makes the whole output unread.
-TEST(ControlloArrivi, LUscitaDelFiglioSiLeggeAncheATroncata) {
-    const auto a = verdetto(Tipo::file, Livello::pulito, "/d/a"), b = verdetto(Tipo::file, Livello::info, "/d/b");
-    auto a2 = a;
-    a2.livello = Livello::pericoloso;
-    const std::string intera = rigaEsito(1, b) + rigaEsito(0, a) + rigaRegistro("riga\nsu due") + rigaEsito(0, a2);
-    struct Caso {
-        const char* come;
-        std::string uscita;
-        std::vector<EsitoArrivo> esiti;
-        bool finita, rotta;
-    };
-    const Caso casi[] = {
-        {"intera", intera + std::string(rigaFine), {a2, b}, true, false},
-        {"senza la fine", intera, {a2, b}, false, false},
-        {"l'ultima riga a metà", intera + rigaEsito(2, a).substr(0, 20), {a2, b}, false, false},
-        {"una riga estranea", intera + "[]\n", {}, false, true},
-        {"un posto che non è un numero", "V\tx\t" + esitiInJson({a}) + "\n", {}, false, true},
-        {"due verdetti in una riga", "V\t0\t" + esitiInJson({a, b}) + "\n", {}, false, true},
-        {"vuota", "", {}, false, false},
-    };
-    for (const Caso& c : casi) {
-        const UscitaFiglio u = leggiUscita(c.uscita);
-        EXPECT_EQ(u.esiti, c.esiti) << c.come;
-        EXPECT_EQ(u.finita, c.finita) << c.come;
-        EXPECT_EQ(u.rotta, c.rotta) << c.come;
-        EXPECT_EQ(esitiDelFiglio(c.uscita).has_value(), c.finita && !c.rotta) << c.come;
-    }
-    EXPECT_EQ(leggiUscita(intera).righeRegistro, std::vector<std::string>{"riga su due"});
 }
 
 // The download's own pass, after the installed verdicts: it only adds. A
@@ -540,14 +591,16 @@ TEST(ControlloArrivi, LePassateDelloScaricatoAggiungonoSoltanto) {
         std::size_t righe;                 // lines for the antivirus log
         std::vector<std::size_t> dati;     // the verdicts handed on again
     };
-    const std::string nonFinite = "Le regole scaricate non hanno finito su questo file in tempo";
+    const std::string nonFinite = "Le regole scaricate non hanno finito su questo file in 1 secondo; quelle di Velto "
+                                  "l'hanno letto tutto.";
+    const std::string senzaTempo = notaScaricateSenzaTempo(true).substr(1);
     const Caso casi[] = {
         {"una regola che trova", segno, 30s, {Livello::pericoloso, Livello::pulito, Livello::pericoloso},
          {"", notaNessunaRegola, "solo una regola scaricata, «Velto_Segno»"}, 0, {2}},
         {"una regola lenta", lenta, 30s, {Livello::pericoloso, Livello::pulito, Livello::pulito},
          {"", nonFinite, nonFinite}, 2, {1, 2}},
         {"senza più tempo", segno, 0s, {Livello::pericoloso, Livello::pulito, Livello::pulito},
-         {"", nonFinite, nonFinite}, 0, {1, 2}},
+         {"", senzaTempo, senzaTempo}, 0, {1, 2}},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.come);

@@ -59,12 +59,15 @@ TEST(EsitoArrivo, DocumentiIlleggibili) {
     reteTesto[0]["rete"] = "53";
     auto identita = nlohmann::json::parse(buono);
     identita[0]["identita"] = {{"dispositivo", 1}, {"inode", "2"}, {"byte", 3}, {"modifica", 4}};
+    auto lontana = nlohmann::json::parse(buono);
+    lontana[0]["data"] = "4052-03-05T14:07:31Z";   // past what the clock holds
     auto extra = nlohmann::json::parse(buono);
     extra[0]["nuovo"] = 1;   // unknown keys are ignored
     EXPECT_FALSE(esitiDaJson(conLivello.dump()));
     EXPECT_FALSE(esitiDaJson(senzaByte.dump()));
     EXPECT_FALSE(esitiDaJson(reteTesto.dump()));
     EXPECT_FALSE(esitiDaJson(identita.dump()));
+    EXPECT_FALSE(esitiDaJson(lontana.dump()));
     EXPECT_FALSE(esitiDaJson("{}"));
     EXPECT_FALSE(esitiDaJson("[rotto"));
     EXPECT_TRUE(esitiDaJson(extra.dump()));

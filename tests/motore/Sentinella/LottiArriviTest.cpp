@@ -5,10 +5,11 @@
 #include <atomic>
 #include <future>
 
-#include "motore/Sentinella/ControlloArrivi.h"
+#include "motore/Sentinella/FlussoArrivi.h"
 #include "motore/Sentinella/LimitiSentinella.h"
 #include "motore/Sentinella/LottiArrivi.h"
 #include "motore/Sentinella/TestiSentinella.h"
+#include "supporto/FiglioArriviDiProva.h"
 #include "supporto/Fixture.h"
 #include "supporto/ProcessiDiProva.h"
 
@@ -34,7 +35,7 @@ EsitoArrivo verdetto(const std::string& percorso, Livello livello, std::int64_t 
 
 TEST(LottiArrivi, LimiteCresceConIlLottoFinoASessanta) {
     for (const auto& [n, secondi] : std::vector<std::pair<std::size_t, int>>{{1, 10}, {2, 12}, {3, 14}, {25, 58}, {26, 60}, {40, 60}}) {
-        EXPECT_EQ(limiteSecondi(n), secondi) << n;
+        EXPECT_EQ(LimitiSentinella::limiteSecondiDelLotto(n), secondi) << n;
     }
 }
 
@@ -169,6 +170,7 @@ TEST(LottiArrivi, OltreIlLimiteIFileDiProvaEsconoPrimaDelMalware) {
     std::vector<EsitoArrivo> arrivi;
     const auto copia = [&](const std::string& nome) {
         EsitoArrivo e = verdetto(nome, Livello::pericoloso, 68, t0);
+        e.titolo = titoloFileDiProvaEicar;
         e.regole = {"EICAR (File di prova EICAR)"};
         return e;
     };
@@ -251,10 +253,9 @@ TEST_F(FiglioArrivi, IVerdettiDelFiglioTornanoComeLiHaScritti) {
     const std::string a = file("a.sh", "#!/bin/sh\n"), b = file("b.sh", "#!/bin/sh\n");
     const auto adesso = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
     const EsitoArrivo ea = verdetto(a, Livello::sospetto, 10, adesso), eb = verdetto(b, Livello::sospetto, 10, adesso);
-    const std::string json = esitiInJson({ea, eb});
     const auto esiti = controllaLotto(figlio("[ \"$1\" = --controlla-arrivi ] && [ \"$2\" = '" + a + "' ] || exit 3\n"
                                              "echo cambiato >> \"$3\"\n"
-                                             "printf '%s' '" + json + "'\n"),
+                                             "printf '%s' '" + righeDelFiglio({ea, eb}) + "'\n"),
                                       {a, b});
     ASSERT_EQ(esiti.size(), 2u);
     EXPECT_EQ(esiti[0].identita, identitaDi(a));
@@ -266,11 +267,62 @@ TEST_F(FiglioArrivi, IVerdettiDelFiglioTornanoComeLiHaScritti) {
     EXPECT_EQ(senza, ea);
 }
 
-TEST_F(FiglioArrivi, UscitaIlleggibileOFiglioAssenteNonDannoVerdetti) {
+TEST_F(FiglioArrivi, UnFiglioAssenteNonDaVerdetti) {
     const std::string a = file("a.sh", "x");
-    EXPECT_TRUE(controllaLotto(figlio("echo '[{\"rotto\"'\n"), {a}).empty());
     EXPECT_TRUE(controllaLotto((luoghi_.radice() / "manca").string(), {a}).empty());
     EXPECT_EQ(registro(), "");
+}
+
+// Whatever the watchdog cannot read of a child (a line that is not its, an
+// archive still being looked into when the child ended, a line past the
+// bound, an end that never came) leaves the paths it had not read whole
+// unchecked, to be checked again, with a line in the log: never clean, never
+// nothing. A verdict read before stands; a line past the bound is told at once.
+TEST_F(FiglioArrivi, CioCheNonSiLeggeNonEMaiPulito) {
+    const std::string a = file("a.sh", "x"), z = file("z.zip", "PK");
+    const auto adesso = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+    const EsitoArrivo pericoloso = verdetto(a, Livello::pericoloso, 1, adesso);
+    EsitoArrivo inEsame = verdetto(z, Livello::info, 2, adesso), pulito = verdetto(z, Livello::pulito, 2, adesso);
+    scriviFile(luoghi_.radice() / "oltre", "V\t1\t" + esitiInJson({pulito}) +
+                                               std::string(LimitiSentinella::massimoByteRigaFlusso, ' ') + "\n");
+    const std::string prima = FlussoArrivi::rigaEsito(0, pericoloso) + FlussoArrivi::rigaInEsame(1, inEsame);
+    struct Caso {
+        const char* come;
+        std::string corpo;
+        std::string parole;        // of the archive's verdict
+        bool subito;               // handed on while the child still ran
+    };
+    const Caso casi[] = {
+        {"una riga estranea", "printf '%s' '" + prima + "[]\n" + FlussoArrivi::rigaEsito(1, pulito) + "F\n'\n",
+         notaVerdettoIlleggibile, false},
+        {"l'archivio ancora da guardare alla fine", "printf '%s' '" + prima + "F\n'\n", notaVerdettoIlleggibile, false},
+        {"senza la fine", "printf '%s' '" + prima + "'\n", notaVerdettoIlleggibile, false},
+        {"fermato fra le due righe", "printf '%s' '" + prima + "'\nkill -SEGV $$\n", notaControlloInterrotto, false},
+        {"una riga oltre il limite", "printf '%s' '" + prima + "'\ncat '" + (luoghi_.radice() / "oltre").string() +
+                                         "'\nprintf 'F\\n'\n",
+         notaVerdettoIlleggibile, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.come);
+        std::error_code ec;
+        fs::remove(luoghi_.luoghi().registroPulizie(), ec);
+        std::vector<EsitoArrivo> dati;
+        const auto esiti = controllaLotto(figlio(c.corpo), {a, z}, {}, [&](const EsitoArrivo& e) { dati.push_back(e); });
+        ASSERT_EQ(esiti.size(), 2u);
+        EXPECT_EQ(esiti[0].livello, Livello::pericoloso);
+        EXPECT_EQ(esiti[1].percorso, z);
+        EXPECT_EQ(esiti[1].livello, Livello::sospetto);
+        EXPECT_EQ(esiti[1].titolo, "Non controllato: z.zip");
+        EXPECT_EQ(esiti[1].spiegazione, c.parole);
+        EXPECT_EQ(daLeggereDiNuovo(esiti), c.parole == notaVerdettoIlleggibile ? std::vector<std::string>{z}
+                                                                               : std::vector<std::string>{});
+        for (const EsitoArrivo& e : dati) EXPECT_NE(e.livello, Livello::pulito) << e.percorso;
+        EXPECT_EQ(!dati.empty() && dati.back().spiegazione == c.parole, c.subito);
+        EXPECT_NE(registro().find(c.parole == notaVerdettoIlleggibile ? "non controllati, da rifare, z.zip"
+                                                                      : "il controllo si è interrotto (segnale 11): z.zip"),
+                  std::string::npos)
+            << registro();
+    }
 }
 
 // A path left unchecked is a warning. A child that crashed says so, never a
@@ -278,7 +330,7 @@ TEST_F(FiglioArrivi, UscitaIlleggibileOFiglioAssenteNonDannoVerdetti) {
 TEST_F(FiglioArrivi, UnFiglioCheCadeLasciaINonControllatiEUnaRiga) {
     const std::string a = file("a.sh", "12345"), b = file("b.dmg", "1"), c = file("Lenta.app/Contents/Info.plist", "x");
     const std::string app = fs::path(c).parent_path().parent_path().string();
-    const auto esiti = controllaLotto(figlio("echo '[]'; kill -SEGV $$\n"), {a, b, app});
+    const auto esiti = controllaLotto(figlio("printf 'R\\tin corso\\n'; kill -SEGV $$\n"), {a, b, app});
     ASSERT_EQ(esiti.size(), 3u);
     EXPECT_EQ(esiti[0].titolo, "Non controllato: a.sh");
     EXPECT_EQ(esiti[0].livello, Livello::sospetto);
@@ -306,7 +358,7 @@ TEST_F(FiglioArrivi, UnFiglioBloccatoVieneUccisoAlLimiteAncheSeUnNipoteTieneIlTu
     const std::string a = file("a.sh", "x"), b = file("b.sh", "y");
     const EsitoArrivo giudicato = verdetto(a, Livello::pericoloso, 1,
                                            std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now()));
-    std::string righe = ControlloArrivi::rigaEsito(0, giudicato) + ControlloArrivi::rigaRegistro("una riga del figlio");
+    std::string righe = FlussoArrivi::rigaEsito(0, giudicato) + FlussoArrivi::rigaRegistro("una riga del figlio");
     // Handed on beside the identity its file kept all along.
     EsitoArrivo atteso = giudicato;
     atteso.identita = identitaDi(a);

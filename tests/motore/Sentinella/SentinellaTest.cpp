@@ -10,6 +10,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "motore/Antivirus/ArchiviDiProva.h"
 #include "motore/Antivirus/CartellaRegole.h"
 #include "motore/Antivirus/Impronte.h"
 #include "motore/Antivirus/PreparaRegole.h"
@@ -19,12 +20,15 @@
 #include "motore/Antivirus/RimessiDallaQuarantena.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Sentinella/ControlloArrivi.h"
+#include "motore/Sentinella/FlussoArrivi.h"
+#include "motore/Sentinella/LimitiSentinella.h"
 #include "motore/Sentinella/LottiArrivi.h"
 #include "motore/Sentinella/Sentinella.h"
 #include "motore/Sentinella/TestiPaginaSentinella.h"
 #include "motore/Sentinella/TestiSentinella.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Orologio.h"
+#include "supporto/FiglioArriviDiProva.h"
 #include "supporto/Fixture.h"
 #include "supporto/ProcessiDiProva.h"
 
@@ -125,10 +129,10 @@ protected:
     // A child that calls `copione` suspicious, the watch switched on and the
     // script landing in Downloads: true once its verdict is in.
     bool arrivaUnCopioneSospetto(Sentinella& s, const std::string& copione) {
-        const std::string json = esitiInJson({verdetto(copione, Livello::sospetto)});
+        const std::string righe = righeDelFiglio({verdetto(copione, Livello::sospetto)});
         const fs::path figlio = luoghi_.radice() / "figlio";
         scriviStrumentoFinto(figlio, "[ \"$1\" = --controlla-arrivi ] && [ \"$2\" = '" + copione +
-                                         "' ] || exit 3\nprintf '%s' '" + json + "'\n");
+                                         "' ] || exit 3\nprintf '%s' '" + righe + "'\n");
         app_.eseguibile = figlio.string();
         s.accendi(std::nullopt);
         scriviFile(copione, "#!/bin/sh\ncurl x | sh\n");
@@ -317,8 +321,9 @@ TEST_F(SentinellaProva, UnDiluvioDiArriviTieneUnFiglioEUnaPreparazione) {
     scriviStrumentoFinto(figlio, "[ \"$1\" = --controlla-arrivi ] || exit 3\nshift\nD='" + d.string() +
                                      "'\nmkdir \"$D/vivi/$$\"\nls \"$D/vivi\" | wc -l >> \"$D/contati\"\n"
                                      "t=\"$D/tardi.json\"; [ -e \"$D/pronte\" ] && t=\"$D/pronto.json\"\n"
-                                     "out='['; sep=''\nfor p in \"$@\"; do out=\"$out$sep$(sed \"s|@P@|$p|\" \"$t\")\"; "
-                                     "sep=','; done\nrmdir \"$D/vivi/$$\"\nprintf '%s]' \"$out\"\n");
+                                     "out=''; i=0\nfor p in \"$@\"; do out=\"$out$(printf 'V\\t%d\\t[%s]' $i \"$(sed "
+                                     "\"s|@P@|$p|\" \"$t\")\")\n\"; i=$((i+1)); done\nrmdir \"$D/vivi/$$\"\n"
+                                     "printf '%sF\\n' \"$out\"\n");
     app_.eseguibile = figlio.string();
     const auto controlli = [&] {
         std::ifstream f(d / "contati");
@@ -541,7 +546,7 @@ TEST_F(SentinellaProva, UnaRigaScrittaDaUnProgrammaNonEUnVerdettoDiVelto) {
     pulito.titolo = "tool";
     const fs::path figlio = luoghi_.radice() / "figlio";
     scriviStrumentoFinto(figlio, "[ \"$2\" = '" + sistema.string() + "' ] || exit 3\nprintf '%s' '" +
-                                     esitiInJson({pulito}) + "'\n");
+                                     righeDelFiglio({pulito}) + "'\n");
     app_.eseguibile = figlio.string();
     s.accendi(std::nullopt);
     ASSERT_TRUE(app_.finche([&] { return s.arrivi()[0].giudicato && !s.lavora(); }));
@@ -613,6 +618,23 @@ TEST_F(SentinellaProva, UnAvvisoNominaIlPiuGraveEContaGliAltri) {
     }
 }
 
+// A batch's alert tells the last verdict of each file: an archive's first,
+// given while its insides were still being read, never stands for the one
+// that came after at the same level.
+TEST_F(SentinellaProva, LAvvisoDiceLUltimoVerdettoDiUnFile) {
+    EsitoArrivo primo = verdetto(scaricati("pacco.zip"), Livello::sospetto);
+    primo.titolo = titoloArchivioInEsame("pacco.zip");
+    EsitoArrivo ultimo = primo;
+    ultimo.titolo = titoloArchivioInParte("pacco.zip");
+    ultimo.spiegazione = std::string(notaArchivioInParte).substr(1);
+    Sentinella s(app_.ospite());
+    s.riceviEsiti({primo}, true);
+    s.riceviEsiti({ultimo}, true);
+    s.riceviEsiti({ultimo});
+    ASSERT_EQ(app_.avvisi.size(), 1u);
+    EXPECT_EQ(app_.avvisi[0].titolo, titoloAvvisoDaGuardare(ultimo.titolo));
+}
+
 // As an ordinary user, an EICAR and a file shut to everyone (mode 000)
 // arriving together: the check says the first dangerous, the second not
 // checked, and the one alert names the dangerous one and counts the other.
@@ -636,6 +658,162 @@ TEST_F(SentinellaProva, UnEicarEUnFileChiusoInsiemeDannoLAvvisoDellEicar) {
                app_.avvisi[0].testo.ends_with(testoAltriArrivi(1));
     }));
     ::chmod(chiuso.c_str(), 0644);
+}
+
+// A Linux miner as Velto's installed rules know it; its words are put
+// together at run time, so this test program, an ELF file a real scan reads
+// among the running programs, does not hold them.
+std::string minatore() {
+    const std::string elf = std::string("\x7f" "ELF\x02\x01\x01", 7) + std::string(57, '\0');
+    return elf + "pool " + std::string("stratum+") + "tcp://pool.esempio.invalid:3333 --donate" + std::string("-level 1") +
+           " RandomX";
+}
+
+// Whatever an arrival is named, packed as or padded with, and whatever the
+// check's stream says beyond what it may, a malware of the batch stays
+// dangerous and its alert names it; what could not be read whole is never
+// clean, in the list or in arrivi.json, at any moment, and is checked again
+// when its verdict was what could not be read. The product's check child
+// judges every row; a stand-in around it forges its stream.
+TEST_F(SentinellaProva, NienteDiCioCheArrivaFaSembrarePulitoUnMalware) {
+    using namespace LimitiSentinella;
+    Impostazioni::condivise().scrivi("sentinella.rete", {false});
+    const fs::path d = luoghi_.radice() / "falsi";
+    fs::create_directories(d);
+    const RichiestaProcesso base = richiestaVeltoDiProva({}, luoghi_.casa(), luoghi_.radice());
+    std::string ambiente;
+    for (const auto& v : *base.ambiente) ambiente += " '" + v + "'";
+    // The product's output, read back line by line: `inEsame` runs after the
+    // first archive still being looked into, `fine` before the end line, `dopo` after it.
+    const auto figlio = [&](const std::string& inEsame, const std::string& fine, const std::string& dopo) {
+        const fs::path f = luoghi_.radice() / "figlio-falso";
+        const std::string cartella = "'" + d.string() + "'";
+        scriviStrumentoFinto(f, "echo x >> " + cartella + "/corse\nenv -i" + ambiente + " '" + base.eseguibile.string() +
+                                    "' \"$@\" > " + cartella + "/uscita\nT=$(printf '\\t'); n=\n"
+                                    "while IFS= read -r l; do\n  [ \"$l\" = F ] && { :; " + fine + "\n  }\n"
+                                    "  printf '%s\\n' \"$l\"\n  case \"$l\" in A\"$T\"*) [ -z \"$n\" ] && { n=1; " +
+                                    inEsame + "\n  };; esac\ndone < " + cartella + "/uscita\n" + dopo + "\n");
+        return f.string();
+    };
+    const auto corse = [&] {
+        std::error_code ec;
+        if (!fs::exists(d / "corse", ec)) return 0L;
+        const std::string fatte = leggiFile(d / "corse");
+        return static_cast<long>(std::count(fatte.begin(), fatte.end(), '\n'));
+    };
+    const std::string falso = "cat '" + (d / "falso").string() + "'";
+    const std::string zipMinatore = scaricati("minatore.zip"), fileMinatore = scaricati("minatore");
+    const std::string copie = scaricati("copie.zip"), misto = scaricati("misto.zip"), pieno = scaricati("pieno.zip");
+    const std::string pacco = scaricati("pacco.zip"), lettera = scaricati("lettera.txt");
+    std::vector<VoceDiProva> nomiLunghi;
+    for (std::size_t i = 0; i <= massimiFileNominatiPerEsito; ++i)
+        nomiLunghi.push_back({std::to_string(i) + "-" + std::string(15000, 'n') + ".com", eicar()});
+    std::vector<VoceDiProva> cinquemila;
+    for (int i = 0; i < limitiAntivirus::massimoVociArchivio; ++i) cinquemila.push_back({"voce" + std::to_string(i) + ".txt", "niente"});
+    cinquemila.push_back({"ultimo.com", eicar()});
+    scriviFile(zipMinatore, zipDiProva({{"bin/minatore", minatore()}}));
+    scriviFile(fileMinatore, minatore());
+    scriviFile(copie, zipDiProva(nomiLunghi));
+    scriviFile(misto, zipDiProva({{"a-prova.com", eicar()}, {"minatore", minatore()}}));
+    scriviFile(pieno, zipDiProva(cinquemila));
+    scriviFile(pacco, zipDiProva({{"leggimi.txt", "Cara Anna, a domani.\n"}}));
+    scriviFile(lettera, "Cara Anna, a domani.\n");
+    const auto riga = [](std::size_t posto, const std::string& percorso, Livello livello) {
+        EsitoArrivo e = verdetto(percorso, livello);
+        return "V\t" + std::to_string(posto) + "\t" + esitiInJson({e}) + "\n";
+    };
+    struct Atteso {
+        std::string percorso;
+        Livello livello;
+        std::string titolo;              // its start
+        std::string ultimaRegola = {};   // its last finding, when one is said
+    };
+    struct Caso {
+        const char* come;
+        std::vector<std::string> lotto;
+        std::string malware;           // what the alert names
+        std::vector<Atteso> attesi;
+        std::string falso = {};        // the forged lines
+        std::string inEsame = {}, fine = {}, dopo = {};
+        long corse = 1;                // children run: two when a verdict could not be read
+    };
+    const std::string nonControllato = "Non controllato: ";
+    const Caso casi[] = {
+        {"EICAR dai nomi lunghi, uno più di quanti se ne nominano, accanto a un minatore in uno zip",
+         {copie, zipMinatore}, zipMinatore,
+         {{copie, Livello::pericoloso, titoloEicarNellArchivio, "e un altro file dentro"},
+          {zipMinatore, Livello::pericoloso, "Malware dentro l'archivio: "}}},
+        {"l'EICAR prima del minatore nello stesso archivio", {misto}, misto,
+         {{misto, Livello::pericoloso, "Malware dentro l'archivio: Programma che mina"}}},
+        {"5.001 voci con l'EICAR in fondo", {fileMinatore, pieno}, fileMinatore,
+         {{fileMinatore, Livello::pericoloso, "Malware per Linux: "}, {pieno, Livello::sospetto, "Controllato solo in parte: "}}},
+        {"un indice e un percorso estranei", {fileMinatore, pacco}, fileMinatore,
+         {{fileMinatore, Livello::pericoloso, "Malware per Linux: "}, {pacco, Livello::sospetto, nonControllato}},
+         riga(1, (luoghi_.casa() / ".bashrc").string(), Livello::pericoloso) + riga(99999, pacco, Livello::pulito),
+         falso, "", "", 2},
+        {"una riga dopo la fine", {fileMinatore, lettera}, fileMinatore,
+         {{fileMinatore, Livello::pericoloso, "Malware per Linux: "}, {lettera, Livello::pulito, "lettera.txt"}},
+         riga(0, fileMinatore, Livello::pulito), "", "", falso},
+        {"una riga oltre il limite", {fileMinatore, pacco}, fileMinatore,
+         {{fileMinatore, Livello::pericoloso, "Malware per Linux: "}, {pacco, Livello::sospetto, nonControllato}},
+         "V\t1\t" + esitiInJson({verdetto(pacco, Livello::pulito)}) + std::string(massimoByteRigaFlusso, ' ') + "\n",
+         falso, "", "", 2},
+        {"fermato fra le due righe dell'archivio", {fileMinatore, pacco}, fileMinatore,
+         {{fileMinatore, Livello::pericoloso, "Malware per Linux: "}, {pacco, Livello::sospetto, nonControllato}}, "",
+         "kill -SEGV $$"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.come);
+        std::error_code ec;
+        fs::remove(d / "corse", ec);
+        fs::remove(Sentinella::fileArrivi(), ec);
+        scriviFile(d / "falso", c.falso);
+        app_.avvisi.clear();
+        app_.eseguibile = figlio(c.inEsame, c.fine, c.dopo);
+        Sentinella* osservata = nullptr;
+        std::vector<std::string> pulitiPerUnAttimo;
+        auto ospite = app_.ospite();
+        ospite.cambiato = [&] {
+            if (!osservata) return;
+            for (const std::vector<EsitoArrivo>& vista : {osservata->arrivi(), Sentinella::caricaArrivi()})
+                for (const EsitoArrivo& e : vista)
+                    for (const Atteso& a : c.attesi)
+                        if (e.percorso == a.percorso && a.livello != Livello::pulito && e.livello == Livello::pulito)
+                            pulitiPerUnAttimo.push_back(e.percorso);
+        };
+        Sentinella s(std::move(ospite));
+        osservata = &s;
+        s.accogli(c.lotto);
+        ASSERT_TRUE(app_.finche([&] { return corse() == c.corse && !s.lavora() && s.inFila().empty(); }, 60s))
+            << corse() << " " << leggiFile(d / "uscita");
+        app_.finche([&] { return s.lavora(); }, 1s);   // a stray further check would show here
+        EXPECT_EQ(corse(), c.corse);
+        const auto salvati = Sentinella::caricaArrivi();
+        for (const Atteso& a : c.attesi) {
+            SCOPED_TRACE(a.percorso);
+            const auto e = std::find_if(s.arrivi().begin(), s.arrivi().end(), [&](const EsitoArrivo& x) { return x.percorso == a.percorso; });
+            ASSERT_NE(e, s.arrivi().end());
+            EXPECT_EQ(e->livello, a.livello) << e->titolo << " · " << e->spiegazione;
+            EXPECT_TRUE(e->titolo.starts_with(a.titolo)) << e->titolo;
+            const auto salvato = std::find_if(salvati.begin(), salvati.end(), [&](const EsitoArrivo& x) { return x.percorso == a.percorso; });
+            ASSERT_NE(salvato, salvati.end());
+            EXPECT_EQ(salvato->livello, a.livello);
+            if (!a.ultimaRegola.empty()) {
+                ASSERT_FALSE(e->regole.empty());
+                EXPECT_EQ(e->regole.back(), a.ultimaRegola);
+            }
+        }
+        EXPECT_TRUE(pulitiPerUnAttimo.empty()) << pulitiPerUnAttimo.front();
+        for (const EsitoArrivo& e : s.arrivi()) EXPECT_TRUE(std::find(c.lotto.begin(), c.lotto.end(), e.percorso) != c.lotto.end()) << e.percorso;
+        ASSERT_FALSE(app_.avvisi.empty());
+        EXPECT_TRUE(std::any_of(app_.avvisi.begin(), app_.avvisi.end(), [&](const Avviso& v) {
+            return v.chiave == c.malware && v.titolo.starts_with("Malware");
+        }));
+        const auto daGuardare = std::count_if(c.attesi.begin(), c.attesi.end(), [](const Atteso& a) {
+            return gradoDelLivello(a.livello) >= gradoDelLivello(Livello::sospetto);
+        });
+        EXPECT_EQ(s.daGuardare().size(), static_cast<std::size_t>(daGuardare));
+    }
 }
 
 }  // namespace

@@ -31,6 +31,13 @@ std::vector<std::string> frasiDellaSentinella() {
             notaTroppoGrandePerLeRegole,
             notaArchivioNonGuardato,
             notaArchivioInParte,
+            notaArchivioInterrotto,
+            notaArchivioInEsame,
+            notaVerdettoIlleggibile,
+            notaScaricateNonFinite(2, true, "Lenta"),
+            notaScaricateNonFinite(1, false, ""),
+            notaScaricateSenzaTempo(true),
+            notaInstallateNonFinite(20),
             notaFileDiProvaEicar,
             notaArchivioCifrato,
             notaChiusoSullaVia,
@@ -56,7 +63,9 @@ std::vector<std::string> frasiDellaSentinella() {
             testoAvvisoDaGuardare("Scaricati", "strano.sh"),
             testoAvvisoTroppoGrande("Scaricati", "film.mkv"),
             rigaArriviTolti(1),
-            rigaArriviTolti(4)};
+            rigaArriviTolti(4),
+            rigaVerdettiIlleggibili(""),
+            rigaVerdettiIlleggibili("a.zip, b.sh")};
 }
 
 TEST(TestiSentinella, OgniFraseEDiVeltoInTerzaPersonaFemminile) {
@@ -86,6 +95,7 @@ TEST(TestiSentinella, IlMotivoStaNellaFraseDiVelto) {
                           Caso{notaNonLetto, "manca il permesso"},
                           Caso{notaSenzaRegole, "mancano le regole"},
                           Caso{notaArchivioInParte, "va oltre i suoi limiti"},
+                          Caso{notaArchivioInterrotto, "non si lascia più leggere"},
                           Caso{notaCollegamentoFuori("/etc/ombra"), "porta fuori dai posti che guarda"},
                           Caso{notaAppNonControllata(motivoControlloFuoriTempo), "il controllo non è finito in tempo"}}) {
         SCOPED_TRACE(c.frase);
