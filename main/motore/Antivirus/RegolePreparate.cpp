@@ -84,18 +84,23 @@ std::string RegolePreparate::chiaveAttuale() {
 }
 
 bool RegolePreparate::ricevi(const std::string& chiave, const CompilazioneRegole& fatti, Descrittore insieme) {
-    std::shared_ptr<const Descrittore> tenuto;
+    ScaricatePerIFigli pronte;
     if (fatti.conScaricate) {
-        // Sealed first, then read: what is checked is what every child will read.
-        if (!insieme.valido() || !sigillaInsieme(insieme.get()) || byteDellInsieme(insieme.get()) != fatti.byteInsieme ||
-            improntaInsieme(insieme.get()) != fatti.improntaInsieme)
+        // Sealed first, then read: what is checked is what every child will
+        // read, and the SHA-256 handed on is the one computed here.
+        if (!insieme.valido() || !sigillaInsieme(insieme.get()) || byteDellInsieme(insieme.get()) != fatti.byteInsieme)
             return false;
-        tenuto = std::make_shared<const Descrittore>(std::move(insieme));
+        const auto impronta = improntaInsieme(insieme.get());
+        if (!impronta || *impronta != fatti.improntaInsieme) return false;
+        pronte = scaricatePronte(std::make_shared<const Descrittore>(std::move(insieme)), *impronta);
+        if (!pronte.insieme) return false;
     }
     std::lock_guard g(lucchetto_);
     chiave_ = chiave;
     fatti_ = fatti;
-    insieme_ = std::move(tenuto);
+    insieme_ = std::move(pronte.insieme);
+    improntaSigillata_ = std::move(pronte.improntaSigillata);
+    impronta_ = std::move(pronte.impronta);
     return true;
 }
 
@@ -111,22 +116,25 @@ ScaricatePerIFigli RegolePreparate::scaricate() const {
     {
         std::lock_guard g(lucchetto_);
         if (fatti_ && chiave_ == adesso)
-            return insieme_ ? ScaricatePerIFigli{StatoScaricate::pronte, insieme_, fatti_->improntaInsieme}
+            return insieme_ ? ScaricatePerIFigli{StatoScaricate::pronte, insieme_, impronta_, improntaSigillata_}
                             : ScaricatePerIFigli{};
     }
     // Nothing to prepare without a downloaded file and its record.
     if (!esisteFile(RegoleAggiornate::fileElastic()) || !RegoleAggiornate::leggiStato().sha256Elastic) return {};
-    return {StatoScaricate::daPreparare, nullptr, {}};
+    return {StatoScaricate::daPreparare, nullptr, {}, nullptr};
+}
+
+ScaricatePerIFigli scaricatePronte(std::shared_ptr<const Descrittore> insieme, const std::string& impronta) {
+    if (!insieme || !insieme->valido()) return {};
+    auto sigillata = std::make_shared<const Descrittore>(insiemeSigillatoCon(impronta));
+    if (!sigillata->valido()) return {};
+    return {StatoScaricate::pronte, std::move(insieme), impronta, std::move(sigillata)};
 }
 
 void consegnaAlFiglio(const ScaricatePerIFigli& s, RichiestaProcesso& r) {
-    std::vector<std::string> ambiente = r.ambiente ? *r.ambiente : ambienteDelProcesso();
-    // One inherited from whoever started this Velto vouches for nothing.
-    const std::string chiave = std::string(variabileImprontaScaricate) + "=";
-    std::erase_if(ambiente, [&](const std::string& v) { return v.starts_with(chiave); });
-    r.descrittoreTre = s.insieme ? s.insieme->get() : -1;
-    if (s.insieme) ambiente.push_back(chiave + s.impronta);
-    r.ambiente = std::move(ambiente);
+    const bool date = s.insieme && s.improntaSigillata;
+    r.descrittoreTre = date ? s.insieme->get() : -1;
+    r.descrittoreQuattro = date ? s.improntaSigillata->get() : -1;
 }
 
 void RegolePreparate::segnaLenta(const std::string& regola) {
@@ -139,6 +147,8 @@ void RegolePreparate::dimentica() {
     chiave_.clear();
     fatti_.reset();
     insieme_.reset();
+    improntaSigillata_.reset();
+    impronta_.clear();
 }
 
 }  // namespace velto

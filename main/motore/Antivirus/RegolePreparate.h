@@ -53,10 +53,14 @@ enum class StatoScaricate {
 struct ScaricatePerIFigli {
     StatoScaricate stato = StatoScaricate::nessuna;
     std::shared_ptr<const Descrittore> insieme;   // the sealed set, when ready
-    std::string impronta;                         // its SHA-256, as the preparation reported and this run checked
+    std::string impronta;                         // its SHA-256, as this run computed it on the sealed bytes
+    std::shared_ptr<const Descrittore> improntaSigillata;   // that SHA-256, sealed by this run
 };
-// Hands the set to a child: its descriptor 3, and its SHA-256 in the
-// child's environment, without which the child reads no set at all.
+// The set ready for the children, with its SHA-256 sealed beside it;
+// nothing ready when that cannot be made.
+ScaricatePerIFigli scaricatePronte(std::shared_ptr<const Descrittore> insieme, const std::string& impronta);
+// Hands the set to a child: its descriptor 3, and its SHA-256 as its
+// descriptor 4, without which the child reads no set at all.
 void consegnaAlFiglio(const ScaricatePerIFigli& scaricate, RichiestaProcesso& richiesta);
 
 class RegolePreparate {
@@ -69,8 +73,10 @@ public:
 
     // Takes a preparation's answer for the files of `chiave`: the child's
     // figures and, when they say a set was written, the anonymous file it
-    // filled, which is sealed here and kept only when its bytes are the ones
-    // the child wrote. False when the answer cannot be taken.
+    // filled, which is sealed here before it is hashed (sealing fails while
+    // anyone still maps it for writing) and kept only when its bytes are the
+    // ones the child wrote: nothing written after the hash can reach a
+    // child. False when the answer cannot be taken.
     bool ricevi(const std::string& chiave, const CompilazioneRegole& fatti, Descrittore insieme);
 
     // The figures of the last preparation, while the files are as they were then.
@@ -87,6 +93,8 @@ private:
     std::string chiave_;
     std::optional<CompilazioneRegole> fatti_;
     std::shared_ptr<const Descrittore> insieme_;
+    std::shared_ptr<const Descrittore> improntaSigillata_;
+    std::string impronta_;
 };
 
 }  // namespace velto

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -75,6 +74,19 @@ ContoScaricate contaScaricate(const RegoleYara& scaricate, const std::set<std::s
 
 bool scaricateDalGenitoreDate() { return insiemeSigillato(descrittoreInsiemeDelGenitore); }
 
+std::optional<std::string> improntaDalGenitore() {
+    const int fd = descrittoreImprontaDelGenitore;
+    auto testo = contenutoSigillato(fd, 64);
+    if (!testo) return std::nullopt;
+    // No program this child starts gets it.
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    const bool esadecimale = testo->size() == 64 && std::all_of(testo->begin(), testo->end(), [](char c) {
+                                 return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+                             });
+    if (!esadecimale) return std::nullopt;
+    return testo;
+}
+
 std::unique_ptr<RegoleYara> scaricateDalGenitore() {
     const int fd = descrittoreInsiemeDelGenitore;
     if (!insiemeSigillato(fd)) return nullptr;
@@ -83,8 +95,8 @@ std::unique_ptr<RegoleYara> scaricateDalGenitore() {
     const auto byte = byteDellInsieme(fd);
     if (!byte) return nullptr;
     // Sealed, the bytes hashed are the bytes the loader would read.
-    const char* attesa = std::getenv(variabileImprontaScaricate);
-    if (!attesa || *attesa == '\0' || improntaInsieme(fd) != std::string(attesa)) {
+    const auto attesa = improntaDalGenitore();
+    if (!attesa || improntaInsieme(fd) != *attesa) {
         scriviNelRegistroAntivirus(rigaInsiemeEstraneo);
         return nullptr;
     }

@@ -42,19 +42,18 @@ struct ContoScaricate {
 };
 ContoScaricate contaScaricate(const RegoleYara& scaricate, const std::set<std::string>& installate);
 
-// The environment variable in which the parent names the SHA-256 of the set
-// it hands on: the one the preparation child reported and the parent checked
-// on the sealed bytes. Not named "VELTO_…": every such variable is cleared at
-// start, before a child mode runs.
-inline constexpr const char* variabileImprontaScaricate = "IMPRONTA_SCARICATE_VELTO";
-
 // The parent handed this process a sealed set as its descriptor 3.
 bool scaricateDalGenitoreDate();
+// The SHA-256 the parent named for that set: 64 hexadecimal digits, written
+// and sealed by the parent itself in its descriptor 4 (the one it checked on
+// the sealed bytes); nothing when there is no such descriptor. Never read
+// from the environment, which any caller of the child sets as it likes.
+std::optional<std::string> improntaDalGenitore();
 // That set, read back; nothing when there is none, when its bytes are not
-// the ones the parent named (no name, or another SHA-256: compiled bytes from
+// the ones the parent named (no SHA-256, or another: compiled bytes from
 // elsewhere are never given to the rule library's loader, and the antivirus
 // log says so), or it is not a whole set of the rule library's format. The
-// descriptor stays (closed on exec) for an engine built later in the same
+// descriptors stay (closed on exec) for an engine built later in the same
 // process.
 std::unique_ptr<RegoleYara> scaricateDalGenitore();
 

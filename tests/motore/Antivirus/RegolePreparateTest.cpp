@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "motore/Antivirus/CartellaRegole.h"
@@ -30,7 +31,9 @@ Descrittore riempito(const std::string& byte) {
 
 // A preparation's answer is taken only as the child told it: a set whose
 // bytes are not the ones the child wrote (someone wrote it before it was
-// sealed) is refused, and a set taken is sealed, so no one writes it after.
+// sealed), or that someone still maps for writing, is refused, and a set
+// taken is sealed, so no one writes it after; its SHA-256 reaches the
+// children as this run computed and sealed it.
 // The figures stand for the files as they were: any change makes them, and
 // the set, unknown again until the next preparation.
 TEST(RegolePreparate, LaRispostaSiPrendeSoloComeIlFiglioLaDice) {
@@ -45,6 +48,15 @@ TEST(RegolePreparate, LaRispostaSiPrendeSoloComeIlFiglioLaDice) {
     EXPECT_FALSE(p.ricevi(RegolePreparate::chiaveAttuale(), f, riempito("un sex")));
     EXPECT_FALSE(p.ricevi(RegolePreparate::chiaveAttuale(), f, riempito("un set in più")));
     EXPECT_FALSE(p.ricevi(RegolePreparate::chiaveAttuale(), f, Descrittore()));
+    {
+        // Still mapped for writing by someone when it comes to be sealed: whatever
+        // that one writes after the hash would reach every child, so it is refused.
+        Descrittore mappato = riempito("un set");
+        void* m = ::mmap(nullptr, 6, PROT_READ | PROT_WRITE, MAP_SHARED, mappato.get(), 0);
+        ASSERT_NE(m, MAP_FAILED);
+        EXPECT_FALSE(p.ricevi(RegolePreparate::chiaveAttuale(), f, std::move(mappato)));
+        ::munmap(m, 6);
+    }
     EXPECT_FALSE(p.fatti());
     EXPECT_EQ(p.scaricate().stato, StatoScaricate::daPreparare);
 
@@ -56,6 +68,14 @@ TEST(RegolePreparate, LaRispostaSiPrendeSoloComeIlFiglioLaDice) {
     EXPECT_TRUE(insiemeSigillato(pronte.insieme->get()));
     EXPECT_LT(::pwrite(pronte.insieme->get(), "x", 1, 0), 0);
     EXPECT_EQ(improntaInsieme(pronte.insieme->get()), sha256Esadecimale("un set"));
+    // Its SHA-256 goes to the children sealed by this run, as computed here.
+    ASSERT_TRUE(pronte.improntaSigillata);
+    EXPECT_EQ(contenutoSigillato(pronte.improntaSigillata->get(), 64), sha256Esadecimale("un set"));
+    RichiestaProcesso figlio;
+    consegnaAlFiglio(pronte, figlio);
+    EXPECT_EQ(figlio.descrittoreTre, pronte.insieme->get());
+    EXPECT_EQ(figlio.descrittoreQuattro, pronte.improntaSigillata->get());
+    EXPECT_FALSE(figlio.ambiente);
 
     // A download that does not compile: the installed rules are all there is.
     f.conScaricate = false;
