@@ -112,7 +112,8 @@ std::unique_ptr<MotoreAntivirus> MotoreAntivirus::crea(bool pulisci, ScaricateDa
     m->senzaRegole_ = std::move(c.resoconto.senzaRegole);
     // A download that does not compile costs only its own rules, and is named.
     if (auto s = scaricateDa(scaricate)) m->aggiungiScaricate(std::move(s));
-    else if (scaricate != ScaricateDa::nessuna && scaricate != ScaricateDa::genitore && percorsoRegoleScaricate())
+    else if (scaricate != ScaricateDa::nessuna && scaricate != ScaricateDa::genitore && percorsoRegoleScaricate() &&
+             !scaricateLasciate())
         m->rotte_.push_back(RegoleAggiornate::fileElastic().string());
     return m;
 }

@@ -17,6 +17,7 @@ StatoDelloScaricato statoDelloScaricato(const std::optional<CompilazioneRegole>&
     if (compilate && compilate->conScaricate) return S::inUso;
     if (!esiste) return S::nessuno;
     if (!compilate) return S::daCaricare;
+    if (compilate->abbandonate) return S::abbandonate;
     const auto& rotte = compilate->rotte;
     return std::find(rotte.begin(), rotte.end(), RegoleAggiornate::fileElastic().string()) != rotte.end()
                ? S::nonSiCompila

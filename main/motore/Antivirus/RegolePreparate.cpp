@@ -50,6 +50,7 @@ std::string compilazioneInJson(const CompilazioneRegole& f) {
     j["conScaricate"] = f.conScaricate;
     j["improntaInsieme"] = f.improntaInsieme;
     j["byteInsieme"] = f.byteInsieme;
+    j["abbandonate"] = f.abbandonate;
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
@@ -59,13 +60,15 @@ std::optional<CompilazioneRegole> compilazioneDaJson(std::string_view testo) {
     CompilazioneRegole f;
     std::int64_t byte = 0;
     const auto con = j.find("conScaricate");
+    const auto abbandonate = j.find("abbandonate");
     const auto impronta = j.find("improntaInsieme");
     if (!intero(j, "installate", f.installate) || !intero(j, "scaricate", f.scaricate) ||
         !intero(j, "lasciate", f.lasciate) || !intero(j, "byteInsieme", byte) || !elenco(j, "rotte", f.rotte) ||
         !elenco(j, "senzaRegole", f.senzaRegole) || con == j.end() || !con->is_boolean() || impronta == j.end() ||
-        !impronta->is_string())
+        !impronta->is_string() || abbandonate == j.end() || !abbandonate->is_boolean())
         return std::nullopt;
     f.conScaricate = con->get<bool>();
+    f.abbandonate = abbandonate->get<bool>();
     f.improntaInsieme = impronta->get<std::string>();
     f.byteInsieme = static_cast<std::uint64_t>(byte);
     return f;

@@ -35,6 +35,9 @@ struct CompilazioneRegole {
     // The set written for the parent: its SHA-256 and length.
     std::string improntaInsieme;
     std::uint64_t byteInsieme = 0;
+    // The download's text was given up (an earlier preparation of it did not
+    // end within its limits) and not compiled.
+    bool abbandonate = false;
     // Found later in this run, never told by the child: the download's rule
     // that alone ran out of time on an arrival.
     std::string regolaLenta;

@@ -11,6 +11,7 @@
 #include "motore/Antivirus/CartellaRegole.h"
 #include "motore/Antivirus/ImprontaSha256.h"
 #include "motore/Antivirus/Impronte.h"
+#include "motore/Antivirus/RegoleLente.h"
 #include "motore/Antivirus/TestiRegole.h"
 #include "motore/Pulizia/Registro.h"
 #include "piattaforma/InsiemeInMemoria.h"
@@ -54,7 +55,15 @@ std::optional<fs::path> percorsoRegoleScaricate() {
 std::optional<std::string> testoScaricato() {
     auto testo = testoRegistrato();
     if (!testo || !eUtf8Valido(*testo)) return std::nullopt;
+    // Given up, it is compiled nowhere until a new download: every process
+    // that tried would spend the same minutes, or end the same way.
+    if (RegoleLente::testoLasciato(sha256Esadecimale(*testo))) return std::nullopt;
     return testo;
+}
+
+bool scaricateLasciate() {
+    const auto registrata = RegoleAggiornate::leggiStato().sha256Elastic;
+    return registrata && RegoleLente::testoLasciato(*registrata);
 }
 
 std::unique_ptr<RegoleYara> compilaScaricate(const std::string& testo) {

@@ -28,8 +28,11 @@ inline constexpr const char* spazioScaricate = "scaricate";
 std::optional<std::filesystem::path> percorsoRegoleScaricate();
 // Its text read once, when the SHA-256 of the bytes read is the recorded
 // one and they are UTF-8 text; nothing otherwise (no download, one changed
-// or cut short since the updater wrote it).
+// or cut short since the updater wrote it, one given up).
 std::optional<std::string> testoScaricato();
+// The recorded download was given up: its preparation did not end within
+// its limits (RegoleLente), and it stays out until a new download.
+bool scaricateLasciate();
 // The text compiled alone in its own namespace; nothing when it does not
 // compile or the rule library cannot be had.
 std::unique_ptr<RegoleYara> compilaScaricate(const std::string& testo);

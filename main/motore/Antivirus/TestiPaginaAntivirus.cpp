@@ -127,6 +127,10 @@ RigaScaricate rigaScaricate(StatoDelloScaricato stato, std::int64_t regole, std:
             return {conteggio(regole, "regola", "regole", "nessuna regola") + del, LivelloRiga::bene};
         case StatoDelloScaricato::daCaricare: return {"non ancora caricate" + del, LivelloRiga::info};
         case StatoDelloScaricato::nonSiCompila: return {"lasciate fuori, non si compilano" + del, LivelloRiga::attenzione};
+        case StatoDelloScaricato::abbandonate:
+            return {"lasciate fuori, la loro compilazione non arriva in fondo" + del +
+                        "; Velto riprova con il prossimo aggiornamento",
+                    LivelloRiga::attenzione};
         case StatoDelloScaricato::nonERegistrato:
             return {"lasciate fuori, non sono quelle dell'ultimo aggiornamento" + del, LivelloRiga::attenzione};
         case StatoDelloScaricato::nessuno: break;

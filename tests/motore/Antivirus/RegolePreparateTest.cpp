@@ -43,7 +43,7 @@ TEST(RegolePreparate, LaRispostaSiPrendeSoloComeIlFiglioLaDice) {
     RegolePreparate& p = RegolePreparate::condivise();
     p.dimentica();
     EXPECT_EQ(p.scaricate().stato, StatoScaricate::daPreparare);
-    CompilazioneRegole f{1, 1, 0, {}, {}, true, sha256Esadecimale("un set"), 6, {}};
+    CompilazioneRegole f{1, 1, 0, {}, {}, true, sha256Esadecimale("un set"), 6, false, {}};
 
     EXPECT_FALSE(p.ricevi(RegolePreparate::chiaveAttuale(), f, riempito("un sex")));
     EXPECT_FALSE(p.ricevi(RegolePreparate::chiaveAttuale(), f, riempito("un set in più")));
@@ -91,7 +91,7 @@ TEST(RegolePreparate, LaRispostaSiPrendeSoloComeIlFiglioLaDice) {
 }
 
 TEST(RegolePreparate, LeCifreDelFiglioFannoIlGiro) {
-    const CompilazioneRegole f{13, 3, 1, {"/r/rotto.yar"}, {"copioni"}, true, std::string(64, 'a'), 42, {}};
+    const CompilazioneRegole f{13, 3, 1, {"/r/rotto.yar"}, {"copioni"}, true, std::string(64, 'a'), 42, true, {}};
     EXPECT_EQ(compilazioneDaJson(compilazioneInJson(f)), f);
     for (const char* rotta : {"", "[]", "{\"installate\": 13}", "{\"installate\": -1, \"scaricate\": 0}"})
         EXPECT_FALSE(compilazioneDaJson(rotta)) << rotta;

@@ -145,6 +145,11 @@ TEST_F(TestiPaginaAntivirus, LeRigheDelleSchede) {
               (RigaScaricate{"12 regole, del 3 dicembre 2026; «Lenta» è troppo lenta e non finisce in tempo: vale il "
                              "giudizio delle regole installate",
                              LivelloRiga::attenzione}));
+    // A download whose compile did not end is given up until the next update, and says so.
+    EXPECT_EQ(rigaScaricate(StatoDelloScaricato::abbandonate, 0, dicembre),
+              (RigaScaricate{"lasciate fuori, la loro compilazione non arriva in fondo, del 3 dicembre 2026; Velto "
+                             "riprova con il prossimo aggiornamento",
+                             LivelloRiga::attenzione}));
     EXPECT_EQ(righe[2].testo, "Ultimo aggiornamento");
     EXPECT_EQ(righe[2].valore, "non riuscito (server di GitHub non trovato)");
     EXPECT_EQ(righe[2].livello, LivelloRiga::attenzione);
