@@ -28,6 +28,9 @@ inline constexpr std::uint64_t memoriaMassimaPreparazioneByte = std::uint64_t{2}
 // record's size, and how many of the download's rules it may name.
 inline constexpr std::size_t massimoByteRegistroLente = 65'536;
 inline constexpr std::size_t massimeRegoleLente = 32;
+// The search of the download's one slow rule cuts the set in this many parts
+// a round: some four rounds, four tries that time out, for 65,536 rules.
+inline constexpr std::size_t partiRicercaLenta = 16;
 
 // The file lists of a scan.
 inline constexpr std::int64_t sogliaArriviByte = 10'485'760;               // 10 MiB

@@ -133,10 +133,6 @@ std::vector<RegolaTrovata> MotoreAntivirus::esaminaFile(const std::string& perco
     return EsaminatoreAntivirus(*this, quali).esaminaFile(percorso, interrotto, nonLetto, seguiCollegamenti);
 }
 
-std::string MotoreAntivirus::regolaLentaDelleScaricate(const std::uint8_t* inizio, std::size_t byte, int secondi) const {
-    return scaricate_ ? scaricate_->regolaLenta(inizio, byte, secondi) : std::string();
-}
-
 std::vector<RegolaTrovata> MotoreAntivirus::esaminaMemoria(const std::uint8_t* inizio, const std::uint8_t* fine) const {
     return EsaminatoreAntivirus(*this).esaminaMemoria(inizio, fine);
 }

@@ -76,7 +76,7 @@ void RegoleAntivirus::leggiFile() {
     const StatoDelloScaricato scaricato = statoDelloScaricato(compilate_, esiste);
     nucleo_.poni(scaricate_,
                  rigaScaricate(scaricato, compilate_ ? compilate_->scaricate : 0, dataScaricate_,
-                               compilate_ ? compilate_->regolaLenta : std::string()),
+                               compilate_ ? compilate_->regoleLente : std::vector<std::string>{}),
                  versioneFatti_);
     const auto pacchetto = servizi.pacchettoRegole ? servizi.pacchettoRegole() : std::nullopt;
     if (!pacchetto) return;

@@ -2,11 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "motore/Antivirus/CartellaRegole.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/RegoleCompilate.h"
+#include "motore/Antivirus/RegoleLente.h"
 #include "motore/Antivirus/RegoleScaricate.h"
 #include "piattaforma/InsiemeInMemoria.h"
 #include "piattaforma/JsonLimitato.h"
@@ -87,6 +90,8 @@ std::string RegolePreparate::chiaveAttuale() {
 }
 
 bool RegolePreparate::ricevi(const std::string& chiave, const CompilazioneRegole& fatti, Descrittore insieme) {
+    CompilazioneRegole presi = fatti;
+    presi.regoleLente.clear();
     ScaricatePerIFigli pronte;
     if (fatti.conScaricate) {
         // Sealed first, then read: what is checked is what every child will
@@ -97,10 +102,12 @@ bool RegolePreparate::ricevi(const std::string& chiave, const CompilazioneRegole
         if (!impronta || *impronta != fatti.improntaInsieme) return false;
         pronte = scaricatePronte(std::make_shared<const Descrittore>(std::move(insieme)), *impronta);
         if (!pronte.insieme) return false;
+        // What an earlier run found too slow in this very set.
+        presi.regoleLente = RegoleLente::di(*impronta);
     }
     std::lock_guard g(lucchetto_);
     chiave_ = chiave;
-    fatti_ = fatti;
+    fatti_ = std::move(presi);
     insieme_ = std::move(pronte.insieme);
     improntaSigillata_ = std::move(pronte.improntaSigillata);
     impronta_ = std::move(pronte.impronta);
@@ -140,9 +147,11 @@ void consegnaAlFiglio(const ScaricatePerIFigli& s, RichiestaProcesso& r) {
     r.descrittoreQuattro = date ? s.improntaSigillata->get() : -1;
 }
 
-void RegolePreparate::segnaLenta(const std::string& regola) {
+void RegolePreparate::segnaLenta(const std::string& improntaInsieme, const std::string& regola) {
     std::lock_guard g(lucchetto_);
-    if (fatti_ && !regola.empty()) fatti_->regolaLenta = regola;
+    if (!fatti_ || !insieme_ || impronta_ != improntaInsieme || regola.empty()) return;
+    auto& lente = fatti_->regoleLente;
+    if (std::find(lente.begin(), lente.end(), regola) == lente.end()) lente.push_back(regola);
 }
 
 void RegolePreparate::dimentica() {

@@ -38,9 +38,10 @@ struct CompilazioneRegole {
     // The download's text was given up (an earlier preparation of it did not
     // end within its limits) and not compiled.
     bool abbandonate = false;
-    // Found later in this run, never told by the child: the download's rule
-    // that alone ran out of time on an arrival.
-    std::string regolaLenta;
+    // Never told by the child: the download's rules that alone ran out of
+    // time on an arrival, as this run found them or the record of this very
+    // set says; switched off in every child that reads the set.
+    std::vector<std::string> regoleLente;
     bool operator==(const CompilazioneRegole&) const = default;
 };
 // One line of JSON, as the child writes it; nothing when it is not one.
@@ -85,9 +86,9 @@ public:
     // The figures of the last preparation, while the files are as they were then.
     std::optional<CompilazioneRegole> fatti() const;
     ScaricatePerIFigli scaricate() const;
-    // Records the download's rule that ran out of time on a file, until the
-    // next preparation (a new download).
-    void segnaLenta(const std::string& regola);
+    // Records the download's rule that alone ran out of time on a file,
+    // when the set prepared now is still the one of that SHA-256.
+    void segnaLenta(const std::string& improntaInsieme, const std::string& regola);
     // Forgets every preparation (tests).
     void dimentica();
 

@@ -96,7 +96,7 @@ std::optional<std::string> improntaDalGenitore() {
     return testo;
 }
 
-std::unique_ptr<RegoleYara> scaricateDalGenitore() {
+std::unique_ptr<RegoleYara> scaricateDalGenitore(const std::optional<std::vector<std::string>>& lente) {
     const int fd = descrittoreInsiemeDelGenitore;
     if (!insiemeSigillato(fd)) return nullptr;
     // No program this child starts gets it.
@@ -141,6 +141,8 @@ std::unique_ptr<RegoleYara> scaricateDalGenitore() {
     });
     // The library's format ends exactly where the set does.
     if (!regole || fallita || letti != *byte) return nullptr;
+    // Checked against the bytes just hashed, a record of another set names nothing here.
+    regole->spegni(lente ? *lente : RegoleLente::di(*attesa));
     return regole;
 }
 

@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "piattaforma/RegoleYara.h"
 
@@ -56,9 +57,10 @@ std::optional<std::string> improntaDalGenitore();
 // the ones the parent named (no SHA-256, or another: compiled bytes from
 // elsewhere are never given to the rule library's loader, and the antivirus
 // log says so), or it is not a whole set of the rule library's format. The
-// descriptors stay (closed on exec) for an engine built later in the same
-// process.
-std::unique_ptr<RegoleYara> scaricateDalGenitore();
+// rules `lente` names (the record of that set's slow rules when absent,
+// read now) are switched off from the start. The descriptors stay (closed on
+// exec) for an engine built later in the same process.
+std::unique_ptr<RegoleYara> scaricateDalGenitore(const std::optional<std::vector<std::string>>& lente = std::nullopt);
 
 // Writes the set whole into a descriptor to fill, from its start; the
 // SHA-256 of the bytes written and their count, nothing on any failure.

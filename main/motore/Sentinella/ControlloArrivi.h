@@ -75,17 +75,22 @@ struct DaRileggere {
     int descrittore = -1;   // owned: closed by the pass
 };
 std::vector<DaRileggere> apriPerLeScaricate(const std::vector<EsitoArrivo>& esiti);
+// The file the download's rules read for this verdict (the same choice);
+// nothing for one they do not read. And that file opened as they open it.
+std::optional<std::string> fileDaRileggere(const EsitoArrivo& esito);
+int apriDaRileggere(const std::string& file);
 
 // The download's pass: its rules alone, on the files opened for them, each
 // in `secondiPerFile`, until `scadenza`. They only add: a match makes the
 // verdict the download's finding and says so; a file they did not finish on
-// keeps the installed verdict, which says they did not finish (naming the
-// rule too slow alone, when time allows to find it), and `righeRegistro`
-// gets the antivirus log's line. Nothing changes without a set.
+// keeps the installed verdict, which says they did not finish, `righeRegistro`
+// gets the antivirus log's line and `fuoriTempo` its place (the watchdog
+// looks for the rule to blame in a child of its own). Nothing changes
+// without a set.
 struct PassataScaricate {
     std::vector<EsitoArrivo> esiti;
     std::vector<std::string> righeRegistro;
-    std::string regolaLenta;   // the rule found too slow alone, when one was
+    std::vector<std::size_t> fuoriTempo;
 };
 PassataScaricate passaLeScaricate(std::vector<EsitoArrivo> esiti, std::vector<DaRileggere> daRileggere,
                                   MotoreAntivirus& motore, std::chrono::steady_clock::time_point scadenza,
@@ -93,11 +98,11 @@ PassataScaricate passaLeScaricate(std::vector<EsitoArrivo> esiti, std::vector<Da
 
 // What the child writes, line by line as it goes: "V\t<place>\t<one verdict
 // as a JSON array>" for each verdict reached or changed (a later one of the
-// same place replaces it), "R\t<line>" for the antivirus log, "L\t<rule>"
-// for the download's rule found too slow, "F" at its end.
+// same place replaces it), "R\t<line>" for the antivirus log, "T\t<place>"
+// for a verdict's file the download's rules ran out of time on
+// (RicercaRegolaLenta), "F" at its end.
 std::string rigaEsito(std::size_t indice, const EsitoArrivo& esito);
 std::string rigaRegistro(const std::string& riga);
-std::string rigaRegolaLenta(const std::string& regola);
 inline constexpr std::string_view rigaFine = "F\n";
 // That output read back, whole or cut short: the verdicts in place order,
 // the log's lines, and whether the end was reached; `rotto` when a line is
@@ -105,7 +110,7 @@ inline constexpr std::string_view rigaFine = "F\n";
 struct UscitaFiglio {
     std::vector<EsitoArrivo> esiti;
     std::vector<std::string> righeRegistro;
-    std::vector<std::string> regoleLente;
+    std::vector<EsitoArrivo> fuoriTempo;   // the verdicts whose files the download's rules ran out of time on
     bool finita = false;
     bool rotta = false;
 };

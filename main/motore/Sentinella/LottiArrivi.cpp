@@ -12,6 +12,7 @@
 #include "motore/Sentinella/ClassificatoreArrivi.h"
 #include "motore/Sentinella/ControlloArrivi.h"
 #include "motore/Sentinella/LimitiSentinella.h"
+#include "motore/Sentinella/RicercaRegolaLenta.h"
 #include "motore/Sentinella/TestiSentinella.h"
 #include "piattaforma/EventiCartelle.h"
 #include "piattaforma/Minuscolo.h"
@@ -182,8 +183,16 @@ std::vector<EsitoArrivo> controllaLotto(const std::string& eseguibile, const std
         letta = {};
     }
     for (const auto& riga : letta.righeRegistro) scriviNelRegistroAntivirus(riga);
-    // The rules card names it beside the download, until a new one.
-    for (const auto& regola : letta.regoleLente) RegolePreparate::condivise().segnaLenta(regola);
+    // The rule to blame for a file of this batch the download ran out of
+    // time on is looked for beside the queue, once for the set.
+    for (const EsitoArrivo& e : letta.fuoriTempo) {
+        const auto file = std::find(lotto.begin(), lotto.end(), e.percorso) != lotto.end()
+                              ? ControlloArrivi::fileDaRileggere(e)
+                              : std::nullopt;
+        RichiestaProcesso ricerca;
+        ricerca.eseguibile = eseguibile;
+        if (file && RicercaRegolaLenta::cercaInSfondo(*file, scaricate, std::move(ricerca))) break;
+    }
     if (!fermato) {
         if (!letta.finita) return {};
         for (auto& e : letta.esiti) e = conIdentita(std::move(e));

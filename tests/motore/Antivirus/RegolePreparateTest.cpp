@@ -8,6 +8,7 @@
 #include "motore/Antivirus/CartellaRegole.h"
 #include "motore/Antivirus/Impronte.h"
 #include "motore/Antivirus/RegoleDiProva.h"
+#include "motore/Antivirus/RegoleLente.h"
 #include "motore/Antivirus/RegoleScaricate.h"
 #include "piattaforma/InsiemeInMemoria.h"
 
@@ -60,8 +61,17 @@ TEST(RegolePreparate, LaRispostaSiPrendeSoloComeIlFiglioLaDice) {
     EXPECT_FALSE(p.fatti());
     EXPECT_EQ(p.scaricate().stato, StatoScaricate::daPreparare);
 
+    // What an earlier run found too slow in this very set is named from the
+    // start; the record of another set names nothing here.
+    ASSERT_TRUE(RegoleLente::ricorda(sha256Esadecimale("un set"), "Lenta_Vera"));
     ASSERT_TRUE(p.ricevi(RegolePreparate::chiaveAttuale(), f, riempito("un set")));
-    EXPECT_EQ(p.fatti(), f);
+    CompilazioneRegole conLenta = f;
+    conLenta.regoleLente = {"Lenta_Vera"};
+    EXPECT_EQ(p.fatti(), conLenta);
+    p.segnaLenta(sha256Esadecimale("un altro set"), "Lenta_Altrui");
+    p.segnaLenta(sha256Esadecimale("un set"), "Lenta_Seconda");
+    conLenta.regoleLente.push_back("Lenta_Seconda");
+    EXPECT_EQ(p.fatti(), conLenta);
     const ScaricatePerIFigli pronte = p.scaricate();
     ASSERT_EQ(pronte.stato, StatoScaricate::pronte);
     ASSERT_TRUE(pronte.insieme);
@@ -76,6 +86,9 @@ TEST(RegolePreparate, LaRispostaSiPrendeSoloComeIlFiglioLaDice) {
     EXPECT_EQ(figlio.descrittoreTre, pronte.insieme->get());
     EXPECT_EQ(figlio.descrittoreQuattro, pronte.improntaSigillata->get());
     EXPECT_FALSE(figlio.ambiente);
+    RegoleLente::ricorda(sha256Esadecimale("un altro set"), "Lenta_Altrui");
+    ASSERT_TRUE(p.ricevi(RegolePreparate::chiaveAttuale(), f, riempito("un set")));
+    EXPECT_EQ(p.fatti(), f);
 
     // A download that does not compile: the installed rules are all there is.
     f.conScaricate = false;

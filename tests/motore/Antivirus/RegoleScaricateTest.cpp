@@ -167,9 +167,9 @@ TEST(RegoleScaricate, NienteDiQuelloCheScriveLUtenteAbbassaLeInstallate) {
              fs::create_directory_symlink(altrui.percorso(), luoghi().cacheApp());
          },
          0},
-        {"una regola lenta: le installate giudicano, la lenta si nomina",
+        {"una regola lenta: le installate giudicano, il file si segna per la ricerca",
          [](const RisorseDiProva&) { scaricate(regolaLenta); }, 1, true, {}, {},
-         "Le regole scaricate non hanno finito su questo file in tempo", false, {}, {}, "«Lenta»"},
+         "Le regole scaricate non hanno finito su questo file in tempo", false, {}, {}, "Regole scaricate non finite in"},
         {"una regola che prende tutto, col nome di una di Velto",
          [](const RisorseDiProva&) {
              scaricate("rule Velto_Tutto_Info { meta: description = \"info\" condition: true }\n"
@@ -253,14 +253,6 @@ TEST(RegoleScaricate, NienteDiQuelloCheScriveLUtenteAbbassaLeInstallate) {
             std::error_code ec;
             const std::string registro = fs::exists(luoghi().registroPulizie(), ec) ? prova::leggiFile(luoghi().registroPulizie()) : "";
             EXPECT_TRUE(dice(registro + a.uscita, c.registro)) << a.uscita;
-            // Read as the watchdog reads it, the slow rule is named beside the download until a new one.
-            if (!c.estraneo) {
-                for (const auto& lenta : ControlloArrivi::leggiUscita(a.uscita).regoleLente)
-                    RegolePreparate::condivise().segnaLenta(lenta);
-                const auto fatti = RegolePreparate::condivise().fatti();
-                ASSERT_TRUE(fatti);
-                EXPECT_EQ("«" + fatti->regolaLenta + "»", c.registro);
-            }
             if (c.estraneo) {
                 EXPECT_EQ(diLettera.livello, EsitoArrivo::Livello::pulito) << diLettera.spiegazione;
             }

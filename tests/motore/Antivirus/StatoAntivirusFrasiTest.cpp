@@ -237,8 +237,9 @@ TEST_F(Mosse, RegoleMaiCompilateSiPreparanoUnaVolta) {
 }
 
 // The download's row says what this run's compile made of the file there:
-// used, left out as broken, as not the updater's file or as given up, or
-// still to be compiled; never a figure the compile did not load.
+// used (naming a rule too slow, left out), left out as broken, as not the
+// updater's file or as given up, or still to be compiled; never a figure the
+// compile did not load.
 TEST_F(Mosse, LaRigaDelloScaricatoDiceCosaNeHaFattoLaCompilazione) {
     const std::string scaricato = RegoleAggiornate::fileElastic().string();
     struct Caso {
@@ -251,6 +252,8 @@ TEST_F(Mosse, LaRigaDelloScaricatoDiceCosaNeHaFattoLaCompilazione) {
         {"nessun file", false, std::nullopt, {"nessuna", LivelloRiga::info}},
         {"da compilare", true, std::nullopt, {"non ancora caricate", LivelloRiga::info}},
         {"in uso", true, CompilazioneRegole{13, 3, 1, {}, {}, true, {}, 0, false, {}}, {"3 regole", LivelloRiga::bene}},
+        {"in uso, una regola troppo lenta", true, CompilazioneRegole{13, 3, 1, {}, {}, true, {}, 0, false, {"Lenta"}},
+         {"3 regole; «Lenta» è troppo lenta e resta fuori", LivelloRiga::attenzione}},
         {"non si compila", true, CompilazioneRegole{13, 0, 0, {scaricato}, {}, false, {}, 0, false, {}},
          {"lasciate fuori, non si compilano", LivelloRiga::attenzione}},
         {"non registrato", true, CompilazioneRegole{13, 0, 0, {}, {}, false, {}, 0, false, {}},
