@@ -34,7 +34,7 @@ ScaricatePerIFigli preparate(const std::string& testo) {
     if (!regole || !fd.valido()) return {};
     const auto scritto = scriviInsieme(fd.get(), *regole);
     if (!scritto || !sigillaInsieme(fd.get())) return {};
-    return {StatoScaricate::pronte, std::make_shared<const Descrittore>(std::move(fd)), scritto->impronta};
+    return scaricatePronte(std::make_shared<const Descrittore>(std::move(fd)), scritto->impronta);
 }
 
 void centoArrivi(benchmark::State& stato, const std::string& testo) {

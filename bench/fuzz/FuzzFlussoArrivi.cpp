@@ -25,7 +25,7 @@ const std::vector<std::string>& lotto() {
 
 bool stessaLettura(const Lettore& a, const Lettore& b) {
     if (a.finito() != b.finito() || a.rotto() != b.rotto() || a.righeRegistro() != b.righeRegistro() ||
-        a.regoleLente() != b.regoleLente())
+        a.fuoriTempo() != b.fuoriTempo())
         return false;
     for (std::size_t i = 0; i < a.posti(); ++i) {
         if (a.stato(i) != b.stato(i)) return false;

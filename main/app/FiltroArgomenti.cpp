@@ -30,6 +30,7 @@ const std::map<std::string, FormaModo>& formeModi() {
         {"--dopo-riavvio", {2, 2, {}, {}, false, nullptr}},   // the old copy's pid, the tries so far
         {"--verifica-regole", {1, 1, {}, {}, true, nullptr}},    // the rule file
         {"--prepara-regole", {0, 1, {}, {}, true, pid}},         // the parent's pid
+        {"--cerca-regola-lenta", {1, 1, {}, {}, true, assoluto}},   // the file the download ran out of time on
         {"--mappa-figlio", {1, 1, {}, {}, true, nullptr}},       // the folder
     };
     return tabella;

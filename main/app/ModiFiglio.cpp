@@ -15,6 +15,7 @@
 #include "motore/Antivirus/ScansioneFiglia.h"
 #include "motore/Antivirus/VerificaRegole.h"
 #include "motore/Sentinella/ControlloArrivi.h"
+#include "motore/Sentinella/RicercaRegolaLenta.h"
 #include "motore/Sistema/Uscita.h"
 #include "piattaforma/Argomenti.h"
 #include "piattaforma/Impostazioni.h"
@@ -38,6 +39,7 @@ void eseguiModoFiglio() {
     const auto& a = argomentiProcesso();
     verificaRegole(a);
     PreparaRegole::principale(a);
+    RicercaRegolaLenta::principale(a);
     const std::size_t scansione = posizione(a, "--scansione-antivirus");
     if (scansione + 1 < a.size()) ScansioneFiglia::principale(modoOVeloce(a[scansione + 1]));
     const std::size_t arrivi = posizione(a, "--controlla-arrivi");

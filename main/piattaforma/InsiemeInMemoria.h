@@ -7,6 +7,8 @@
 // of it is ever in a folder the user's programs can write.
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "piattaforma/Descrittore.h"
 
@@ -14,6 +16,9 @@ namespace velto {
 
 // The number a child finds the set at: what the parent hands it as its descriptor 3.
 inline constexpr int descrittoreInsiemeDelGenitore = 3;
+// The number a child finds the set's SHA-256 at, written and sealed by the
+// parent itself: its descriptor 4.
+inline constexpr int descrittoreImprontaDelGenitore = 4;
 
 // An empty anonymous file that can be sealed (close-on-exec); invalid when
 // the kernel gives none.
@@ -29,5 +34,10 @@ bool insiemeSigillato(int descrittore);
 bool insiemeDaRiempire(int descrittore);
 // Its length; nothing when it cannot be read.
 std::optional<std::uint64_t> byteDellInsieme(int descrittore);
+// A new anonymous file holding exactly `byte`, sealed by this process before
+// any other holds it; invalid when it cannot be made.
+Descrittore insiemeSigillatoCon(std::string_view byte);
+// The whole content of a sealed one, when it is at most `massimoByte` long.
+std::optional<std::string> contenutoSigillato(int descrittore, std::size_t massimoByte);
 
 }  // namespace velto

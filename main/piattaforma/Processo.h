@@ -36,9 +36,10 @@ struct RichiestaProcesso {
     std::function<void(std::string_view)> suErrore;
     // Called with each chunk of standard output as it arrives (kept or not).
     std::function<void(std::string_view)> suUscita;
-    // A descriptor of ours the child gets as its descriptor 3 (the only one
-    // besides its standard three); none when negative.
+    // Descriptors of ours the child gets as its descriptors 3 and 4 (the
+    // only ones besides its standard three); none when negative.
     int descrittoreTre = -1;
+    int descrittoreQuattro = -1;
 };
 
 struct EsitoProcesso {

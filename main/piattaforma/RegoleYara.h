@@ -51,11 +51,19 @@ public:
     // The compiled set in the library's own format, for caricaRegoleYara;
     // nothing when the library could not write it.
     virtual std::optional<std::string> inByte() const = 0;
-    // The one rule that alone outlasts `attesaSecondi` on these bytes, found
-    // by halving the set (a try per half, each given the whole wait); empty
-    // when the set is not slow, or slow only as a whole. The set's rules are
-    // switched on and off meanwhile: no other scan with it may run.
-    virtual std::string regolaLenta(const std::uint8_t* inizio, std::size_t byte, int attesaSecondi) const = 0;
+    // The one rule that alone outlasts `attesaSecondi` on these bytes, among
+    // the rules switched on: the set is cut into `gruppi` parts, the one part
+    // that alone runs out of time is cut again, and so on (a try per part,
+    // each given the whole wait, so the tries that time out are about
+    // log(rules) / log(gruppi)); empty when no part alone is slow (the set is
+    // slow only as a whole, or not at all). The rules are switched on and off
+    // meanwhile and left as they were: no other scan with the set may run.
+    virtual std::string regolaLenta(const std::uint8_t* inizio, std::size_t byte, int attesaSecondi,
+                                    std::size_t gruppi) const = 0;
+    // Switches off, for every scan made afterwards, the rules of this set
+    // named in `nomi` (in any of its namespaces); the count switched off. A
+    // name the set does not hold changes nothing.
+    virtual std::size_t spegni(const std::vector<std::string>& nomi) = 0;
 };
 
 class CompilatoreYara {

@@ -24,8 +24,8 @@ std::vector<FileAperto> apriPrimaDellaSabbiera(const std::vector<std::string>& p
 void chiudiDescrittore(int descrittore);
 
 // Closes this process into the sandbox when it is a scan, arrival or rules
-// child (its arguments hold `--scansione-antivirus`, `--controlla-arrivi` or
-// `--prepara-regole`); true
+// child (its arguments hold `--scansione-antivirus`, `--controlla-arrivi`,
+// `--prepara-regole` or `--cerca-regola-lenta`); true
 // when the sandbox is in force. In any other process it changes nothing and
 // answers false. The sandbox stays until the process exits.
 bool entraNellaSabbiera();

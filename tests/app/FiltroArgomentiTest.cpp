@@ -95,6 +95,10 @@ TEST(FormaDelFiglio, OgniModoRifiutaUnAltraForma) {
         {con({"--prepara-regole", "0"}), true},
         {con({"--prepara-regole", "4242"}), false},
         {con({"--prepara-regole"}), false},
+        {con({"--cerca-regola-lenta", "/home/a/lettera.txt"}), false},
+        {con({"--cerca-regola-lenta", "lettera.txt"}), true},
+        {con({"--cerca-regola-lenta", "/a", "/b"}), true},
+        {con({"--cerca-regola-lenta"}), true},
         // The space children refuse a depth or a folder themselves, saying which.
         {con({"--analisi-figlio", "--grado", "pippo"}), false},
         {con({"--analisi-figlio", "--grado", "profondo"}), false},

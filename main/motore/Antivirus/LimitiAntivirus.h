@@ -17,6 +17,21 @@ inline constexpr int massimiFuoriTempoScaricate = 3;
 // A stopped scan child has this long to write what it found and end; then it is killed.
 inline constexpr std::chrono::milliseconds graziaFermataFiglio{5000};
 
+// The preparation child (the installed texts and the download's, compiled
+// once a run): the time it may take and its address space. A download of the
+// updater's largest size (4 MiB of text, some 65,000 rules) compiles in a
+// couple of seconds and peaks near 150 MiB; 360,000 rules, near 780 MiB. A
+// text that outlasts either is given up until a new download.
+inline constexpr std::chrono::minutes attesaPreparazioneRegole{10};
+inline constexpr std::uint64_t memoriaMassimaPreparazioneByte = std::uint64_t{2} << 30;   // 2 GiB
+// What Velto remembers of a download that costs too much (RegoleLente): the
+// record's size, and how many of the download's rules it may name.
+inline constexpr std::size_t massimoByteRegistroLente = 65'536;
+inline constexpr std::size_t massimeRegoleLente = 32;
+// The search of the download's one slow rule cuts the set in this many parts
+// a round: some four rounds, four tries that time out, for 65,536 rules.
+inline constexpr std::size_t partiRicercaLenta = 16;
+
 // The file lists of a scan.
 inline constexpr std::int64_t sogliaArriviByte = 10'485'760;               // 10 MiB
 inline constexpr std::int64_t massimoByteDirettiDisco = 10'485'759;        // under 10 MiB

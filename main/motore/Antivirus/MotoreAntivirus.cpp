@@ -112,7 +112,8 @@ std::unique_ptr<MotoreAntivirus> MotoreAntivirus::crea(bool pulisci, ScaricateDa
     m->senzaRegole_ = std::move(c.resoconto.senzaRegole);
     // A download that does not compile costs only its own rules, and is named.
     if (auto s = scaricateDa(scaricate)) m->aggiungiScaricate(std::move(s));
-    else if (scaricate != ScaricateDa::nessuna && scaricate != ScaricateDa::genitore && percorsoRegoleScaricate())
+    else if (scaricate != ScaricateDa::nessuna && scaricate != ScaricateDa::genitore && percorsoRegoleScaricate() &&
+             !scaricateLasciate())
         m->rotte_.push_back(RegoleAggiornate::fileElastic().string());
     return m;
 }
@@ -130,10 +131,6 @@ MotoreAntivirus::~MotoreAntivirus() = default;
 std::vector<RegolaTrovata> MotoreAntivirus::esaminaFile(const std::string& percorso, bool* interrotto,
                                                         bool* nonLetto, bool seguiCollegamenti, QualiRegole quali) const {
     return EsaminatoreAntivirus(*this, quali).esaminaFile(percorso, interrotto, nonLetto, seguiCollegamenti);
-}
-
-std::string MotoreAntivirus::regolaLentaDelleScaricate(const std::uint8_t* inizio, std::size_t byte, int secondi) const {
-    return scaricate_ ? scaricate_->regolaLenta(inizio, byte, secondi) : std::string();
 }
 
 std::vector<RegolaTrovata> MotoreAntivirus::esaminaMemoria(const std::uint8_t* inizio, const std::uint8_t* fine) const {

@@ -73,11 +73,6 @@ public:
     void impostaAttesaSecondi(int secondi) { attesaSecondi_ = secondi; }
     // The same for a pass of the download's rules alone.
     void impostaAttesaScaricateSecondi(int secondi) { attesaScaricateSecondi_ = secondi; }
-    // The download's rules that outlast a pass of their own on these bytes,
-    // found by halving the set, each try given `secondi`; empty when the
-    // set as a whole is slow but no single rule is, or there is no set.
-    // Not while another thread scans with this engine.
-    std::string regolaLentaDelleScaricate(const std::uint8_t* inizio, std::size_t byte, int secondi) const;
 
 private:
     friend class EsaminatoreAntivirus;

@@ -13,8 +13,10 @@
 #include <system_error>
 
 #include "motore/Antivirus/CartellaRegole.h"
+#include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/RegoleCompilate.h"
+#include "motore/Antivirus/RegoleLente.h"
 #include "motore/Antivirus/RegolePreparate.h"
 #include "motore/Antivirus/RegoleScaricate.h"
 #include "motore/Antivirus/TestiRegole.h"
@@ -36,8 +38,9 @@ namespace velto::PreparaRegole {
 namespace {
 constexpr const char* argomento = "--prepara-regole";
 // A rule file of hundreds of thousands of rules compiles in a couple of
-// minutes; a child that outlasts this is stuck.
-constexpr auto limite = std::chrono::minutes(10);
+// minutes; a child that outlasts this is stuck (the test program shortens it).
+std::atomic<std::chrono::milliseconds::rep> attesaPreparazione{
+    std::chrono::milliseconds(limitiAntivirus::attesaPreparazioneRegole).count()};
 // Another Velto's compile of a huge download holds the lock for a minute or
 // two; past this wait the child gives up and says so.
 std::atomic<std::chrono::milliseconds::rep> attesaLucchetto{std::chrono::milliseconds(std::chrono::minutes(2)).count()};
@@ -60,7 +63,8 @@ std::optional<CompilazioneRegole> compilaTutto(int insieme) {
     const std::vector<RegoleCompilate::Fonte> fonti = fontiInstallate(*pacchetto);
     const RegoleCompilate::Testi testi = RegoleCompilate::leggiTesti(fonti);
     const std::optional<std::string> scaricato = testoScaricato();
-    const bool registrato = scaricato || percorsoRegoleScaricate();
+    const bool abbandonate = !scaricato && scaricateLasciate();
+    const bool registrato = scaricato || (!abbandonate && percorsoRegoleScaricate());
     // Held to the end: the library stays loaded and started for the compiles inside.
     const auto primo = nuovoCompilatoreYara();
     if (!primo) return std::nullopt;
@@ -68,6 +72,7 @@ std::optional<CompilazioneRegole> compilaTutto(int insieme) {
     RegoleCompilate::Compilate c = RegoleCompilate::compila(fonti, testi);
     if (!c.regole) return std::nullopt;
     CompilazioneRegole f;
+    f.abbandonate = abbandonate;
     f.installate = c.resoconto.regole;
     f.rotte = std::move(c.resoconto.rotte);
     f.senzaRegole = std::move(c.resoconto.senzaRegole);
@@ -112,21 +117,20 @@ void diLeNovita(const CompilazioneRegole& f) {
     dette = f;
 }
 
-}  // namespace
-
-bool prepara(RichiestaProcesso r) {
-    if (r.eseguibile.empty()) r.eseguibile = eseguibileCorrente();
-    if (r.eseguibile.empty()) return false;
+// One child's run. `fuoriLimite`: it outlasted its time or ended on a signal
+// (a crash, or its address space spent), for the same text every time.
+bool preparaUnaVolta(RichiestaProcesso r, bool& fuoriLimite) {
     const std::string chiave = RegolePreparate::chiaveAttuale();
     Descrittore insieme = creaInsiemeDaRiempire();
     r.argomenti = {argomento, std::to_string(pidDiQuestoProcesso())};
     r.erroreNelNulla = true;
     r.erroreInUscita = false;
-    r.limite = limite;
+    r.limite = std::chrono::milliseconds(attesaPreparazione.load());
     r.nice = 10;
     r.massimoByte = massimoByteUscita;
     r.descrittoreTre = insieme.get();
     const EsitoProcesso e = eseguiProcesso(r);
+    fuoriLimite = e.avviato && !e.fermato && (e.scaduto || e.segnale);
     if (!e.avviato || e.segnale || e.scaduto) return false;
     if (e.stato == statoLucchettoTenuto) notaDiVeltoNelRegistroDiSistema(rigaLucchettoTenuto(fileLucchetto().string()));
     if (e.stato != 0) return false;
@@ -136,9 +140,33 @@ bool prepara(RichiestaProcesso r) {
     return true;
 }
 
+}  // namespace
+
+bool prepara(RichiestaProcesso r) {
+    if (r.eseguibile.empty()) r.eseguibile = eseguibileCorrente();
+    if (r.eseguibile.empty()) return false;
+    // The download the child will find, as recorded before it starts.
+    const auto testo = RegoleAggiornate::leggiStato().sha256Elastic;
+    const std::string chiave = RegolePreparate::chiaveAttuale();
+    bool fuoriLimite = false;
+    if (preparaUnaVolta(r, fuoriLimite)) return true;
+    // The installed texts compile in seconds: past the limit, or to a crash,
+    // it is the download's text, and it would be the same at every batch.
+    // Given up until a new download (the files as they were when it began),
+    // and prepared once more without it.
+    if (!fuoriLimite || !testo || RegoleLente::testoLasciato(*testo) || RegolePreparate::chiaveAttuale() != chiave ||
+        !RegoleLente::lasciaTesto(*testo))
+        return false;
+    scriviNelRegistroAntivirus(rigaScaricateAbbandonate(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::milliseconds(attesaPreparazione.load()))));
+    return preparaUnaVolta(std::move(r), fuoriLimite);
+}
+
 std::filesystem::path fileLucchetto() { return luoghi().cacheApp() / "prepara-regole.lock"; }
 
 void impostaAttesaLucchetto(std::chrono::milliseconds attesa) { attesaLucchetto.store(attesa.count()); }
+
+void impostaAttesaPreparazione(std::chrono::milliseconds attesa) { attesaPreparazione.store(attesa.count()); }
 
 void principale(const std::vector<std::string>& argomenti) {
     if (argomenti.size() < 2 || argomenti.size() > 3 || argomenti[1] != argomento) return;
@@ -149,6 +177,8 @@ void principale(const std::vector<std::string>& argomenti) {
         // has already left the child to another one.
         if (!finisceColGenitore(*genitore)) std::_Exit(1);
     }
+    // A text built to make the compiler swell ends this child, never the machine.
+    limitaMemoriaDiQuestoProcesso(limitiAntivirus::memoriaMassimaPreparazioneByte);
     Impostazioni::soloLetturaNelProcesso();
     std::error_code ec;
     std::filesystem::create_directories(luoghi().cacheApp(), ec);

@@ -36,8 +36,9 @@ inline constexpr int statoLucchettoTenuto = 3;
 // start-up goes on.
 void principale(const std::vector<std::string>& argomenti);
 
-// Runs that child and waits for it, at a low priority, and hands its answer
-// to RegolePreparate. True when it answered. `base` names the executable
+// Runs that child and waits for it, at a low priority, under the limits of
+// limitiAntivirus (its time and its address space), and hands its answer to
+// RegolePreparate. True when it answered. `base` names the executable
 // and environment (this program's own when empty); its arguments are the
 // child's.
 bool prepara(RichiestaProcesso base = {});
@@ -55,5 +56,9 @@ void seServe();
 // (the test program shortens the wait).
 std::filesystem::path fileLucchetto();
 void impostaAttesaLucchetto(std::chrono::milliseconds attesa);
+// How long a child may take before it is stopped (tests shorten it). A child
+// that outlasts it, or ends on a crash, gives the download's text up until
+// a new download (RegoleLente), and the installed texts are prepared alone.
+void impostaAttesaPreparazione(std::chrono::milliseconds attesa);
 
 }  // namespace velto::PreparaRegole

@@ -17,6 +17,7 @@ StatoDelloScaricato statoDelloScaricato(const std::optional<CompilazioneRegole>&
     if (compilate && compilate->conScaricate) return S::inUso;
     if (!esiste) return S::nessuno;
     if (!compilate) return S::daCaricare;
+    if (compilate->abbandonate) return S::abbandonate;
     const auto& rotte = compilate->rotte;
     return std::find(rotte.begin(), rotte.end(), RegoleAggiornate::fileElastic().string()) != rotte.end()
                ? S::nonSiCompila
@@ -75,7 +76,7 @@ void RegoleAntivirus::leggiFile() {
     const StatoDelloScaricato scaricato = statoDelloScaricato(compilate_, esiste);
     nucleo_.poni(scaricate_,
                  rigaScaricate(scaricato, compilate_ ? compilate_->scaricate : 0, dataScaricate_,
-                               compilate_ ? compilate_->regolaLenta : std::string()),
+                               compilate_ ? compilate_->regoleLente : std::vector<std::string>{}),
                  versioneFatti_);
     const auto pacchetto = servizi.pacchettoRegole ? servizi.pacchettoRegole() : std::nullopt;
     if (!pacchetto) return;

@@ -2,11 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "motore/Antivirus/CartellaRegole.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/RegoleCompilate.h"
+#include "motore/Antivirus/RegoleLente.h"
 #include "motore/Antivirus/RegoleScaricate.h"
 #include "piattaforma/InsiemeInMemoria.h"
 #include "piattaforma/JsonLimitato.h"
@@ -50,6 +53,7 @@ std::string compilazioneInJson(const CompilazioneRegole& f) {
     j["conScaricate"] = f.conScaricate;
     j["improntaInsieme"] = f.improntaInsieme;
     j["byteInsieme"] = f.byteInsieme;
+    j["abbandonate"] = f.abbandonate;
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
@@ -59,13 +63,15 @@ std::optional<CompilazioneRegole> compilazioneDaJson(std::string_view testo) {
     CompilazioneRegole f;
     std::int64_t byte = 0;
     const auto con = j.find("conScaricate");
+    const auto abbandonate = j.find("abbandonate");
     const auto impronta = j.find("improntaInsieme");
     if (!intero(j, "installate", f.installate) || !intero(j, "scaricate", f.scaricate) ||
         !intero(j, "lasciate", f.lasciate) || !intero(j, "byteInsieme", byte) || !elenco(j, "rotte", f.rotte) ||
         !elenco(j, "senzaRegole", f.senzaRegole) || con == j.end() || !con->is_boolean() || impronta == j.end() ||
-        !impronta->is_string())
+        !impronta->is_string() || abbandonate == j.end() || !abbandonate->is_boolean())
         return std::nullopt;
     f.conScaricate = con->get<bool>();
+    f.abbandonate = abbandonate->get<bool>();
     f.improntaInsieme = impronta->get<std::string>();
     f.byteInsieme = static_cast<std::uint64_t>(byte);
     return f;
@@ -84,18 +90,27 @@ std::string RegolePreparate::chiaveAttuale() {
 }
 
 bool RegolePreparate::ricevi(const std::string& chiave, const CompilazioneRegole& fatti, Descrittore insieme) {
-    std::shared_ptr<const Descrittore> tenuto;
+    CompilazioneRegole presi = fatti;
+    presi.regoleLente.clear();
+    ScaricatePerIFigli pronte;
     if (fatti.conScaricate) {
-        // Sealed first, then read: what is checked is what every child will read.
-        if (!insieme.valido() || !sigillaInsieme(insieme.get()) || byteDellInsieme(insieme.get()) != fatti.byteInsieme ||
-            improntaInsieme(insieme.get()) != fatti.improntaInsieme)
+        // Sealed first, then read: what is checked is what every child will
+        // read, and the SHA-256 handed on is the one computed here.
+        if (!insieme.valido() || !sigillaInsieme(insieme.get()) || byteDellInsieme(insieme.get()) != fatti.byteInsieme)
             return false;
-        tenuto = std::make_shared<const Descrittore>(std::move(insieme));
+        const auto impronta = improntaInsieme(insieme.get());
+        if (!impronta || *impronta != fatti.improntaInsieme) return false;
+        pronte = scaricatePronte(std::make_shared<const Descrittore>(std::move(insieme)), *impronta);
+        if (!pronte.insieme) return false;
+        // What an earlier run found too slow in this very set.
+        presi.regoleLente = RegoleLente::di(*impronta);
     }
     std::lock_guard g(lucchetto_);
     chiave_ = chiave;
-    fatti_ = fatti;
-    insieme_ = std::move(tenuto);
+    fatti_ = std::move(presi);
+    insieme_ = std::move(pronte.insieme);
+    improntaSigillata_ = std::move(pronte.improntaSigillata);
+    impronta_ = std::move(pronte.impronta);
     return true;
 }
 
@@ -111,27 +126,32 @@ ScaricatePerIFigli RegolePreparate::scaricate() const {
     {
         std::lock_guard g(lucchetto_);
         if (fatti_ && chiave_ == adesso)
-            return insieme_ ? ScaricatePerIFigli{StatoScaricate::pronte, insieme_, fatti_->improntaInsieme}
+            return insieme_ ? ScaricatePerIFigli{StatoScaricate::pronte, insieme_, impronta_, improntaSigillata_}
                             : ScaricatePerIFigli{};
     }
     // Nothing to prepare without a downloaded file and its record.
     if (!esisteFile(RegoleAggiornate::fileElastic()) || !RegoleAggiornate::leggiStato().sha256Elastic) return {};
-    return {StatoScaricate::daPreparare, nullptr, {}};
+    return {StatoScaricate::daPreparare, nullptr, {}, nullptr};
+}
+
+ScaricatePerIFigli scaricatePronte(std::shared_ptr<const Descrittore> insieme, const std::string& impronta) {
+    if (!insieme || !insieme->valido()) return {};
+    auto sigillata = std::make_shared<const Descrittore>(insiemeSigillatoCon(impronta));
+    if (!sigillata->valido()) return {};
+    return {StatoScaricate::pronte, std::move(insieme), impronta, std::move(sigillata)};
 }
 
 void consegnaAlFiglio(const ScaricatePerIFigli& s, RichiestaProcesso& r) {
-    std::vector<std::string> ambiente = r.ambiente ? *r.ambiente : ambienteDelProcesso();
-    // One inherited from whoever started this Velto vouches for nothing.
-    const std::string chiave = std::string(variabileImprontaScaricate) + "=";
-    std::erase_if(ambiente, [&](const std::string& v) { return v.starts_with(chiave); });
-    r.descrittoreTre = s.insieme ? s.insieme->get() : -1;
-    if (s.insieme) ambiente.push_back(chiave + s.impronta);
-    r.ambiente = std::move(ambiente);
+    const bool date = s.insieme && s.improntaSigillata;
+    r.descrittoreTre = date ? s.insieme->get() : -1;
+    r.descrittoreQuattro = date ? s.improntaSigillata->get() : -1;
 }
 
-void RegolePreparate::segnaLenta(const std::string& regola) {
+void RegolePreparate::segnaLenta(const std::string& improntaInsieme, const std::string& regola) {
     std::lock_guard g(lucchetto_);
-    if (fatti_ && !regola.empty()) fatti_->regolaLenta = regola;
+    if (!fatti_ || !insieme_ || impronta_ != improntaInsieme || regola.empty()) return;
+    auto& lente = fatti_->regoleLente;
+    if (std::find(lente.begin(), lente.end(), regola) == lente.end()) lente.push_back(regola);
 }
 
 void RegolePreparate::dimentica() {
@@ -139,6 +159,8 @@ void RegolePreparate::dimentica() {
     chiave_.clear();
     fatti_.reset();
     insieme_.reset();
+    improntaSigillata_.reset();
+    impronta_.clear();
 }
 
 }  // namespace velto

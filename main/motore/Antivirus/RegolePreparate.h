@@ -35,9 +35,13 @@ struct CompilazioneRegole {
     // The set written for the parent: its SHA-256 and length.
     std::string improntaInsieme;
     std::uint64_t byteInsieme = 0;
-    // Found later in this run, never told by the child: the download's rule
-    // that alone ran out of time on an arrival.
-    std::string regolaLenta;
+    // The download's text was given up (an earlier preparation of it did not
+    // end within its limits) and not compiled.
+    bool abbandonate = false;
+    // Never told by the child: the download's rules that alone ran out of
+    // time on an arrival, as this run found them or the record of this very
+    // set says; switched off in every child that reads the set.
+    std::vector<std::string> regoleLente;
     bool operator==(const CompilazioneRegole&) const = default;
 };
 // One line of JSON, as the child writes it; nothing when it is not one.
@@ -53,10 +57,14 @@ enum class StatoScaricate {
 struct ScaricatePerIFigli {
     StatoScaricate stato = StatoScaricate::nessuna;
     std::shared_ptr<const Descrittore> insieme;   // the sealed set, when ready
-    std::string impronta;                         // its SHA-256, as the preparation reported and this run checked
+    std::string impronta;                         // its SHA-256, as this run computed it on the sealed bytes
+    std::shared_ptr<const Descrittore> improntaSigillata;   // that SHA-256, sealed by this run
 };
-// Hands the set to a child: its descriptor 3, and its SHA-256 in the
-// child's environment, without which the child reads no set at all.
+// The set ready for the children, with its SHA-256 sealed beside it;
+// nothing ready when that cannot be made.
+ScaricatePerIFigli scaricatePronte(std::shared_ptr<const Descrittore> insieme, const std::string& impronta);
+// Hands the set to a child: its descriptor 3, and its SHA-256 as its
+// descriptor 4, without which the child reads no set at all.
 void consegnaAlFiglio(const ScaricatePerIFigli& scaricate, RichiestaProcesso& richiesta);
 
 class RegolePreparate {
@@ -69,16 +77,18 @@ public:
 
     // Takes a preparation's answer for the files of `chiave`: the child's
     // figures and, when they say a set was written, the anonymous file it
-    // filled, which is sealed here and kept only when its bytes are the ones
-    // the child wrote. False when the answer cannot be taken.
+    // filled, which is sealed here before it is hashed (sealing fails while
+    // anyone still maps it for writing) and kept only when its bytes are the
+    // ones the child wrote: nothing written after the hash can reach a
+    // child. False when the answer cannot be taken.
     bool ricevi(const std::string& chiave, const CompilazioneRegole& fatti, Descrittore insieme);
 
     // The figures of the last preparation, while the files are as they were then.
     std::optional<CompilazioneRegole> fatti() const;
     ScaricatePerIFigli scaricate() const;
-    // Records the download's rule that ran out of time on a file, until the
-    // next preparation (a new download).
-    void segnaLenta(const std::string& regola);
+    // Records the download's rule that alone ran out of time on a file,
+    // when the set prepared now is still the one of that SHA-256.
+    void segnaLenta(const std::string& improntaInsieme, const std::string& regola);
     // Forgets every preparation (tests).
     void dimentica();
 
@@ -87,6 +97,8 @@ private:
     std::string chiave_;
     std::optional<CompilazioneRegole> fatti_;
     std::shared_ptr<const Descrittore> insieme_;
+    std::shared_ptr<const Descrittore> improntaSigillata_;
+    std::string impronta_;
 };
 
 }  // namespace velto

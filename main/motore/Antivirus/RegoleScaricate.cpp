@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "motore/Antivirus/CartellaRegole.h"
 #include "motore/Antivirus/ImprontaSha256.h"
 #include "motore/Antivirus/Impronte.h"
+#include "motore/Antivirus/RegoleLente.h"
 #include "motore/Antivirus/TestiRegole.h"
 #include "motore/Pulizia/Registro.h"
 #include "piattaforma/InsiemeInMemoria.h"
@@ -55,7 +55,15 @@ std::optional<fs::path> percorsoRegoleScaricate() {
 std::optional<std::string> testoScaricato() {
     auto testo = testoRegistrato();
     if (!testo || !eUtf8Valido(*testo)) return std::nullopt;
+    // Given up, it is compiled nowhere until a new download: every process
+    // that tried would spend the same minutes, or end the same way.
+    if (RegoleLente::testoLasciato(sha256Esadecimale(*testo))) return std::nullopt;
     return testo;
+}
+
+bool scaricateLasciate() {
+    const auto registrata = RegoleAggiornate::leggiStato().sha256Elastic;
+    return registrata && RegoleLente::testoLasciato(*registrata);
 }
 
 std::unique_ptr<RegoleYara> compilaScaricate(const std::string& testo) {
@@ -75,7 +83,20 @@ ContoScaricate contaScaricate(const RegoleYara& scaricate, const std::set<std::s
 
 bool scaricateDalGenitoreDate() { return insiemeSigillato(descrittoreInsiemeDelGenitore); }
 
-std::unique_ptr<RegoleYara> scaricateDalGenitore() {
+std::optional<std::string> improntaDalGenitore() {
+    const int fd = descrittoreImprontaDelGenitore;
+    auto testo = contenutoSigillato(fd, 64);
+    if (!testo) return std::nullopt;
+    // No program this child starts gets it.
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    const bool esadecimale = testo->size() == 64 && std::all_of(testo->begin(), testo->end(), [](char c) {
+                                 return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+                             });
+    if (!esadecimale) return std::nullopt;
+    return testo;
+}
+
+std::unique_ptr<RegoleYara> scaricateDalGenitore(const std::optional<std::vector<std::string>>& lente) {
     const int fd = descrittoreInsiemeDelGenitore;
     if (!insiemeSigillato(fd)) return nullptr;
     // No program this child starts gets it.
@@ -83,8 +104,8 @@ std::unique_ptr<RegoleYara> scaricateDalGenitore() {
     const auto byte = byteDellInsieme(fd);
     if (!byte) return nullptr;
     // Sealed, the bytes hashed are the bytes the loader would read.
-    const char* attesa = std::getenv(variabileImprontaScaricate);
-    if (!attesa || *attesa == '\0' || improntaInsieme(fd) != std::string(attesa)) {
+    const auto attesa = improntaDalGenitore();
+    if (!attesa || improntaInsieme(fd) != *attesa) {
         scriviNelRegistroAntivirus(rigaInsiemeEstraneo);
         return nullptr;
     }
@@ -120,6 +141,8 @@ std::unique_ptr<RegoleYara> scaricateDalGenitore() {
     });
     // The library's format ends exactly where the set does.
     if (!regole || fallita || letti != *byte) return nullptr;
+    // Checked against the bytes just hashed, a record of another set names nothing here.
+    regole->spegni(lente ? *lente : RegoleLente::di(*attesa));
     return regole;
 }
 

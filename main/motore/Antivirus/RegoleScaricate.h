@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "piattaforma/RegoleYara.h"
 
@@ -28,8 +29,11 @@ inline constexpr const char* spazioScaricate = "scaricate";
 std::optional<std::filesystem::path> percorsoRegoleScaricate();
 // Its text read once, when the SHA-256 of the bytes read is the recorded
 // one and they are UTF-8 text; nothing otherwise (no download, one changed
-// or cut short since the updater wrote it).
+// or cut short since the updater wrote it, one given up).
 std::optional<std::string> testoScaricato();
+// The recorded download was given up: its preparation did not end within
+// its limits (RegoleLente), and it stays out until a new download.
+bool scaricateLasciate();
 // The text compiled alone in its own namespace; nothing when it does not
 // compile or the rule library cannot be had.
 std::unique_ptr<RegoleYara> compilaScaricate(const std::string& testo);
@@ -42,21 +46,21 @@ struct ContoScaricate {
 };
 ContoScaricate contaScaricate(const RegoleYara& scaricate, const std::set<std::string>& installate);
 
-// The environment variable in which the parent names the SHA-256 of the set
-// it hands on: the one the preparation child reported and the parent checked
-// on the sealed bytes. Not named "VELTO_…": every such variable is cleared at
-// start, before a child mode runs.
-inline constexpr const char* variabileImprontaScaricate = "IMPRONTA_SCARICATE_VELTO";
-
 // The parent handed this process a sealed set as its descriptor 3.
 bool scaricateDalGenitoreDate();
+// The SHA-256 the parent named for that set: 64 hexadecimal digits, written
+// and sealed by the parent itself in its descriptor 4 (the one it checked on
+// the sealed bytes); nothing when there is no such descriptor. Never read
+// from the environment, which any caller of the child sets as it likes.
+std::optional<std::string> improntaDalGenitore();
 // That set, read back; nothing when there is none, when its bytes are not
-// the ones the parent named (no name, or another SHA-256: compiled bytes from
+// the ones the parent named (no SHA-256, or another: compiled bytes from
 // elsewhere are never given to the rule library's loader, and the antivirus
 // log says so), or it is not a whole set of the rule library's format. The
-// descriptor stays (closed on exec) for an engine built later in the same
-// process.
-std::unique_ptr<RegoleYara> scaricateDalGenitore();
+// rules `lente` names (the record of that set's slow rules when absent,
+// read now) are switched off from the start. The descriptors stay (closed on
+// exec) for an engine built later in the same process.
+std::unique_ptr<RegoleYara> scaricateDalGenitore(const std::optional<std::vector<std::string>>& lente = std::nullopt);
 
 // Writes the set whole into a descriptor to fill, from its start; the
 // SHA-256 of the bytes written and their count, nothing on any failure.

@@ -11,6 +11,7 @@
 #include "motore/Antivirus/TestiScansione.h"
 #include "motore/Analisi/GradoControllo.h"
 #include "motore/Formato/Conteggio.h"
+#include "motore/Formato/ElencaConE.h"
 #include "motore/Formato/FormatoData.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/FormatoNumero.h"
@@ -116,17 +117,24 @@ std::pair<std::string, std::string> cifraDellaPagina(const std::string& contenut
 }
 
 RigaScaricate rigaScaricate(StatoDelloScaricato stato, std::int64_t regole, std::optional<Orologio::Istante> data,
-                            const std::string& lenta) {
+                            const std::vector<std::string>& lente) {
     const std::string del = data ? ", del " + dataEstesa(*data) : "";
     switch (stato) {
-        case StatoDelloScaricato::inUso:
-            if (!lenta.empty())
-                return {conteggio(regole, "regola", "regole", "nessuna regola") + del + "; «" + nomeSenzaEquivoci(lenta) +
-                            "» è troppo lenta e non finisce in tempo: vale il giudizio delle regole installate",
-                        LivelloRiga::attenzione};
-            return {conteggio(regole, "regola", "regole", "nessuna regola") + del, LivelloRiga::bene};
+        case StatoDelloScaricato::inUso: {
+            const std::string inUso = conteggio(regole, "regola", "regole", "nessuna regola") + del;
+            if (lente.empty()) return {inUso, LivelloRiga::bene};
+            std::vector<std::string> nomi;
+            for (const std::string& n : lente) nomi.push_back("«" + nomeSenzaEquivoci(n) + "»");
+            return {inUso + "; " + elencaConE(nomi) +
+                        (lente.size() == 1 ? " è troppo lenta e resta fuori" : " sono troppo lente e restano fuori"),
+                    LivelloRiga::attenzione};
+        }
         case StatoDelloScaricato::daCaricare: return {"non ancora caricate" + del, LivelloRiga::info};
         case StatoDelloScaricato::nonSiCompila: return {"lasciate fuori, non si compilano" + del, LivelloRiga::attenzione};
+        case StatoDelloScaricato::abbandonate:
+            return {"lasciate fuori, la loro compilazione non arriva in fondo" + del +
+                        "; Velto riprova con il prossimo aggiornamento",
+                    LivelloRiga::attenzione};
         case StatoDelloScaricato::nonERegistrato:
             return {"lasciate fuori, non sono quelle dell'ultimo aggiornamento" + del, LivelloRiga::attenzione};
         case StatoDelloScaricato::nessuno: break;

@@ -92,10 +92,11 @@ struct RigaScaricate {
     LivelloRiga livello = LivelloRiga::info;
     bool operator==(const RigaScaricate&) const = default;
 };
-enum class StatoDelloScaricato { nessuno, daCaricare, inUso, nonSiCompila, nonERegistrato };
-// `lenta`: a rule of the download in use that ran out of time on a file.
+// `abbandonate`: a download whose compile did not end within its limits, given up until a new one.
+enum class StatoDelloScaricato { nessuno, daCaricare, inUso, nonSiCompila, nonERegistrato, abbandonate };
+// `lente`: rules of the download in use that alone ran out of time on a file, switched off.
 RigaScaricate rigaScaricate(StatoDelloScaricato stato, std::int64_t regole, std::optional<Orologio::Istante> data,
-                            const std::string& lenta = {});
+                            const std::vector<std::string>& lente = {});
 
 struct FattiRegole {
     std::string versione;

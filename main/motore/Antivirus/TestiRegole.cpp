@@ -38,6 +38,19 @@ std::string rigaScaricateNonFinite(const std::string& file, int secondi, const s
     return r;
 }
 
+std::string rigaRegolaLentaLasciata(const std::string& regola, int secondi) {
+    return "Regola scaricata troppo lenta: «" + nomeSenzaEquivoci(regola) + "» da sola non finisce un file in " +
+           std::to_string(secondi) + " s; resta fuori per queste regole scaricate, le altre leggono ogni file";
+}
+
+std::string rigaScaricateAbbandonate(std::chrono::seconds limite) {
+    const auto secondi = limite.count();
+    const std::string durata = secondi % 60 == 0 ? conteggio(secondi / 60, "minuto", "minuti")
+                                                 : conteggio(secondi, "secondo", "secondi");
+    return "Regole scaricate lasciate fuori: la loro compilazione non è arrivata in fondo (oltre " + durata +
+           ", o si è fermata); Velto riprova con il prossimo aggiornamento, vale il giudizio delle regole installate";
+}
+
 std::string erroreTroppoPochiFileMacOS(std::int64_t file) {
     return "troppo pochi file di regole (" + std::to_string(file) + ")";
 }

@@ -2,6 +2,7 @@
 // The words of the rules' update: why a download or an install failed, and
 // the line each run leaves (the settings show it, the log keeps it); kept
 // here so that a wording change is made once.
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -61,6 +62,12 @@ inline constexpr const char* rigaInsiemeEstraneo =
 // The log's line of the download's rules that did not finish on a file in
 // their time (`regola` the one too slow alone, empty when none is).
 std::string rigaScaricateNonFinite(const std::string& file, int secondi, const std::string& regola);
+// The log's line once the rule of the download too slow alone is found: it
+// is switched off for that download, in every later check.
+std::string rigaRegolaLentaLasciata(const std::string& regola, int secondi);
+// The log's line of a download whose compile did not end (past `limite`, or
+// stopped): given up until the next update.
+std::string rigaScaricateAbbandonate(std::chrono::seconds limite);
 
 // ---- The line of each run ----
 std::string rigaElasticGiaAggiornate(const std::string& commit);

@@ -22,6 +22,7 @@
 #include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/NomiRegole.h"
+#include "motore/Antivirus/RegoleLente.h"
 #include "motore/Formato/AccorciaNelMezzo.h"
 #include "motore/Sentinella/ClassificatoreArrivi.h"
 #include "motore/Sentinella/FlussoArrivi.h"
@@ -83,8 +84,13 @@ Regole regoleInTempo(const AttesaRegole& attesa) {
     const auto scadenza = std::chrono::steady_clock::now() + attesa.limite;
     std::function<std::unique_ptr<MotoreAntivirus>()> crea =
         attesa.crea ? attesa.crea : [] { return MotoreAntivirus::crea(true, ScaricateDa::nessuna); };
-    std::function<std::unique_ptr<RegoleYara>()> scaricate =
-        attesa.scaricate ? attesa.scaricate : [] { return scaricateDalGenitore(); };
+    std::function<std::unique_ptr<RegoleYara>()> scaricate = attesa.scaricate;
+    if (!scaricate) {
+        // The record of the set's slow rules is read here, before any sandbox
+        // this child enters while the set is still being read.
+        std::vector<std::string> lente = RegoleLente::di(improntaDalGenitore().value_or(std::string()));
+        scaricate = [lente = std::move(lente)] { return scaricateDalGenitore(lente); };
+    }
     Regole r;
     if (attesa.scaricate || scaricateDalGenitoreDate()) {
         auto insieme = std::make_shared<std::promise<std::unique_ptr<RegoleYara>>>();
@@ -355,28 +361,6 @@ int apriFileRegolare(const std::string& file) {
     return fd;
 }
 
-// The first bytes of an open file, for the search of the rule too slow on it.
-std::string inizioDel(int fd) {
-    constexpr std::size_t massimo = std::size_t{8} << 20;
-    std::string byte(massimo, '\0');
-    std::size_t letti = 0;
-    while (letti < massimo) {
-        const ssize_t n = ::pread(fd, byte.data() + letti, massimo - letti, static_cast<off_t>(letti));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        letti += static_cast<std::size_t>(n);
-    }
-    byte.resize(letti);
-    return byte;
-}
-
-// Halving a set of `regole` rules takes at most this many tries that run out of time.
-int provePerLaLenta(int regole) {
-    int prove = 1;
-    for (int n = 1; n < regole; n *= 2) ++prove;
-    return prove;
-}
-
 // The installed rules went through the whole file: none of the words of a file they left unread.
 bool letteDalleInstallate(const EsitoArrivo& e) {
     for (const std::string_view nota : {std::string_view(notaNonLetto), std::string_view(notaTroppoGrandePerLeRegole),
@@ -396,22 +380,25 @@ EsitoArrivo nonFinite(EsitoArrivo e, std::optional<int> secondi, const std::stri
 
 }  // namespace
 
+std::optional<std::string> fileDaRileggere(const EsitoArrivo& e) {
+    if (e.livello == Livello::pericoloso || e.tipo == Tipo::estensione || e.tipo == Tipo::servizio) return std::nullopt;
+    if (const auto c = leggiCollegamento(e.percorso)) {
+        if (c->dove != Collegamento::Dove::file) return std::nullopt;
+        return c->reale;
+    }
+    if (e.tipo == Tipo::app) return eseguibileDellApp(e.percorso);
+    return e.percorso;
+}
+
+int apriDaRileggere(const std::string& file) { return apriFileRegolare(file); }
+
 std::vector<DaRileggere> apriPerLeScaricate(const std::vector<EsitoArrivo>& esiti) {
     std::vector<DaRileggere> aperti;
     for (std::size_t i = 0; i < esiti.size(); ++i) {
-        const EsitoArrivo& e = esiti[i];
-        if (e.livello == Livello::pericoloso || e.tipo == Tipo::estensione || e.tipo == Tipo::servizio) continue;
-        std::string file = e.percorso;
-        if (const auto c = leggiCollegamento(e.percorso)) {
-            if (c->dove != Collegamento::Dove::file) continue;
-            file = c->reale;
-        } else if (e.tipo == Tipo::app) {
-            const auto eseguibile = eseguibileDellApp(e.percorso);
-            if (!eseguibile) continue;
-            file = *eseguibile;
-        }
-        const int fd = apriFileRegolare(file);
-        if (fd >= 0) aperti.push_back({i, file, fd});
+        const auto file = fileDaRileggere(esiti[i]);
+        if (!file) continue;
+        const int fd = apriFileRegolare(*file);
+        if (fd >= 0) aperti.push_back({i, *file, fd});
     }
     return aperti;
 }
@@ -429,7 +416,6 @@ PassataScaricate passaLeScaricate(std::vector<EsitoArrivo> esiti, std::vector<Da
     std::optional<EsaminatoreAntivirus> esaminatore;
     if (motore.conScaricate()) esaminatore.emplace(motore, QualiRegole::scaricate);
     const auto perFile = std::chrono::seconds(secondiPerFile);
-    bool cercata = false;
     int fuoriTempo = 0;
     for (DaRileggere& d : daRileggere) {
         // Dangerous already (an archive with malware inside, since it was opened): an installed verdict it keeps.
@@ -455,19 +441,12 @@ PassataScaricate passaLeScaricate(std::vector<EsitoArrivo> esiti, std::vector<Da
             e.rete = prima.rete;
             dai(d.indice, std::move(e));
         } else if (interrotto) {
+            // The rule to blame is looked for by a child of its own, never
+            // here: the next batch's installed verdicts wait for this child.
             ++fuoriTempo;
-            // The rule to blame is looked for once a batch, when the pass has the time for every try.
-            std::string regola;
-            const auto prove = perFile * provePerLaLenta(motore.numeroScaricate() + motore.numeroLasciate());
-            if (!cercata && std::chrono::steady_clock::now() + prove <= scadenza) {
-                cercata = true;
-                const std::string byte = inizioDel(d.descrittore);
-                regola = motore.regolaLentaDelleScaricate(reinterpret_cast<const std::uint8_t*>(byte.data()),
-                                                          byte.size(), secondiPerFile);
-                p.regolaLenta = regola;
-            }
-            p.righeRegistro.push_back(rigaScaricateNonFinite(prima.percorso, secondiPerFile, regola));
-            dai(d.indice, nonFinite(prima, secondiPerFile, regola));
+            p.fuoriTempo.push_back(d.indice);
+            p.righeRegistro.push_back(rigaScaricateNonFinite(prima.percorso, secondiPerFile, {}));
+            dai(d.indice, nonFinite(prima, secondiPerFile, {}));
         }
         chiudiDescrittore(d.descrittore);
     }
@@ -521,7 +500,7 @@ int principale(const std::vector<std::string>& percorsi) {
         const PassataScaricate p = passaLeScaricate(std::move(esiti), std::move(daRileggere), *c.motore, scadenza,
                                                     LimitiSentinella::secondiScaricatePerFile, scrivi);
         for (const auto& r : p.righeRegistro) scriviTutto(STDOUT_FILENO, FlussoArrivi::rigaRegistro(r));
-        if (!p.regolaLenta.empty()) scriviTutto(STDOUT_FILENO, FlussoArrivi::rigaRegolaLenta(p.regolaLenta));
+        for (const std::size_t i : p.fuoriTempo) scriviTutto(STDOUT_FILENO, FlussoArrivi::rigaFuoriTempo(i));
     } else {
         for (const DaRileggere& d : daRileggere) chiudiDescrittore(d.descrittore);
     }

@@ -87,17 +87,22 @@ struct DaRileggere {
     int descrittore = -1;   // owned: closed by the pass
 };
 std::vector<DaRileggere> apriPerLeScaricate(const std::vector<EsitoArrivo>& esiti);
+// The file the download's rules read for this verdict (the same choice);
+// nothing for one they do not read. And that file opened as they open it.
+std::optional<std::string> fileDaRileggere(const EsitoArrivo& esito);
+int apriDaRileggere(const std::string& file);
 
 // The download's pass: its rules alone, on the files opened for them, each
 // in `secondiPerFile`, until `scadenza`. They only add: a match makes the
 // verdict the download's finding and says so; a file they did not finish on
-// keeps the installed verdict, which says they did not finish (naming the
-// rule too slow alone, when time allows to find it), and `righeRegistro`
-// gets the antivirus log's line. Nothing changes without a set.
+// keeps the installed verdict, which says they did not finish, `righeRegistro`
+// gets the antivirus log's line and `fuoriTempo` its place (the watchdog
+// looks for the rule to blame in a child of its own). Nothing changes
+// without a set.
 struct PassataScaricate {
     std::vector<EsitoArrivo> esiti;
     std::vector<std::string> righeRegistro;
-    std::string regolaLenta;   // the rule found too slow alone, when one was
+    std::vector<std::size_t> fuoriTempo;
 };
 PassataScaricate passaLeScaricate(std::vector<EsitoArrivo> esiti, std::vector<DaRileggere> daRileggere,
                                   MotoreAntivirus& motore, std::chrono::steady_clock::time_point scadenza,

@@ -50,7 +50,7 @@ EsitoArrivo entroIlimiti(EsitoArrivo e) {
 std::string rigaEsito(std::size_t posto, const EsitoArrivo& esito) { return rigaDi('V', posto, esito); }
 std::string rigaInEsame(std::size_t posto, const EsitoArrivo& esito) { return rigaDi('A', posto, esito); }
 std::string rigaRegistro(std::string_view riga) { return suUnaRiga("R\t", riga); }
-std::string rigaRegolaLenta(std::string_view regola) { return suUnaRiga("L\t", regola); }
+std::string rigaFuoriTempo(std::size_t posto) { return "T\t" + std::to_string(posto) + "\n"; }
 
 Lettore::Lettore(std::vector<std::string> lotto, std::size_t massimoByteRiga)
     : lotto_(std::move(lotto)),
@@ -134,8 +134,16 @@ void Lettore::leggiRiga(std::string_view riga, const std::function<void(std::siz
         righeRegistro_.emplace_back(riga.substr(2));
         return;
     }
-    if (riga.starts_with("L\t")) {
-        regoleLente_.emplace_back(riga.substr(2));
+    if (riga.starts_with("T\t")) {
+        // The place alone, as a verdict line begins with it.
+        const std::string_view numero = riga.substr(2);
+        const auto posto = numero.find('\t') == std::string_view::npos ? postoDi(std::string(numero) + '\t', nullptr)
+                                                                        : std::nullopt;
+        if (!posto) {
+            rotto_ = true;
+            return;
+        }
+        fuoriTempo_.push_back(*posto);
         return;
     }
     const bool inEsame = riga.starts_with("A\t");

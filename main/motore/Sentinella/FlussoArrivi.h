@@ -7,7 +7,9 @@
 //   "A\t<place>\t<…>"   the same while the archive it is about is still being
 //                        looked into: never the last word on it
 //   "R\t<line>"         a line for the antivirus log
-//   "L\t<rule>"         the download's rule found too slow
+//   "T\t<place>"        the download's rules ran out of time on the place's
+//                        file: the watchdog looks for the rule to blame in a
+//                        child of its own (RicercaRegolaLenta)
 //   "F"                 the end
 // <place> is the path's place among the child's arguments, and the verdict
 // names that very path. Anything else is no line of the child's.
@@ -31,7 +33,7 @@ EsitoArrivo entroIlimiti(EsitoArrivo esito);
 std::string rigaEsito(std::size_t posto, const EsitoArrivo& esito);
 std::string rigaInEsame(std::size_t posto, const EsitoArrivo& esito);
 std::string rigaRegistro(std::string_view riga);
-std::string rigaRegolaLenta(std::string_view regola);
+std::string rigaFuoriTempo(std::size_t posto);
 inline constexpr std::string_view rigaFine = "F\n";
 
 // What the stream said of one place of the batch so far.
@@ -63,7 +65,8 @@ public:
     bool finito() const { return finito_; }
     bool rotto() const { return rotto_; }
     const std::vector<std::string>& righeRegistro() const { return righeRegistro_; }
-    const std::vector<std::string>& regoleLente() const { return regoleLente_; }
+    // The places whose files the download's rules ran out of time on.
+    const std::vector<std::size_t>& fuoriTempo() const { return fuoriTempo_; }
 
 private:
     void leggiRiga(std::string_view riga, const std::function<void(std::size_t)>& cambiato);
@@ -80,7 +83,7 @@ private:
     bool finito_ = false;
     bool rotto_ = false;
     std::vector<std::string> righeRegistro_;
-    std::vector<std::string> regoleLente_;
+    std::vector<std::size_t> fuoriTempo_;
 };
 
 // The verdicts of a whole output of a child given `lotto`, in place order;

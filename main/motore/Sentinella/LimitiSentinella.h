@@ -38,6 +38,13 @@ inline constexpr auto attesaRegole = 6s;
 // child's end once they stop.
 inline constexpr int secondiScaricatePerFile = 2;
 inline constexpr auto margineFineLotto = 1500ms;
+// The search of the download's rule too slow alone, in a child of its own
+// beside the batches: its time (some four tries run out of time, and the
+// parts that do not are read in less), the bytes of the file it reads, and
+// how many searches a set may have in a run (each one finds another rule).
+inline constexpr auto attesaRicercaLenta = 180s;
+inline constexpr std::size_t massimoByteRicercaLenta = std::size_t{8} << 20;
+inline constexpr std::size_t massimeRicerchePerInsieme = 8;
 inline constexpr std::size_t massimoArrivi = 60;         // verdicts kept in the history
 // Past those 60, the verdicts that still need the person (suspicious,
 // dangerous or left unread, neither moved nor let be) stay until they are

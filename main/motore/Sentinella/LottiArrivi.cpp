@@ -10,8 +10,10 @@
 #include "motore/Antivirus/InizioFile.h"
 #include "motore/Pulizia/Registro.h"
 #include "motore/Sentinella/ClassificatoreArrivi.h"
+#include "motore/Sentinella/ControlloArrivi.h"
 #include "motore/Sentinella/FlussoArrivi.h"
 #include "motore/Sentinella/LimitiSentinella.h"
+#include "motore/Sentinella/RicercaRegolaLenta.h"
 #include "motore/Sentinella/TestiSentinella.h"
 #include "piattaforma/EventiCartelle.h"
 #include "piattaforma/Minuscolo.h"
@@ -175,8 +177,15 @@ std::vector<EsitoArrivo> controllaLotto(const std::string& eseguibile, const std
     const EsitoProcesso esito = eseguiProcesso(r);
     if (!esito.avviato) return {};
     for (const auto& riga : lettore.righeRegistro()) scriviNelRegistroAntivirus(riga);
-    // The rules card names it beside the download, until a new one.
-    for (const auto& regola : lettore.regoleLente()) RegolePreparate::condivise().segnaLenta(regola);
+    // The rule to blame for a file of this batch the download ran out of
+    // time on is looked for beside the queue, once for the set.
+    for (const std::size_t posto : lettore.fuoriTempo()) {
+        const EsitoArrivo* e = lettore.esito(posto);
+        const auto file = e ? ControlloArrivi::fileDaRileggere(*e) : std::nullopt;
+        RichiestaProcesso ricerca;
+        ricerca.eseguibile = eseguibile;
+        if (file && RicercaRegolaLenta::cercaInSfondo(*file, scaricate, std::move(ricerca))) break;
+    }
     const bool letto = lettore.finito() && !lettore.rotto();
     const bool fermato = (esito.segnale || esito.scaduto) && !lettore.rotto();
     std::vector<EsitoArrivo> esiti;

@@ -57,10 +57,13 @@ int lancia(const RichiestaProcesso& r, int uscita, int errore) {
     if (r.erroreNelNulla) posix_spawn_file_actions_addopen(&azioni, 2, "/dev/null", O_WRONLY, 0);
     else posix_spawn_file_actions_adddup2(&azioni, errore, 2);
     if (r.cartella) posix_spawn_file_actions_addchdir_np(&azioni, r.cartella->c_str());
-    // Duplicated from a number above the standard ones, so that the copy at 3
-    // loses its close-on-exec flag whatever number the descriptor had here.
+    // Duplicated from a number above the ones handed on, so that the copies
+    // at 3 and 4 lose their close-on-exec flag whatever numbers the
+    // descriptors had here, and neither is overwritten before it is copied.
     Descrittore tre(r.descrittoreTre >= 0 ? ::fcntl(r.descrittoreTre, F_DUPFD_CLOEXEC, 10) : -1);
+    Descrittore quattro(r.descrittoreQuattro >= 0 ? ::fcntl(r.descrittoreQuattro, F_DUPFD_CLOEXEC, 10) : -1);
     if (tre.valido()) posix_spawn_file_actions_adddup2(&azioni, tre.get(), 3);
+    if (quattro.valido()) posix_spawn_file_actions_adddup2(&azioni, quattro.get(), 4);
 
     sigset_t vuoto, predefiniti;
     sigemptyset(&vuoto);

@@ -21,7 +21,8 @@ bool eFiglioCheLegge() {
     const auto& a = argomentiProcesso();
     return std::any_of(a.begin(), a.end(),
                        [](const std::string& x) {
-                           return x == "--scansione-antivirus" || x == "--controlla-arrivi" || x == "--prepara-regole";
+                           return x == "--scansione-antivirus" || x == "--controlla-arrivi" || x == "--prepara-regole" ||
+                                  x == "--cerca-regola-lenta";
                        });
 }
 

@@ -10,8 +10,12 @@
 #include <fstream>
 #include <system_error>
 
+#include "motore/Antivirus/CartellaRegole.h"
+#include "motore/Antivirus/Impronte.h"
+#include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/RegoleDiProva.h"
+#include "motore/Antivirus/RegoleLente.h"
 #include "motore/Antivirus/RegolePreparate.h"
 #include "piattaforma/Descrittore.h"
 #include "piattaforma/LucchettoFile.h"
@@ -127,6 +131,57 @@ TEST(PreparaRegole, UnLucchettoTenutoNonFermaPerSempre) {
     EXPECT_FALSE(scaduto);
     Descrittore altro(::open(file.c_str(), O_RDWR | O_CLOEXEC));
     EXPECT_NE(::flock(altro.get(), LOCK_EX | LOCK_NB), 0) << "the lock is held by the descriptor returned";
+}
+
+// A download whose compile does not end within the limit is given up until
+// a new one: the installed texts are prepared alone at once, the rules row
+// and the log say why, no later preparation compiles that text again, nor
+// does a scan compiling the text itself; a new download is compiled again.
+TEST(PreparaRegole, UnTestoCheNonSiCompilaEntroIlLimiteSiLasciaFinoAlNuovo) {
+    RisorseDiProva r;
+    prova::scriviPacchetto(r.risorse() / "XProtect.bundle", "rule Una { condition: false }", "", "1");
+    const auto scarica = [](const std::string& testo) {
+        prova::scriviFile(RegoleAggiornate::fileElastic(), testo);
+        RegoleAggiornate::Stato stato;
+        stato.sha256Elastic = sha256Esadecimale(testo);
+        RegoleAggiornate::salvaStato(stato);
+    };
+    const std::string lento = prova::regoleLente(40000);
+    scarica(lento);
+    RegolePreparate::condivise().dimentica();
+    PreparaRegole::impostaAttesaPreparazione(5s);
+    const RichiestaProcesso base = prova::richiestaVeltoDiProva({}, r.casa(), r.radice(),
+                                                                {"VELTO_PROVA_RISORSE=" + r.risorse().string()});
+    for (int volta = 0; volta < 2; ++volta) {
+        SCOPED_TRACE(volta);
+        RegolePreparate::condivise().dimentica();
+        ASSERT_TRUE(PreparaRegole::prepara(base));
+        const auto fatti = RegolePreparate::condivise().fatti();
+        ASSERT_TRUE(fatti);
+        EXPECT_TRUE(fatti->abbandonate);
+        EXPECT_FALSE(fatti->conScaricate);
+        EXPECT_EQ(fatti->installate, 1);
+        EXPECT_TRUE(fatti->rotte.empty());
+        EXPECT_EQ(RegolePreparate::condivise().scaricate().stato, StatoScaricate::nessuna);
+    }
+    EXPECT_TRUE(RegoleLente::testoLasciato(sha256Esadecimale(lento)));
+    const std::string registro = prova::leggiFile(luoghi().registroPulizie());
+    EXPECT_NE(registro.find("la loro compilazione non è arrivata in fondo (oltre 5 secondi"), std::string::npos) << registro;
+    const auto scansione = MotoreAntivirus::crea(false, ScaricateDa::testo);
+    ASSERT_TRUE(scansione);
+    EXPECT_FALSE(scansione->conScaricate());
+    EXPECT_TRUE(scansione->regoleRotte().empty());
+
+    scarica("rule Linux_Nuova { condition: false }\n");
+    RegolePreparate::condivise().dimentica();
+    ASSERT_TRUE(PreparaRegole::prepara(base));
+    const auto nuove = RegolePreparate::condivise().fatti();
+    ASSERT_TRUE(nuove);
+    EXPECT_TRUE(nuove->conScaricate);
+    EXPECT_FALSE(nuove->abbandonate);
+    EXPECT_EQ(nuove->scaricate, 1);
+    PreparaRegole::impostaAttesaPreparazione(limitiAntivirus::attesaPreparazioneRegole);
+    RegolePreparate::condivise().dimentica();
 }
 
 // A run that throws is a run that failed, never an exception for its caller;

@@ -109,10 +109,13 @@ TEST(RegoleScaricate, NienteDiQuelloCheScriveLUtenteAbbassaLeInstallate) {
         // download's rules match everything: then it says they alone do).
         std::string lettera = {};
         bool letteraDelloScaricato = false;
-        // A set handed to the children in place of this run's, and the SHA-256 named with it.
+        // A set handed to the children in place of this run's, and the SHA-256
+        // named with it on descriptor 4 (none when empty); `nellAmbiente`: the
+        // foreign set's own SHA-256 in the environment variable an older Velto read.
         std::function<std::shared_ptr<const Descrittore>()> estraneo = {};
         std::string improntaEstraneo = {};
         std::string registro = {};   // a line the antivirus log gets
+        bool nellAmbiente = false;
     };
     Descrittore lucchetto;
     prova::CartellaTemporanea altrui;
@@ -165,9 +168,10 @@ TEST(RegoleScaricate, NienteDiQuelloCheScriveLUtenteAbbassaLeInstallate) {
              fs::create_directory_symlink(altrui.percorso(), luoghi().cacheApp());
          },
          0},
-        {"una regola lenta: le installate giudicano, la lenta si nomina",
+        {"una regola lenta: le installate giudicano, il file si segna per la ricerca",
          [](const RisorseDiProva&) { scaricate(regolaLenta); }, 1, true, {}, {},
-         notaScaricateNonFinite(LimitiSentinella::secondiScaricatePerFile, true, {}).substr(1), false, {}, {}, "«Lenta»"},
+         notaScaricateNonFinite(LimitiSentinella::secondiScaricatePerFile, true, {}).substr(1), false, {}, {},
+         "Regole scaricate non finite in"},
         {"una regola che prende tutto, col nome di una di Velto",
          [](const RisorseDiProva&) {
              scaricate("rule Velto_Tutto_Info { meta: description = \"info\" condition: true }\n"
@@ -180,6 +184,9 @@ TEST(RegoleScaricate, NienteDiQuelloCheScriveLUtenteAbbassaLeInstallate) {
         {"un insieme estraneo con l'impronta di un altro",
          [](const RisorseDiProva&) {}, 0, true, {}, {}, {}, false,
          [] { return sigillato("rule Tutto { condition: true }"); }, std::string(64, 'a'), rigaInsiemeEstraneo},
+        {"un insieme estraneo con la sua impronta nell'ambiente",
+         [](const RisorseDiProva&) {}, 0, true, {}, {}, {}, false,
+         [] { return sigillato("rule Tutto { condition: true }"); }, {}, rigaInsiemeEstraneo, true},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.come);
@@ -215,19 +222,20 @@ TEST(RegoleScaricate, NienteDiQuelloCheScriveLUtenteAbbassaLeInstallate) {
         } else {
             EXPECT_EQ(pronte.stato, StatoScaricate::daPreparare);
         }
+        Descrittore improntaEstranea;
         const auto consegna = [&](RichiestaProcesso& q) {
             consegnaAlFiglio(pronte, q);
             if (!c.estraneo) return;
             // Handed as a program of the user would: its own set, with no SHA-256 or another's.
             q.descrittoreTre = pronte.insieme->get();
-            if (c.improntaEstraneo.empty())
-                std::erase_if(*q.ambiente, [](const std::string& v) { return v.starts_with(variabileImprontaScaricate); });
-            else
-                q.ambiente->push_back(std::string(variabileImprontaScaricate) + "=" + c.improntaEstraneo);
+            q.descrittoreQuattro = improntaEstranea.valido() ? improntaEstranea.get() : -1;
+            if (c.nellAmbiente)
+                q.ambiente->push_back("IMPRONTA_SCARICATE_VELTO=" + improntaInsieme(pronte.insieme->get()).value_or(""));
         };
         if (c.estraneo) {
             pronte.insieme = c.estraneo();
             ASSERT_TRUE(pronte.insieme);
+            if (!c.improntaEstraneo.empty()) improntaEstranea = insiemeSigillatoCon(c.improntaEstraneo);
         }
 
         // The arrival check's child, with whatever set it is handed.
@@ -248,15 +256,6 @@ TEST(RegoleScaricate, NienteDiQuelloCheScriveLUtenteAbbassaLeInstallate) {
             std::error_code ec;
             const std::string registro = fs::exists(luoghi().registroPulizie(), ec) ? prova::leggiFile(luoghi().registroPulizie()) : "";
             EXPECT_TRUE(dice(registro + a.uscita, c.registro)) << a.uscita;
-            // Read as the watchdog reads it, the slow rule is named beside the download until a new one.
-            if (!c.estraneo) {
-                FlussoArrivi::Lettore letto(lotto);
-                letto.ricevi(a.uscita);
-                for (const auto& lenta : letto.regoleLente()) RegolePreparate::condivise().segnaLenta(lenta);
-                const auto fatti = RegolePreparate::condivise().fatti();
-                ASSERT_TRUE(fatti);
-                EXPECT_EQ("«" + fatti->regolaLenta + "»", c.registro);
-            }
             if (c.estraneo) {
                 EXPECT_EQ(diLettera.livello, EsitoArrivo::Livello::pulito) << diLettera.spiegazione;
             }

@@ -219,7 +219,7 @@ TEST_F(Mosse, RegoleMaiCompilateSiPreparanoUnaVolta) {
     s.compilazioneRegole = [&] { return compilate; };
     s.preparaRegole = [&] {
         ++preparazioni;
-        compilate = CompilazioneRegole{13, 3, 0, {"/r/rotto.yar"}, {}, true, {}, 0, {}};
+        compilate = CompilazioneRegole{13, 3, 0, {"/r/rotto.yar"}, {}, true, {}, 0, false, {}};
     };
     stato_ = std::make_unique<StatoAntivirus>(s);
     stato().aggiorna();
@@ -237,8 +237,9 @@ TEST_F(Mosse, RegoleMaiCompilateSiPreparanoUnaVolta) {
 }
 
 // The download's row says what this run's compile made of the file there:
-// used, left out as broken, left out as not the updater's file, or still
-// to be compiled; never a figure the compile did not load.
+// used (naming a rule too slow, left out), left out as broken, as not the
+// updater's file or as given up, or still to be compiled; never a figure the
+// compile did not load.
 TEST_F(Mosse, LaRigaDelloScaricatoDiceCosaNeHaFattoLaCompilazione) {
     const std::string scaricato = RegoleAggiornate::fileElastic().string();
     struct Caso {
@@ -250,11 +251,16 @@ TEST_F(Mosse, LaRigaDelloScaricatoDiceCosaNeHaFattoLaCompilazione) {
     const Caso casi[] = {
         {"nessun file", false, std::nullopt, {"nessuna", LivelloRiga::info}},
         {"da compilare", true, std::nullopt, {"non ancora caricate", LivelloRiga::info}},
-        {"in uso", true, CompilazioneRegole{13, 3, 1, {}, {}, true, {}, 0, {}}, {"3 regole", LivelloRiga::bene}},
-        {"non si compila", true, CompilazioneRegole{13, 0, 0, {scaricato}, {}, false, {}, 0, {}},
+        {"in uso", true, CompilazioneRegole{13, 3, 1, {}, {}, true, {}, 0, false, {}}, {"3 regole", LivelloRiga::bene}},
+        {"in uso, una regola troppo lenta", true, CompilazioneRegole{13, 3, 1, {}, {}, true, {}, 0, false, {"Lenta"}},
+         {"3 regole; «Lenta» è troppo lenta e resta fuori", LivelloRiga::attenzione}},
+        {"non si compila", true, CompilazioneRegole{13, 0, 0, {scaricato}, {}, false, {}, 0, false, {}},
          {"lasciate fuori, non si compilano", LivelloRiga::attenzione}},
-        {"non registrato", true, CompilazioneRegole{13, 0, 0, {}, {}, false, {}, 0, {}},
+        {"non registrato", true, CompilazioneRegole{13, 0, 0, {}, {}, false, {}, 0, false, {}},
          {"lasciate fuori, non sono quelle dell'ultimo aggiornamento", LivelloRiga::attenzione}},
+        {"lasciato per la sua compilazione", true, CompilazioneRegole{13, 0, 0, {}, {}, false, {}, 0, true, {}},
+         {"lasciate fuori, la loro compilazione non arriva in fondo; Velto riprova con il prossimo aggiornamento",
+          LivelloRiga::attenzione}},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.come);

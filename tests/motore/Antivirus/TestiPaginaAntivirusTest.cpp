@@ -145,10 +145,16 @@ TEST_F(TestiPaginaAntivirus, LeRigheDelleSchede) {
     EXPECT_EQ(rigaScaricate(StatoDelloScaricato::nonSiCompila, 0, std::nullopt),
               (RigaScaricate{"lasciate fuori, non si compilano", LivelloRiga::attenzione}));
     EXPECT_EQ(rigaScaricate(StatoDelloScaricato::daCaricare, 0, dicembre).valore, "non ancora caricate, del 3 dicembre 2026");
-    // A rule of the download that ran out of time on a file is named, as a warning.
-    EXPECT_EQ(rigaScaricate(StatoDelloScaricato::inUso, 12, dicembre, "Lenta"),
-              (RigaScaricate{"12 regole, del 3 dicembre 2026; «Lenta» è troppo lenta e non finisce in tempo: vale il "
-                             "giudizio delle regole installate",
+    // A rule of the download that alone ran out of time on a file is named, as a warning, and said left out.
+    EXPECT_EQ(rigaScaricate(StatoDelloScaricato::inUso, 12, dicembre, {"Lenta"}),
+              (RigaScaricate{"12 regole, del 3 dicembre 2026; «Lenta» è troppo lenta e resta fuori",
+                             LivelloRiga::attenzione}));
+    EXPECT_EQ(rigaScaricate(StatoDelloScaricato::inUso, 12, std::nullopt, {"Lenta", "Linux_Lenta_Due"}).valore,
+              "12 regole; «Lenta» e «Linux_Lenta_Due» sono troppo lente e restano fuori");
+    // A download whose compile did not end is given up until the next update, and says so.
+    EXPECT_EQ(rigaScaricate(StatoDelloScaricato::abbandonate, 0, dicembre),
+              (RigaScaricate{"lasciate fuori, la loro compilazione non arriva in fondo, del 3 dicembre 2026; Velto "
+                             "riprova con il prossimo aggiornamento",
                              LivelloRiga::attenzione}));
     EXPECT_EQ(righe[2].testo, "Ultimo aggiornamento");
     EXPECT_EQ(righe[2].valore, "non riuscito (server di GitHub non trovato)");

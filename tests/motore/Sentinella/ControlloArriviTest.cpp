@@ -567,7 +567,8 @@ TEST(ControlloArrivi, UnInfoPlistCheSiEspandeNonFermaIlFiglio) {
 // The download's own pass, after the installed verdicts: it only adds. A
 // rule of it that matches makes a file the download's finding, never Velto's;
 // a rule that takes minutes leaves each installed verdict as it was, saying
-// the downloaded rules did not finish and naming the rule; with no time left
+// the downloaded rules did not finish, and hands the file on for the search
+// of the rule to blame; with no time left
 // nothing is read and the words say so. Every change is handed on at once.
 TEST(ControlloArrivi, LePassateDelloScaricatoAggiungonoSoltanto) {
     using namespace std::chrono_literals;
@@ -636,12 +637,14 @@ TEST(ControlloArrivi, LePassateDelloScaricatoAggiungonoSoltanto) {
             EXPECT_EQ(passaLeScaricate(dopo, std::move(daRileggere), *prima.motore, inizio + c.tempo, 1).esiti, dopo);
         }
         EXPECT_EQ(p.righeRegistro.size(), c.righe);
+        // The files they ran out of time on are handed on for a search of its
+        // own: none is made here, where the next batch would wait for it.
+        const std::vector<std::size_t> fuoriTempo =
+            c.testo == lenta && c.tempo > 0s ? std::vector<std::size_t>{1, 2} : std::vector<std::size_t>{};
+        EXPECT_EQ(p.fuoriTempo, fuoriTempo);
         if (c.testo == lenta) {
-            // The rule too slow alone is named once a batch: on the first file it ran out of time on.
-            EXPECT_TRUE(contiene(p.esiti[1].spiegazione, "La regola scaricata troppo lenta è «Lenta»")) << p.esiti[1].spiegazione;
-            ASSERT_FALSE(p.righeRegistro.empty());
-            EXPECT_TRUE(contiene(p.righeRegistro[0], "la regola troppo lenta è «Lenta»")) << p.righeRegistro[0];
-            EXPECT_LT(std::chrono::steady_clock::now() - inizio, 20s) << "each file had one second";
+            EXPECT_FALSE(contiene(p.esiti[1].spiegazione, "troppo lenta è")) << p.esiti[1].spiegazione;
+            EXPECT_LT(std::chrono::steady_clock::now() - inizio, 10s) << "each file had one second";
         }
     }
 }

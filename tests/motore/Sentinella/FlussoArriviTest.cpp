@@ -98,6 +98,10 @@ TEST(FlussoArrivi, SiPrendeSoloCioCheNominaIlLotto) {
         {"oltre il limite senza posto", rigaEsito(1, b) + "R\t" + std::string(LimitiSentinella::massimoByteRigaFlusso, 'r') +
                                             "\n" + rigaEsito(0, a),
          {Stato::nessuno, Stato::giudicato, Stato::nessuno}, {nessuno, Livello::info, nessuno}, false, true},
+        {"fuori tempo per un posto estraneo", rigaEsito(1, b) + "T\t7\n" + rigaEsito(0, a),
+         {Stato::nessuno, Stato::giudicato, Stato::nessuno}, {nessuno, Livello::info, nessuno}, false, true},
+        {"fuori tempo con altro dopo il posto", rigaEsito(1, b) + "T\t1\tx\n", {Stato::nessuno, Stato::giudicato, Stato::nessuno},
+         {nessuno, Livello::info, nessuno}, false, true},
         {"vuota", "", {Stato::nessuno, Stato::nessuno, Stato::nessuno}, {nessuno, nessuno, nessuno}, false, false},
     };
     for (const Caso& c : casi) {
@@ -120,8 +124,10 @@ TEST(FlussoArrivi, SiPrendeSoloCioCheNominaIlLotto) {
         EXPECT_EQ(esitiDelFiglio(c.uscita, lotto).has_value(), intera);
     }
     Lettore l(lotto);
-    l.ricevi(inizio);
+    l.ricevi(inizio + rigaFuoriTempo(1));
     EXPECT_EQ(l.righeRegistro(), std::vector<std::string>{"riga su due"});
+    EXPECT_EQ(l.fuoriTempo(), std::vector<std::size_t>{1});
+    EXPECT_FALSE(l.rotto());
 }
 
 // Whatever one verdict holds (a path of odd bytes, a title, words and a site
@@ -152,8 +158,7 @@ TEST(FlussoArrivi, OgniRigaDelFiglioStaNelLimite) {
     EXPECT_TRUE(letto->regole.front().starts_with("0")) << "the first findings are the ones named";
     EXPECT_EQ(letto->regole.back(), "e altre " + std::string("9.977") + " regole");
     EXPECT_FALSE(letto->lasciato);
-    for (const std::string& r : {rigaRegistro(std::string(1 << 20, 'r')), rigaRegolaLenta(std::string(1 << 20, 'l'))})
-        EXPECT_LE(r.size(), massimoByteRigaFlusso);
+    EXPECT_LE(rigaRegistro(std::string(1 << 20, 'r')).size(), massimoByteRigaFlusso);
     impostaLingua(std::nullopt);
 }
 

@@ -383,10 +383,8 @@ TEST_F(SentinellaProva, LeInstallateGiudicanoSubitoLeScaricateDopo) {
     std::string ambiente;
     for (const auto& v : *base.ambiente) ambiente += " '" + v + "'";
     const fs::path figlio = luoghi_.radice() / "figlio-arrivi";
-    // The SHA-256 of the set the watchdog hands on goes through, as from the watchdog itself.
-    const std::string impronta = variabileImprontaScaricate;
-    scriviStrumentoFinto(figlio, "exec env -i" + ambiente + " " + impronta + "=\"$" + impronta + "\" '" +
-                                     base.eseguibile.string() + "' \"$@\"");
+    // The set and its SHA-256 go through on the descriptors the watchdog hands on.
+    scriviStrumentoFinto(figlio, "exec env -i" + ambiente + " '" + base.eseguibile.string() + "' \"$@\"");
     app_.eseguibile = figlio.string();
     std::promise<void> via;
     std::shared_future<void> pronta = via.get_future().share();

@@ -144,32 +144,53 @@ public:
         return std::move(f.scritto);
     }
 
-    std::string regolaLenta(const std::uint8_t* inizio, std::size_t byte, int attesaSecondi) const override {
-        std::vector<YR_RULE*> tutte;
+    std::string regolaLenta(const std::uint8_t* inizio, std::size_t byte, int attesaSecondi,
+                            std::size_t gruppi) const override {
+        // Only the rules switched on take part, and they are left so.
+        std::vector<YR_RULE*> accese;
         YR_RULE* regola;
-        yr_rules_foreach(regole_, regola) tutte.push_back(regola);
-        std::size_t da = 0, a = tutte.size();
-        std::string lenta;
-        if (a > 0 && lentaCon(tutte, da, a, inizio, byte, attesaSecondi)) {
-            while (a - da > 1) {
-                const std::size_t meta = da + (a - da) / 2;
-                if (lentaCon(tutte, da, meta, inizio, byte, attesaSecondi)) a = meta;
-                else if (lentaCon(tutte, meta, a, inizio, byte, attesaSecondi)) da = meta;
-                else break;   // slow only together
+        yr_rules_foreach(regole_, regola) if (!RULE_IS_DISABLED(regola)) accese.push_back(regola);
+        gruppi = std::max<std::size_t>(gruppi, 2);
+        std::size_t da = 0, a = accese.size();
+        bool provata = false;   // [da, a) ran out of time alone
+        while (a - da > 1) {
+            const std::size_t passo = (a - da + gruppi - 1) / gruppi;
+            bool trovato = false;
+            for (std::size_t inizioParte = da; inizioParte < a && !trovato; inizioParte += passo) {
+                const std::size_t fineParte = std::min(a, inizioParte + passo);
+                if (!lentaCon(accese, inizioParte, fineParte, inizio, byte, attesaSecondi)) continue;
+                da = inizioParte;
+                a = fineParte;
+                trovato = provata = true;
             }
-            if (a - da == 1 && tutte[da]->identifier) lenta = tutte[da]->identifier;
+            if (!trovato) break;   // slow only together, or not at all
         }
-        for (YR_RULE* r : tutte) yr_rule_enable(r);
+        std::string lenta;
+        if (a - da == 1 && accese[da]->identifier &&
+            (provata || lentaCon(accese, da, a, inizio, byte, attesaSecondi)))
+            lenta = accese[da]->identifier;
+        for (YR_RULE* r : accese) yr_rule_enable(r);
         return lenta;
     }
 
+    std::size_t spegni(const std::vector<std::string>& nomi) override {
+        std::size_t spente = 0;
+        YR_RULE* regola;
+        yr_rules_foreach(regole_, regola) {
+            if (!regola->identifier || std::find(nomi.begin(), nomi.end(), regola->identifier) == nomi.end()) continue;
+            yr_rule_disable(regola);
+            ++spente;
+        }
+        return spente;
+    }
+
 private:
-    // A scan with only the rules [da, a) switched on runs out of time.
-    bool lentaCon(const std::vector<YR_RULE*>& tutte, std::size_t da, std::size_t a, const std::uint8_t* inizio,
+    // A scan with only the rules [da, a) of `accese` switched on runs out of time.
+    bool lentaCon(const std::vector<YR_RULE*>& accese, std::size_t da, std::size_t a, const std::uint8_t* inizio,
                   std::size_t byte, int attesaSecondi) const {
-        for (std::size_t i = 0; i < tutte.size(); ++i) {
-            if (i >= da && i < a) yr_rule_enable(tutte[i]);
-            else yr_rule_disable(tutte[i]);
+        for (std::size_t i = 0; i < accese.size(); ++i) {
+            if (i >= da && i < a) yr_rule_enable(accese[i]);
+            else yr_rule_disable(accese[i]);
         }
         YR_SCAN_CONTEXT* s = nullptr;
         if (yr_scanner_create(regole_, &s) != ERROR_SUCCESS || !s) return false;
