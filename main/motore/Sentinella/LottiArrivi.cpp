@@ -80,11 +80,7 @@ bool daGuardareAncora(const EsitoArrivo& a) {
            !a.lasciato.value_or(false);
 }
 
-std::optional<IdentitaArrivo> identitaDi(const std::string& percorso) {
-    const auto v = guardaVoce(percorso);
-    if (!v) return std::nullopt;
-    return IdentitaArrivo{v->dispositivo, v->inode, v->byte, v->modificaNs};
-}
+std::optional<IdentitaArrivo> identitaDi(const std::string& percorso) { return identitaSenzaSeguire(percorso); }
 
 bool fileDiProva(const EsitoArrivo& a) {
     return std::any_of(a.regole.begin(), a.regole.end(),

@@ -406,24 +406,23 @@ void Sentinella::quarantenaArrivo(const EsitoArrivo& chiesto, std::function<void
     }
     const EsitoArrivo e = *giudicato;
     // The card says which rule matched, or that the watchdog sent it.
-    const std::vector<std::pair<std::string, std::string>> motivi{
-        {e.regole.empty() ? std::string("Sentinella") : e.regole.front(), e.titolo}};
+    DaSpostare voce{e.percorso, {{e.regole.empty() ? std::string("Sentinella") : e.regole.front(), e.titolo}}, e.byte,
+                    e.identita};
     auto sposta = ospite_.sposta;
-    if (!sposta)
-        sposta = [](const std::string& p, const std::vector<std::pair<std::string, std::string>>& r, std::int64_t b) {
-            return spostaInQuarantena(p, r, b);
-        };
+    if (!sposta) sposta = [](const DaSpostare& v) { return spostaInQuarantena(v); };
     std::weak_ptr<Sentinella*> vivo = vivo_;
-    suUnFiloOQui([vivo, posta = ospite_.sulPrincipale, sposta = std::move(sposta), motivi, percorso = e.percorso,
-                 byte = e.byte, id = e.id(), fine = std::move(fine)] {
-        EsitoQuarantena esito = sposta(percorso, motivi, byte);
+    suUnFiloOQui([vivo, posta = ospite_.sulPrincipale, sposta = std::move(sposta), voce = std::move(voce), id = e.id(),
+                  fine = std::move(fine)] {
+        EsitoQuarantena esito = sposta(voce);
         std::vector<ElementoQuarantena> schede;
         if (std::holds_alternative<ElementoQuarantena>(esito)) schede = ElementoQuarantena::tutti();
         if (!posta) return;
-        posta([vivo, esito = std::move(esito), schede = std::move(schede), id, fine] {
+        posta([vivo, esito = std::move(esito), schede = std::move(schede), id, percorso = voce.percorso, fine] {
             std::optional<std::string> motivo;
             if (const auto* m = std::get_if<MotivoQuarantena>(&esito)) {
                 motivo = m->testo;
+                // Not the file judged by the time it was moved: judged again.
+                if (const auto s = vivo.lock(); s && m->cambiato) (*s)->accogli({percorso});
             } else if (const auto s = vivo.lock()) {
                 (*s)->segnaInQuarantena(id, std::get<ElementoQuarantena>(esito).id, schede);
             }

@@ -62,9 +62,7 @@ public:
         std::function<void()> cambiato;        // an observed field changed
         std::function<void(const std::string&)> registroDiSistema;   // one line for the system log
         // The move into the quarantine (the antivirus store's when not set); called off this thread.
-        std::function<EsitoQuarantena(const std::string&, const std::vector<std::pair<std::string, std::string>>&,
-                                      std::int64_t)>
-            sposta;
+        std::function<EsitoQuarantena(const DaSpostare&)> sposta;
         // The quarantine's cards, newest first, after an arrival went in.
         std::function<void(const std::vector<ElementoQuarantena>&)> quarantenaCambiata;
     };

@@ -410,6 +410,7 @@ EsitoArrivo arrivo(const fs::path& percorso, EsitoArrivo::Livello l, EsitoArrivo
     a.data = Orologio::Istante{} + std::chrono::seconds(1'765'000'000 + secondi);
     a.titolo = "Arrivato: " + percorso.filename().string();
     a.spiegazione = "Una spiegazione di prova.";
+    a.identita = identitaSenzaSeguire(a.percorso);   // as the check read its file, when there is one
     return a;
 }
 

@@ -105,12 +105,15 @@ private:
     std::deque<std::function<void()>> coda_;
 };
 
+// A verdict as the watchdog keeps it, beside the identity its file has now
+// (none when there is no file).
 EsitoArrivo verdetto(const std::string& percorso, Livello livello) {
     EsitoArrivo e;
     e.percorso = percorso;
     e.livello = livello;
     e.titolo = "Copione scaricato: " + fs::path(percorso).filename().string();
     e.data = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+    e.identita = identitaSenzaSeguire(percorso);
     return e;
 }
 
@@ -137,7 +140,7 @@ protected:
     // The app's host, whose quarantine counts each move it is asked for.
     Sentinella::Ospite ospiteCheContaGliSpostamenti(int& spostati) {
         auto o = app_.ospite();
-        o.sposta = [&spostati](const std::string&, const std::vector<std::pair<std::string, std::string>>&, std::int64_t) {
+        o.sposta = [&spostati](const DaSpostare&) {
             ++spostati;
             return EsitoQuarantena(MotivoQuarantena{"spostato"});
         };
@@ -457,14 +460,14 @@ TEST_F(SentinellaProva, QuarantenaDiUnArrivo) {
     std::optional<MotivoQuarantena> rifiuto;
     std::vector<std::vector<ElementoQuarantena>> elenchi;
     auto o = app_.ospite();
-    o.sposta = [&](const std::string& p, const std::vector<std::pair<std::string, std::string>>& r, std::int64_t b) {
-        motivi.push_back(r);
+    o.sposta = [&](const DaSpostare& v) {
+        motivi.push_back(v.regole);
         if (rifiuto) return EsitoQuarantena(*rifiuto);
         const VieQuarantena senzaPassword{[] { return false; },
                                           [](const std::string&, const std::vector<std::string>&, std::string*) {
                                               return EsitoAmministratore::passwordNonData;
                                           }};
-        return spostaInQuarantena(p, r, b, senzaPassword);
+        return spostaInQuarantena(v, senzaPassword);
     };
     o.quarantenaCambiata = [&](const std::vector<ElementoQuarantena>& l) { elenchi.push_back(l); };
     const EsitoArrivo pericoloso = verdetto(copione, Livello::pericoloso);

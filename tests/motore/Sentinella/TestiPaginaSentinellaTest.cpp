@@ -88,7 +88,7 @@ TEST_F(TestiPaginaSentinella, LArrivoMessoInQuarantenaHaLaSuaRiga) {
     eicar.inQuarantena = "scheda-1";
     auto altro = arrivo("/d/altro", 200, L::sospetto);
     std::vector<EsitoArrivo> arrivi{altro, eicar};
-    const std::string riga = nomeSenzaEquivoci("eicar\ncom") + " è in quarantena: si rimette a posto da Sicurezza › Quarantena.";
+    const std::string riga = nomeSenzaEquivoci("eicar\ncom") + " è in quarantena, lo stesso file che Velto ha controllato: si rimette a posto da Sicurezza › Quarantena.";
     EXPECT_EQ(arrivoMessoInQuarantena(arrivi, eicar.id()), riga) << "beside its short row";
     for (int i = 0; i < 3; ++i) arrivi.insert(arrivi.begin() + 1, arrivo("/d/nuovo" + std::to_string(i), 100 + i));
     EXPECT_EQ(arrivoMessoInQuarantena(arrivi, eicar.id()), riga) << "pushed off the short rows by newer arrivals";
