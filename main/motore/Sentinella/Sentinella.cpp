@@ -389,14 +389,15 @@ void Sentinella::notificaArrivi(const std::vector<EsitoArrivo>& esiti) {
 
 void Sentinella::quarantenaArrivo(const EsitoArrivo& chiesto, std::function<void(std::optional<std::string>)> fine) {
     // Only a verdict of this run's moves a file, and only the file it judged:
-    // a record read back, or a file changed since, is judged again first.
+    // a record read back, a file changed since, or one that changed while it
+    // was judged (no identity to tell it by), is judged again first.
     const auto giudicato = std::find_if(arrivi_.begin(), arrivi_.end(),
                                         [&](const EsitoArrivo& a) { return a.giudicato && a.id() == chiesto.id(); });
     std::optional<std::string> rifiuto;
     if (giudicato == arrivi_.end()) {
         rifiuto = motivoArrivoNonGiudicato;
-    } else if (const auto ora = LottiArrivi::identitaDi(giudicato->percorso);
-               giudicato->identita && ora && ora != giudicato->identita) {
+    } else if (!stessoFile(giudicato->identita, LottiArrivi::identitaDi(giudicato->percorso)) &&
+               fileDellArrivoPresente(*giudicato)) {
         rifiuto = motivoArrivoCambiato;
         accogli({giudicato->percorso});
     }

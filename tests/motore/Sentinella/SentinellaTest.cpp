@@ -3,11 +3,15 @@
 // downloads reaching the history and the alert through a batch child.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <atomic>
 #include <chrono>
 #include <deque>
 #include <future>
 #include <fstream>
+#include <functional>
 #include <mutex>
 
 #include "motore/Antivirus/CartellaRegole.h"
@@ -552,6 +556,108 @@ TEST_F(SentinellaProva, UnaRigaScrittaDaUnProgrammaNonEUnVerdettoDiVelto) {
     EXPECT_EQ(s.arrivi()[0].data, falsa.data);
     EXPECT_TRUE(app_.avvisi.empty());
     EXPECT_EQ(spostati, 0);
+}
+
+// A check child that finds every file it is given a miner.
+std::string figlioCheTrovaUnMinatore(const fs::path& cartella) {
+    EsitoArrivo modello;
+    modello.percorso = "@P@";
+    modello.livello = Livello::pericoloso;
+    modello.tipo = EsitoArrivo::Tipo::programma;
+    modello.titolo = "Malware per Linux: Programma che mina criptovalute di nascosto";
+    modello.spiegazione = "Velto l'ha riconosciuto.";
+    modello.regole = {"Linux_Trojan_Miner (Programma che mina criptovalute di nascosto)"};
+    modello.data = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+    const std::string json = esitiInJson({modello});
+    scriviFile(cartella / "minatore.json", json.substr(1, json.size() - 2));
+    const fs::path figlio = cartella / "figlio-minatore";
+    scriviStrumentoFinto(figlio, "[ \"$1\" = --controlla-arrivi ] || exit 3\nshift\nout='['; sep=''\n"
+                                 "for p in \"$@\"; do out=\"$out$sep$(sed \"s|@P@|$p|\" '" +
+                                     (cartella / "minatore.json").string() +
+                                     "')\"; sep=','; done\nprintf '%s]' \"$out\"\n");
+    return figlio.string();
+}
+
+// What a saved row says of a file is a choice of the person's only for the
+// very file it was made on, judged again by this run: a row a program wrote
+// with another identity, with none of the change time, or for a file
+// rewritten in place with its size and modification time set back (`touch
+// -r`), and a row that says «in quarantena» of a file still in its place,
+// leave the miner dangerous, to look at, and named by the alert of the
+// restart. The row that bears the file's whole identity is the person's own
+// «lascia», which holds: nothing in the history can tell it from one a
+// program of the same user wrote, and the miner stays dangerous in its row.
+TEST_F(SentinellaProva, UnaSceltaSalvataValeSoloPerLoStessoFileGiudicatoOra) {
+    struct Caso {
+        const char* come;
+        std::function<void(EsitoArrivo& riga, const std::string& file)> falsa;
+        bool lasciato;
+    };
+    const auto lasciatoCon = [](std::function<void(IdentitaArrivo&)> cambia) {
+        return [cambia](EsitoArrivo& riga, const std::string& file) {
+            riga.lasciato = true;
+            riga.identita = identitaSenzaSeguire(file);
+            ASSERT_TRUE(riga.identita);
+            if (cambia) cambia(*riga.identita);
+        };
+    };
+    const Caso casi[] = {
+        {"«lascia» con l'identità intera del file", lasciatoCon({}), true},
+        {"«lascia» senza l'ora del cambio", lasciatoCon([](IdentitaArrivo& i) { i.cambioNs.reset(); }), false},
+        {"«lascia» con un altro inode", lasciatoCon([](IdentitaArrivo& i) { ++i.inode; }), false},
+        {"«lascia» e poi riscritto con la stessa dimensione e la stessa data",
+         [&](EsitoArrivo& riga, const std::string& file) {
+             lasciatoCon({})(riga, file);
+             struct stat prima {};
+             ASSERT_EQ(::lstat(file.c_str(), &prima), 0);
+             std::ofstream(file, std::ios::binary | std::ios::trunc) << "MINATORE";   // the same inode, the same size
+             const struct timespec tempi[2] = {prima.st_atim, prima.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), tempi, AT_SYMLINK_NOFOLLOW), 0);
+             const auto ora = identitaSenzaSeguire(file);
+             ASSERT_TRUE(ora);
+             EXPECT_EQ(ora->inode, riga.identita->inode);
+             EXPECT_EQ(ora->byte, riga.identita->byte);
+             EXPECT_EQ(ora->modificaNs, riga.identita->modificaNs);
+         },
+         false},
+        {"«in quarantena» di un file ancora al suo posto",
+         [](EsitoArrivo& riga, const std::string& file) {
+             riga.inQuarantena = "20261226-000000-" + fs::path(file).filename().string();
+             riga.identita = identitaSenzaSeguire(file);
+         },
+         false},
+    };
+    app_.eseguibile = figlioCheTrovaUnMinatore(luoghi_.radice());
+    int n = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.come);
+        const std::string file = scaricati("xmr-" + std::to_string(++n));
+        scriviFile(file, "minatore");
+        EsitoArrivo riga = verdetto(file, Livello::pulito);
+        riga.titolo = "Un testo";
+        c.falsa(riga, file);
+        storiaSalvata({riga});
+        app_.avvisi.clear();
+        Sentinella s(app_.ospite());
+        s.accendi(std::nullopt);
+        ASSERT_TRUE(app_.finche([&] { return s.arrivi()[0].giudicato && !s.lavora(); }));
+        const EsitoArrivo& e = s.arrivi()[0];
+        EXPECT_EQ(e.livello, Livello::pericoloso);
+        EXPECT_EQ(e.lasciato.value_or(false), c.lasciato);
+        EXPECT_FALSE(e.inQuarantena);
+        EXPECT_EQ(e.data, riga.data) << "the arrival's own date";
+        EXPECT_EQ(s.daGuardare().size(), c.lasciato ? 0u : 1u);
+        if (c.lasciato) {
+            EXPECT_TRUE(app_.avvisi.empty());
+        } else {
+            ASSERT_EQ(app_.avvisi.size(), 1u);
+            EXPECT_EQ(app_.avvisi[0].titolo, e.titolo);
+            EXPECT_NE(app_.avvisi[0].testo.find("«" + fs::path(file).filename().string() + "»"), std::string::npos)
+                << app_.avvisi[0].testo;
+            EXPECT_EQ(app_.avvisi[0].chiave, file);
+        }
+        s.spegni();
+    }
 }
 
 // A file changed after its check is not the file judged: it is not moved, and it is judged again.
