@@ -342,11 +342,16 @@ void Sentinella::riceviEsiti(const std::vector<EsitoArrivo>& esiti, bool finoAll
         std::erase_if(daAvvisare_, [&](const EsitoArrivo& a) { return a.percorso == e.percorso; });
         daAvvisare_.push_back(e);
     }
+    for (const auto& e : esiti) {
+        std::erase_if(nelLotto_, [&](const EsitoArrivo& a) { return a.percorso == e.percorso; });
+        nelLotto_.push_back(e);
+    }
     if (arrivi_ != prima) versioneArrivi_.avanza();
     if (arrivi_ != prima && ospite_.cambiato) ospite_.cambiato();
     if (!finoAllaFine) {
-        notificaArrivi(daAvvisare_);
+        notificaArrivi(daAvvisare_, nelLotto_);
         daAvvisare_.clear();
+        nelLotto_.clear();
     }
     if (!unione.salvare) return;
     if (unione.toltiDaGuardare > 0) {
@@ -364,10 +369,10 @@ void Sentinella::alMontaggio(const std::string& punto) {
     if (!tenuti.empty()) accogli(tenuti);
 }
 
-void Sentinella::notificaArrivo(const EsitoArrivo& e, std::size_t altri) {
+void Sentinella::notificaArrivo(const EsitoArrivo& e, const AltriArrivi& altri) {
     const std::string luogo = nomeDelLuogo(e.percorso);
     const std::string nome = ultimoComponente(e.percorso);
-    const std::string piu = altri > 0 ? testoAltriArrivi(altri) : std::string();
+    const std::string piu = testoAltriArrivi(altri);
     if (e.livello == EsitoArrivo::Livello::pericoloso) {
         if (ospite_.minacceAccese && !ospite_.minacceAccese() && ospite_.suonoMinaccia) ospite_.suonoMinaccia();
         if (ospite_.avvisoMinaccia) ospite_.avvisoMinaccia(e.titolo, testoAvvisoPericoloso(luogo, nome) + piu, e.percorso);
@@ -378,13 +383,22 @@ void Sentinella::notificaArrivo(const EsitoArrivo& e, std::size_t altri) {
     }
 }
 
-void Sentinella::notificaArrivi(const std::vector<EsitoArrivo>& esiti) {
-    if (esiti.empty()) return;
+void Sentinella::notificaArrivi(const std::vector<EsitoArrivo>& daAvvisare, const std::vector<EsitoArrivo>& lotto) {
+    if (daAvvisare.empty()) return;
     // One alert, so the pacing of alerts never keeps the worst of them unsaid.
-    const auto peggiore = std::max_element(esiti.begin(), esiti.end(), [](const EsitoArrivo& a, const EsitoArrivo& b) {
+    const auto peggiore = std::max_element(daAvvisare.begin(), daAvvisare.end(), [](const EsitoArrivo& a, const EsitoArrivo& b) {
         return gravitaNellAvviso(a) < gravitaNellAvviso(b);
     });
-    notificaArrivo(*peggiore, esiti.size() - 1);
+    // Every other arrival of the batch is said, not only those that raise an alert.
+    AltriArrivi altri;
+    for (const EsitoArrivo& a : lotto) {
+        if (a.percorso == peggiore->percorso) continue;
+        ++altri.tutti;
+        if (a.livello == EsitoArrivo::Livello::pericoloso) ++altri.pericolosi;
+        else if (a.livello == EsitoArrivo::Livello::sospetto) ++altri.daGuardare;
+        else if (troppoGrandePerLeRegole(a) || !LottiArrivi::senzaRegoleInTempo({a}).empty()) ++altri.nonLetti;
+    }
+    notificaArrivo(*peggiore, altri);
 }
 
 void Sentinella::quarantenaArrivo(const EsitoArrivo& chiesto, std::function<void(std::optional<std::string>)> fine) {

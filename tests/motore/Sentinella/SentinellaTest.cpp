@@ -681,12 +681,18 @@ TEST_F(SentinellaProva, UnFileCambiatoDopoIlControlloNonSiSpostaESiRicontrolla) 
 
 // Arrivals judged together raise one alert: it names the most serious (a
 // real malware, then the test file, then one unchecked, then one too large
-// for the rules) and counts the others, so the pacing of alerts never leaves
-// the dangerous one unsaid.
-TEST_F(SentinellaProva, UnAvvisoNominaIlPiuGraveEContaGliAltri) {
+// for the rules) and says what every other arrival of the batch was, those
+// that raise no alert too, so the pacing of alerts never leaves the dangerous
+// one unsaid and the person knows what else came.
+TEST_F(SentinellaProva, UnAvvisoNominaIlPiuGraveEDiceCosEranoGliAltri) {
     EsitoArrivo eicar = verdetto(scaricati("fattura.com"), Livello::pericoloso);
     eicar.titolo = titoloFileDiProvaEicar;
     eicar.regole = {"EICAR (File di prova EICAR)"};
+    const auto altraCopia = [&](int i) {
+        EsitoArrivo e = eicar;
+        e.percorso = scaricati("copia-" + std::to_string(i) + ".com");
+        return e;
+    };
     EsitoArrivo chiuso = verdetto(scaricati("chiuso.bin"), Livello::sospetto);
     chiuso.titolo = titoloNonControllato("chiuso.bin");
     EsitoArrivo malware = verdetto(scaricati("strumento.py"), Livello::pericoloso);
@@ -694,25 +700,59 @@ TEST_F(SentinellaProva, UnAvvisoNominaIlPiuGraveEContaGliAltri) {
     malware.regole = {"Linux_Shell_Inversa (Shell inversa)"};
     EsitoArrivo grande = verdetto(scaricati("film.iso"), Livello::info);
     grande.spiegazione = std::string("Un disco.") + notaTroppoGrandePerLeRegole;
+    const auto molti = [&](int n, Livello l, const char* nome) {
+        std::vector<EsitoArrivo> v;
+        for (int i = 0; i < n; ++i) v.push_back(verdetto(scaricati(nome + std::to_string(i)), l));
+        return v;
+    };
+    const auto con = [](std::vector<EsitoArrivo> a, const std::vector<EsitoArrivo>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::string luiEicar = "In Download: «fattura.com». Apri Velto per metterlo in quarantena: non aprirlo.";
     struct Caso {
         const char* come;
         std::vector<EsitoArrivo> lotto;
         std::string titolo, testo;
     };
     const Caso casi[] = {
+        {"l'EICAR da solo", {eicar}, titoloFileDiProvaEicar, luiEicar},
+        {"un EICAR e 19 testi", con({eicar}, molti(19, Livello::pulito, "nota-")), titoloFileDiProvaEicar,
+         luiEicar + " In Velto ci sono questo e altri 19 arrivi, nessuno pericoloso."},
+        {"un EICAR e un testo", con({eicar}, molti(1, Livello::info, "nota-")), titoloFileDiProvaEicar,
+         luiEicar + " In Velto ci sono questo e un altro arrivo, non pericoloso."},
+        {"tre EICAR e 17 copioni da guardare", con({eicar, altraCopia(1), altraCopia(2)}, molti(17, Livello::sospetto, "c-")),
+         titoloFileDiProvaEicar, luiEicar + " In Velto ci sono questo e altri 19 arrivi, di cui 2 pericolosi e 17 da guardare."},
         {"un file chiuso e l'EICAR", {chiuso, eicar}, titoloFileDiProvaEicar,
-         "In Download: «fattura.com». Apri Velto per metterlo in quarantena: non aprirlo. C'è anche un altro arrivo: lo "
-         "trovi in Velto."},
+         luiEicar + " In Velto ci sono questo e un altro arrivo da guardare."},
+        {"due EICAR", {altraCopia(1), eicar}, titoloFileDiProvaEicar,
+         "In Download: «copia-1.com». Apri Velto per metterlo in quarantena: non aprirlo. In Velto ci sono questo e un "
+         "altro arrivo, pericoloso anche quello."},
         {"l'EICAR, un troppo grande e un malware vero", {eicar, grande, malware}, malware.titolo,
-         "In Download: «strumento.py». Apri Velto per metterlo in quarantena: non aprirlo. Ci sono anche altri 2 arrivi: li "
-         "trovi in Velto."},
+         "In Download: «strumento.py». Apri Velto per metterlo in quarantena: non aprirlo. In Velto ci sono questo e "
+         "altri 2 arrivi, di cui 1 pericoloso e 1 non letto per intero."},
+        {"un malware e tre EICAR", {eicar, malware, altraCopia(1), altraCopia(2)}, malware.titolo,
+         "In Download: «strumento.py». Apri Velto per metterlo in quarantena: non aprirlo. In Velto ci sono questo e "
+         "altri 3 arrivi, tutti pericolosi."},
         {"un troppo grande e un file chiuso", {grande, chiuso}, "Da guardare: " + chiuso.titolo,
-         "In Download: «chiuso.bin». Apri Velto per vedere cosa fare. C'è anche un altro arrivo: lo trovi in Velto."},
+         "In Download: «chiuso.bin». Apri Velto per vedere cosa fare. In Velto ci sono questo e un altro arrivo, non "
+         "letto per intero."},
+        {"un file chiuso e due testi non letti in tempo",
+         con({chiuso}, [&] {
+             auto v = molti(2, Livello::info, "tardi-");
+             for (auto& e : v) e.spiegazione = std::string("Un testo.") + notaRegoleNonCaricateInTempo;
+             return v;
+         }()),
+         "Da guardare: " + chiuso.titolo,
+         "In Download: «chiuso.bin». Apri Velto per vedere cosa fare. In Velto ci sono questo e altri 2 arrivi, nessuno "
+         "letto per intero."},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.come);
         app_.avvisi.clear();
         Sentinella s(app_.ospite());
+        // As a batch comes back: each verdict as it is written, then the batch whole.
+        for (const auto& e : c.lotto) s.riceviEsiti({e}, true);
         s.riceviEsiti(c.lotto);
         ASSERT_EQ(app_.avvisi.size(), 1u);
         EXPECT_EQ(app_.avvisi[0].titolo, c.titolo);
@@ -742,7 +782,7 @@ TEST_F(SentinellaProva, UnEicarEUnFileChiusoInsiemeDannoLAvvisoDellEicar) {
         s.riceviEsiti(esiti);
         return app_.avvisi.size() == 1 && app_.avvisi[0].titolo == titoloFileDiProvaEicar &&
                app_.avvisi[0].testo.find("«fattura.com»") != std::string::npos &&
-               app_.avvisi[0].testo.ends_with(testoAltriArrivi(1));
+               app_.avvisi[0].testo.ends_with(testoAltriArrivi({1, 0, 1, 0}));
     }));
     ::chmod(chiuso.c_str(), 0644);
 }
