@@ -39,11 +39,13 @@ std::string estensione(const std::string& percorso) {
 std::string nomeDi(const std::string& percorso) { return fs::path(percorso).filename().string(); }
 
 // A record the bound never removes: one still waiting for this run's
-// judgment of its file, a person's choice (let be, or moved into the
-// quarantine) while it still stands, and one that still needs the person.
+// judgment of its file (read back, or judged before all the rules were
+// ready, and so to be judged again), a person's choice (let be, or moved
+// into the quarantine) while it still stands, and one that still needs the person.
 bool tenutoSempre(const EsitoArrivo& a) {
     if (daGuardareAncora(a) || a.inQuarantena) return true;
-    if (!a.giudicato || a.lasciato.value_or(false)) return fileDellArrivoPresente(a);
+    const bool daGiudicare = !a.giudicato || !senzaRegoleInTempo({a}).empty();
+    if (daGiudicare || a.lasciato.value_or(false)) return fileDellArrivoPresente(a);
     return false;
 }
 
@@ -255,8 +257,9 @@ Unione riceviEsiti(std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArri
         // change time tells), nor for one that changed while it was judged.
         const bool stessoLasciato = x != arrivi.end() && x->lasciato && stessoFile(x->identita, e.identita);
         if (stessoLasciato) e.lasciato = x->lasciato;
-        // The file's arrival as the history says it.
-        if (x != arrivi.end() && !x->giudicato) e.data = x->data;
+        // The file's arrival as the history says it, and as it was first
+        // judged when the very file is judged again: the arrival is not new.
+        if (x != arrivi.end() && (!x->giudicato || stessoFile(x->identita, e.identita))) e.data = x->data;
         e.giudicato = true;
         std::erase_if(arrivi, [&](const EsitoArrivo& a) { return a.percorso == e.percorso; });
         arrivi.insert(arrivi.begin(), e);

@@ -248,9 +248,10 @@ TEST(LottiArrivi, UnaRigaRilettaVieneGiudicataDiNuovo) {
 
 // 100 saved rows (five old EICAR copies the person let be, 95 newer clean
 // files) and one new arrival, judged again in the watchdog's batches of 40 in
-// the order it queues them: nothing that waits to be judged leaves the
-// history, the five keep their «lascia» and their arrival dates, and the
-// bound keeps the newest arrivals, not the last judged.
+// the order it queues them, first before the download's rules are ready and
+// then again with them: nothing that waits to be judged leaves the history,
+// the five keep their «lascia» and their arrival dates, and the bound keeps
+// the newest arrivals, not the last judged.
 TEST(LottiArrivi, CentoRigheSalvateTengonoLeSceltePiuNuoveEDate) {
     CartellaTemporanea d;
     const auto t0 = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now()) - 300h;
@@ -276,20 +277,27 @@ TEST(LottiArrivi, CentoRigheSalvateTengonoLeSceltePiuNuoveEDate) {
     std::vector<std::string> inFila;
     for (const auto& a : arrivi) inFila.push_back(a.percorso);
     inFila.push_back(nuovo);
+    const std::size_t giro = inFila.size();
     const auto adesso = t0 + 300h;
     std::size_t avvisati = 0;
+    // Judged again once the download's rules are ready, every one of them.
+    for (const auto& a : arrivi) inFila.push_back(a.percorso);
+    inFila.push_back(nuovo);
     while (!inFila.empty()) {
+        const bool senzaLeScaricate = inFila.size() > giro;
         std::vector<EsitoArrivo> esiti;
         for (const auto& p : prendiLotto(inFila)) {
             const bool dannoso = p.find("eicar-") != std::string::npos;
             EsitoArrivo e = verdetto(p, dannoso ? Livello::pericoloso : Livello::pulito, 1, adesso);
             if (dannoso) e.regole = {"EICAR (File di prova EICAR)"};
             e.identita = identitaDi(p);
+            if (senzaLeScaricate) e.spiegazione = std::string("Installate.") + notaScaricateNonPronte;
             esiti.push_back(e);
         }
         avvisati += riceviEsiti(arrivi, esiti).daNotificare.size();
         for (const auto& p : inFila)
-            EXPECT_TRUE(p == nuovo || std::any_of(arrivi.begin(), arrivi.end(), [&](const EsitoArrivo& a) { return a.percorso == p; }))
+            EXPECT_TRUE(std::any_of(arrivi.begin(), arrivi.end(), [&](const EsitoArrivo& a) { return a.percorso == p; }) ||
+                        (p == nuovo && inFila.size() > giro))
                 << p << " left before it was judged";
     }
     EXPECT_EQ(avvisati, 0u) << "the files let be are the very files let be";
