@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <vector>
 
 #include "motore/Antivirus/Impronte.h"
 #include "motore/Antivirus/Quarantena.h"
@@ -63,10 +64,15 @@ void BM_MilleFileInQuarantena(benchmark::State& stato) {
     for (auto _ : stato) {
         stato.PauseTiming();
         const fs::path cartella = luoghi.casa() / "Downloads" / std::to_string(giro++);
-        for (int i = 0; i < 1000; ++i) prova::scriviFile(cartella / std::to_string(i), "x");
+        // Each with the identity its verdict carries, read when it was judged.
+        std::vector<DaSpostare> voci;
+        for (int i = 0; i < 1000; ++i) {
+            const std::string p = (cartella / std::to_string(i)).string();
+            prova::scriviFile(p, "x");
+            voci.push_back({p, {{"Prova", "una prova"}}, 1, identitaSenzaSeguire(p)});
+        }
         stato.ResumeTiming();
-        for (int i = 0; i < 1000; ++i)
-            benchmark::DoNotOptimize(spostaInQuarantena((cartella / std::to_string(i)).string(), {{"Prova", "una prova"}}, 1));
+        for (const auto& v : voci) benchmark::DoNotOptimize(spostaInQuarantena(v));
     }
     stato.SetItemsProcessed(stato.iterations() * 1000);
 }

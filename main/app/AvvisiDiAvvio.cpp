@@ -24,6 +24,15 @@ std::vector<AvvisiDiAvvio::Avviso> AvvisiDiAvvio::diQuestoAvvio(const Impostazio
     std::vector<Avviso> avvisi;
     for (const auto& m : messe) {
         const std::string cartella = nomeSenzaEquivoci(luoghi().mostrato(m.cartella));
+        // Refused for its way: nothing went aside, and the Registro itself may be in it.
+        if (m.altrove.empty()) {
+            const bool registro = !luoghi().datiRifiutati;
+            avvisi.push_back({{"avvio.cartella." + m.cartella.filename().string(), titoloCartellaNonUsata,
+                               testoCartellaNonUsata(cartella, nomeSenzaEquivoci(luoghi().mostrato(m.viaAperta))),
+                               registro ? tastoApriRegistro : tastoHoCapito, false},
+                              registro ? Azione::apriRegistro : Azione::nessuna});
+            continue;
+        }
         const std::string altrove = nomeSenzaEquivoci(luoghi().mostrato(m.altrove));
         scriviNelRegistroAntivirus(rigaCartellaMessaDaParte(cartella, altrove));
         avvisi.push_back({{"avvio.cartella." + m.cartella.filename().string(), titoloCartellaMessaDaParte,

@@ -26,7 +26,8 @@ class Impostazioni;
 class AvvisiDiAvvio final : public QObject {
     Q_OBJECT
 public:
-    enum class Azione { apriImpostazioni, apriRegistro };
+    // `nessuna`: the notice's button only closes it (the Registro is in the folder refused).
+    enum class Azione { apriImpostazioni, apriRegistro, nessuna };
     struct Avviso {
         AvvisoVisibile avviso;
         Azione azione;

@@ -176,7 +176,8 @@ void Delegato::mostraAvvisiDiAvvio(const std::vector<PuliziaInterrotta>& interro
         AvvisiDiAvvio::diQuestoAvvio(Impostazioni::condivise(), interrotte), [io](AvvisiDiAvvio::Azione azione) {
             if (!io) return;
             if (azione == AvvisiDiAvvio::Azione::apriImpostazioni) io->apriImpostazioni();
-            else apriDocumento(QString::fromStdString(luoghi().registroPulizie().string()));
+            else if (azione == AvvisiDiAvvio::Azione::apriRegistro)
+                apriDocumento(QString::fromStdString(luoghi().registroPulizie().string()));
         });
     avvisiDiAvvio_->mostra(attesaAvvisiDiAvvioMs);
 }

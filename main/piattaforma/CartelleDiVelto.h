@@ -11,7 +11,10 @@
 // none (Luoghi then names a place where nothing can be read or written).
 // Each case is said in the system log. A link in a folder's place is the
 // person's own arrangement, and followed, when it leads to a folder of this
-// user's that nobody else can write, through folders of this user's or root's.
+// user's that nobody else can write, through folders of this user's or root's
+// that no other user may write in (save by the sticky bit). The way to each
+// folder is held to the same: one through a folder another user can write in
+// is refused, since whatever Velto made there could be swapped.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -22,12 +25,15 @@ namespace velto {
 struct CartellaMessaDaParte {
     std::filesystem::path cartella;   // Velto's folder as it should be
     std::filesystem::path altrove;    // where what stood there went; empty when it stayed (refused)
+    // A folder on the way to it in which another user can rename or replace
+    // what it holds: the folder is refused whole (nothing set aside, none used).
+    std::filesystem::path viaAperta = {};
 };
 
 // Checks (and with `mettiDaParte`, mends) every folder of Velto's of the
 // current places; what was found wrong, in order.
 std::vector<CartellaMessaDaParte> assicuraCartelleDiVelto(bool mettiDaParte);
-// What the person's copy set aside in this process, for the window to say at start.
+// What the person's copy set aside or refused for its way in this process, for the window to say at start.
 std::vector<CartellaMessaDaParte> cartelleMesseDaParte();
 
 // Removes the files of one folder of Velto's whose names `togli` picks. The

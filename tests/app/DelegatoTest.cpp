@@ -449,5 +449,28 @@ TEST(AvvisiDiAvvio, UnaCartellaMessaDaParteSiDiceConDoveEComeRiaverla) {
         << registro;
 }
 
+// A folder of Velto's refused at start for its way (a folder on it that every
+// user may write) is told on the pill: which folder, which folder on its way,
+// and what makes it Velto's again; with Velto's data refused, the Registro
+// that lives there is offered by no button.
+TEST(AvvisiDiAvvio, UnaCartellaNonUsataPerLaSuaViaSiDiceConCosaFare) {
+    for (const bool datiRifiutati : {false, true}) {
+        SCOPED_TRACE(datiRifiutati ? "i dati rifiutati" : "la cache rifiutata");
+        prova::LuoghiDiProva luoghi;
+        Luoghi l = luoghi.luoghi();
+        const fs::path cartella = datiRifiutati ? l.supportoApp() : l.cacheApp();
+        l.datiRifiutati = datiRifiutati;
+        impostaLuoghi(l);
+        const auto avvisi = AvvisiDiAvvio::diQuestoAvvio(Impostazioni::condivise(), {}, {{cartella, {}, "/srv/comune"}});
+        ASSERT_EQ(avvisi.size(), 1u);
+        EXPECT_EQ(avvisi[0].avviso.titolo, titoloCartellaNonUsata);
+        const std::string& testo = avvisi[0].avviso.testo;
+        EXPECT_NE(testo.find("«" + luoghi.luoghi().mostrato(cartella) + "» passa da «/srv/comune»"), std::string::npos) << testo;
+        EXPECT_NE(testo.find("Velto non la usa e non ci scrive niente"), std::string::npos) << testo;
+        EXPECT_EQ(avvisi[0].azione, datiRifiutati ? AvvisiDiAvvio::Azione::nessuna : AvvisiDiAvvio::Azione::apriRegistro);
+        EXPECT_EQ(avvisi[0].avviso.tasto, datiRifiutati ? tastoHoCapito : tastoApriRegistro);
+    }
+}
+
 }  // namespace
 }  // namespace velto

@@ -104,8 +104,9 @@ TEST(CartelleDiVelto, UnaCartellaApertaSiChiude) {
 
 // A link in the place of Velto's data folder is the person's own arrangement
 // (the folder moved to another disk) when it leads to a folder of this user's
-// that nobody else can write, through folders of this user's or root's: it is
-// followed and everything in it stays in use. Anything else is set aside whole,
+// that nobody else can write, through folders of this user's or root's in
+// which no other user can rename what they hold: it is followed and
+// everything in it stays in use. Anything else is set aside whole,
 // and this start remembers where it went, for the window to say.
 TEST(CartelleDiVelto, UnCollegamentoAllaPropriaCartellaSiSegue) {
     struct Caso {
@@ -141,6 +142,28 @@ TEST(CartelleDiVelto, UnCollegamentoAllaPropriaCartellaSiSegue) {
              return c;
          },
          false},
+        // Anyone may rename what such a folder holds, and put their own in its place.
+        {"propria, dentro una cartella di root che tutti scrivono, senza sticky",
+         [&](const fs::path& disco) {
+             const fs::path c = propria(disco / "comune");
+             EXPECT_EQ(::chmod((disco / "comune").c_str(), 0777), 0);
+             return c;
+         },
+         false},
+        {"propria, più su una cartella che tutti scrivono, senza sticky",
+         [&](const fs::path& disco) {
+             const fs::path c = propria(disco / "comune/mia");
+             EXPECT_EQ(::chmod((disco / "comune").c_str(), 0777), 0);
+             return c;
+         },
+         false},
+        {"propria, dentro una cartella che tutti scrivono, con lo sticky (come /tmp)",
+         [&](const fs::path& disco) {
+             const fs::path c = propria(disco / "comune");
+             EXPECT_EQ(::chmod((disco / "comune").c_str(), 01777), 0);
+             return c;
+         },
+         true},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.come);
@@ -154,6 +177,8 @@ TEST(CartelleDiVelto, UnCollegamentoAllaPropriaCartellaSiSegue) {
         const std::size_t primaMesse = cartelleMesseDaParte().size();
         const auto trovate = assicuraCartelleDiVelto(true);
         EXPECT_TRUE(fs::exists(destinazione / "arrivi.json")) << "nothing of it is lost either way";
+        EXPECT_EQ(std::distance(fs::directory_iterator(destinazione), fs::directory_iterator()), 1)
+            << "nothing written there";
         if (c.seguito) {
             EXPECT_TRUE(trovate.empty());
             EXPECT_TRUE(fs::is_symlink(dati));
@@ -166,6 +191,42 @@ TEST(CartelleDiVelto, UnCollegamentoAllaPropriaCartellaSiSegue) {
             EXPECT_TRUE(fs::is_symlink(trovate[0].altrove));
             ASSERT_EQ(cartelleMesseDaParte().size(), primaMesse + 1);
             EXPECT_EQ(cartelleMesseDaParte().back().altrove, trovate[0].altrove);
+        }
+    }
+}
+
+// The way to Velto's own folders passes a folder that every user may write
+// (with no sticky bit): another user could rename the folder Velto made there
+// and put his own in its place. Velto uses none of it and writes nothing
+// there, whichever copy starts, and the person's copy remembers it for the
+// window to say; with the sticky bit the same way is Velto's.
+TEST(CartelleDiVelto, UnaViaCheAltriCambianoSiRifiuta) {
+    for (const bool sticky : {false, true}) {
+        for (const bool persona : {true, false}) {
+            SCOPED_TRACE(std::string(sticky ? "con lo sticky" : "senza sticky") + (persona ? ", la persona" : ", un figlio"));
+            prova::LuoghiDiProva l;
+            prova::CartellaTemporanea disco;
+            const fs::path comune = disco / "comune";
+            fs::create_directories(comune / "dati/velto");
+            ASSERT_EQ(::chmod(comune.c_str(), sticky ? 01777 : 0777), 0);
+            Luoghi conDati = luoghi();
+            conDati.datiUtente = comune / "dati";
+            impostaLuoghi(conDati);
+            const std::size_t primaMesse = cartelleMesseDaParte().size();
+            const auto trovate = assicuraCartelleDiVelto(persona);
+            if (sticky) {
+                EXPECT_TRUE(trovate.empty());
+                EXPECT_EQ(luoghi().supportoApp(), comune / "dati/velto");
+                continue;
+            }
+            ASSERT_EQ(trovate.size(), 1u);
+            EXPECT_EQ(trovate[0].cartella, comune / "dati/velto");
+            EXPECT_TRUE(trovate[0].altrove.empty());
+            EXPECT_EQ(trovate[0].viaAperta, comune);
+            EXPECT_TRUE(luoghi().datiRifiutati);
+            EXPECT_FALSE(std::ofstream(luoghi().supportoApp() / "arrivi.json") << "x");
+            EXPECT_TRUE(fs::is_empty(comune / "dati/velto")) << "nothing written there";
+            EXPECT_EQ(cartelleMesseDaParte().size(), primaMesse + (persona ? 1 : 0));
         }
     }
 }

@@ -37,7 +37,7 @@ Avvisi::Letture lettureDiSistema() {
 
 }  // namespace
 
-Avvisi::Avvisi() : letture_(lettureDiSistema()) {}
+Avvisi::Avvisi() : letture_(lettureDiSistema()), inizioCorsa_(secondiDal1970(orologio().adesso())) {}
 
 Avvisi& Avvisi::condiviso() {
     static auto* a = new Avvisi;
@@ -92,7 +92,7 @@ void Avvisi::leggiPressioneECaldo() {
 void Avvisi::manda(TipoAvviso tipo, const std::string& titolo, const std::string& testo,
                    const std::string& chiavePropria, bool forzato) {
     const auto avviso = ammettiAvviso(Impostazioni::condivise(), tipo, titolo, testo, chiavePropria, forzato,
-                                      secondiDal1970(orologio().adesso()));
+                                      secondiDal1970(orologio().adesso()), inizioCorsa_);
     if (!avviso) return;
     QPointer<Avvisi> io(this);
     PillolaAvvisi::condivisa().mostra(*avviso, tipo == TipoAvviso::minaccia, [io, tipo] {

@@ -70,6 +70,8 @@ private:
     void leggiPressioneECaldo();
 
     Letture letture_;
+    // When this run of the app began: a threat told in an earlier run is told again once in this one.
+    double inizioCorsa_ = 0;
     Apri apri_;
     bool avviato_ = false;
     QPointer<EventiSessione> sessione_;

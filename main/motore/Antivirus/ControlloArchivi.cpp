@@ -15,6 +15,7 @@
 #include "motore/Antivirus/ProtocolloScansione.h"
 #include "motore/Antivirus/TestiScansione.h"
 #include "piattaforma/CartelleXdg.h"
+#include "piattaforma/IdentitaFile.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Orologio.h"
 #include "piattaforma/Archivio.h"
@@ -109,9 +110,11 @@ ControlloMac rigaArchiviNonAperti(const std::vector<FileAperto>& archivi) {
     return r;
 }
 
-TrovatoAntivirus trovatoDellArchivio(const std::string& percorso, const EsameArchivio& esame) {
+TrovatoAntivirus trovatoDellArchivio(const std::string& percorso, const EsameArchivio& esame,
+                                     const std::optional<IdentitaFile>& identita) {
     TrovatoAntivirus t;
     t.percorso = percorso;
+    t.identita = identita;
     std::error_code ec;
     const auto stato = fs::symlink_status(percorso, ec);
     t.byte = !ec && fs::is_regular_file(stato) ? static_cast<std::int64_t>(fs::file_size(percorso, ec)) : 0;
@@ -155,6 +158,9 @@ ControlloArchivi controllaArchivi(ModoAntivirus modo, const std::optional<std::v
     scriviRiga(ScansioneFiglia::rigaAvanzamento(passoGuardoDentroGliArchivi(archivi.size()), 0, 0));
     const std::vector<FileAperto> aperti = apriPrimaDellaSabbiera(archivi);
     if (aperti.empty()) return esito;
+    // Each archive as it was opened, the very file its members are read from.
+    std::vector<std::optional<IdentitaFile>> identita;
+    for (const FileAperto& f : aperti) identita.push_back(identitaDelDescrittore(f.descrittore));
     preparaArchivi();
     if (!entraNellaSabbiera()) {
         // Never opened outside the sandbox, and never passed over as looked into.
@@ -164,14 +170,18 @@ ControlloArchivi controllaArchivi(ModoAntivirus modo, const std::optional<std::v
     }
     Conteggi conteggi;
     conteggi.aperti = static_cast<int>(aperti.size());
-    for (const FileAperto& f : aperti) {
+    for (std::size_t i = 0; i < aperti.size(); ++i) {
+        const FileAperto& f = aperti[i];
         const EsameArchivio esame = esaminaArchivioDalDescrittore(f.descrittore, *motore);
+        // Changed while its members were read: no identity, so no move takes another file for it.
+        const bool stesso = stessoFile(identita[i], identitaDelDescrittore(f.descrittore));
         chiudiDescrittore(f.descrittore);
         conteggi.voci += esame.voci;
         if (esame.cifrati > 0) conteggi.cifrati.push_back(fs::path(f.percorso).filename().string());
         if (esame.parziale) ++conteggi.parziali;
         if (esame.errore && esame.voci == 0) ++conteggi.illeggibili;
-        if (!esame.trovati.empty()) esito.trovati.push_back(trovatoDellArchivio(f.percorso, esame));
+        if (!esame.trovati.empty())
+            esito.trovati.push_back(trovatoDellArchivio(f.percorso, esame, stesso ? identita[i] : std::nullopt));
     }
     esito.riga = rigaArchivi(conteggi, esito.trovati.size());
     return esito;

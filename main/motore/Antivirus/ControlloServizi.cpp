@@ -11,6 +11,7 @@
 #include "motore/Antivirus/TestiControlli.h"
 #include "motore/Antivirus/TestiFirme.h"
 #include "motore/Disinstalla/AppInstallate.h"
+#include "piattaforma/IdentitaFile.h"
 #include "piattaforma/Luoghi.h"
 
 namespace velto {
@@ -75,7 +76,8 @@ EsitoControllo giudicaServizi(const std::vector<ControlliMac::Servizio>& servizi
             esito.righe.push_back({gruppoServizi, s.label, ControlloMac::Livello::problema, "sospetto",
                                    notaServizioSospetto(*motivo), {descrizione(s)}});
             const auto peso = pesaPercorso(s.plist);
-            esito.trovati.push_back({s.plist, {{"Servizio sospetto", *motivo}}, peso ? peso->liberabile : 0});
+            esito.trovati.push_back(
+                {s.plist, {{"Servizio sospetto", *motivo}}, peso ? peso->liberabile : 0, identitaSenzaSeguire(s.plist)});
         } else if (f.tipo == Tipo::manca) {
             spariti.push_back(descrizione(s));
         } else if (tuo) {

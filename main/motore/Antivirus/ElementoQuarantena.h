@@ -71,6 +71,9 @@ std::optional<ElementoQuarantena> schedaDaTesto(std::string_view testo);
 // Why an item was not moved into the quarantine or out of it, in the user's words.
 struct MotivoQuarantena {
     std::string testo;
+    // The file is not the one judged (it changed, or another took its place):
+    // it is worth judging again.
+    bool cambiato = false;
     bool operator==(const MotivoQuarantena&) const = default;
 };
 

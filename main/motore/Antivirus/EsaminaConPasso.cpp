@@ -12,6 +12,7 @@
 #include "motore/Antivirus/NomiDeiLuoghi.h"
 #include "motore/Antivirus/TestiScansione.h"
 #include "motore/Formato/Conteggio.h"
+#include "piattaforma/IdentitaFile.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
@@ -51,9 +52,14 @@ void esaminaConPasso(std::size_t k, const std::vector<std::string>& percorsi, st
             ++acc.file;
             continue;
         }
+        // The file as it was before its rules read it: a finding is of that
+        // file alone, and of none when it changed while it was read.
+        const auto prima = identitaSenzaSeguire(percorso);
         const auto inizio = std::chrono::steady_clock::now();
         bool interrotto = false, nonLetto = false;
         std::vector<RegolaTrovata> regole = esaminatore.esaminaFile(percorso, &interrotto, &nonLetto);
+        std::optional<IdentitaFile> identita;
+        if (!regole.empty() && stessoFile(prima, identitaSenzaSeguire(percorso))) identita = prima;
         const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
         std::int64_t n = 0;
         {
@@ -65,7 +71,7 @@ void esaminaConPasso(std::size_t k, const std::vector<std::string>& percorsi, st
             if (nonLetto) acc.nonLetti.push_back(percorso);
             ++acc.file;
             acc.byte += s.st_size;
-            if (!regole.empty()) acc.trovati.push_back({percorso, std::move(regole), s.st_size});
+            if (!regole.empty()) acc.trovati.push_back({percorso, std::move(regole), s.st_size, identita});
             n = acc.file;
         }
         // The name enters the window's «Adesso:» line here, so it is written as every view writes a name.

@@ -8,6 +8,7 @@
 
 #include "motore/Antivirus/GruppoControllo.h"
 #include "motore/Antivirus/ModoAntivirus.h"
+#include "piattaforma/IdentitaFile.h"
 #include "piattaforma/Orologio.h"
 
 namespace velto {
@@ -29,11 +30,14 @@ struct RegolaTrovata {
     bool operator==(const RegolaTrovata&) const = default;
 };
 
-// A file in which rules matched; its path is its identity.
+// A file in which rules matched; its path names it in the views. `identita`
+// is the file as it was while it was judged (none when it changed meanwhile):
+// a move into the quarantine takes that file alone.
 struct TrovatoAntivirus {
     std::string percorso;
     std::vector<RegolaTrovata> regole;
     std::int64_t byte = 0;
+    std::optional<IdentitaFile> identita = std::nullopt;
     bool operator==(const TrovatoAntivirus&) const = default;
 };
 // A rule Velto installed matched it: a finding of the download's rules alone

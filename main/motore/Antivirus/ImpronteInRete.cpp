@@ -22,6 +22,7 @@
 #include "piattaforma/CartelleXdg.h"
 #include "piattaforma/DomandaDns.h"
 #include "piattaforma/FileAtomico.h"
+#include "piattaforma/IdentitaFile.h"
 #include "piattaforma/LetturaFile.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Orologio.h"
@@ -232,6 +233,10 @@ EsitoImpronte controlloImpronteInRete(const std::vector<std::string>& fileDellaS
     const auto scelti = candidati(fileDellaScansione, giaTrovati, programmiTrovati, massimo);
     if (scelti.empty()) return {};
     if (avanzamento) avanzamento(passoChiedoLeImpronte, 0, 0);
+    // Each file as it was before its digest was read: a finding is of that
+    // file alone, and of none when it changed meanwhile.
+    std::vector<std::optional<IdentitaFile>> prima;
+    for (const auto& c : scelti) prima.push_back(identitaSenzaSeguire(c.percorso));
     std::vector<std::optional<int>> risultati(scelti.size());
     const auto impronta = sha256DelFile(scelti[0].percorso);
     const RispostaRegistro primo = impronta ? chiediAlRegistro(*impronta) : RispostaRegistro{};
@@ -256,9 +261,11 @@ EsitoImpronte controlloImpronteInRete(const std::vector<std::string>& fileDellaS
         if (*risultati[i] < sogliaMalwareConosciutoPercento) continue;
         struct stat st {};
         const std::int64_t byte = ::lstat(scelti[i].percorso.c_str(), &st) == 0 ? st.st_size : 0;
+        const bool stesso = stessoFile(prima[i], identitaSenzaSeguire(scelti[i].percorso));
         esito.trovati.push_back({scelti[i].percorso,
                                  {{"Team Cymru", motivoMalwareConosciuto(*risultati[i])}},
-                                 byte});
+                                 byte,
+                                 stesso ? prima[i] : std::nullopt});
         dettagli.push_back(nomeSenzaEquivoci(scelti[i].percorso));
     }
     const bool trovati = !esito.trovati.empty();

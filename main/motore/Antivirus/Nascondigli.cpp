@@ -12,6 +12,7 @@
 #include "motore/Antivirus/ProgrammiTrovati.h"
 #include "motore/Antivirus/TestiControlli.h"
 #include "motore/Formato/Conteggio.h"
+#include "piattaforma/IdentitaFile.h"
 #include "piattaforma/LetturaFile.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Testo.h"
@@ -48,7 +49,8 @@ std::optional<ControlloMac> rigaTracce(std::vector<TrovatoAntivirus>& trovati) {
         if (esiste(p)) {
             trovate.push_back(p);
             const auto peso = pesaPercorso(p);
-            trovati.push_back({p, {{regolaTracciaMalwareNoto, notaTracciaMalwareNoto}}, peso ? peso->liberabile : 0});
+            trovati.push_back({p, {{regolaTracciaMalwareNoto, notaTracciaMalwareNoto}}, peso ? peso->liberabile : 0,
+                               identitaSenzaSeguire(p)});
         }
     for (const auto& p : programmiInEsecuzione())
         if (p.ends_with("/AccountsHelper") || p.ends_with("/mdworker_shared")) trovate.push_back(p);

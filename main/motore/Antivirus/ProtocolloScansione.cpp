@@ -11,6 +11,7 @@
 #include "motore/Antivirus/TestiControlli.h"
 #include "motore/Sistema/Uscita.h"
 #include "piattaforma/Testo.h"
+#include "piattaforma/IdentitaJson.h"
 #include "piattaforma/JsonLimitato.h"
 #include "piattaforma/PercorsoJson.h"
 
@@ -117,6 +118,7 @@ EsitoAntivirus decodifica(const Json& j) {
         if (!percorso) throw Json::type_error::create(302, "percorsoByte", &t);
         TrovatoAntivirus trovato{*percorso, {}, intero(t, "byte")};
         for (const Json& r : lista(t, "regole")) trovato.regole.push_back(regolaDa(r));
+        if (!leggiIdentitaJson(t, trovato.identita)) throw Json::type_error::create(302, "identita", &t);
         e.trovati.push_back(std::move(trovato));
     }
     const Json& percorsi = lista(j, "lentiPercorsi");
@@ -160,6 +162,7 @@ std::string inviatoDaEsito(const EsitoAntivirus& e) {
     for (const auto& t : e.trovati) {
         Json trovato = {{"regole", regoleInJson(t.regole)}, {"byte", t.byte}};
         scriviPercorsoJson(trovato, "percorso", t.percorso);   // a found file must stay reachable for the quarantine
+        scriviIdentitaJson(trovato, t.identita);
         trovati.push_back(std::move(trovato));
     }
     Json percorsi = Json::array(), secondi = Json::array();

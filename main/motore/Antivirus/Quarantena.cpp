@@ -23,6 +23,7 @@
 #include "motore/Pulizia/RimuoviAlbero.h"
 #include "piattaforma/Amministratore.h"
 #include "piattaforma/CartellaSenzaCollegamenti.h"
+#include "piattaforma/Descrittore.h"
 #include "piattaforma/FileAtomico.h"
 #include "piattaforma/ImprontaAlbero.h"
 #include "piattaforma/ListeAiutante.h"
@@ -31,6 +32,7 @@
 #include "piattaforma/SpostaSenzaPerdere.h"
 #include "piattaforma/Testo.h"
 #include "piattaforma/Utenti.h"
+#include "piattaforma/VoceTenuta.h"
 
 namespace velto {
 using namespace limitiAntivirus;
@@ -54,14 +56,18 @@ bool esiste(const std::string& percorso) { return statoSenzaSeguire(percorso).ha
 bool iniziaCon(const std::string& testo, std::string_view inizio) { return testo.starts_with(inizio); }
 
 // The entry folder, created exclusively: of two moves in the same second
-// with the same name, the second gets "+".
-std::optional<std::string> creaCartellaElemento(const std::string& nome) {
-    std::error_code ec;
-    fs::create_directories(ElementoQuarantena::cartella(), ec);
+// with the same name, the second gets "+". The quarantine's folders are
+// walked to without following a link: `collegamento` says one stood on the way.
+std::optional<std::string> creaCartellaElemento(const std::string& nome, bool& collegamento) {
+    const Descrittore cartella(creaCartelleSenzaCollegamenti(ElementoQuarantena::cartella().string(), 0777));
+    if (!cartella.valido()) {
+        collegamento = collegamentoSullaVia((ElementoQuarantena::cartella() / nome).string());
+        return std::nullopt;
+    }
     std::string id = dataPerNome(orologio().adesso()) + "-" + nome;
     for (;;) {
-        if (fs::create_directory(ElementoQuarantena::cartella() / id, ec)) return id;
-        if (ec || !fs::exists(fs::symlink_status(ElementoQuarantena::cartella() / id))) return std::nullopt;
+        if (::mkdirat(cartella.get(), id.c_str(), 0777) == 0) return id;
+        if (errno != EEXIST) return std::nullopt;
         id += "+";
     }
 }
@@ -219,7 +225,19 @@ struct Preparato {
     // no system file: when no administrator moves it, the reason says whose
     // it is and how to set it aside by hand.
     bool dAltri = false;
+    // The very item judged, held open from before its entry was made, and
+    // its identity as it was judged.
+    std::optional<VoceTenuta> voce;
+    IdentitaFile identita;
 };
+
+// Why the item could not be opened where it was judged: a folder on its way
+// that is a link now, or no folder, leaves no item there to move.
+MotivoQuarantena nonAperto(const std::string& percorso, int errore) {
+    if (collegamentoSullaVia(percorso)) return MotivoQuarantena{motivoCollegamentoSullaVia, true};
+    if (errore == ENOENT || errore == ENOTDIR) return MotivoQuarantena{motivoNonCePiu};
+    return MotivoQuarantena{motivoCartellaNonAperta};
+}
 
 std::variant<Preparato, MotivoQuarantena> prepara(const DaSpostare& voce, const VieQuarantena& vie) {
     const std::string& percorso = voce.percorso;
@@ -228,18 +246,27 @@ std::variant<Preparato, MotivoQuarantena> prepara(const DaSpostare& voce, const 
     for (const char* sistema : {"/System/", "/usr/", "/bin/", "/sbin/"})
         if (iniziaCon(percorso, sistema)) return MotivoQuarantena{motivoFileDiSistema};
     if (percorsoIntoccabile(percorso)) return MotivoQuarantena{motivoPostoIntoccabile};
-    const auto stato = statoSenzaSeguire(percorso);
+    int errore = 0;
+    auto tenuta = VoceTenuta::apri(percorso, errore);
+    if (!tenuta) return nonAperto(percorso, errore);
+    // Only the file judged moves: with no identity of it (it changed while it
+    // was judged, or an older record kept none) there is nothing to tell it by.
+    if (!voce.identita || !voce.identita->cambioNs) return MotivoQuarantena{motivoCambiatoMentreLoControllava, true};
+    const auto stato = tenuta->stato();
     if (!stato) return MotivoQuarantena{motivoNonCePiu};
+    if (!stessoFile(tenuta->identita(), voce.identita)) return MotivoQuarantena{motivoCambiatoDopoIlControllo, true};
 
     Preparato p;
     ElementoQuarantena& e = p.e;
     const std::string nome = ultimoNome(percorso);
-    const auto id = nomeSicuro(nome) ? creaCartellaElemento(nome) : std::nullopt;
-    if (!id) return MotivoQuarantena{motivoCartellaNonCreata};
+    bool collegamento = false;
+    const auto id = nomeSicuro(nome) ? creaCartellaElemento(nome, collegamento) : std::nullopt;
+    if (!id) return MotivoQuarantena{collegamento ? motivoQuarantenaCollegamento : motivoCartellaNonCreata};
     passo("cartella");
     e.id = *id;
     e.originale = percorso;
-    e.sha256 = stato->fileNormale ? improntaSHA256(percorso) : "";
+    // The digest of the bytes the descriptor holds, never of whatever the path names now.
+    e.sha256 = stato->fileNormale ? tenuta->sha256() : "";
     e.data = orologio().adesso();
     for (const auto& [n, d] : voce.regole) e.regole.push_back(n + " (" + d + ")");
     e.byte = voce.byte;
@@ -249,6 +276,8 @@ std::variant<Preparato, MotivoQuarantena> prepara(const DaSpostare& voce, const 
     p.destinazione = (e.cartellaElemento() / nome).string();
     p.proprietario = stato->proprietario;
     p.dAltri = stato->proprietario != (vie.utente ? vie.utente() : utenteCorrente());
+    p.voce = std::move(tenuta);
+    p.identita = *voce.identita;
 
     e.inCorso = true;
     if (!scriviFileAtomico(e.cartellaElemento() / nomeSchedaQuarantena, testoScheda(e))) {
@@ -403,6 +432,22 @@ void conLaPassword(std::vector<Preparato>& inAttesa, const VieQuarantena& vie, c
     }
 }
 
+// A move of the user's own that failed for a reason no elevated way mends:
+// the item is not the one judged any more, or a folder on the way to either
+// place is a link now. Nothing for a failure an administrator could get past.
+std::optional<MotivoQuarantena> motivoSenzaAltreVie(const Preparato& p, const SpostamentoTenuto& mosso) {
+    if (mosso.cambiato)
+        return MotivoQuarantena{mosso.altroRimastoIn.empty() ? std::string(motivoAltroFileAlloSpostamento)
+                                                             : motivoAltroFileRimastoIn(mosso.altroRimastoIn),
+                                true};
+    if (collegamentoSullaVia(p.destinazione)) return MotivoQuarantena{motivoQuarantenaCollegamento};
+    if (collegamentoSullaVia(p.e.originale)) return MotivoQuarantena{motivoCollegamentoSullaVia, true};
+    if (mosso.errore == ENOENT) return MotivoQuarantena{motivoNonCePiu};
+    // Whatever an administrator is asked to move must still be the file judged.
+    if (!p.voce->alSuoPosto(p.identita)) return MotivoQuarantena{motivoCambiatoDopoIlControllo, true};
+    return std::nullopt;
+}
+
 }  // namespace
 
 void spostaTuttiInQuarantena(const std::vector<DaSpostare>& voci, const EsitoDiUnoSpostato& esito,
@@ -422,9 +467,18 @@ void spostaTuttiInQuarantena(const std::vector<DaSpostare>& voci, const EsitoDiU
         }
         Preparato& p = std::get<Preparato>(pronto);
         p.indice = i;
-        if (spostaSenzaPerdere(p.e.originale, p.destinazione) == 0) {
+        const SpostamentoTenuto mosso = p.voce->spostaIn(p.destinazione, p.identita);
+        if (mosso.errore == 0) {
             impostaPermessiSenzaSeguire(p.destinazione, modoInQuarantena);
             riferisci(i, completa(p, vie));
+        } else if (auto motivo = motivoSenzaAltreVie(p, mosso)) {
+            // The place is not what was judged: no elevated way is offered
+            // for it either, nor a command that would now name another file.
+            // Another file the rename took and could not give back stays in
+            // the entry, named in the reason, with no card that would list it
+            // as the file judged.
+            togliCartella(p.e);
+            riferisci(i, std::move(*motivo));
         } else if (!quarantenaDellaRadiceAmmette(percorsoPerLaRadice(p.e.originale))) {
             // Root would refuse it: no password, no helper, and the person is
             // told what to do instead.
@@ -443,12 +497,9 @@ void spostaTuttiInQuarantena(const std::vector<DaSpostare>& voci, const EsitoDiU
     conLaPassword(perLAmministratore, vie, riferisci);
 }
 
-EsitoQuarantena spostaInQuarantena(const std::string& percorso,
-                                   const std::vector<std::pair<std::string, std::string>>& regole, std::int64_t byte,
-                                   const VieQuarantena& vie) {
+EsitoQuarantena spostaInQuarantena(const DaSpostare& voce, const VieQuarantena& vie) {
     EsitoQuarantena risultato = MotivoQuarantena{motivoQuarantenaNonDisponibile};
-    spostaTuttiInQuarantena({{percorso, regole, byte}}, [&](std::size_t, EsitoQuarantena e) { risultato = std::move(e); },
-                            vie);
+    spostaTuttiInQuarantena({voce}, [&](std::size_t, EsitoQuarantena e) { risultato = std::move(e); }, vie);
     return risultato;
 }
 

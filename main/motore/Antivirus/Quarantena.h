@@ -14,6 +14,7 @@
 
 #include "motore/Antivirus/ElementoQuarantena.h"
 #include "piattaforma/Amministratore.h"
+#include "piattaforma/IdentitaFile.h"
 
 namespace velto {
 
@@ -38,14 +39,20 @@ const VieQuarantena& vieDiSistema();
 using EsitoQuarantena = std::variant<ElementoQuarantena, MotivoQuarantena>;
 
 // One item of a run of moves. `regole`: (name, description) of each rule that
-// matched; `byte`: the size the caller knows.
+// matched; `byte`: the size the caller knows; `identita`: the file as it was
+// when it was judged. Only that very file moves: one without it (it changed
+// while it was judged), or whose place holds anything else by then, stays.
 struct DaSpostare {
     std::string percorso;
     std::vector<std::pair<std::string, std::string>> regole;
     std::int64_t byte = 0;
+    std::optional<IdentitaFile> identita = std::nullopt;
 };
 
-// Moves the items of one run. What Velto may move with the user's own rights
+// Moves the items of one run, each the very file judged: opened once without
+// following a link, its identity checked on that descriptor, moved by its
+// folder's descriptor and its name, and checked again once moved (anything
+// else that moved goes back). What Velto may move with the user's own rights
 // goes at once; what needs more goes after: through the installed app's
 // helper (whose approval is asked at most once a run), else all together in
 // one request to the root program, so one run asks for the password once. `esito`
@@ -57,9 +64,7 @@ void spostaTuttiInQuarantena(const std::vector<DaSpostare>& voci, const EsitoDiU
                              const VieQuarantena& vie = vieDiSistema());
 
 // A run of one item.
-EsitoQuarantena spostaInQuarantena(const std::string& percorso,
-                                   const std::vector<std::pair<std::string, std::string>>& regole, std::int64_t byte,
-                                   const VieQuarantena& vie = vieDiSistema());
+EsitoQuarantena spostaInQuarantena(const DaSpostare& voce, const VieQuarantena& vie = vieDiSistema());
 
 // Whether the item would keep its permission to run in the quarantine:
 // another user's item with one, whose mode only that user or the

@@ -30,7 +30,7 @@ ServiziAntivirus ServiziAntivirus::predefiniti() {
     s.sposta = [](const std::vector<TrovatoAntivirus>& trovati, const EsitoDiUnoSpostato& esito) {
         std::vector<DaSpostare> voci;
         for (const auto& t : trovati) {
-            DaSpostare v{t.percorso, {}, t.byte};
+            DaSpostare v{t.percorso, {}, t.byte, t.identita};
             for (const auto& r : t.regole) v.regole.emplace_back(r.nome, r.descrizione);
             voci.push_back(std::move(v));
         }

@@ -203,4 +203,10 @@ std::string nonSpostatoPerche(const std::string& nome, const std::string& motivo
     return nome + ": " + motivoSenzaNonSpostato(motivo);
 }
 
+std::string motivoAltroFileRimastoIn(const std::string& dove) {
+    return "mentre Velto lo spostava, al suo posto è comparso un altro file: Velto non ha spostato il file controllato, "
+           "e l'altro è rimasto in " +
+           nomeSenzaEquivoci(dove);
+}
+
 }  // namespace velto

@@ -34,6 +34,23 @@ inline constexpr const char* motivoPostoIntoccabileNonRimesso =
 inline constexpr const char* motivoSchedaSenzaImpronta = "la scheda non ha l'impronta del file: Velto non lo rimette";
 inline constexpr const char* motivoFileCambiato = "il file in quarantena è cambiato: Velto non lo rimette";
 inline constexpr const char* motivoQuarantenaNonDisponibile = "la quarantena non è disponibile";
+// The file is not the one that was judged: the move never takes another.
+inline constexpr const char* motivoCambiatoMentreLoControllava =
+    "è cambiato mentre Velto lo controllava: va controllato di nuovo prima di spostarlo";
+inline constexpr const char* motivoCambiatoDopoIlControllo =
+    "è cambiato da quando Velto l'ha controllato: va controllato di nuovo prima di spostarlo";
+inline constexpr const char* motivoAltroFileAlloSpostamento =
+    "mentre Velto lo spostava, al suo posto è comparso un altro file: Velto non ha spostato niente, e l'altro file è "
+    "rimasto dov'era";
+// ... and the other file, moved by the rename, could not go back to its place.
+std::string motivoAltroFileRimastoIn(const std::string& dove);
+// A folder on the way is a link now (or no folder): nothing is followed there,
+// by Velto or by the administrator.
+inline constexpr const char* motivoCollegamentoSullaVia =
+    "una cartella sulla sua strada adesso è un collegamento: Velto non lo segue e non sposta niente";
+inline constexpr const char* motivoQuarantenaCollegamento =
+    "la cartella della quarantena adesso è un collegamento: Velto non ci mette niente";
+inline constexpr const char* motivoCartellaNonAperta = "Velto non riesce ad aprire la cartella in cui sta";
 // Root holds an item whose bytes are not those that were judged: the threat
 // is still where it was; what root holds is listed in the quarantine.
 inline constexpr const char* motivoRootTieneAltro =

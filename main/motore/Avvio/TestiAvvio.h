@@ -14,7 +14,17 @@ inline constexpr const char* titoloCartellaMessaDaParte = "Una cartella di Velto
 inline std::string testoCartellaMessaDaParte(const std::string& cartella, const std::string& altrove) {
     return "«" + cartella + "» non era una cartella solo tua: Velto l'ha messa da parte com'era, in «" + altrove +
            "», e ne usa una nuova. Per riaverla esci da Velto, togli la nuova e rinomina «" + altrove + "» in «" +
-           cartella + "»: Velto la tiene se è tua e nessun altro può scriverci.";
+           cartella + "»: Velto la tiene se è tua e nessun altro può scriverci né spostarla.";
+}
+// A folder of Velto's refused for its way: `aperta`, a folder on the way in
+// which another user can move or replace what it holds.
+inline constexpr const char* titoloCartellaNonUsata = "Una cartella di Velto non usata";
+inline constexpr const char* tastoHoCapito = "Ho capito";
+inline std::string testoCartellaNonUsata(const std::string& cartella, const std::string& aperta) {
+    return "«" + cartella + "» passa da «" + aperta +
+           "», dove un altro utente può spostare o sostituire ciò che c'è: Velto non la usa e non ci scrive niente. "
+           "Per riaverla togli agli altri il permesso di scrivere in «" +
+           aperta + "» (o dagli il bit sticky, come a /tmp), poi riapri Velto.";
 }
 inline std::string rigaCartellaMessaDaParte(const std::string& cartella, const std::string& altrove) {
     return "Velto: all'avvio «" + cartella + "» non era una cartella solo tua: messa da parte in «" + altrove +

@@ -47,7 +47,7 @@ double intervalloAvvisoSecondi(TipoAvviso t) {
 
 std::optional<AvvisoVisibile> ammettiAvviso(Impostazioni& impostazioni, TipoAvviso tipo, std::string titolo,
                                             std::string testo, const std::string& chiavePropria, bool forzato,
-                                            double adesso) {
+                                            double adesso, double inizioCorsa) {
     if (!forzato && !avvisoAcceso(impostazioni, tipo)) return std::nullopt;
     const std::string chiave = chiaveRitmo(tipo, chiavePropria);
     auto ultimi = ultimiAvvisi(impostazioni);
@@ -55,7 +55,9 @@ std::optional<AvvisoVisibile> ammettiAvviso(Impostazioni& impostazioni, TipoAvvi
         // A moment later than now (a clock set back) keeps the key quiet until
         // now reaches that moment plus the interval.
         const auto it = ultimi.find(chiave);
-        if (it != ultimi.end() && adesso - it->second < intervalloAvvisoSecondi(tipo)) return std::nullopt;
+        const bool diUnaCorsaPrima = tipo == TipoAvviso::minaccia && it != ultimi.end() && it->second < inizioCorsa;
+        if (it != ultimi.end() && !diUnaCorsaPrima && adesso - it->second < intervalloAvvisoSecondi(tipo))
+            return std::nullopt;
     }
     ultimi[chiave] = adesso;
     MappaImpostazioni registro;

@@ -1,6 +1,7 @@
 #pragma once
 // The gate every alert passes before it is shown: the kind's switch, the
 // throttle per key kept in "avvisi.ultimi", and the record of the delivery.
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -30,9 +31,11 @@ double intervalloAvvisoSecondi(TipoAvviso t);
 // or a key delivered less than its interval ago, gives nothing and records
 // nothing; otherwise the key is recorded (entries 48 hours old or older are
 // dropped) and the alert to show comes back. A forced delivery (the settings'
-// test) skips the switch and the throttle and is recorded all the same.
+// test) skips the switch and the throttle and is recorded all the same. A
+// threat is told once in every run of the app (begun at `inizioCorsa`): a
+// delivery of an earlier run keeps no threat of this one unsaid.
 std::optional<AvvisoVisibile> ammettiAvviso(Impostazioni& impostazioni, TipoAvviso tipo, std::string titolo,
                                             std::string testo, const std::string& chiavePropria, bool forzato,
-                                            double adesso);
+                                            double adesso, double inizioCorsa = -std::numeric_limits<double>::infinity());
 
 }  // namespace velto

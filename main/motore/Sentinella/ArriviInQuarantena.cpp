@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "motore/Antivirus/RimessiDallaQuarantena.h"
 #include "motore/Sentinella/TestiPaginaSentinella.h"
 
 namespace velto {
@@ -11,11 +12,17 @@ bool allineaAllaQuarantena(std::vector<EsitoArrivo>& arrivi, const std::vector<E
     for (EsitoArrivo& a : arrivi) {
         if (a.inQuarantena) {
             const std::string& id = *a.inQuarantena;
-            if (std::any_of(schede.begin(), schede.end(), [&](const ElementoQuarantena& s) { return s.id == id; }))
+            if (std::any_of(schede.begin(), schede.end(),
+                            [&](const ElementoQuarantena& s) { return s.id == id && s.originale == a.percorso; }))
                 continue;
             a.inQuarantena.reset();
-            if (fileDellArrivoPresente(a)) a.lasciato = true;
             cambiati = true;
+            // Put back by the person just now: their choice, for the very file
+            // that came back. A card missing for any other reason (a row that
+            // names a card that never was) lets nothing be.
+            if (!RimessiDallaQuarantena::appenaRimesso(a.percorso) || !fileDellArrivoPresente(a)) continue;
+            a.lasciato = true;
+            a.identita = identitaSenzaSeguire(a.percorso);
             continue;
         }
         const auto scheda = std::find_if(schede.begin(), schede.end(), [&](const ElementoQuarantena& s) {

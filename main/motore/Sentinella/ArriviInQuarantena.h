@@ -11,9 +11,9 @@ namespace velto {
 
 // Marks each record whose file went into quarantine after it arrived (a card
 // whose original path is the record's, dated from its arrival on) with that
-// card; a record whose card left the quarantine is no longer in it, and is
-// let be when its file is back where it arrived (put back by the person).
-// True when a record changed.
+// card; a record whose card left the quarantine (or names a card of another
+// file) is no longer in it, and is let be only when the person has just put
+// its file back where it arrived, for that very file. True when a record changed.
 bool allineaAllaQuarantena(std::vector<EsitoArrivo>& arrivi, const std::vector<ElementoQuarantena>& schede);
 
 }  // namespace velto

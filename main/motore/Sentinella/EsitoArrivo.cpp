@@ -5,9 +5,9 @@
 #include <array>
 #include <chrono>
 #include <limits>
-#include <type_traits>
 
 #include "motore/Formato/DataIso.h"
+#include "piattaforma/IdentitaJson.h"
 #include "piattaforma/JsonLimitato.h"
 #include "piattaforma/PercorsoJson.h"
 
@@ -52,11 +52,7 @@ Json inJson(const EsitoArrivo& e) {
     if (e.rete) j["rete"] = *e.rete;
     if (e.inQuarantena) j["inQuarantena"] = *e.inQuarantena;
     if (e.lasciato) j["lasciato"] = *e.lasciato;
-    if (e.identita)
-        j["identita"] = {{"dispositivo", e.identita->dispositivo},
-                         {"inode", e.identita->inode},
-                         {"byte", e.identita->byte},
-                         {"modifica", e.identita->modificaNs}};
+    scriviIdentitaJson(j, e.identita);
     return j;
 }
 
@@ -73,25 +69,6 @@ bool facoltativo(const Json& j, const char* chiave, std::optional<T>& destinazio
     if (it == j.end()) return true;
     if (!giusto(*it)) return false;
     destinazione = it->get<T>();
-    return true;
-}
-
-// Absent, or an object of four integers; false otherwise.
-bool identitaDaJson(const Json& j, std::optional<IdentitaArrivo>& destinazione) {
-    const auto it = j.find("identita");
-    if (it == j.end()) return true;
-    if (!it->is_object()) return false;
-    const auto intero = [&](const char* chiave, auto& campo) {
-        const auto v = it->find(chiave);
-        if (v == it->end() || !v->is_number_integer()) return false;
-        campo = v->get<std::remove_reference_t<decltype(campo)>>();
-        return true;
-    };
-    IdentitaArrivo i;
-    if (!intero("dispositivo", i.dispositivo) || !intero("inode", i.inode) || !intero("byte", i.byte) ||
-        !intero("modifica", i.modificaNs))
-        return false;
-    destinazione = i;
     return true;
 }
 
@@ -129,7 +106,7 @@ std::optional<EsitoArrivo> daJson(const Json& j) {
     if (!facoltativo(j, "sito", e.sito, eTesto) || !facoltativo(j, "rete", e.rete, eIntero) ||
         !facoltativo(j, "inQuarantena", e.inQuarantena, eTesto) ||
         !facoltativo(j, "lasciato", e.lasciato, [](const Json& v) { return v.is_boolean(); }) ||
-        !identitaDaJson(j, e.identita))
+        !leggiIdentitaJson(j, e.identita))
         return std::nullopt;
     return e;
 }

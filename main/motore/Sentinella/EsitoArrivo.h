@@ -8,19 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "piattaforma/IdentitaFile.h"
 #include "piattaforma/Orologio.h"
 
 namespace velto {
 
 // Which file a verdict is about, as the kernel tells it apart: a file changed
 // or put in its place since has another, and is judged again.
-struct IdentitaArrivo {
-    std::uint64_t dispositivo = 0;
-    std::uint64_t inode = 0;
-    std::int64_t byte = 0;
-    std::int64_t modificaNs = 0;   // last change, nanoseconds since 1970
-    bool operator==(const IdentitaArrivo&) const = default;
-};
+using IdentitaArrivo = IdentitaFile;
 
 struct EsitoArrivo {
     enum class Tipo { file, app, programma, copione, dmg, pkg, servizio, estensione };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <initializer_list>
 #include <set>
 #include <string_view>
 
@@ -14,6 +13,7 @@
 #include "motore/Sentinella/FlussoArrivi.h"
 #include "motore/Sentinella/LimitiSentinella.h"
 #include "motore/Sentinella/RicercaRegolaLenta.h"
+#include "motore/Sentinella/TestiPaginaSentinella.h"
 #include "motore/Sentinella/TestiSentinella.h"
 #include "piattaforma/EventiCartelle.h"
 #include "piattaforma/Minuscolo.h"
@@ -39,12 +39,15 @@ std::string estensione(const std::string& percorso) {
 
 std::string nomeDi(const std::string& percorso) { return fs::path(percorso).filename().string(); }
 
-// Which records leave a full history first: 0 the clean and the handled, 1 the
-// informative, 2 those that still need the person (never within the bound).
-int ordineDiUscita(const EsitoArrivo& a) {
-    if (daGuardareAncora(a)) return 2;
-    const bool trattato = a.inQuarantena || a.lasciato.value_or(false);
-    return trattato || a.livello == EsitoArrivo::Livello::pulito ? 0 : 1;
+// A record the bound never removes: one still waiting for this run's
+// judgment of its file (read back, or judged before all the rules were
+// ready, and so to be judged again), a person's choice (let be, or moved
+// into the quarantine) while it still stands, and one that still needs the person.
+bool tenutoSempre(const EsitoArrivo& a) {
+    if (daGuardareAncora(a) || a.inQuarantena) return true;
+    const bool daGiudicare = !a.giudicato || !senzaRegoleInTempo({a}).empty();
+    if (daGiudicare || a.lasciato.value_or(false)) return fileDellArrivoPresente(a);
+    return false;
 }
 
 // Past the safety bound: 0 a test file, 1 any other not dangerous, 2 a real malware.
@@ -53,25 +56,32 @@ int ordineOltreIlLimite(const EsitoArrivo& a) {
     return a.livello == EsitoArrivo::Livello::pericoloso ? 2 : 1;
 }
 
-// Removes the oldest records of each order in turn, the newest 60 spared,
-// until no more than `massimo` are left.
-template <class Ordine>
-void togliIPiuVecchi(std::vector<EsitoArrivo>& arrivi, std::size_t massimo, std::initializer_list<int> ordini,
-                     Ordine ordine) {
-    for (const int o : ordini)
-        for (std::size_t i = arrivi.size(); i-- > massimoArrivi && arrivi.size() > massimo;)
-            if (ordine(arrivi[i]) == o) arrivi.erase(arrivi.begin() + static_cast<std::ptrdiff_t>(i));
+// Newest arrival first, whatever was judged last: a record judged again
+// keeps the date it arrived on, and its place among the others with it.
+void perDataDArrivo(std::vector<EsitoArrivo>& arrivi) {
+    std::stable_sort(arrivi.begin(), arrivi.end(),
+                     [](const EsitoArrivo& a, const EsitoArrivo& b) { return a.data > b.data; });
 }
 
-// The newest 60 stay, so the newest arrival is always in the list however
-// many older ones still wait for the person; past the safety bound a
-// dangerous verdict never goes to make room for lesser ones.
+// The newest 60 records this run judged always stay, whatever they say;
+// older judged ones stay while `tenutoSempre` holds, and the records still
+// waiting to be judged count for nothing. Past the safety bound the oldest
+// go, a dangerous verdict last.
 std::size_t pota(std::vector<EsitoArrivo>& arrivi) {
-    togliIPiuVecchi(arrivi, massimoArrivi, {0, 1}, ordineDiUscita);
-    if (arrivi.size() <= massimoArriviDaGuardare) return 0;
-    const std::size_t prima = arrivi.size();
-    togliIPiuVecchi(arrivi, massimoArriviDaGuardare, {0, 1, 2}, ordineOltreIlLimite);
-    return prima - arrivi.size();
+    std::size_t giudicati = 0;
+    std::erase_if(arrivi, [&](const EsitoArrivo& a) {
+        if (a.giudicato && ++giudicati <= massimoArrivi) return false;
+        return !tenutoSempre(a);
+    });
+    // The log names the ones that still needed the person: those went unseen.
+    std::size_t nonVisti = 0;
+    for (const int o : {0, 1, 2})
+        for (std::size_t i = arrivi.size(); i-- > massimoArrivi && arrivi.size() > massimoArriviDaGuardare;)
+            if (ordineOltreIlLimite(arrivi[i]) == o) {
+                nonVisti += daGuardareAncora(arrivi[i]) ? 1 : 0;
+                arrivi.erase(arrivi.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+    return nonVisti;
 }
 
 }  // namespace
@@ -81,11 +91,7 @@ bool daGuardareAncora(const EsitoArrivo& a) {
            !a.lasciato.value_or(false);
 }
 
-std::optional<IdentitaArrivo> identitaDi(const std::string& percorso) {
-    const auto v = guardaVoce(percorso);
-    if (!v) return std::nullopt;
-    return IdentitaArrivo{v->dispositivo, v->inode, v->byte, v->modificaNs};
-}
+std::optional<IdentitaArrivo> identitaDi(const std::string& percorso) { return identitaSenzaSeguire(percorso); }
 
 bool fileDiProva(const EsitoArrivo& a) {
     // Its title is the test file's only when every match was that file's; a
@@ -257,23 +263,30 @@ Unione riceviEsiti(std::vector<EsitoArrivo>& arrivi, const std::vector<EsitoArri
         const bool ripetuto = x != arrivi.end() && x->giudicato && x->byte == e.byte && x->livello == e.livello &&
                               x->identita == e.identita && e.data - x->data < finestraRipetizione;
         if (ripetuto && x->titolo == e.titolo && x->spiegazione == e.spiegazione) continue;
-        if (ripetuto) e.lasciato = x->lasciato;
-        if (x != arrivi.end() && !x->giudicato) {
-            // The file's arrival as the history says it; the person's «lascia»
-            // holds for the very file let be, never for one put in its place.
-            e.data = x->data;
-            if (x->lasciato && e.identita && x->identita == e.identita) e.lasciato = x->lasciato;
-        }
+        // The person's «lascia» holds for the very file let be, judged again
+        // now: never for another put in its place or rewritten since (its
+        // change time tells), nor for one that changed while it was judged.
+        const bool stessoLasciato = x != arrivi.end() && x->lasciato && stessoFile(x->identita, e.identita);
+        if (stessoLasciato) e.lasciato = x->lasciato;
+        // A malware the person let be is still told once a run: a saved row
+        // (which any program of the user can write) never silences this
+        // run's first word on it. A test file let be stays quiet.
+        const bool lasciatoMaPericoloso = stessoLasciato && !x->giudicato &&
+                                          e.livello == EsitoArrivo::Livello::pericoloso && !fileDiProva(e);
+        // The file's arrival as the history says it, and as it was first
+        // judged when the very file is judged again: the arrival is not new.
+        if (x != arrivi.end() && (!x->giudicato || stessoFile(x->identita, e.identita))) e.data = x->data;
         e.giudicato = true;
         std::erase_if(arrivi, [&](const EsitoArrivo& a) { return a.percorso == e.percorso; });
         arrivi.insert(arrivi.begin(), e);
         // One the rules could not read for its size is told too: its row alone would say it to nobody.
         const bool daGuardare =
             gradoDelLivello(e.livello) >= gradoDelLivello(EsitoArrivo::Livello::sospetto) && !e.lasciato.value_or(false);
-        if (!ripetuto && (daGuardare || troppoGrandePerLeRegole(e))) {
+        if (!ripetuto && (daGuardare || lasciatoMaPericoloso || troppoGrandePerLeRegole(e))) {
             u.daNotificare.push_back(e);
         }
     }
+    perDataDArrivo(arrivi);
     u.toltiDaGuardare = pota(arrivi);
     u.salvare = true;
     return u;

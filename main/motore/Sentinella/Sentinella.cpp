@@ -362,11 +362,16 @@ void Sentinella::riceviEsiti(const std::vector<EsitoArrivo>& esiti, bool finoAll
                 a = x;
                 break;
             }
+    for (const auto& e : esiti) {
+        std::erase_if(nelLotto_, [&](const EsitoArrivo& a) { return a.percorso == e.percorso; });
+        nelLotto_.push_back(e);
+    }
     if (arrivi_ != prima) versioneArrivi_.avanza();
     if (arrivi_ != prima && ospite_.cambiato) ospite_.cambiato();
     if (!finoAllaFine) {
-        notificaArrivi(daAvvisare_);
+        notificaArrivi(daAvvisare_, nelLotto_);
         daAvvisare_.clear();
+        nelLotto_.clear();
     }
     if (!unione.salvare) return;
     if (unione.toltiDaGuardare > 0) {
@@ -384,10 +389,10 @@ void Sentinella::alMontaggio(const std::string& punto) {
     if (!tenuti.empty()) accogli(tenuti);
 }
 
-void Sentinella::notificaArrivo(const EsitoArrivo& e, std::size_t altri) {
+void Sentinella::notificaArrivo(const EsitoArrivo& e, const AltriArrivi& altri) {
     const std::string luogo = nomeDelLuogo(e.percorso);
     const std::string nome = ultimoComponente(e.percorso);
-    const std::string piu = altri > 0 ? testoAltriArrivi(altri) : std::string();
+    const std::string piu = testoAltriArrivi(altri);
     if (e.livello == EsitoArrivo::Livello::pericoloso) {
         if (ospite_.minacceAccese && !ospite_.minacceAccese() && ospite_.suonoMinaccia) ospite_.suonoMinaccia();
         if (ospite_.avvisoMinaccia) ospite_.avvisoMinaccia(e.titolo, testoAvvisoPericoloso(luogo, nome) + piu, e.percorso);
@@ -398,25 +403,35 @@ void Sentinella::notificaArrivo(const EsitoArrivo& e, std::size_t altri) {
     }
 }
 
-void Sentinella::notificaArrivi(const std::vector<EsitoArrivo>& esiti) {
-    if (esiti.empty()) return;
+void Sentinella::notificaArrivi(const std::vector<EsitoArrivo>& daAvvisare, const std::vector<EsitoArrivo>& lotto) {
+    if (daAvvisare.empty()) return;
     // One alert, so the pacing of alerts never keeps the worst of them unsaid.
-    const auto peggiore = std::max_element(esiti.begin(), esiti.end(), [](const EsitoArrivo& a, const EsitoArrivo& b) {
+    const auto peggiore = std::max_element(daAvvisare.begin(), daAvvisare.end(), [](const EsitoArrivo& a, const EsitoArrivo& b) {
         return gravitaNellAvviso(a) < gravitaNellAvviso(b);
     });
-    notificaArrivo(*peggiore, esiti.size() - 1);
+    // Every other arrival of the batch is said, not only those that raise an alert.
+    AltriArrivi altri;
+    for (const EsitoArrivo& a : lotto) {
+        if (a.percorso == peggiore->percorso) continue;
+        ++altri.tutti;
+        if (a.livello == EsitoArrivo::Livello::pericoloso) ++altri.pericolosi;
+        else if (a.livello == EsitoArrivo::Livello::sospetto) ++altri.daGuardare;
+        else if (troppoGrandePerLeRegole(a) || !LottiArrivi::senzaRegoleInTempo({a}).empty()) ++altri.nonLetti;
+    }
+    notificaArrivo(*peggiore, altri);
 }
 
 void Sentinella::quarantenaArrivo(const EsitoArrivo& chiesto, std::function<void(std::optional<std::string>)> fine) {
     // Only a verdict of this run's moves a file, and only the file it judged:
-    // a record read back, or a file changed since, is judged again first.
+    // a record read back, a file changed since, or one that changed while it
+    // was judged (no identity to tell it by), is judged again first.
     const auto giudicato = std::find_if(arrivi_.begin(), arrivi_.end(),
                                         [&](const EsitoArrivo& a) { return a.giudicato && a.id() == chiesto.id(); });
     std::optional<std::string> rifiuto;
     if (giudicato == arrivi_.end()) {
         rifiuto = motivoArrivoNonGiudicato;
-    } else if (const auto ora = LottiArrivi::identitaDi(giudicato->percorso);
-               giudicato->identita && ora && ora != giudicato->identita) {
+    } else if (!stessoFile(giudicato->identita, LottiArrivi::identitaDi(giudicato->percorso)) &&
+               fileDellArrivoPresente(*giudicato)) {
         rifiuto = motivoArrivoCambiato;
         accogli({giudicato->percorso});
     }
@@ -426,24 +441,23 @@ void Sentinella::quarantenaArrivo(const EsitoArrivo& chiesto, std::function<void
     }
     const EsitoArrivo e = *giudicato;
     // The card says which rule matched, or that the watchdog sent it.
-    const std::vector<std::pair<std::string, std::string>> motivi{
-        {e.regole.empty() ? std::string("Sentinella") : e.regole.front(), e.titolo}};
+    DaSpostare voce{e.percorso, {{e.regole.empty() ? std::string("Sentinella") : e.regole.front(), e.titolo}}, e.byte,
+                    e.identita};
     auto sposta = ospite_.sposta;
-    if (!sposta)
-        sposta = [](const std::string& p, const std::vector<std::pair<std::string, std::string>>& r, std::int64_t b) {
-            return spostaInQuarantena(p, r, b);
-        };
+    if (!sposta) sposta = [](const DaSpostare& v) { return spostaInQuarantena(v); };
     std::weak_ptr<Sentinella*> vivo = vivo_;
-    suUnFiloOQui([vivo, posta = ospite_.sulPrincipale, sposta = std::move(sposta), motivi, percorso = e.percorso,
-                 byte = e.byte, id = e.id(), fine = std::move(fine)] {
-        EsitoQuarantena esito = sposta(percorso, motivi, byte);
+    suUnFiloOQui([vivo, posta = ospite_.sulPrincipale, sposta = std::move(sposta), voce = std::move(voce), id = e.id(),
+                  fine = std::move(fine)] {
+        EsitoQuarantena esito = sposta(voce);
         std::vector<ElementoQuarantena> schede;
         if (std::holds_alternative<ElementoQuarantena>(esito)) schede = ElementoQuarantena::tutti();
         if (!posta) return;
-        posta([vivo, esito = std::move(esito), schede = std::move(schede), id, fine] {
+        posta([vivo, esito = std::move(esito), schede = std::move(schede), id, percorso = voce.percorso, fine] {
             std::optional<std::string> motivo;
             if (const auto* m = std::get_if<MotivoQuarantena>(&esito)) {
                 motivo = m->testo;
+                // Not the file judged by the time it was moved: judged again.
+                if (const auto s = vivo.lock(); s && m->cambiato) (*s)->accogli({percorso});
             } else if (const auto s = vivo.lock()) {
                 (*s)->segnaInQuarantena(id, std::get<ElementoQuarantena>(esito).id, schede);
             }

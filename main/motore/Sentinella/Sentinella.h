@@ -19,6 +19,7 @@
 #include "motore/Antivirus/Quarantena.h"
 #include "motore/Antivirus/RegolePreparate.h"
 #include "motore/Sentinella/EsitoArrivo.h"
+#include "motore/Sentinella/TestiSentinella.h"
 #include "motore/Sistema/VersioneModello.h"
 
 namespace velto {
@@ -62,9 +63,7 @@ public:
         std::function<void()> cambiato;        // an observed field changed
         std::function<void(const std::string&)> registroDiSistema;   // one line for the system log
         // The move into the quarantine (the antivirus store's when not set); called off this thread.
-        std::function<EsitoQuarantena(const std::string&, const std::vector<std::pair<std::string, std::string>>&,
-                                      std::int64_t)>
-            sposta;
+        std::function<EsitoQuarantena(const DaSpostare&)> sposta;
         // The quarantine's cards, newest first, after an arrival went in.
         std::function<void(const std::vector<ElementoQuarantena>&)> quarantenaCambiata;
     };
@@ -101,12 +100,14 @@ public:
     void riceviEsiti(const std::vector<EsitoArrivo>& esiti, bool finoAllaFine = false);
     void alMontaggio(const std::string& punto);
 
-    // The alert of one verdict (suspicious or dangerous), counting `altri` more arrivals told with it.
-    void notificaArrivo(const EsitoArrivo& e, std::size_t altri = 0);
-    // The one alert of a batch's verdicts: it names the most serious (a real
-    // malware, then a test file, then one unchecked or suspicious, then one
-    // too large for the rules) and counts the others.
-    void notificaArrivi(const std::vector<EsitoArrivo>& esiti);
+    // The alert of one verdict (suspicious or dangerous), saying what the
+    // `altri` arrivals judged with it were.
+    void notificaArrivo(const EsitoArrivo& e, const AltriArrivi& altri = {});
+    // The one alert of a batch: it names the most serious of the verdicts to
+    // tell (`daAvvisare`: a real malware, then a test file, then one unchecked
+    // or suspicious, then one too large for the rules), and says what every
+    // other arrival of the batch (`lotto`, each path's last verdict) was.
+    void notificaArrivi(const std::vector<EsitoArrivo>& daAvvisare, const std::vector<EsitoArrivo>& lotto);
     // Moves the arrival into the quarantine on a thread of its own, when it
     // is a verdict of this run's and its file is still the one judged (else
     // the reason, and a changed file is queued to be judged again); `fine`
@@ -155,8 +156,10 @@ private:
     std::vector<std::string> guardate_;
     std::unique_ptr<Vedetta> vedetta_;
     bool lavora_ = false;
-    // The verdicts of the running batch that will be told in its one alert.
+    // The verdicts of the running batch that will be told in its one alert,
+    // and every path's last verdict of that batch, which the alert counts.
     std::vector<EsitoArrivo> daAvvisare_;
+    std::vector<EsitoArrivo> nelLotto_;
     std::vector<std::string> inFila_;
     Accesso accesso_ = Accesso::no;
     std::thread lotto_;

@@ -57,11 +57,14 @@ std::string titoloArrivi(const ArriviDellaPagina& p) {
     if (!p.daGuardare.empty()) return "Arrivati e da guardare";
     std::set<std::string> lasciati, nonControllati, daSapere, daRigiudicare;
     for (const EsitoArrivo& a : p.altri) {
-        if (a.inQuarantena || !fileDellArrivoPresente(a)) continue;
+        if (!fileDellArrivoPresente(a)) continue;
+        // Read back from an earlier run, whatever the row says of it (even «in
+        // quarantena», of a file that is still in its place): it waits for this run's rules.
         if (!a.giudicato) {
             daRigiudicare.insert(a.id());
             continue;
         }
+        if (a.inQuarantena) continue;
         // A dangerous one among the short rows is one the person let be: any other still needs looking at.
         if (a.livello == EsitoArrivo::Livello::pericoloso) lasciati.insert(a.id());
         else if (arrivoNonControllato(a)) nonControllati.insert(a.id());
@@ -122,9 +125,12 @@ std::string lineaArrivo(const EsitoArrivo& a, const std::string& dataTesto) {
 }
 
 std::string statoArrivoBreve(const EsitoArrivo& a, bool ancoraEseguibile, bool sparito) {
-    if (a.inQuarantena) return ancoraEseguibile ? "in quarantena, può ancora partire" : "in quarantena";
+    // A record read back that says «in quarantena» of a file still in its place says its place instead.
+    const bool alSuoPosto = !a.giudicato && fileDellArrivoPresente(a);
+    if (a.inQuarantena && !alSuoPosto) return ancoraEseguibile ? "in quarantena, può ancora partire" : "in quarantena";
     if (sparito) return "non c'è più";
-    if (a.lasciato == true) return "lasciato";
+    // A record read back says «lasciato» only once this run judged the very file let be.
+    if (a.lasciato == true && a.giudicato) return "lasciato";
     return nomeDelLuogo(a.percorso);
 }
 

@@ -53,7 +53,9 @@ std::string titoloArrivoBreve(const EsitoArrivo& a);
 // The card of an arrival asked about whose file went meanwhile.
 inline constexpr const char* arrivoNonCePiu =
     "Non c'è più: qualcuno l'ha spostato o cancellato, non c'è niente da mettere in quarantena.";
-inline constexpr const char* arrivoEInQuarantena = " è in quarantena: si rimette a posto da Sicurezza › Quarantena.";
+// The move read back the very file it judged in the quarantine: the words say so.
+inline constexpr const char* arrivoEInQuarantena =
+    " è in quarantena, lo stesso file che Velto ha controllato: si rimette a posto da Sicurezza › Quarantena.";
 // What a screen reader says of an arrival's row beside its title: the
 // verdict's level in words, then the verdict's own words.
 std::string descrizioneArrivo(const EsitoArrivo& a);

@@ -1,6 +1,7 @@
 #include "motore/Sentinella/TestiSentinella.h"
 
 #include <string_view>
+#include <vector>
 
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Formato/Conteggio.h"
@@ -186,9 +187,43 @@ std::string testoAvvisoTroppoGrande(const std::string& luogo, const std::string&
            " È troppo grande per le regole: Velto ne ha guardato solo il tipo. Aprilo solo se sai da dove arriva.";
 }
 
-std::string testoAltriArrivi(std::size_t n) {
-    return n == 1 ? " C'è anche un altro arrivo: lo trovi in Velto."
-                  : " Ci sono anche altri " + std::to_string(n) + " arrivi: li trovi in Velto.";
+namespace {
+
+// "1 pericoloso", "2 pericolosi": a count and its adjective, singular or plural.
+std::string quanti(std::size_t n, const char* uno, const char* piu) {
+    return std::to_string(n) + " " + (n == 1 ? uno : piu);
+}
+
+// What the other arrivals were, after "e altri N arrivi".
+std::string cheCosaErano(const AltriArrivi& a) {
+    std::vector<std::string> parti;
+    if (a.pericolosi > 0) parti.push_back(quanti(a.pericolosi, "pericoloso", "pericolosi"));
+    if (a.daGuardare > 0) parti.push_back(quanti(a.daGuardare, "da guardare", "da guardare"));
+    if (a.nonLetti > 0) parti.push_back(quanti(a.nonLetti, "non letto per intero", "non letti per intero"));
+    if (parti.empty()) return ", nessuno pericoloso";
+    if (parti.size() == 1 && a.pericolosi == a.tutti) return ", tutti pericolosi";
+    if (parti.size() == 1 && a.daGuardare == a.tutti) return ", tutti da guardare";
+    if (parti.size() == 1 && a.nonLetti == a.tutti) return ", nessuno letto per intero";
+    std::string r = ", di cui ";
+    for (std::size_t i = 0; i < parti.size(); ++i)
+        r += (i == 0 ? "" : i + 1 == parti.size() ? " e " : ", ") + parti[i];
+    return r;
+}
+
+// The one other arrival, after "e un altro arrivo".
+std::string cheCosaEra(const AltriArrivi& a) {
+    if (a.pericolosi > 0) return ", pericoloso anche quello";
+    if (a.daGuardare > 0) return " da guardare";
+    if (a.nonLetti > 0) return ", non letto per intero";
+    return ", non pericoloso";
+}
+
+}  // namespace
+
+std::string testoAltriArrivi(const AltriArrivi& altri) {
+    if (altri.tutti == 0) return {};
+    if (altri.tutti == 1) return " In Velto ci sono questo e un altro arrivo" + cheCosaEra(altri) + ".";
+    return " In Velto ci sono questo e altri " + std::to_string(altri.tutti) + " arrivi" + cheCosaErano(altri) + ".";
 }
 
 std::string titoloServizioConMalware(const std::string& label) { return "Servizio all'avvio con un malware: " + nomeSenzaEquivoci(label); }

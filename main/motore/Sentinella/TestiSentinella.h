@@ -212,8 +212,18 @@ std::string testoAvvisoDaGuardare(const std::string& luogo, const std::string& n
 // The alert of an arrival too large for the rules: "Non letto dalle regole: " + its title.
 std::string titoloAvvisoTroppoGrande(const std::string& titolo);
 std::string testoAvvisoTroppoGrande(const std::string& luogo, const std::string& nome);
-// Added to an alert that names the most serious of several arrivals: the `n` others.
-std::string testoAltriArrivi(std::size_t n);
+// The other arrivals judged with the one an alert names: how many, and of
+// those how many are dangerous, to look at, or not read whole by the rules.
+struct AltriArrivi {
+    std::size_t tutti = 0;
+    std::size_t pericolosi = 0;
+    std::size_t daGuardare = 0;
+    std::size_t nonLetti = 0;
+};
+// Added to an alert that names the most serious of several arrivals: what the
+// others were. «Nessuno pericoloso» only when every other one was read whole
+// and none is dangerous or to look at.
+std::string testoAltriArrivi(const AltriArrivi& altri);
 
 // ---- Records read back from the history ----
 // What a record of an earlier run shows until this run's rules judge its file again.

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <ctime>
 #include <cstdlib>
+#include <optional>
 
 #include "piattaforma/Descrittore.h"
 #include "piattaforma/Luoghi.h"
@@ -32,22 +33,56 @@ constexpr int apertura = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NON
 // (open), or anything else.
 enum class Trovata { manca, nostra, altra };
 
+// A folder that no other user can rename or replace an entry in: this
+// user's or root's, and writable by nobody else, unless by the sticky bit
+// (which lets each rename only their own entries). The user's own group is
+// the user's.
+bool nessunAltroCambia(const struct stat& st) {
+    if (st.st_uid != ::getuid() && st.st_uid != 0) return false;
+    const bool altriScrivono = (st.st_mode & S_IWOTH) != 0 || ((st.st_mode & S_IWGRP) != 0 && st.st_gid != ::getgid());
+    return !altriScrivono || (st.st_mode & S_ISVTX) != 0;
+}
+
+// Walks the real path `reale` from "/" one name at a time without following
+// a link, so what is checked is what is opened: the open last folder when
+// every folder on the way (the last one too) is one that `nessunAltroCambia`;
+// else nothing, and `aperto` names the first one another user could change.
+Descrittore percorriChiuso(const fs::path& reale, fs::path& aperto) {
+    Descrittore passo(::open("/", apertura));
+    fs::path finora = "/";
+    for (const auto& pezzo : reale.relative_path()) {
+        struct stat st {};
+        if (!passo.valido() || ::fstat(passo.get(), &st) != 0 || !nessunAltroCambia(st)) {
+            aperto = finora;
+            return {};
+        }
+        passo = Descrittore(::openat(passo.get(), pezzo.c_str(), apertura));
+        finora /= pezzo;
+    }
+    struct stat st {};
+    if (!passo.valido() || ::fstat(passo.get(), &st) != 0 || !nessunAltroCambia(st)) {
+        aperto = finora;
+        return {};
+    }
+    return passo;
+}
+
+fs::path percorsoReale(const std::string& viaProc) {
+    std::string meta(PATH_MAX, '\0');
+    const char* reale = ::realpath(viaProc.c_str(), meta.data());
+    return reale ? fs::path(reale) : fs::path();
+}
+
 // The folder a link at `nome` leads to, open, when it is the person's own
 // arrangement (a folder moved to another disk): a folder of this user's that
-// nobody else can write, every folder on the way from "/" this user's or
-// root's. Walked one name at a time without following a link, so what is
-// checked is what is opened.
+// nobody else can write, reached from "/" through folders in which no other
+// user can rename or replace the way on.
 Descrittore seguiCollegamento(int cartella, const std::string& nome) {
-    std::string meta(PATH_MAX, '\0');
-    char* reale = ::realpath(("/proc/self/fd/" + std::to_string(cartella) + "/" + nome).c_str(), meta.data());
-    if (reale == nullptr) return {};
-    const fs::path destinazione(reale);
-    Descrittore passo(::open("/", apertura));
-    for (const auto& pezzo : destinazione.relative_path()) {
-        struct stat st {};
-        if (!passo.valido() || ::fstat(passo.get(), &st) != 0 || (st.st_uid != ::getuid() && st.st_uid != 0)) return {};
-        passo = Descrittore(::openat(passo.get(), pezzo.c_str(), apertura));
-    }
+    const fs::path destinazione = percorsoReale("/proc/self/fd/" + std::to_string(cartella) + "/" + nome);
+    if (destinazione.empty()) return {};
+    fs::path aperto;
+    Descrittore passo = percorriChiuso(destinazione.parent_path(), aperto);
+    if (passo.valido()) passo = Descrittore(::openat(passo.get(), destinazione.filename().c_str(), apertura));
     struct stat st {};
     if (!passo.valido() || ::fstat(passo.get(), &st) != 0 || st.st_uid != ::getuid() || (st.st_mode & 022) != 0)
         return {};
@@ -108,6 +143,28 @@ Descrittore apriSopra(const fs::path& cartella) {
     return Descrittore(::open(cartella.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
+// The first folder on the real way to the open `sopra` (itself included) in
+// which another user could rename or replace the entry leading on; nothing
+// when there is none, and the folder the walk reaches is `sopra` itself.
+std::optional<fs::path> viaCheAltriCambiano(int sopra) {
+    const fs::path reale = percorsoReale("/proc/self/fd/" + std::to_string(sopra));
+    if (reale.empty()) return fs::path("/");
+    fs::path aperto;
+    const Descrittore raggiunta = percorriChiuso(reale, aperto);
+    struct stat a {}, b {};
+    if (!raggiunta.valido()) return aperto;
+    if (::fstat(raggiunta.get(), &a) != 0 || ::fstat(sopra, &b) != 0 || a.st_dev != b.st_dev || a.st_ino != b.st_ino)
+        return reale;
+    return std::nullopt;
+}
+
+void rifiuta(const fs::path& cartella, const fs::path& aperto, std::vector<CartellaMessaDaParte>& trovate) {
+    notaDiVeltoNelRegistroDiSistema("Cartella di Velto non usata: " + nomeSenzaEquivoci(cartella.string()) +
+                                    " passa da " + nomeSenzaEquivoci(aperto.string()) +
+                                    ", dove un altro utente può spostare ciò che contiene");
+    trovate.push_back({cartella, {}, aperto});
+}
+
 }  // namespace
 
 std::vector<CartellaMessaDaParte> assicuraCartelleDiVelto(bool mettiDaParte) {
@@ -117,6 +174,16 @@ std::vector<CartellaMessaDaParte> assicuraCartelleDiVelto(bool mettiDaParte) {
     const auto una = [&](const fs::path& cartella, const std::vector<std::string>& dentro, bool& rifiutata) {
         const Descrittore sopra = apriSopra(cartella);
         const std::size_t prima = trovate.size();
+        // A way to the folder that another user can change is no place of
+        // Velto's, whatever stands there: nothing is set aside, none is used.
+        if (sopra.valido()) {
+            if (const auto aperto = viaCheAltriCambiano(sopra.get())) {
+                rifiuta(cartella, *aperto, trovate);
+                rifiutata = true;
+                cambiate = true;
+                return;
+            }
+        }
         Descrittore propria = sopra.valido() ? assicura(sopra.get(), cartella, mettiDaParte, trovate) : Descrittore();
         for (const std::string& nome : dentro) {
             const std::size_t finora = trovate.size();
@@ -135,7 +202,7 @@ std::vector<CartellaMessaDaParte> assicuraCartelleDiVelto(bool mettiDaParte) {
     una(l.cartellaConfig() / "velto", {}, l.configRifiutata);
     if (cambiate) impostaLuoghi(std::move(l));
     for (const auto& t : trovate)
-        if (!t.altrove.empty()) messeDaParte().push_back(t);
+        if (!t.altrove.empty() || (mettiDaParte && !t.viaAperta.empty())) messeDaParte().push_back(t);
     return trovate;
 }
 

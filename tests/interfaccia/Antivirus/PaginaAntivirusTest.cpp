@@ -410,6 +410,7 @@ EsitoArrivo arrivo(const fs::path& percorso, EsitoArrivo::Livello l, EsitoArrivo
     a.data = Orologio::Istante{} + std::chrono::seconds(1'765'000'000 + secondi);
     a.titolo = "Arrivato: " + percorso.filename().string();
     a.spiegazione = "Una spiegazione di prova.";
+    a.identita = identitaSenzaSeguire(a.percorso);   // as the check read its file, when there is one
     return a;
 }
 
@@ -417,8 +418,8 @@ TEST_F(PaginaAntivirusProva, SpegniloApreLaSchedaDoveLaVoceEElencata) {
     using Lv = EsitoArrivo::Livello;
     using T = EsitoArrivo::Tipo;
     const fs::path casa = luoghi_.casa();
-    const std::vector<EsitoArrivo> arrivi{arrivo(casa / ".config/autostart/nuova.desktop", Lv::sospetto, T::servizio, 1),
-                                          arrivo(casa / ".config/systemd/user/nuova.service", Lv::sospetto, T::servizio, 2)};
+    const std::vector<EsitoArrivo> arrivi{arrivo(casa / ".config/autostart/nuova.desktop", Lv::sospetto, T::servizio, 2),
+                                          arrivo(casa / ".config/systemd/user/nuova.service", Lv::sospetto, T::servizio, 1)};
     for (const auto& a : arrivi) scriviFile(a.percorso, "[Desktop Entry]\n");
     std::vector<PannelloServizi::Scheda> aperte;
     const auto prima = VistaAntivirus::apriServiziInSfondo;
@@ -437,11 +438,12 @@ TEST_F(PaginaAntivirusProva, GliArriviEIlLoroSpostamento) {
     using T = EsitoArrivo::Tipo;
     const fs::path scaricati = luoghi_.casa() / "Downloads";
     for (const char* n : {"virus.sh", "servizio.plist", "bloccato.sh"}) scriviFile(scaricati / n, "x");
-    std::vector<EsitoArrivo> arrivi{arrivo(scaricati / "virus.sh", Lv::pericoloso, T::copione, 1),
-                                    arrivo(scaricati / "servizio.plist", Lv::sospetto, T::servizio, 2),
-                                    arrivo(scaricati / "bloccato.sh", Lv::sospetto, T::copione, 3)};
+    // Newest first, as the history lists them.
+    std::vector<EsitoArrivo> arrivi{arrivo(scaricati / "virus.sh", Lv::pericoloso, T::copione, 20),
+                                    arrivo(scaricati / "servizio.plist", Lv::sospetto, T::servizio, 19),
+                                    arrivo(scaricati / "bloccato.sh", Lv::sospetto, T::copione, 18)};
     arrivi[0].sito = "esempio.it";
-    for (int i = 0; i < 5; ++i) arrivi.push_back(arrivo(scaricati / ("pulito" + std::to_string(i)), Lv::pulito, T::file, 10 + i));
+    for (int i = 0; i < 5; ++i) arrivi.push_back(arrivo(scaricati / ("pulito" + std::to_string(i)), Lv::pulito, T::file, 10 - i));
     conArrivi(arrivi);
 
     // Three need the user: the section comes first, three full rows and three short ones.
@@ -505,9 +507,9 @@ TEST_F(PaginaAntivirusProva, UnArrivoSparitoLoDiceEUnPericolosoLasciatoNonETutto
     const fs::path scaricati = luoghi_.casa() / "Downloads";
     scriviFile(scaricati / "eicar.com", "x");
     scriviFile(scaricati / "sparira.sh", "x");
-    EsitoArrivo eicar = arrivo(scaricati / "eicar.com", Lv::pericoloso, T::file, 1);
+    EsitoArrivo eicar = arrivo(scaricati / "eicar.com", Lv::pericoloso, T::file, 2);
     eicar.titolo = "File di prova EICAR (innocuo)";
-    const EsitoArrivo sparito = arrivo(scaricati / "sparira.sh", Lv::sospetto, T::copione, 2);
+    const EsitoArrivo sparito = arrivo(scaricati / "sparira.sh", Lv::sospetto, T::copione, 1);
     conArrivi({eicar, sparito});
 
     premi(riga(sparito.id()), "Metti in quarantena");
@@ -1048,8 +1050,8 @@ TEST_F(PaginaAntivirusProva, IlFuocoVaAllArrivoENonAgliInterruttori) {
     using Lv = EsitoArrivo::Livello;
     const fs::path scaricati = luoghi_.casa() / "Downloads";
     for (const char* n : {"primo.sh", "secondo.sh"}) scriviFile(scaricati / n, "x");
-    const EsitoArrivo primo = arrivo(scaricati / "primo.sh", Lv::pericoloso, EsitoArrivo::Tipo::copione, 1);
-    const EsitoArrivo secondo = arrivo(scaricati / "secondo.sh", Lv::pericoloso, EsitoArrivo::Tipo::copione, 2);
+    const EsitoArrivo primo = arrivo(scaricati / "primo.sh", Lv::pericoloso, EsitoArrivo::Tipo::copione, 2);
+    const EsitoArrivo secondo = arrivo(scaricati / "secondo.sh", Lv::pericoloso, EsitoArrivo::Tipo::copione, 1);
     conArrivi({primo, secondo});
     pagina_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(pagina_.get(), 30000));

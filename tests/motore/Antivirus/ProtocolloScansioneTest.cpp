@@ -21,7 +21,9 @@ EsitoAntivirus esitoPieno() {
     e.file = 1200;
     e.byte = 5'000'000'000;
     e.saltati = 3;
-    e.trovati = {{"/home/a/Downloads/x.zip", {{"EICAR", "File di prova"}, {"Senza", ""}}, 184},
+    // The first as its file was while it was judged; the second changed meanwhile, with no identity.
+    e.trovati = {{"/home/a/Downloads/x.zip", {{"EICAR", "File di prova"}, {"Senza", ""}}, 184,
+                  IdentitaFile{2049, 77, 184, 1'767'225'600'000'000'001, 1'767'225'600'000'000'002}},
                  {"/tmp/riga\nnuova\t\"virgolette\"", {}, 0}};
     e.versioneRegole = "5212";
     e.numeroRegole = 480;
@@ -104,6 +106,9 @@ TEST(ProtocolloScansione, UnRisultatoMalFattoNonDaNulla) {
     rotti.push_back(tipo);
     tipo = buono;
     tipo["trovati"][0].erase("byte");
+    rotti.push_back(tipo);
+    tipo = buono;
+    tipo["trovati"][0]["identita"]["inode"] = -3;
     rotti.push_back(tipo);
     tipo = buono;
     tipo["controlli"][0]["dettagli"] = Json::array({1});

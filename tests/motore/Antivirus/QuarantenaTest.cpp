@@ -17,6 +17,7 @@
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Antivirus/TestiQuarantena.h"
 #include "motore/Formato/Lingua.h"
+#include "piattaforma/IdentitaFile.h"
 #include "piattaforma/Orologio.h"
 #include "motore/AiutanteVelto/ChiamaAiutante.h"
 #include "motore/Antivirus/ComandoDaIncollare.h"
@@ -56,6 +57,17 @@ std::function<EsitoAmministratore(const std::string&, const std::vector<std::str
     return [come](const std::string&, const std::vector<std::string>&, std::string*) { return come; };
 }
 
+// The move of a file as it stands now, with the identity its check would have read.
+EsitoQuarantena spostaGiudicato(const std::string& percorso, std::vector<std::pair<std::string, std::string>> regole,
+                                std::int64_t byte, const VieQuarantena& vie = vieDiSistema()) {
+    return spostaInQuarantena(DaSpostare{percorso, std::move(regole), byte, identitaSenzaSeguire(percorso)}, vie);
+}
+
+// Each item of a run as it stands now, as its check would have read it.
+void giudicati(std::vector<DaSpostare>& voci) {
+    for (auto& v : voci) v.identita = identitaSenzaSeguire(v.percorso);
+}
+
 class Quarantena : public ::testing::Test {
 protected:
     Quarantena() {
@@ -68,7 +80,7 @@ protected:
     }
     fs::path casa(const char* p) const { return luoghi_.casa() / p; }
     ElementoQuarantena sposta(const fs::path& p, const VieQuarantena& vie = vieDiSistema()) {
-        auto esito = spostaInQuarantena(p.string(), {{"Segno", "un segno"}, {"Altro", ""}}, 42, vie);
+        auto esito = spostaGiudicato(p.string(), {{"Segno", "un segno"}, {"Altro", ""}}, 42, vie);
         if (auto* m = std::get_if<MotivoQuarantena>(&esito)) ADD_FAILURE() << m->testo;
         return std::get<ElementoQuarantena>(esito);
     }
@@ -92,7 +104,7 @@ TEST_F(Quarantena, RifiutiPrimaDiToccareNiente) {
         {casa("sparito").string(), "non c'è più"},
     };
     for (const auto& [percorso, testo] : casi) {
-        const auto esito = spostaInQuarantena(percorso, {}, 0, senzaPassword_);
+        const auto esito = spostaGiudicato(percorso, {}, 0, senzaPassword_);
         ASSERT_TRUE(std::holds_alternative<MotivoQuarantena>(esito)) << percorso;
         EXPECT_EQ(std::get<MotivoQuarantena>(esito).testo, testo);
     }
@@ -229,7 +241,7 @@ TEST_F(Quarantena, AltroDiscoEPassword) {
     EXPECT_NE(registro().find("rimesso a posto: " + altrove.string() + "/it's \"$HOME\" \\ a⏎b"), std::string::npos);
 
     scriviFile(altrove / "cartella/dentro", "d");
-    const auto rifiuto = spostaInQuarantena((altrove / "cartella").string(), {}, 1, senzaPassword_);
+    const auto rifiuto = spostaGiudicato((altrove / "cartella").string(), {}, 1, senzaPassword_);
     ASSERT_TRUE(std::holds_alternative<MotivoQuarantena>(rifiuto));
     EXPECT_EQ(std::get<MotivoQuarantena>(rifiuto).testo, "non si è spostato (password non data)");
     EXPECT_TRUE(fs::exists(altrove / "cartella/dentro"));
@@ -240,7 +252,7 @@ TEST_F(Quarantena, AltroDiscoEPassword) {
     prova::scriviStrumentoFinto(luoghi_.radice() / "usr/bin/pkexec",
                                 "echo 'Error executing command as another user: No authentication agent found.' >&2\n"
                                 "exit 127");
-    const auto senzaAgente = spostaInQuarantena((altrove / "cartella").string(), {}, 1);
+    const auto senzaAgente = spostaGiudicato((altrove / "cartella").string(), {}, 1);
     ASSERT_TRUE(std::holds_alternative<MotivoQuarantena>(senzaAgente));
     EXPECT_EQ(std::get<MotivoQuarantena>(senzaAgente).testo,
               "non si è spostato: nessun programma di questo desktop può chiedere la password di amministratore");
@@ -249,7 +261,7 @@ TEST_F(Quarantena, AltroDiscoEPassword) {
 
     // With the password, root moves only what the helper's lists admit: a
     // folder of the home is not among them, and stays, with root's reason.
-    const auto conLaPassword = spostaInQuarantena((altrove / "cartella").string(), {}, 1, conPassword_);
+    const auto conLaPassword = spostaGiudicato((altrove / "cartella").string(), {}, 1, conPassword_);
     ASSERT_TRUE(std::holds_alternative<MotivoQuarantena>(conLaPassword));
     EXPECT_TRUE(std::get<MotivoQuarantena>(conLaPassword).testo.starts_with("non si è spostato: "))
         << std::get<MotivoQuarantena>(conLaPassword).testo;
@@ -272,7 +284,7 @@ TEST_F(Quarantena, UnElementoDiRootNellaCasa) {
         return VieQuarantena{[] { return false; }, risponde(come), [utente] { return utente; }};
     };
     const auto motivo = [&](const VieQuarantena& v) {
-        const auto esito = spostaInQuarantena(diRoot.string(), {}, 68, v);
+        const auto esito = spostaGiudicato(diRoot.string(), {}, 68, v);
         EXPECT_TRUE(fs::exists(diRoot / "x"));
         EXPECT_TRUE(fs::is_empty(ElementoQuarantena::cartella()));
         return std::holds_alternative<MotivoQuarantena>(esito) ? std::get<MotivoQuarantena>(esito).testo : "spostato";
@@ -315,8 +327,8 @@ TEST_F(Quarantena, UnFileDiRootSpostatoTieneIlSuoModoEVeltoLoDice) {
         const bool promesse = tieneIlPermessoDiPartire(diRoot.string()) && !tieneIlPermessoDiPartire(mio.string()) &&
                               testoSpostoInQuarantena(true).find("non potrà partire") == std::string::npos;
         if (!promesse) return false;
-        const auto radice = spostaInQuarantena(diRoot.string(), {}, 9, comeUtente);
-        const auto proprio = spostaInQuarantena(mio.string(), {}, 10, comeUtente);
+        const auto radice = spostaGiudicato(diRoot.string(), {}, 9, comeUtente);
+        const auto proprio = spostaGiudicato(mio.string(), {}, 10, comeUtente);
         return std::holds_alternative<ElementoQuarantena>(radice) && std::holds_alternative<ElementoQuarantena>(proprio);
     }));
     const auto tutti = ElementoQuarantena::tutti();
@@ -350,6 +362,7 @@ TEST_F(Quarantena, UnaCorsaChiedeLAiutanteUnaVolta) {
                                         nessunoChiede = true;
                                         return false;
                                     }};
+    giudicati(cartelle);
     for (int corsa = 1; corsa <= 2; ++corsa) {
         std::vector<std::string> motivi;
         spostaTuttiInQuarantena(cartelle, [&](std::size_t, EsitoQuarantena e) {
@@ -413,6 +426,7 @@ TEST_F(Quarantena, UnaCorsaChiedeLaPasswordUnaVolta) {
             voci.push_back({(radice / "opt" / (nome + n + ".app")).string(), {}, 1});
             scriviFile(fs::path(voci.back().percorso) / "x", "x");
         }
+        giudicati(voci);
         std::vector<std::size_t> ordine;
         std::vector<std::string> motivi;
         std::size_t spostati = 0;
@@ -471,7 +485,7 @@ TEST_F(Quarantena, RootRimetteSoloDallaSuaScheda) {
                                    },
                                    vie.utente};
     scriviFile(radice / "opt/Altra.app/y", "altra");
-    const auto scambiata = spostaInQuarantena((radice / "opt/Altra.app").string(), {}, 1, conScambio);
+    const auto scambiata = spostaGiudicato((radice / "opt/Altra.app").string(), {}, 1, conScambio);
     EXPECT_FALSE(fs::exists(radice / "etc/profile.d/Altra.app")) << "root never moves into the user's folder";
     EXPECT_FALSE(fs::exists(radice / "etc/profile.d/y"));
     if (const auto* dentro = std::get_if<ElementoQuarantena>(&scambiata)) {
@@ -661,7 +675,7 @@ TEST_F(Quarantena, UnoScambioDuranteLaPasswordNonSpostaUnAltroFile) {
                                            return eseguiComeAmministratoreConEsito(v, a, u);
                                        },
                                        [] { return 1000u; }};
-        const auto esito = spostaInQuarantena((radice / "opt/app/minaccia").string(), {}, 1, conScambio);
+        const auto esito = spostaGiudicato((radice / "opt/app/minaccia").string(), {}, 1, conScambio);
         ASSERT_TRUE(std::holds_alternative<MotivoQuarantena>(esito)) << c.nome;
         EXPECT_EQ(std::get<MotivoQuarantena>(esito).testo, "non si è spostato: " + c.motivo) << c.nome;
         EXPECT_TRUE(fs::exists(fs::symlink_status(radice / "opt/app/minaccia"))) << c.nome;
@@ -691,7 +705,7 @@ TEST_F(Quarantena, UnoScambioDiCartellaDuranteLaPasswordNonSpostaUnAltraApp) {
                                        return radiceDiProva(v, a, u);
                                    },
                                    [] { return 1000u; }};
-    const auto esito = spostaInQuarantena((radice / "opt/App.app").string(), {}, 1, conScambio);
+    const auto esito = spostaGiudicato((radice / "opt/App.app").string(), {}, 1, conScambio);
     ASSERT_TRUE(std::holds_alternative<MotivoQuarantena>(esito));
     ASSERT_EQ(chiesti.size(), 2u);
     EXPECT_TRUE(chiesti[1].starts_with("albero:")) << chiesti[1];
@@ -720,7 +734,7 @@ TEST_F(Quarantena, RootCheTieneAltriByteNonEFatto) {
                                            return radiceDiProva(v, a, u);
                                        },
                                        [] { return 1000u; }};
-    const auto esito = spostaInQuarantena((radice / "opt/app/minaccia").string(), {}, 1, senzaConfronto);
+    const auto esito = spostaGiudicato((radice / "opt/app/minaccia").string(), {}, 1, senzaConfronto);
     ASSERT_TRUE(std::holds_alternative<MotivoQuarantena>(esito));
     EXPECT_EQ(std::get<MotivoQuarantena>(esito).testo,
               "non si è spostato: l'aiutante di sistema ha messo in quarantena altro da ciò che Velto aveva analizzato "
@@ -756,7 +770,7 @@ TEST_F(Quarantena, LeFiniDiRootDiconoCiòCheRootHaRiletto) {
                                 return come;
                             },
                             [] { return 1000u; }};
-    const auto esito = spostaInQuarantena(minaccia.string(), {}, static_cast<std::int64_t>(cattivo.size()), vie);
+    const auto esito = spostaGiudicato(minaccia.string(), {}, static_cast<std::int64_t>(cattivo.size()), vie);
     ASSERT_TRUE(std::holds_alternative<ElementoQuarantena>(esito)) << std::get<MotivoQuarantena>(esito).testo;
     const auto& e = std::get<ElementoQuarantena>(esito);
     ASSERT_TRUE(e.aiutante);
@@ -834,7 +848,7 @@ TEST_F(Quarantena, UnaRispostaDiRootPersaNonLasciaNullaDiInvisibile) {
                                       return EsitoAmministratore::fatto;
                                   },
                                   [] { return 1000u; }};
-        spostaInQuarantena((radice / "opt/app.app").string(), {}, 1, muore);
+        spostaGiudicato((radice / "opt/app.app").string(), {}, 1, muore);
         ::_exit(0);
     }
     int stato = 0;
@@ -867,7 +881,7 @@ TEST_F(Quarantena, UnaRispostaDiRootPersaNonLasciaNullaDiInvisibile) {
                                         return EsitoAmministratore::fatto;
                                     },
                                     [] { return 1000u; }};
-        spostaInQuarantena((radice / "opt/altro.app").string(), {}, 1, altrove);
+        spostaGiudicato((radice / "opt/altro.app").string(), {}, 1, altrove);
         ::_exit(0);
     }
     ASSERT_EQ(::waitpid(secondo, &stato, 0), secondo);
@@ -894,7 +908,7 @@ TEST_F(Quarantena, SenzaRigaDiRootLaVoceRestaInElenco) {
                                  return EsitoAmministratore::fatto;
                              },
                              [] { return 1000u; }};
-    const auto esito = spostaInQuarantena((radice / "opt/app.app").string(), {}, 1, muta);
+    const auto esito = spostaGiudicato((radice / "opt/app.app").string(), {}, 1, muta);
     ASSERT_TRUE(std::holds_alternative<MotivoQuarantena>(esito));
     EXPECT_EQ(std::get<MotivoQuarantena>(esito).testo,
               "non si è spostato: l'aiutante di sistema non ha detto se l'ha spostato, e non è più al suo posto: se lo "
@@ -941,7 +955,7 @@ TEST_F(Quarantena, NessunaPasswordPerCiòCheRootRifiuterebbe) {
          "non ti chiede la password. " + comando},
     };
     for (const auto& c : casi) {
-        const auto esito = spostaInQuarantena(minaccia.string(), {}, 1, c.vie);
+        const auto esito = spostaGiudicato(minaccia.string(), {}, 1, c.vie);
         ASSERT_TRUE(std::holds_alternative<MotivoQuarantena>(esito)) << c.nome;
         EXPECT_EQ(std::get<MotivoQuarantena>(esito).testo, c.motivo) << c.nome;
         EXPECT_EQ(prova::chiestoAPkexec(radice), "") << c.nome << ": no password asked";
@@ -982,7 +996,7 @@ TEST_F(Quarantena, FineImprovvisaAOgniPassoLasciaIlFileInUnSoloPosto) {
             osservaPassiQuarantena([&](std::string_view p) {
                 if (p == passoFatale) ::_exit(9);
             });
-            spostaInQuarantena(file.string(), {{"Segno", ""}}, 1, senzaPassword_);
+            spostaGiudicato(file.string(), {{"Segno", ""}}, 1, senzaPassword_);
             ::_exit(0);
         }
         int stato = 0;

@@ -98,6 +98,23 @@ TEST_F(Ritmo, VociVecchieCadonoA48Ore) {
     EXPECT_TRUE(r.contains("cestino"));   // a whole number is a moment too
 }
 
+// A file still dangerous when a new run of the app judges it again is told
+// again, once: the pacing keeps repeats of this run away, not the first alert
+// of a run. Other kinds stay paced across runs.
+TEST_F(Ritmo, UnaMinacciaSiDiceUnaVoltaInOgniCorsa) {
+    const double riavvio = t0 + 60;
+    ASSERT_TRUE(ammettiAvviso(imp_, TipoAvviso::minaccia, "t", "x", "/d/xmr", false, t0, t0 - 3600));
+    ASSERT_TRUE(ammettiAvviso(imp_, TipoAvviso::memoria, "t", "x", "", false, t0, t0 - 3600));
+    EXPECT_TRUE(ammettiAvviso(imp_, TipoAvviso::minaccia, "t", "x", "/d/xmr", false, riavvio + 5, riavvio))
+        << "the first of the new run";
+    EXPECT_FALSE(ammettiAvviso(imp_, TipoAvviso::minaccia, "t", "x", "/d/xmr", false, riavvio + 10, riavvio))
+        << "a repeat of the same run";
+    EXPECT_FALSE(ammettiAvviso(imp_, TipoAvviso::memoria, "t", "x", "", false, riavvio + 5, riavvio));
+    impostaAvvisoAcceso(imp_, TipoAvviso::minaccia, false);
+    EXPECT_FALSE(ammettiAvviso(imp_, TipoAvviso::minaccia, "t", "x", "/d/altro", false, riavvio + 20, riavvio))
+        << "switched off, it is never told";
+}
+
 TEST_F(Ritmo, OrologioTornatoIndietro) {
     ASSERT_TRUE(manda(TipoAvviso::memoria, t0));
     // The clock goes back a day: the key stays quiet until t0 + 1800.

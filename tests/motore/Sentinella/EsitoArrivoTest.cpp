@@ -39,13 +39,23 @@ TEST(EsitoArrivo, JsonEIdentita) {
     e.sito = "esempio.org";
     e.inQuarantena = "abc";
     e.lasciato = true;
-    e.identita = IdentitaArrivo{2049, 1234567, 12, 1'767'225'600'123'456'789};
+    e.identita = IdentitaArrivo{2049, 1234567, 12, 1'767'225'600'123'456'789, 1'767'225'601'000'000'001};
     e.data = std::chrono::floor<std::chrono::seconds>(e.data);
     const auto tondo = esitiDaJson(esitiInJson({e, esempio()}));
     ASSERT_TRUE(tondo);
     ASSERT_EQ(tondo->size(), 2u);
     EXPECT_EQ(tondo->front(), e);
     EXPECT_EQ(esitiInJson({}), "[]");
+
+    // A row of an older Velto kept no change time: it reads, and its identity matches no file.
+    auto vecchia = nlohmann::json::parse(esitiInJson({e}));
+    vecchia[0]["identita"].erase("cambio");
+    const auto letta = esitiDaJson(vecchia.dump());
+    ASSERT_TRUE(letta);
+    ASSERT_TRUE(letta->front().identita);
+    EXPECT_FALSE(letta->front().identita->cambioNs);
+    EXPECT_FALSE(stessoFile(letta->front().identita, letta->front().identita));
+    EXPECT_TRUE(stessoFile(e.identita, tondo->front().identita));
 }
 
 TEST(EsitoArrivo, DocumentiIlleggibili) {
@@ -61,6 +71,8 @@ TEST(EsitoArrivo, DocumentiIlleggibili) {
     identita[0]["identita"] = {{"dispositivo", 1}, {"inode", "2"}, {"byte", 3}, {"modifica", 4}};
     auto lontana = nlohmann::json::parse(buono);
     lontana[0]["data"] = "4052-03-05T14:07:31Z";   // past what the clock holds
+    auto cambioTesto = nlohmann::json::parse(buono);
+    cambioTesto[0]["identita"] = {{"dispositivo", 1}, {"inode", 2}, {"byte", 3}, {"modifica", 4}, {"cambio", "5"}};
     auto extra = nlohmann::json::parse(buono);
     extra[0]["nuovo"] = 1;   // unknown keys are ignored
     EXPECT_FALSE(esitiDaJson(conLivello.dump()));
@@ -68,6 +80,7 @@ TEST(EsitoArrivo, DocumentiIlleggibili) {
     EXPECT_FALSE(esitiDaJson(reteTesto.dump()));
     EXPECT_FALSE(esitiDaJson(identita.dump()));
     EXPECT_FALSE(esitiDaJson(lontana.dump()));
+    EXPECT_FALSE(esitiDaJson(cambioTesto.dump()));
     EXPECT_FALSE(esitiDaJson("{}"));
     EXPECT_FALSE(esitiDaJson("[rotto"));
     EXPECT_TRUE(esitiDaJson(extra.dump()));

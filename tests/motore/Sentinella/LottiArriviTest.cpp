@@ -104,8 +104,8 @@ TEST(LottiArrivi, IlSessantunesimoPercorsoFaUscireIlPiuVecchio) {
 
 // A flood of 100 arrivals, 40 of them dangerous: the newest 60 stay whatever
 // they say, so the newest clean arrival is still seen; older than those, every
-// dangerous one stays until the person handles it, and handled it leaves like
-// the clean. Past the safety bound the oldest go, counted.
+// dangerous one stays until the person handles it, and one let be whose file
+// is gone leaves like the clean. Past the safety bound the oldest go, counted.
 TEST(LottiArrivi, UnaPienaNonFaUscireNienteDaGuardare) {
     const auto t0 = Orologio::Istante{} + std::chrono::hours(500000);
     std::vector<EsitoArrivo> arrivi;
@@ -123,7 +123,7 @@ TEST(LottiArrivi, UnaPienaNonFaUscireNienteDaGuardare) {
     ASSERT_EQ(arrivi.size(), massimoArrivi + 16);
     for (std::size_t i = massimoArrivi; i < arrivi.size(); ++i) EXPECT_EQ(arrivi[i].livello, Livello::pericoloso);
 
-    // Handled (moved or let be), a dangerous arrival is like any other.
+    // Let be, a dangerous arrival whose file is gone since is like any other.
     for (auto& a : arrivi)
         if (a.livello == Livello::pericoloso) a.lasciato = true;
     riceviEsiti(arrivi, {verdetto("/nuovo", Livello::pulito, 1, t0)});
@@ -190,7 +190,9 @@ TEST(LottiArrivi, OltreIlLimiteIFileDiProvaEsconoPrimaDelMalware) {
 
 // A record read back from the history shows only its path and arrival until
 // its file is judged again; that verdict keeps the arrival's date, and the
-// person's «lascia» only for the very file let be.
+// person's «lascia» only for the very file let be: not for another file in
+// its place, one rewritten in place since (its change time tells, whatever
+// its size and modification time), nor one saved without a change time.
 TEST(LottiArrivi, UnaRigaRilettaVieneGiudicataDiNuovo) {
     const auto t0 = Orologio::Istante{} + std::chrono::hours(500000);
     EsitoArrivo scritta = verdetto("/opt/tool", Livello::pericoloso, 1, t0);
@@ -198,12 +200,29 @@ TEST(LottiArrivi, UnaRigaRilettaVieneGiudicataDiNuovo) {
     scritta.spiegazione = "Pericoloso. Velto l'ha riconosciuto: è un programma che ruba dati.";
     scritta.regole = {"Linux_Trojan_Miner (x)"};
     scritta.sito = "esempio.org";
-    scritta.lasciato = true;
-    scritta.identita = IdentitaArrivo{1, 2, 3, 4};
-    EsitoArrivo lasciataAltrove = verdetto("/d/altro", Livello::sospetto, 1, t0);
-    lasciataAltrove.lasciato = true;
-    lasciataAltrove.identita = IdentitaArrivo{1, 9, 3, 4};
-    std::vector<EsitoArrivo> arrivi{scritta, lasciataAltrove};
+    struct Caso {
+        const char* come;
+        std::string percorso;
+        IdentitaArrivo salvata, adesso;
+        bool lasciato;
+    };
+    const Caso casi[] = {
+        {"lo stesso file", "/opt/tool", {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}, true},
+        {"un altro file al suo posto", "/d/altro", {1, 9, 3, 4, 5}, {1, 10, 3, 4, 5}, false},
+        {"riscritto con dimensione e data di prima", "/d/riscritto", {1, 11, 3, 4, 5}, {1, 11, 3, 4, 6}, false},
+        {"salvato senza l'ora del cambio", "/d/vecchio", {1, 12, 3, 4}, {1, 12, 3, 4, 7}, false},
+    };
+    std::vector<EsitoArrivo> arrivi;
+    std::vector<EsitoArrivo> esiti;
+    for (const Caso& c : casi) {
+        EsitoArrivo e = c.percorso == scritta.percorso ? scritta : verdetto(c.percorso, Livello::pericoloso, 1, t0);
+        e.lasciato = true;
+        e.identita = c.salvata;
+        arrivi.push_back(e);
+        EsitoArrivo ora = verdetto(c.percorso, Livello::pericoloso, 1, t0 + 1h);
+        ora.identita = c.adesso;
+        esiti.push_back(ora);
+    }
     daGiudicareDiNuovo(arrivi);
     EXPECT_FALSE(arrivi[0].giudicato);
     EXPECT_EQ(arrivi[0].livello, Livello::info);
@@ -213,20 +232,94 @@ TEST(LottiArrivi, UnaRigaRilettaVieneGiudicataDiNuovo) {
     EXPECT_FALSE(arrivi[0].sito);
     EXPECT_EQ(arrivi[0].data, t0);
 
-    EsitoArrivo adesso = verdetto("/opt/tool", Livello::pericoloso, 1, t0 + 1h);
-    adesso.identita = IdentitaArrivo{1, 2, 3, 4};
-    EsitoArrivo altroFile = verdetto("/d/altro", Livello::sospetto, 1, t0 + 1h);
-    altroFile.identita = IdentitaArrivo{1, 10, 3, 4};
-    const auto u = riceviEsiti(arrivi, {adesso, altroFile});
-    ASSERT_EQ(arrivi.size(), 2u);
-    for (const auto& a : arrivi) {
-        EXPECT_TRUE(a.giudicato);
-        EXPECT_EQ(a.data, t0) << a.percorso;
+    const auto u = riceviEsiti(arrivi, esiti);
+    ASSERT_EQ(arrivi.size(), std::size(casi));
+    std::vector<std::string> avvisati;
+    for (const auto& e : u.daNotificare) avvisati.push_back(e.percorso);
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.come);
+        const auto a = std::find_if(arrivi.begin(), arrivi.end(), [&](const EsitoArrivo& x) { return x.percorso == c.percorso; });
+        ASSERT_NE(a, arrivi.end());
+        EXPECT_TRUE(a->giudicato);
+        EXPECT_EQ(a->data, t0);
+        EXPECT_EQ(a->livello, Livello::pericoloso);
+        EXPECT_EQ(a->lasciato.value_or(false), c.lasciato);
+        // Let be or not, a malware judged again this run is told once.
+        EXPECT_EQ(std::count(avvisati.begin(), avvisati.end(), c.percorso), 1);
     }
-    EXPECT_EQ(arrivi[1].lasciato, true) << "the file let be, judged the same file again";
-    EXPECT_FALSE(arrivi[0].lasciato) << "another file in its place needs the person again";
-    ASSERT_EQ(u.daNotificare.size(), 1u);
-    EXPECT_EQ(u.daNotificare[0].percorso, "/d/altro");
+}
+
+// 100 saved rows (five old EICAR copies the person let be, 95 newer clean
+// files) and one new arrival, judged again in the watchdog's batches of 40 in
+// the order it queues them, first before the download's rules are ready and
+// then again with them: nothing that waits to be judged leaves the history,
+// the five keep their «lascia» and their arrival dates, and the bound keeps
+// the newest arrivals, not the last judged.
+TEST(LottiArrivi, CentoRigheSalvateTengonoLeSceltePiuNuoveEDate) {
+    CartellaTemporanea d;
+    const auto t0 = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now()) - 300h;
+    std::vector<EsitoArrivo> arrivi;   // newest first, as the history keeps them
+    const auto pulito = [&](int i) { return (d / ("pulito-" + std::to_string(i) + ".txt")).string(); };
+    const auto provaEicar = [&](int i) { return (d / ("eicar-" + std::to_string(i) + ".com")).string(); };
+    for (int i = 94; i >= 0; --i) {
+        scriviFile(pulito(i), "testo " + std::to_string(i));
+        arrivi.push_back(verdetto(pulito(i), Livello::pulito, 1, t0 + 10h + std::chrono::minutes(i)));
+    }
+    for (int i = 4; i >= 0; --i) {
+        scriviFile(provaEicar(i), "copia di prova " + std::to_string(i));
+        EsitoArrivo e = verdetto(provaEicar(i), Livello::pericoloso, 1, t0 + std::chrono::minutes(i));
+        e.regole = {"EICAR (File di prova EICAR)"};
+        e.titolo = titoloFileDiProvaEicar;
+        e.lasciato = true;
+        e.identita = identitaDi(provaEicar(i));
+        arrivi.push_back(e);
+    }
+    const std::vector<EsitoArrivo> salvati = arrivi;
+    daGiudicareDiNuovo(arrivi);
+    const std::string nuovo = (d / "nuovo.pdf").string();
+    scriviFile(nuovo, "%PDF");
+    std::vector<std::string> inFila;
+    for (const auto& a : arrivi) inFila.push_back(a.percorso);
+    inFila.push_back(nuovo);
+    const std::size_t giro = inFila.size();
+    const auto adesso = t0 + 300h;
+    std::size_t avvisati = 0;
+    // Judged again once the download's rules are ready, every one of them.
+    for (const auto& a : arrivi) inFila.push_back(a.percorso);
+    inFila.push_back(nuovo);
+    while (!inFila.empty()) {
+        const bool senzaLeScaricate = inFila.size() > giro;
+        std::vector<EsitoArrivo> esiti;
+        for (const auto& p : prendiLotto(inFila)) {
+            const bool dannoso = p.find("eicar-") != std::string::npos;
+            EsitoArrivo e = verdetto(p, dannoso ? Livello::pericoloso : Livello::pulito, 1, adesso);
+            if (dannoso) {
+                e.regole = {"EICAR (File di prova EICAR)"};
+                e.titolo = titoloFileDiProvaEicar;
+            }
+            e.identita = identitaDi(p);
+            if (senzaLeScaricate) e.spiegazione = std::string("Installate.") + notaScaricateNonPronte;
+            esiti.push_back(e);
+        }
+        avvisati += riceviEsiti(arrivi, esiti).daNotificare.size();
+        for (const auto& p : inFila)
+            EXPECT_TRUE(std::any_of(arrivi.begin(), arrivi.end(), [&](const EsitoArrivo& a) { return a.percorso == p; }) ||
+                        (p == nuovo && inFila.size() > giro))
+                << p << " left before it was judged";
+    }
+    EXPECT_EQ(avvisati, 0u) << "the test files let be are the very files let be";
+    ASSERT_EQ(arrivi.size(), massimoArrivi + 5);
+    EXPECT_EQ(arrivi.front().percorso, nuovo);
+    for (int i = 94; i >= 36; --i) EXPECT_EQ(arrivi[static_cast<std::size_t>(95 - i)].percorso, pulito(i));
+    for (std::size_t k = 0; k < 5; ++k) {
+        const EsitoArrivo& e = arrivi[massimoArrivi + k];
+        const EsitoArrivo& prima = salvati[95 + k];
+        EXPECT_EQ(e.percorso, prima.percorso);
+        EXPECT_EQ(e.data, prima.data) << "its arrival date stays";
+        EXPECT_EQ(e.livello, Livello::pericoloso);
+        EXPECT_EQ(e.lasciato, true);
+        EXPECT_TRUE(e.giudicato);
+    }
 }
 
 class FiglioArrivi : public ::testing::Test {

@@ -3,11 +3,15 @@
 // downloads reaching the history and the alert through a batch child.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <atomic>
 #include <chrono>
 #include <deque>
 #include <future>
 #include <fstream>
+#include <functional>
 #include <mutex>
 
 #include "motore/Antivirus/ArchiviDiProva.h"
@@ -109,12 +113,15 @@ private:
     std::deque<std::function<void()>> coda_;
 };
 
+// A verdict as the watchdog keeps it, beside the identity its file has now
+// (none when there is no file).
 EsitoArrivo verdetto(const std::string& percorso, Livello livello) {
     EsitoArrivo e;
     e.percorso = percorso;
     e.livello = livello;
     e.titolo = "Copione scaricato: " + fs::path(percorso).filename().string();
     e.data = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+    e.identita = identitaSenzaSeguire(percorso);
     return e;
 }
 
@@ -141,7 +148,7 @@ protected:
     // The app's host, whose quarantine counts each move it is asked for.
     Sentinella::Ospite ospiteCheContaGliSpostamenti(int& spostati) {
         auto o = app_.ospite();
-        o.sposta = [&spostati](const std::string&, const std::vector<std::pair<std::string, std::string>>&, std::int64_t) {
+        o.sposta = [&spostati](const DaSpostare&) {
             ++spostati;
             return EsitoQuarantena(MotivoQuarantena{"spostato"});
         };
@@ -460,14 +467,14 @@ TEST_F(SentinellaProva, QuarantenaDiUnArrivo) {
     std::optional<MotivoQuarantena> rifiuto;
     std::vector<std::vector<ElementoQuarantena>> elenchi;
     auto o = app_.ospite();
-    o.sposta = [&](const std::string& p, const std::vector<std::pair<std::string, std::string>>& r, std::int64_t b) {
-        motivi.push_back(r);
+    o.sposta = [&](const DaSpostare& v) {
+        motivi.push_back(v.regole);
         if (rifiuto) return EsitoQuarantena(*rifiuto);
         const VieQuarantena senzaPassword{[] { return false; },
                                           [](const std::string&, const std::vector<std::string>&, std::string*) {
                                               return EsitoAmministratore::passwordNonData;
                                           }};
-        return spostaInQuarantena(p, r, b, senzaPassword);
+        return spostaInQuarantena(v, senzaPassword);
     };
     o.quarantenaCambiata = [&](const std::vector<ElementoQuarantena>& l) { elenchi.push_back(l); };
     const EsitoArrivo pericoloso = verdetto(copione, Livello::pericoloso);
@@ -554,6 +561,106 @@ TEST_F(SentinellaProva, UnaRigaScrittaDaUnProgrammaNonEUnVerdettoDiVelto) {
     EXPECT_EQ(spostati, 0);
 }
 
+// A check child that finds every file it is given a miner.
+std::string figlioCheTrovaUnMinatore(const fs::path& cartella) {
+    EsitoArrivo modello;
+    modello.percorso = "@P@";
+    modello.livello = Livello::pericoloso;
+    modello.tipo = EsitoArrivo::Tipo::programma;
+    modello.titolo = "Malware per Linux: Programma che mina criptovalute di nascosto";
+    modello.spiegazione = "Velto l'ha riconosciuto.";
+    modello.regole = {"Linux_Trojan_Miner (Programma che mina criptovalute di nascosto)"};
+    modello.data = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+    const std::string json = esitiInJson({modello});
+    scriviFile(cartella / "minatore.json", json.substr(1, json.size() - 2));
+    const fs::path figlio = cartella / "figlio-minatore";
+    // It speaks the child's stream: one verdict line for each place, then the end.
+    scriviStrumentoFinto(figlio, "[ \"$1\" = --controlla-arrivi ] || exit 3\nshift\ni=0\n"
+                                 "for p in \"$@\"; do printf 'V\\t%d\\t[%s]\\n' \"$i\" \"$(sed \"s|@P@|$p|\" '" +
+                                     (cartella / "minatore.json").string() +
+                                     "')\"; i=$((i+1)); done\nprintf 'F\\n'\n");
+    return figlio.string();
+}
+
+// What a saved row says of a file is a choice of the person's only for the
+// very file it was made on, judged again by this run: a row a program wrote
+// with another identity, with none of the change time, or for a file
+// rewritten in place with its size and modification time set back (`touch
+// -r`), and a row that says «in quarantena» of a file still in its place,
+// leave the miner dangerous, to look at, and named by the alert of the
+// restart. The row that bears the file's whole identity is the person's own
+// «lascia», which holds: nothing in the history can tell it from one a
+// program of the same user wrote, and the miner stays dangerous in its row.
+TEST_F(SentinellaProva, UnaSceltaSalvataValeSoloPerLoStessoFileGiudicatoOra) {
+    struct Caso {
+        const char* come;
+        std::function<void(EsitoArrivo& riga, const std::string& file)> falsa;
+        bool lasciato;
+    };
+    const auto lasciatoCon = [](std::function<void(IdentitaArrivo&)> cambia) {
+        return [cambia](EsitoArrivo& riga, const std::string& file) {
+            riga.lasciato = true;
+            riga.identita = identitaSenzaSeguire(file);
+            ASSERT_TRUE(riga.identita);
+            if (cambia) cambia(*riga.identita);
+        };
+    };
+    const Caso casi[] = {
+        {"«lascia» con l'identità intera del file", lasciatoCon({}), true},
+        {"«lascia» senza l'ora del cambio", lasciatoCon([](IdentitaArrivo& i) { i.cambioNs.reset(); }), false},
+        {"«lascia» con un altro inode", lasciatoCon([](IdentitaArrivo& i) { ++i.inode; }), false},
+        {"«lascia» e poi riscritto con la stessa dimensione e la stessa data",
+         [&](EsitoArrivo& riga, const std::string& file) {
+             lasciatoCon({})(riga, file);
+             struct stat prima {};
+             ASSERT_EQ(::lstat(file.c_str(), &prima), 0);
+             std::ofstream(file, std::ios::binary | std::ios::trunc) << "MINATORE";   // the same inode, the same size
+             const struct timespec tempi[2] = {prima.st_atim, prima.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), tempi, AT_SYMLINK_NOFOLLOW), 0);
+             const auto ora = identitaSenzaSeguire(file);
+             ASSERT_TRUE(ora);
+             EXPECT_EQ(ora->inode, riga.identita->inode);
+             EXPECT_EQ(ora->byte, riga.identita->byte);
+             EXPECT_EQ(ora->modificaNs, riga.identita->modificaNs);
+         },
+         false},
+        {"«in quarantena» di un file ancora al suo posto",
+         [](EsitoArrivo& riga, const std::string& file) {
+             riga.inQuarantena = "20261226-000000-" + fs::path(file).filename().string();
+             riga.identita = identitaSenzaSeguire(file);
+         },
+         false},
+    };
+    app_.eseguibile = figlioCheTrovaUnMinatore(luoghi_.radice());
+    int n = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.come);
+        const std::string file = scaricati("xmr-" + std::to_string(++n));
+        scriviFile(file, "minatore");
+        EsitoArrivo riga = verdetto(file, Livello::pulito);
+        riga.titolo = "Un testo";
+        c.falsa(riga, file);
+        storiaSalvata({riga});
+        app_.avvisi.clear();
+        Sentinella s(app_.ospite());
+        s.accendi(std::nullopt);
+        ASSERT_TRUE(app_.finche([&] { return s.arrivi()[0].giudicato && !s.lavora(); }));
+        const EsitoArrivo& e = s.arrivi()[0];
+        EXPECT_EQ(e.livello, Livello::pericoloso);
+        EXPECT_EQ(e.lasciato.value_or(false), c.lasciato);
+        EXPECT_FALSE(e.inQuarantena);
+        EXPECT_EQ(e.data, riga.data) << "the arrival's own date";
+        EXPECT_EQ(s.daGuardare().size(), c.lasciato ? 0u : 1u);
+        // Let be or not, a malware judged this run is told once.
+        ASSERT_EQ(app_.avvisi.size(), 1u);
+        EXPECT_EQ(app_.avvisi[0].titolo, e.titolo);
+        EXPECT_NE(app_.avvisi[0].testo.find("«" + fs::path(file).filename().string() + "»"), std::string::npos)
+            << app_.avvisi[0].testo;
+        EXPECT_EQ(app_.avvisi[0].chiave, file);
+        s.spegni();
+    }
+}
+
 // A file changed after its check is not the file judged: it is not moved, and it is judged again.
 TEST_F(SentinellaProva, UnFileCambiatoDopoIlControlloNonSiSpostaESiRicontrolla) {
     const std::string virus = scaricati("virus.sh");
@@ -575,12 +682,18 @@ TEST_F(SentinellaProva, UnFileCambiatoDopoIlControlloNonSiSpostaESiRicontrolla) 
 
 // Arrivals judged together raise one alert: it names the most serious (a
 // real malware, then the test file, then one unchecked, then one too large
-// for the rules) and counts the others, so the pacing of alerts never leaves
-// the dangerous one unsaid.
-TEST_F(SentinellaProva, UnAvvisoNominaIlPiuGraveEContaGliAltri) {
+// for the rules) and says what every other arrival of the batch was, those
+// that raise no alert too, so the pacing of alerts never leaves the dangerous
+// one unsaid and the person knows what else came.
+TEST_F(SentinellaProva, UnAvvisoNominaIlPiuGraveEDiceCosEranoGliAltri) {
     EsitoArrivo eicar = verdetto(scaricati("fattura.com"), Livello::pericoloso);
     eicar.titolo = titoloFileDiProvaEicar;
     eicar.regole = {"EICAR (File di prova EICAR)"};
+    const auto altraCopia = [&](int i) {
+        EsitoArrivo e = eicar;
+        e.percorso = scaricati("copia-" + std::to_string(i) + ".com");
+        return e;
+    };
     EsitoArrivo chiuso = verdetto(scaricati("chiuso.bin"), Livello::sospetto);
     chiuso.titolo = titoloNonControllato("chiuso.bin");
     EsitoArrivo malware = verdetto(scaricati("strumento.py"), Livello::pericoloso);
@@ -588,25 +701,59 @@ TEST_F(SentinellaProva, UnAvvisoNominaIlPiuGraveEContaGliAltri) {
     malware.regole = {"Linux_Shell_Inversa (Shell inversa)"};
     EsitoArrivo grande = verdetto(scaricati("film.iso"), Livello::info);
     grande.spiegazione = std::string("Un disco.") + notaTroppoGrandePerLeRegole;
+    const auto molti = [&](int n, Livello l, const char* nome) {
+        std::vector<EsitoArrivo> v;
+        for (int i = 0; i < n; ++i) v.push_back(verdetto(scaricati(nome + std::to_string(i)), l));
+        return v;
+    };
+    const auto con = [](std::vector<EsitoArrivo> a, const std::vector<EsitoArrivo>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::string luiEicar = "In Download: «fattura.com». Apri Velto per metterlo in quarantena: non aprirlo.";
     struct Caso {
         const char* come;
         std::vector<EsitoArrivo> lotto;
         std::string titolo, testo;
     };
     const Caso casi[] = {
+        {"l'EICAR da solo", {eicar}, titoloFileDiProvaEicar, luiEicar},
+        {"un EICAR e 19 testi", con({eicar}, molti(19, Livello::pulito, "nota-")), titoloFileDiProvaEicar,
+         luiEicar + " In Velto ci sono questo e altri 19 arrivi, nessuno pericoloso."},
+        {"un EICAR e un testo", con({eicar}, molti(1, Livello::info, "nota-")), titoloFileDiProvaEicar,
+         luiEicar + " In Velto ci sono questo e un altro arrivo, non pericoloso."},
+        {"tre EICAR e 17 copioni da guardare", con({eicar, altraCopia(1), altraCopia(2)}, molti(17, Livello::sospetto, "c-")),
+         titoloFileDiProvaEicar, luiEicar + " In Velto ci sono questo e altri 19 arrivi, di cui 2 pericolosi e 17 da guardare."},
         {"un file chiuso e l'EICAR", {chiuso, eicar}, titoloFileDiProvaEicar,
-         "In Download: «fattura.com». Apri Velto per metterlo in quarantena: non aprirlo. C'è anche un altro arrivo: lo "
-         "trovi in Velto."},
+         luiEicar + " In Velto ci sono questo e un altro arrivo da guardare."},
+        {"due EICAR", {altraCopia(1), eicar}, titoloFileDiProvaEicar,
+         "In Download: «copia-1.com». Apri Velto per metterlo in quarantena: non aprirlo. In Velto ci sono questo e un "
+         "altro arrivo, pericoloso anche quello."},
         {"l'EICAR, un troppo grande e un malware vero", {eicar, grande, malware}, malware.titolo,
-         "In Download: «strumento.py». Apri Velto per metterlo in quarantena: non aprirlo. Ci sono anche altri 2 arrivi: li "
-         "trovi in Velto."},
+         "In Download: «strumento.py». Apri Velto per metterlo in quarantena: non aprirlo. In Velto ci sono questo e "
+         "altri 2 arrivi, di cui 1 pericoloso e 1 non letto per intero."},
+        {"un malware e tre EICAR", {eicar, malware, altraCopia(1), altraCopia(2)}, malware.titolo,
+         "In Download: «strumento.py». Apri Velto per metterlo in quarantena: non aprirlo. In Velto ci sono questo e "
+         "altri 3 arrivi, tutti pericolosi."},
         {"un troppo grande e un file chiuso", {grande, chiuso}, "Da guardare: " + chiuso.titolo,
-         "In Download: «chiuso.bin». Apri Velto per vedere cosa fare. C'è anche un altro arrivo: lo trovi in Velto."},
+         "In Download: «chiuso.bin». Apri Velto per vedere cosa fare. In Velto ci sono questo e un altro arrivo, non "
+         "letto per intero."},
+        {"un file chiuso e due testi non letti in tempo",
+         con({chiuso}, [&] {
+             auto v = molti(2, Livello::info, "tardi-");
+             for (auto& e : v) e.spiegazione = std::string("Un testo.") + notaRegoleNonCaricateInTempo;
+             return v;
+         }()),
+         "Da guardare: " + chiuso.titolo,
+         "In Download: «chiuso.bin». Apri Velto per vedere cosa fare. In Velto ci sono questo e altri 2 arrivi, nessuno "
+         "letto per intero."},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.come);
         app_.avvisi.clear();
         Sentinella s(app_.ospite());
+        // As a batch comes back: each verdict as it is written, then the batch whole.
+        for (const auto& e : c.lotto) s.riceviEsiti({e}, true);
         s.riceviEsiti(c.lotto);
         ASSERT_EQ(app_.avvisi.size(), 1u);
         EXPECT_EQ(app_.avvisi[0].titolo, c.titolo);
@@ -653,7 +800,7 @@ TEST_F(SentinellaProva, UnEicarEUnFileChiusoInsiemeDannoLAvvisoDellEicar) {
         s.riceviEsiti(esiti);
         return app_.avvisi.size() == 1 && app_.avvisi[0].titolo == titoloFileDiProvaEicar &&
                app_.avvisi[0].testo.find("«fattura.com»") != std::string::npos &&
-               app_.avvisi[0].testo.ends_with(testoAltriArrivi(1));
+               app_.avvisi[0].testo.ends_with(testoAltriArrivi({1, 0, 1, 0}));
     }));
     ::chmod(chiuso.c_str(), 0644);
 }

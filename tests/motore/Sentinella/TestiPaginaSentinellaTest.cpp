@@ -1,5 +1,6 @@
 // The words of the antivirus page that show the arrival watchdog: its card's
 // rows and the arrivals list.
+#include "motore/Antivirus/NomiDeiLuoghi.h"
 #include "motore/Sentinella/TestiPaginaSentinella.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,7 @@ TEST_F(TestiPaginaSentinella, LArrivoMessoInQuarantenaHaLaSuaRiga) {
     eicar.inQuarantena = "scheda-1";
     auto altro = arrivo("/d/altro", 200, L::sospetto);
     std::vector<EsitoArrivo> arrivi{altro, eicar};
-    const std::string riga = nomeSenzaEquivoci("eicar\ncom") + " è in quarantena: si rimette a posto da Sicurezza › Quarantena.";
+    const std::string riga = nomeSenzaEquivoci("eicar\ncom") + " è in quarantena, lo stesso file che Velto ha controllato: si rimette a posto da Sicurezza › Quarantena.";
     EXPECT_EQ(arrivoMessoInQuarantena(arrivi, eicar.id()), riga) << "beside its short row";
     for (int i = 0; i < 3; ++i) arrivi.insert(arrivi.begin() + 1, arrivo("/d/nuovo" + std::to_string(i), 100 + i));
     EXPECT_EQ(arrivoMessoInQuarantena(arrivi, eicar.id()), riga) << "pushed off the short rows by newer arrivals";
@@ -118,6 +119,9 @@ TEST_F(TestiPaginaSentinella, IlTitoloContaLeRigheCheMostra) {
     spostato.inQuarantena = "scheda";
     const EsitoArrivo lasciato = riga("eicar.com", L::pericoloso, true);
     const EsitoArrivo sparito = riga("cancellato.exe", L::pericoloso, true);   // no file of that name
+    EsitoArrivo rilettoInQuarantena = riga("programma", L::info);
+    rilettoInQuarantena.inQuarantena = "scheda";
+    rilettoInQuarantena.giudicato = false;
     struct Caso {
         const char* cosa;
         ArriviDellaPagina p;
@@ -142,8 +146,15 @@ TEST_F(TestiPaginaSentinella, IlTitoloContaLeRigheCheMostra) {
         {"one to know about", {{}, {riga("programma", L::info)}}, "Ultimi arrivi: una cosa da sapere"},
         {"two to know about", {{}, {riga("programma", L::info), riga("foto.jpg", L::info)}},
          "Ultimi arrivi: 2 cose da sapere"},
+        {"a row read back saying «in quarantena» of a file still there", {{}, {rilettoInQuarantena}},
+         "Ultimi arrivi: Velto li controlla di nuovo"},
     };
     for (const Caso& c : casi) EXPECT_EQ(titoloArrivi(c.p), c.titolo) << c.cosa;
+    // What a row read back says of the person's choice waits for this run's verdict on the very file.
+    EXPECT_EQ(statoArrivoBreve(rilettoInQuarantena), nomeDelLuogo(rilettoInQuarantena.percorso));
+    EsitoArrivo rilettoLasciato = lasciato;
+    rilettoLasciato.giudicato = false;
+    EXPECT_EQ(statoArrivoBreve(rilettoLasciato), nomeDelLuogo(rilettoLasciato.percorso));
     // Gone from where it arrived, the row says so rather than its place.
     EXPECT_EQ(statoArrivoBreve(sparito, false, true), "non c'è più");
 }
