@@ -24,8 +24,8 @@ using R = RifiutoAiutante;
 
 TEST(TestiAiutante, OgniFineDellaDomandaHaLeSueParole) {
     std::map<std::string, R> viste;
-    for (const R r : {R::nonAutorizzata, R::respinta, R::senzaAgente, R::senzaPolkit, R::senzaRisposta, R::polkitFermato,
-                      R::annullata, R::lasciata, R::nonAmministratore, R::tracciata}) {
+    for (const R r : {R::nonAutorizzata, R::respinta, R::passwordNonAccettata, R::senzaAgente, R::senzaPolkit,
+                      R::senzaRisposta, R::polkitFermato, R::annullata, R::lasciata, R::nonAmministratore, R::tracciata}) {
         const std::string parole = motivoDelRifiuto(r);
         EXPECT_FALSE(parole.empty()) << nomeRifiuto(r);
         EXPECT_TRUE(viste.emplace(parole, r).second) << nomeRifiuto(r) << " says what " << nomeRifiuto(viste[parole])
@@ -34,6 +34,19 @@ TEST(TestiAiutante, OgniFineDellaDomandaHaLeSueParole) {
     // A dismissed dialog is a password not given, as every root path says it.
     EXPECT_TRUE(motivoDelRifiuto(R::respinta).starts_with(motivoPasswordNonData));
     EXPECT_NE(motivoDelRifiuto(R::polkitFermato).find("si è fermato"), std::string::npos);
+    // A cancel says so, and a password polkit did not accept is told as such,
+    // the same on the password's way; neither reads as the other.
+    for (const std::string& annullata : {motivoDelRifiuto(R::respinta), motivoDelRifiuto(R::annullata),
+                                         motivoSenzaPassword(EsitoAmministratore::passwordNonData)}) {
+        EXPECT_NE(annullata.find("annullata"), std::string::npos) << annullata;
+        EXPECT_EQ(annullata.find("sbagliata"), std::string::npos) << annullata;
+    }
+    for (const std::string& sbagliata :
+         {motivoDelRifiuto(R::passwordNonAccettata), motivoSenzaPassword(EsitoAmministratore::passwordNonAccettata)}) {
+        EXPECT_TRUE(sbagliata.starts_with("password sbagliata")) << sbagliata;
+        EXPECT_EQ(sbagliata.find("annullata"), std::string::npos) << sbagliata;
+    }
+    EXPECT_EQ(motivoDelRifiuto(R::nonAutorizzata).find("password sbagliata"), std::string::npos);
     EXPECT_EQ(motivoDelRifiuto(R::lasciata).find("mentre si chiedeva la password"), std::string::npos);
 }
 
