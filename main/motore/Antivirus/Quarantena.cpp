@@ -9,6 +9,7 @@
 #include <map>
 
 #include "motore/AiutanteVelto/ChiamaAiutante.h"
+#include "motore/AiutanteVelto/ServizioAiutante.h"
 #include "motore/Analisi/PercorsoIntoccabile.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Antivirus/Impronte.h"
@@ -121,7 +122,7 @@ std::string conRegole(const std::vector<std::string>& regole) {
 }  // namespace
 
 const VieQuarantena& vieDiSistema() {
-    static const VieQuarantena vie{eseguitoDaInstallazione,
+    static const VieQuarantena vie{radiceDallAiutante,
                                    [](const std::string& v, const std::vector<std::string>& a, std::string* u) {
                                        return eseguiComeAmministratoreConEsito(v, a, u);
                                    }};
@@ -471,7 +472,7 @@ bool puoAncoraPartire(const ElementoQuarantena& e) {
 
 std::optional<std::string> confermaPrimaDellaPassword(const ElementoQuarantena& e) {
     // Only an item root holds asks for the password, and only without the helper.
-    if (!(e.aiutante || e.allaRadice) || !e.valido() || percorsoIntoccabile(e.originale) || eseguitoDaInstallazione())
+    if (!(e.aiutante || e.allaRadice) || !e.valido() || percorsoIntoccabile(e.originale) || radiceDallAiutante())
         return std::nullopt;
     return domandaPrimaDellaPassword(e.originale);
 }
