@@ -146,7 +146,8 @@ void SchedaAiutante::ricostruisci() {
         connect(annulla, &QAbstractButton::clicked, &a_, &AiutanteOsservato::annulla);
         fila->addWidget(annulla);
     } else if (nonQui) {
-        const QString paragrafo = testoQt(conMaiuscola(*nonQui_)) + ".";
+        const QString paragrafo = *nonQui_ == motivoSenzaSystemd ? QString::fromUtf8(paragrafoSenzaSystemd)
+                                                                 : testoQt(conMaiuscola(*nonQui_)) + ".";
         segnaDomanda(colonna_, titolo_->text(), paragrafo);
         c->addWidget(testo(paragrafo, 14, false));
         c->addWidget(testo(QString::fromUtf8(notaAiutanteNonQui), 12, true));

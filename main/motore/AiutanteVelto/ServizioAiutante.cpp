@@ -35,10 +35,9 @@ ServizioAiutante& servizioAiutante() { return servizi().attuale(); }
 
 void impostaServizioAiutante(std::shared_ptr<ServizioAiutante> nuovo) { servizi().imposta(std::move(nuovo)); }
 
-bool radiceDallAiutante() {
-    ServizioAiutante& s = servizioAiutante();
-    return s.inInstallazione() && !s.nonSiAccendeQui();
-}
+bool aiutantePuoPartireQui() { return !servizioAiutante().nonSiAccendeQui(); }
+
+bool radiceDallAiutante() { return servizioAiutante().inInstallazione() && aiutantePuoPartireQui(); }
 
 bool aiutanteDisponibile() {
     ServizioAiutante& s = servizioAiutante();

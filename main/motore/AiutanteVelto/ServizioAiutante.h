@@ -80,5 +80,8 @@ bool aiutanteDisponibile();
 // a computer where the helper can start. Elsewhere the password's way
 // (pkexec of root's program, asked through the desktop's polkit agent) stands in.
 bool radiceDallAiutante();
+// Whether the helper can start on this computer at all (its services are
+// started by systemd), whatever copy of Velto asks.
+bool aiutantePuoPartireQui();
 
 }  // namespace velto

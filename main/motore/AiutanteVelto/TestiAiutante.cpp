@@ -34,6 +34,12 @@ std::string notaImpostazioniAiutante(std::optional<bool> passwordResta) {
            "serve e si chiude dopo 10 secondi. Senza, Velto salta queste parti.";
 }
 
+std::string notaImpostazioniAiutanteNonQui(const std::string& motivo) {
+    std::string n = motivo;
+    if (!n.empty() && n[0] >= 'a' && n[0] <= 'z') n[0] = static_cast<char>(n[0] - 'a' + 'A');
+    return n + ". " + notaAiutanteNonQui;
+}
+
 std::string motivoSenzaPassword(EsitoAmministratore come) {
     switch (come) {
         case EsitoAmministratore::passwordNonData: return std::string(motivoPasswordNonData);

@@ -37,6 +37,10 @@ inline constexpr std::array<const char*, 3> puntiAiutante{
 // The card where the helper cannot start on this computer: the reason
 // first, what Velto does without it, and only the way back.
 inline constexpr const char* titoloAiutanteNonQui = "Qui l'aiutante di sistema non si può accendere.";
+// Why, under that title, when systemd does not start this computer's services.
+inline constexpr const char* paragrafoSenzaSystemd =
+    "Questo computer non avvia i servizi con systemd, e l'aiutante di sistema è un servizio di systemd: nessuna "
+    "password lo accende.";
 inline constexpr const char* notaAiutanteNonQui =
     "Senza l'aiutante, la quarantena, la pulizia dei log e dei rapporti di crash del sistema e la disinstallazione "
     "chiedono la password di amministratore ogni volta, dalla finestra del sistema; le altre parti di sistema Velto "
@@ -76,6 +80,8 @@ inline constexpr const char* rigaAiutanteDiSistema = "Aiutante di sistema";
 // said of the last password it asked for this Velto (kept a few minutes, or
 // asked at every request); nothing before it asked one.
 std::string notaImpostazioniAiutante(std::optional<bool> passwordResta);
+// The same note where the helper cannot start on this computer, for `motivo`.
+std::string notaImpostazioniAiutanteNonQui(const std::string& motivo);
 // The same row for a user who is not an administrator: the helper serves
 // administrators only, and Velto works without it.
 inline constexpr const char* statoSoloAmministratori = "solo amministratori";

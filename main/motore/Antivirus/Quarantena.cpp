@@ -122,7 +122,7 @@ std::string conRegole(const std::vector<std::string>& regole) {
 }  // namespace
 
 const VieQuarantena& vieDiSistema() {
-    static const VieQuarantena vie{radiceDallAiutante,
+    static const VieQuarantena vie{[] { return eseguitoDaInstallazione() && aiutantePuoPartireQui(); },
                                    [](const std::string& v, const std::vector<std::string>& a, std::string* u) {
                                        return eseguiComeAmministratoreConEsito(v, a, u);
                                    }};
@@ -472,7 +472,8 @@ bool puoAncoraPartire(const ElementoQuarantena& e) {
 
 std::optional<std::string> confermaPrimaDellaPassword(const ElementoQuarantena& e) {
     // Only an item root holds asks for the password, and only without the helper.
-    if (!(e.aiutante || e.allaRadice) || !e.valido() || percorsoIntoccabile(e.originale) || radiceDallAiutante())
+    if (!(e.aiutante || e.allaRadice) || !e.valido() || percorsoIntoccabile(e.originale) ||
+        (eseguitoDaInstallazione() && aiutantePuoPartireQui()))
         return std::nullopt;
     return domandaPrimaDellaPassword(e.originale);
 }

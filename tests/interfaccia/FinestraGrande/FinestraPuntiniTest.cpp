@@ -418,7 +418,10 @@ TEST_F(Prova, SchedaAiutanteSenzaChiChiedeLaPassword) {
     EXPECT_EQ(scheda.tasto(QStringLiteral("Approva l'aiutante")), nullptr);
     EXPECT_EQ(scheda.tasto(QStringLiteral("Richiedi la password")), nullptr);
     ASSERT_NE(scheda.tasto(QStringLiteral("Indietro")), nullptr);
-    EXPECT_TRUE(testi().startsWith(QStringLiteral("Questo computer non avvia i servizi con systemd"))) << testi().toStdString();
+    // Under the title, the reason comes first.
+    EXPECT_TRUE(testi().section('\n', 1).startsWith(QStringLiteral("Questo computer non avvia i servizi con systemd")))
+        << testi().toStdString();
+    EXPECT_EQ(testi().count(QStringLiteral("non si può accendere")), 1) << "said once, in the title";
     EXPECT_FALSE(testi().contains(QStringLiteral("agente di polkit")));
     const int registrazioni = servizio.registrazioni;
     scheda.tasto(QStringLiteral("Indietro"))->click();

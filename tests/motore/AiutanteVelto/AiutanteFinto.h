@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "motore/AiutanteVelto/ServizioAiutante.h"
-#include "piattaforma/Luoghi.h"
 #include "motore/Sistema/EsecutorePrincipale.h"
 #include "piattaforma/TramaAiutante.h"
 
@@ -223,8 +222,6 @@ class ComeAmministratore {
 public:
     explicit ComeAmministratore(bool si) {
         servizio_->amministratore = si;
-        // Only the person changes: this copy stays the one it is (never the installed one).
-        servizio_->installato = eseguitoDaInstallazione();
         impostaServizioAiutante(servizio_);
     }
     ~ComeAmministratore() { impostaServizioAiutante(nullptr); }
