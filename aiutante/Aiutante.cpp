@@ -70,6 +70,12 @@ void Aiutante::annotaFatto(const std::string& messaggio) const {
     if (c_.azioni) c_.azioni(messaggio);
 }
 
+void Aiutante::annotaServizio(const std::string& unita, const std::string& messaggio) const {
+    annota(messaggio);
+    if (c_.servizi) c_.servizi(unita, messaggio);
+    else if (c_.azioni) c_.azioni(messaggio);
+}
+
 namespace {
 
 template <typename Lista>
@@ -105,6 +111,11 @@ std::optional<RispostaAiutante> Aiutante::rifiutoPrima(const RichiestaAiutante& 
             if (!improntaDiForma(r.atteso)) return RispostaAiutante::conErrore(std::string(improntaNonValida));
             return senza(formaQuarantena(r.testo));
         case M::rimettiDallaQuarantena:
+            // The place the person was shown is a path like any other: a "."
+            // or ".." is refused by its text, as the quarantine refuses it.
+            if (!senzaPuntini(r.atteso))
+                return RispostaAiutante::conErrore(
+                    ErroreAiutante(ErroreAiutante::Tipo::percorsoNonValido, r.atteso).descrizione());
             if ((!r.testo.empty() && !identificativoQuarantenaValido(r.testo)) || !dentroLeRadiciDellaQuarantena(r.atteso))
                 return RispostaAiutante::conErrore("scheda non valida: " +
                                                    nomeSenzaEquivoci(r.testo.empty() ? r.atteso : r.testo));

@@ -30,6 +30,9 @@ struct ContestoAiutante {
     // Where what changed something is kept too (a move, a put-back, a removal,
     // a switch): a log of its own, which no flood of refusals rolls over.
     RegistroAiutante azioni;
+    // A service's switch, for that history: its unit, then its line. Without
+    // it the line goes to `azioni` as it comes.
+    std::function<void(const std::string& unita, const std::string& messaggio)> servizi;
     bool sistemaVero = true;          // acts on the running system (services, receipts, DNS, index)
     // The request came the password's way: an administrator typed the
     // password for this very request (pkexec's auth_admin), not polkit's kept yes.
@@ -106,6 +109,8 @@ private:
     void annota(const std::string& messaggio) const;
     // A line of something changed: in the log and in the kept history.
     void annotaFatto(const std::string& messaggio) const;
+    // The same for a switch of the service `unita`.
+    void annotaServizio(const std::string& unita, const std::string& messaggio) const;
 
     ContestoAiutante c_;
 };

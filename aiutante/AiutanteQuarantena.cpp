@@ -135,6 +135,8 @@ bool identificativoQuarantenaValido(const std::string& id) {
 
 std::optional<std::string> Aiutante::formaQuarantena(const std::string& percorso) const {
     const std::string scritto = nomeSenzaEquivoci(percorso);
+    // A "." or ".." is refused as the walk would, not as a place off the list.
+    if (!senzaPuntini(percorso)) return ErroreAiutante(ErroreAiutante::Tipo::percorsoNonValido, percorso).descrizione();
     if (!dentroLeRadiciQuarantena(percorso)) return "fuori dalla lista: " + scritto;
     std::vector<std::string> parti;
     try {
@@ -278,6 +280,7 @@ RispostaAiutante Aiutante::rimettiDallaQuarantena(const std::string& richiesto, 
         annota("NON rimesso: " + motivo);
         return RispostaAiutante::conErrore(motivo);
     };
+    if (!senzaPuntini(posto)) return nonRimesso(ErroreAiutante(ErroreAiutante::Tipo::percorsoNonValido, posto).descrizione());
     std::string identificativo = richiesto;
     if (identificativo.empty() && !posto.empty()) {
         identificativo = vocePerPosto(c_.file, posto, c_.utente).value_or(std::string());

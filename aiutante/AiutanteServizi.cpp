@@ -45,14 +45,14 @@ std::optional<RispostaAiutante> Aiutante::rifiutoServizio(const std::string& uni
 RispostaAiutante Aiutante::spegniServizio(const std::string& etichetta) {
     if (auto rifiuto = rifiutoServizio(etichetta)) return *rifiuto;
     const auto esito = lanciaStrumento(strumento("/usr/bin/systemctl"), {"disable", "--now", "--", etichetta});
-    annotaFatto(rigaConEsito("spento system/" + etichetta, esito));
+    annotaServizio(etichetta, rigaConEsito(std::string(prefissoSpento) + etichetta, esito));
     return RispostaAiutante::conErrore(esito);
 }
 
 RispostaAiutante Aiutante::accendiServizio(const std::string& etichetta) {
     if (auto rifiuto = rifiutoServizio(etichetta)) return *rifiuto;
     const auto esito = lanciaStrumento(strumento("/usr/bin/systemctl"), {"enable", "--now", "--", etichetta});
-    annotaFatto(rigaConEsito("acceso system/" + etichetta, esito));
+    annotaServizio(etichetta, rigaConEsito(std::string(prefissoAcceso) + etichetta, esito));
     return RispostaAiutante::conErrore(esito);
 }
 
@@ -67,7 +67,7 @@ RispostaAiutante Aiutante::fermaServizio(const std::string& etichetta) {
     auto esito = lanciaStrumento(systemctl, {"disable", "--now", "--", unita});
     // is-active answers 0 only for a unit that runs.
     if (!lanciaStrumento(systemctl, {"is-active", "--quiet", "--", unita})) esito = std::string(servizioAncoraAcceso);
-    annotaFatto(rigaConEsito("fermato system/" + unita + " (Disinstalla app)", esito));
+    annotaServizio(unita, rigaConEsito(std::string(prefissoFermato) + unita + " (Disinstalla app)", esito));
     return RispostaAiutante::conErrore(esito);
 }
 

@@ -18,6 +18,7 @@
 #include "aiutante/TestiAiutante.h"
 #include "aiutante/Registro.h"
 #include "piattaforma/Luoghi.h"
+#include "piattaforma/Testo.h"
 #include "piattaforma/TramaAiutante.h"
 
 namespace velto {
@@ -34,6 +35,15 @@ std::optional<long> numeroDa(const char* testo) {
     const long n = std::strtol(testo, &fine, 10);
     if (errno != 0 || *fine != '\0') return std::nullopt;
     return n;
+}
+
+// The caller's program as the log names it: its executable's name, written
+// as every name of the log is, and short.
+std::string programmaNelRegistro(pid_t pid) {
+    constexpr std::size_t massimo = 64;
+    const std::string nome = eseguibileDelProcesso(pid).filename().string();
+    if (nome.empty()) return "programma sconosciuto";
+    return tagliataPerRiga(nomeSenzaEquivoci(nome), massimo);
 }
 
 bool presaInAscolto(int fd) {
@@ -65,6 +75,7 @@ OpzioniAscolto OpzioniAscolto::diSistema() {
     o.ammissione = esameDiSistema;
     o.contesto = contestoDiSistema;
     o.registro = annotaRegistro;
+    o.azioni = annotaAzione;
     o.autorita = autoritaSulBus(busDiSistema);
     o.attesaPolkit = NomiAiutante::attesaPolkit;
     o.attesaPassword = NomiAiutante::attesaPassword;
@@ -72,7 +83,11 @@ OpzioniAscolto OpzioniAscolto::diSistema() {
 }
 
 Ascolto::Ascolto(int presa, OpzioniAscolto opzioni)
-    : presa_(presa), opzioni_(std::move(opzioni)), ultimaFine_(Orologio::now()) {
+    : presa_(presa),
+      opzioni_(std::move(opzioni)),
+      ultimaFine_(Orologio::now()),
+      rifiuti_(opzioni_.intervalloRiassunti) {
+    if (opzioni_.azioni) storia_ = std::make_unique<StoriaAzioni>(opzioni_.azioni, opzioni_.intervalloRiassunti);
     const int flag = fcntl(presa_, F_GETFL);
     if (flag >= 0) fcntl(presa_, F_SETFL, flag | O_NONBLOCK);
     fcntl(presa_, F_SETFD, FD_CLOEXEC);
@@ -105,16 +120,46 @@ void Ascolto::raccogliFiniti(bool tutti) {
     }
 }
 
+void Ascolto::scriviDovuti() {
+    const auto adesso = Orologio::now();
+    if (opzioni_.registro)
+        for (const auto& riga : rifiuti_.dovuti(adesso)) opzioni_.registro(riga);
+    if (storia_) storia_->dovuti(adesso);
+}
+
+void Ascolto::scriviRestanti() {
+    if (opzioni_.registro)
+        for (const auto& riga : rifiuti_.restanti()) opzioni_.registro(riga);
+    if (storia_) storia_->restanti();
+}
+
+bool Ascolto::fermataChiesta() {
+    if (opzioni_.fermata < 0) return false;
+    pollfd p{opzioni_.fermata, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0 || !(p.revents & (POLLIN | POLLHUP))) return false;
+    char byte[64];
+    while (read(opzioni_.fermata, byte, sizeof byte) > 0) {
+    }
+    return true;
+}
+
 void Ascolto::servi() {
     for (;;) {
         {
             std::lock_guard g(blocco_);
-            if (aperte_ == 0 && Orologio::now() - ultimaFine_ >= opzioni_.attesaChiusura) break;
+            if (aperte_ == 0 && (fermando_ || Orologio::now() - ultimaFine_ >= opzioni_.attesaChiusura)) break;
         }
         raccogliFiniti(false);
-        pollfd p{presa_, POLLIN, 0};
-        const int n = poll(&p, 1, static_cast<int>(passoControllo.count()));
-        if (n <= 0 || !(p.revents & POLLIN)) continue;
+        scriviDovuti();
+        // Asked to stop: nothing new is taken, and what was counted is on
+        // record at once, before the open calls end (or the stop's time runs out).
+        if (!fermando_ && fermataChiesta()) {
+            fermando_ = true;
+            scriviRestanti();
+        }
+        pollfd p[2] = {{presa_, static_cast<short>(fermando_ ? 0 : POLLIN), 0}, {opzioni_.fermata, POLLIN, 0}};
+        const int n = poll(p, opzioni_.fermata >= 0 ? 2 : 1, static_cast<int>(passoControllo.count()));
+        if (fermando_ || n <= 0 || !(p[0].revents & POLLIN)) continue;
         const int connessione = accept4(presa_, nullptr, nullptr, SOCK_CLOEXEC);
         if (connessione < 0) {
             // Out of descriptors: the pending caller waits a moment rather than spin the loop.
@@ -143,8 +188,7 @@ void Ascolto::servi() {
         }
     }
     raccogliFiniti(true);
-    if (opzioni_.registro)
-        for (const auto& riga : rifiuti_.restanti()) opzioni_.registro(riga);
+    scriviRestanti();
 }
 
 namespace {
@@ -170,13 +214,10 @@ void Ascolto::annotaRifiuto(const ContestoAiutante& c, const Pari& pari, const s
                             std::string_view motivo) {
     const RegistroAiutante& registro = opzioni_.registro ? opzioni_.registro : c.registro;
     if (!registro) return;
-    const std::string processo = "processo " + std::to_string(pari.pid);
-    const std::string riga = "NON fatto " + che + " per l'utente " + std::to_string(pari.utente) + " (" + processo +
-                             "): " + std::string(motivo);
     // The process is its pid and its start: a later one with the same pid is another.
-    const std::string chi = "il " + processo + " dell'utente " + std::to_string(pari.utente);
-    if (const auto daScrivere = rifiuti_.conta(chi + "@" + std::to_string(inizioDelProcesso(pari.pid).value_or(0)), riga))
-        registro(*daScrivere);
+    const ChiamanteRifiutato chi{pari.pid, inizioDelProcesso(pari.pid).value_or(0), pari.utente,
+                                 programmaNelRegistro(pari.pid)};
+    for (const auto& riga : rifiuti_.conta(chi, che, motivo, Orologio::now())) registro(riga);
 }
 
 std::optional<RifiutoAiutante> Ascolto::esameDeiDetentori(int connessione, pid_t chiamante) const {
@@ -205,6 +246,8 @@ std::optional<RifiutoAiutante> Ascolto::permesso(int connessione, const Soggetto
     }
     // Only a question that could ask the person was cancelled while the password was asked.
     if (r.esito == EsitoPolkit::annullata && !chiesta) return RifiutoAiutante::lasciata;
+    // A no after the person was asked: no password polkit accepted was given.
+    if (r.esito == EsitoPolkit::no && chiesta) return RifiutoAiutante::passwordNonAccettata;
     if (r.esito != EsitoPolkit::si) return rifiutoDaPolkit(r.esito);
     // The yes is for the process that asked: still that one, still alone on the connection.
     if (inizioDelProcesso(soggetto.pid) != soggetto.inizio)
@@ -222,7 +265,11 @@ void Ascolto::serviConnessione(int connessione) {
     if (!pari || !opzioni_.ammissione || !opzioni_.contesto) return;
     // Taken at once: the process that connected, not a later one with its pid.
     const auto inizio = inizioDelProcesso(pari->pid);
-    const ContestoAiutante contesto = opzioni_.contesto(*pari);
+    ContestoAiutante contesto = opzioni_.contesto(*pari);
+    if (storia_)
+        contesto.servizi = [this](const std::string& unita, const std::string& messaggio) {
+            storia_->servizio(unita, messaggio, Orologio::now());
+        };
     std::optional<RichiestaAiutante> richiesta;
     const auto rifiuta = [&](RifiutoAiutante rifiuto) {
         annotaRifiuto(contesto, *pari, richiesta ? std::string(descrizione(richiesta->metodo).nome) : "una chiamata",
@@ -286,6 +333,35 @@ std::optional<int> presaDaSystemd() {
     return primoDescrittoreSystemd;
 }
 
+namespace {
+
+// The write end of the stop's self-pipe: all a signal handler may touch.
+int scritturaFermata = -1;
+
+void chiediFermata(int) {
+    const int salvato = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = write(scritturaFermata, &byte, 1);
+    errno = salvato;
+}
+
+// SIGTERM (systemd's stop, a kill) and SIGINT end the listener as an idle
+// exit does: the handler only writes a byte the listener's loop reads.
+int preparaFermata() {
+    int tubo[2];
+    if (pipe2(tubo, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
+    scritturaFermata = tubo[1];
+    struct sigaction a {};
+    a.sa_handler = chiediFermata;
+    sigemptyset(&a.sa_mask);
+    a.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &a, nullptr);
+    sigaction(SIGINT, &a, nullptr);
+    return tubo[0];
+}
+
+}  // namespace
+
 int eseguiAiutante(const OpzioniAscolto& opzioni) {
     umask(022);
     signal(SIGPIPE, SIG_IGN);
@@ -300,7 +376,9 @@ int eseguiAiutante(const OpzioniAscolto& opzioni) {
         std::fputs("velto-aiutante: nessuna presa ricevuta da systemd\n", stderr);
         return 78;
     }
-    Ascolto ascolto(*presa, opzioni);
+    OpzioniAscolto conFermata = opzioni;
+    if (conFermata.fermata < 0) conFermata.fermata = preparaFermata();
+    Ascolto ascolto(*presa, std::move(conFermata));
     ascolto.servi();
     return 0;
 }

@@ -23,6 +23,8 @@
 #include "aiutante/Aiutante.h"
 #include "aiutante/Ammissione.h"
 #include "aiutante/AutoritaPolkit.h"
+#include "aiutante/ContaRifiuti.h"
+#include "aiutante/StoriaAzioni.h"
 #include "piattaforma/ProtocolloAiutante.h"
 
 namespace velto {
@@ -42,9 +44,18 @@ struct OpzioniAscolto {
     std::chrono::milliseconds attesaPassword;
     // The work context of an admitted caller.
     std::function<ContestoAiutante(const Pari&)> contesto;
-    // The listener's own lines (the refusals, counted per process); without
-    // it, each caller's context's log.
+    // The listener's own lines (the refusals, counted per process and
+    // method); without it, each caller's context's log.
     RegistroAiutante registro;
+    // The history of the actions, where the services' switches are folded
+    // a minute at a time; without it, each caller's context's, unfolded.
+    RegistroAiutante azioni;
+    // How often the counted refusals and folded switches are written while they keep coming.
+    std::chrono::milliseconds intervalloRiassunti{std::chrono::minutes(1)};
+    // A descriptor that turns readable when the helper is asked to stop (a
+    // signal's self-pipe); -1 for none. The listener then takes no new call,
+    // writes what it counted at once, and ends when the open calls have.
+    int fermata = -1;
 
     // The product's: the constants of NomiAiutante, the system's admission, the process's places.
     static OpzioniAscolto diSistema();
@@ -77,6 +88,12 @@ private:
     std::optional<RifiutoAiutante> esameDeiDetentori(int connessione, pid_t chiamante) const;
     void finita();
     void raccogliFiniti(bool tutti);
+    // What the minutes that are over counted, in the log and the history.
+    void scriviDovuti();
+    // All that was counted and is not yet written.
+    void scriviRestanti();
+    // True once the stop's descriptor was readable (emptied meanwhile).
+    bool fermataChiesta();
 
     int presa_;
     OpzioniAscolto opzioni_;
@@ -89,6 +106,8 @@ private:
     };
     std::list<Lavoro> lavori_;
     ContaRifiuti rifiuti_;
+    std::unique_ptr<StoriaAzioni> storia_;
+    bool fermando_ = false;
 };
 
 // The reply as it goes on the wire: when it would not fit one frame, its
@@ -101,8 +120,9 @@ nlohmann::json rispostaCheSta(MetodoAiutante metodo, RispostaAiutante risposta);
 // descriptor 3), or nothing when the process was not started that way.
 std::optional<int> presaDaSystemd();
 
-// The whole helper process: takes the socket from systemd and serves until idle.
-// 0 after the idle exit; 78 when no socket was handed over.
+// The whole helper process: takes the socket from systemd and serves until
+// idle, or until SIGTERM or SIGINT, which end it as an idle exit does (what
+// was counted is written first). 0 after either; 78 when no socket was handed over.
 int eseguiAiutante(const OpzioniAscolto& opzioni);
 
 }  // namespace velto

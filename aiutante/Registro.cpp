@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
+#include <vector>
 
 #include "aiutante/NomiAiutante.h"
 #include "piattaforma/Descrittore.h"
@@ -46,39 +47,13 @@ void annotaRegistro(const std::string& messaggio) {
 
 void annotaAzione(const std::string& messaggio) {
     const auto file = luoghi().logAiutante().parent_path() / std::string(NomiAiutante::fileAzioni);
-    annotaRigaIn(file.string(), rigaRegistro(orologio().adesso(), messaggio), NomiAiutante::massimoByteAzioni);
+    annotaRigaIn(file.string(), rigaRegistro(orologio().adesso(), messaggio), NomiAiutante::massimoByteAzioni,
+                 [](std::string_view m) { return !rigaDiServizio(m); });
 }
 
-std::optional<std::string> ContaRifiuti::conta(const std::string& chi, const std::string& riga) {
-    std::lock_guard g(blocco_);
-    const std::string chiave = voci_.size() < massimoProcessi || voci_.count(chi) ? chi : std::string("altri processi");
-    Voce& v = voci_[chiave];
-    ++v.visti;
-    v.ultima = tagliataPerRiga(riga);
-    if (v.visti == 1) {
-        v.scritti = 1;
-        return v.ultima;
-    }
-    std::uint64_t soglia = 10;
-    while (soglia < v.visti && soglia <= UINT64_MAX / 10) soglia *= 10;
-    if (v.visti != soglia) return std::nullopt;
-    std::string conto = rigaConto(chiave, v);
-    v.scritti = v.visti;
-    return conto;
-}
-
-std::vector<std::string> ContaRifiuti::restanti() {
-    std::lock_guard g(blocco_);
-    std::vector<std::string> righe;
-    for (const auto& [chi, v] : voci_)
-        if (v.visti > v.scritti) righe.push_back(rigaConto(chi, v));
-    voci_.clear();
-    return righe;
-}
-
-std::string ContaRifiuti::rigaConto(const std::string& chi, const Voce& v) {
-    return std::to_string(v.visti - v.scritti) + " rifiuti in più per " + chi + " (" + std::to_string(v.visti) +
-           " in tutto), l'ultimo: " + v.ultima;
+bool rigaDiServizio(std::string_view m) {
+    return m.starts_with(prefissoSpento) || m.starts_with(prefissoAcceso) || m.starts_with(prefissoFermato) ||
+           m.starts_with(prefissoCambi);
 }
 
 namespace {
@@ -103,9 +78,93 @@ LogAperto apriBloccato(int cartella, const std::string& nome) {
     return l;
 }
 
+// A whole small file of this folder, never through a link; empty when it is
+// not there or not a regular file. At most `massimo` bytes, its newest.
+std::string leggiCoda(int cartella, const std::string& nome, std::size_t massimo) {
+    const Descrittore fd(openat(cartella, nome.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    struct stat st {};
+    if (!fd.valido() || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    const auto dimensione = static_cast<std::size_t>(st.st_size);
+    const std::size_t da = dimensione > massimo ? dimensione - massimo : 0;
+    std::string testo(dimensione - da, '\0');
+    std::size_t letti = 0;
+    while (letti < testo.size()) {
+        const ssize_t n = pread(fd.get(), testo.data() + letti, testo.size() - letti, static_cast<off_t>(da + letti));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        letti += static_cast<std::size_t>(n);
+    }
+    testo.resize(letti);
+    // A tail cut inside a line starts at the next one.
+    if (da > 0) {
+        const auto a = testo.find('\n');
+        testo.erase(0, a == std::string::npos ? testo.size() : a + 1);
+    }
+    return testo;
+}
+
+// The time and blank before each line's message.
+constexpr std::size_t primaDelMessaggio = 21;
+
+// The old ".1"'s lines to keep, then the log's: what stays where the old
+// ".1" was. Past twice `massimo` of kept lines, the oldest of them go.
+std::string vecchioETenute(const std::string& vecchio, const std::string& log, std::size_t massimo,
+                           const RigaDaTenere& tieni) {
+    std::vector<std::string_view> tenute;
+    std::size_t byteTenuti = 0;
+    for (std::size_t a = 0; a < vecchio.size();) {
+        const auto fine = vecchio.find('\n', a);
+        const std::size_t b = fine == std::string::npos ? vecchio.size() : fine + 1;
+        const std::string_view riga(vecchio.data() + a, b - a);
+        if (riga.size() > primaDelMessaggio && tieni(riga.substr(primaDelMessaggio))) {
+            tenute.push_back(riga);
+            byteTenuti += riga.size();
+        }
+        a = b;
+    }
+    std::size_t primo = 0;
+    while (primo < tenute.size() && byteTenuti > 2 * massimo) byteTenuti -= tenute[primo++].size();
+    std::string nuovo;
+    nuovo.reserve(byteTenuti + log.size());
+    for (std::size_t i = primo; i < tenute.size(); ++i) nuovo += tenute[i];
+    return nuovo + log;
+}
+
+// The log's lines move to ".1" beside the old ".1"'s lines to keep, written
+// whole before the log starts afresh (a cut between the two steps leaves the
+// lines twice, never none). The lock on the log is held throughout.
+bool ruotaTenendo(int cartella, const std::string& nome, int log, std::size_t massimo, const RigaDaTenere& tieni) {
+    struct stat st {};
+    if (fstat(log, &st) != 0) return false;
+    const std::string attuale = leggiCoda(cartella, nome, static_cast<std::size_t>(st.st_size));
+    const std::string nuovo = vecchioETenute(leggiCoda(cartella, nome + ".1", 4 * massimo), attuale, massimo, tieni);
+    const std::string temporaneo = nome + ".1.nuovo";
+    unlinkat(cartella, temporaneo.c_str(), 0);
+    const Descrittore fd(openat(cartella, temporaneo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                                NomiAiutante::modoFileRegistro));
+    if (!fd.valido()) return false;
+    fchmod(fd.get(), NomiAiutante::modoFileRegistro);
+    std::size_t scritti = 0;
+    while (scritti < nuovo.size()) {
+        const ssize_t n = write(fd.get(), nuovo.data() + scritti, nuovo.size() - scritti);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            unlinkat(cartella, temporaneo.c_str(), 0);
+            return false;
+        }
+        scritti += static_cast<std::size_t>(n);
+    }
+    if (renameat(cartella, temporaneo.c_str(), cartella, (nome + ".1").c_str()) != 0) {
+        unlinkat(cartella, temporaneo.c_str(), 0);
+        return false;
+    }
+    return ftruncate(log, 0) == 0;
+}
+
 }  // namespace
 
-void annotaRigaIn(const std::string& file, const std::string& riga, std::size_t massimoByte) {
+void annotaRigaIn(const std::string& file, const std::string& riga, std::size_t massimoByte,
+                  const RigaDaTenere& tieniDelVecchio) {
     const std::filesystem::path percorso(file);
     const std::string cartella = percorso.parent_path().string();
     const std::string nome = percorso.filename().string();
@@ -121,9 +180,14 @@ void annotaRigaIn(const std::string& file, const std::string& riga, std::size_t 
         const int fd = log.fd.get();
         if (!log.fd.valido() || fstat(fd, &st) != 0) return;
         if (st.st_size > 0 && static_cast<std::size_t>(st.st_size) + riga.size() > massimoByte) {
-            // The older half goes aside whole; the lock is held until then.
-            if (renameat(dir.get(), nome.c_str(), dir.get(), (nome + ".1").c_str()) != 0) return;
-            continue;
+            if (tieniDelVecchio) {
+                if (!ruotaTenendo(dir.get(), nome, fd, massimoByte, tieniDelVecchio)) return;
+                st.st_size = 0;
+            } else {
+                // The older half goes aside whole; the lock is held until then.
+                if (renameat(dir.get(), nome.c_str(), dir.get(), (nome + ".1").c_str()) != 0) return;
+                continue;
+            }
         }
         // A log just made has the log's mode, whatever the umask of the run (the password's way has 077).
         if (st.st_size == 0) fchmod(fd, NomiAiutante::modoFileRegistro);

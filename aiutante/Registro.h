@@ -5,11 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <mutex>
-#include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace velto {
 
@@ -39,29 +36,19 @@ void annotaAzione(const std::string& messaggio);
 // without bound; simultaneous writers of several processes agree through a
 // lock on the file. Never through a link, in a folder that is not a folder of
 // this process's user or in one that a link stands for.
-void annotaRigaIn(const std::string& file, const std::string& riga, std::size_t massimoByte);
-
-// Repeated refusals of one process are counted, not written one by one: its
-// first refusal is written whole, then one line at the 10th, 100th, 1000th…
-// with the count, and what is left untold once the listener ends.
-class ContaRifiuti {
-public:
-    // The line to write for this refusal of the process named by `chi`, or nothing.
-    std::optional<std::string> conta(const std::string& chi, const std::string& riga);
-    // The lines for the counts not yet written; the counts start again.
-    std::vector<std::string> restanti();
-    // Processes kept apart at most; past them all count as one.
-    static constexpr std::size_t massimoProcessi = 1024;
-
-private:
-    struct Voce {
-        std::uint64_t visti = 0;
-        std::uint64_t scritti = 0;
-        std::string ultima;
-    };
-    static std::string rigaConto(const std::string& chi, const Voce& v);
-    std::mutex blocco_;
-    std::map<std::string, Voce> voci_;
-};
+// `tieniDelVecchio`, when given, names the lines of the old "<name>.1" that
+// stay: the new ".1" is they and the log, written whole, so what it keeps is
+// rolled out only by lines of its own kind (once they pass twice the bound).
+using RigaDaTenere = std::function<bool(std::string_view messaggio)>;
+void annotaRigaIn(const std::string& file, const std::string& riga, std::size_t massimoByte,
+                  const RigaDaTenere& tieniDelVecchio = {});
+// A line of the history of the actions that tells a switch of a service (on,
+// off, stopped, or their count in a minute): every other line of it is a
+// move, a put-back or a removal, which such lines never roll out.
+bool rigaDiServizio(std::string_view messaggio);
+inline constexpr std::string_view prefissoSpento = "spento system/";
+inline constexpr std::string_view prefissoAcceso = "acceso system/";
+inline constexpr std::string_view prefissoFermato = "fermato system/";
+inline constexpr std::string_view prefissoCambi = "cambi di system/";
 
 }  // namespace velto

@@ -54,8 +54,9 @@ inline std::string_view motivoRifiutoNelRegistro(RifiutoAiutante rifiuto) {
         case R::tracciata: return "un programma la sta tracciando";
         case R::codiceAltrui: return "vi gira codice che non è di root";
         case R::connessioneCeduta: return "la connessione è passata a un altro programma";
-        case R::nonAutorizzata: return "polkit non l'ha permesso";
-        case R::respinta: return "la richiesta della password è stata chiusa";
+        case R::nonAutorizzata: return "polkit non l'ha permesso, senza chiedere la password";
+        case R::respinta: return "la richiesta della password è stata annullata";
+        case R::passwordNonAccettata: return "password sbagliata, o richiesta della password chiusa senza darla";
         case R::senzaAgente: return "nessun agente di polkit può chiedere la password";
         case R::senzaPolkit: return "polkit non c'è";
         case R::senzaRisposta: return "polkit non ha risposto in tempo";

@@ -5,6 +5,7 @@
 // request with the helper's checked operations.
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,11 @@ enum class EsitoAmministratore {
     fatto,            // the program ran and exited 0 (each item says its own end)
     fallito,          // the program ran (the password was given) and failed
     passwordNonData,  // the person dismissed the password dialog, or cancelled the request
-    nonPermesso,      // polkit does not let this user act as administrator
+    // The prompt ended without a password polkit accepted: a wrong one, or
+    // a prompt closed without one by an agent that tells polkit nothing more
+    // (the text agent): pkexec's end is the same for both.
+    passwordNonAccettata,
+    nonPermesso,      // polkit does not let this user act as administrator, asking no password
     nessunoChiede,    // no program of this desktop can ask for the password (no agent, no pkexec)
 };
 
@@ -58,8 +63,17 @@ std::string percorsoDallaRadice(const std::string& percorso);
 // pkexec's own end read from its exit status and its standard error: 126 is a
 // dismissed dialog; 127 with pkexec's message about the authentication agent
 // (none registered, or its text agent could not start without a terminal)
-// means nobody could ask; 127 with "Not authorized" is a refusal; any other
-// status is the program's own.
+// means nobody could ask; 127 with "Not authorized" is a refusal (`nonPermesso`
+// until polkit says whether it had asked: `dopoIlNo`); any other status is
+// the program's own.
 EsitoAmministratore esitoDiPkexec(bool avviato, bool segnale, int stato, std::string_view errore);
+// After pkexec's refusal of `verbo`: polkit's word on this process for the
+// verb's action, asked with nobody to answer (pkcheck). A question it would
+// ask means the one pkexec asked ended without a password it accepted; a
+// plain no means this user may not. `pkcheck` is pkcheck's exit status, or
+// nothing when it did not run.
+EsitoAmministratore dopoIlNo(std::optional<int> pkcheck);
+// Velto's polkit action for a verb of the root program (com.zelk.velto.policy).
+std::string azioneDelVerbo(std::string_view verbo);
 
 }  // namespace velto

@@ -69,8 +69,12 @@ struct ListeAiutante {
 // makes before asking for any password, so that the person is never asked
 // for what root will refuse.
 bool quarantenaDellaRadiceAmmette(const std::string& percorso);
-// Only whether it lies strictly inside one of the listed folders: root tells
-// the trees it never moves apart, each with its own words.
+// Only whether it lies strictly inside one of the listed folders, written
+// without a "." or ".." on the way: root tells the trees it never moves
+// apart, each with its own words.
 bool dentroLeRadiciDellaQuarantena(const std::string& percorso);
+// No component of the path is "." or "..", nor holds a NUL: the text names
+// the place it seems to name.
+bool senzaPuntini(std::string_view percorso);
 
 }  // namespace velto

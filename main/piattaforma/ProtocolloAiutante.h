@@ -106,8 +106,11 @@ enum class RifiutoAiutante {
     tracciata,           // a program traces the caller
     codiceAltrui,        // the caller maps code that others than root could have written
     connessioneCeduta,   // the connection was handed to another program
-    nonAutorizzata,      // polkit said no (a wrong password, or a user who may not)
+    nonAutorizzata,      // polkit said no without asking anyone: a user who may not
     respinta,            // the person dismissed the password dialog
+    // polkit asked and said no: no password it accepted was given (a wrong
+    // one, or a prompt closed by an agent that tells polkit nothing more)
+    passwordNonAccettata,
     senzaAgente,         // nobody on this desktop can ask for the password (no polkit agent)
     senzaPolkit,         // polkit is not there to ask
     senzaRisposta,       // polkit gave no answer in time

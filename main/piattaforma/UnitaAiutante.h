@@ -35,9 +35,17 @@ inline constexpr std::string_view motivoNessunoChiedePassword =
 inline constexpr std::string_view motivoSenzaSystemd =
     "questo computer non avvia i servizi con systemd, quindi qui l'aiutante di sistema non si può accendere";
 
-// The reason when the password was not given, or the request was cancelled
-// before it was: nothing of the request ran.
-inline constexpr std::string_view motivoPasswordNonData = "password non data";
+// Whether this computer's services are started by systemd (its own test:
+// /run/systemd/system is a folder), without which the helper's units cannot start.
+bool systemdAvviaIServizi();
+
+// The reason when the request was cancelled (Velto's «Annulla», or the
+// password dialog dismissed) before the password was given: nothing of it ran.
+inline constexpr std::string_view motivoPasswordNonData = "annullata, password non data";
+// The reason when the prompt ended without a password polkit accepted: a
+// wrong one, or a prompt closed without one, which pkexec tells alike.
+inline constexpr std::string_view motivoPasswordNonAccettata =
+    "password sbagliata, o richiesta della password chiusa senza darla";
 
 // Root's switch-on that failed switches off again what it had switched on;
 // its reason ends with these words.

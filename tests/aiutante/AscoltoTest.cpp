@@ -38,7 +38,8 @@ public:
     explicit AscoltoDiProva(prova::AiutanteDiProva& fixture, std::chrono::milliseconds chiusura = 30s,
                             Ammissione ammissione = [](const Pari&) { return std::optional<RifiutoAiutante>(); },
                             std::shared_ptr<AutoritaPolkit> autorita = std::make_shared<prova::AutoritaFinta>(),
-                            std::function<ContestoAiutante(const Pari&)> contesto = {})
+                            std::function<ContestoAiutante(const Pari&)> contesto = {},
+                            std::chrono::milliseconds riassunti = std::chrono::minutes(1))
         : presa_(fixture / "aiutante.sock") {
         OpzioniAscolto o;
         o.attesaChiusura = chiusura;
@@ -52,6 +53,7 @@ public:
         o.contesto = [&fixture](const Pari& p) { return fixture.contesto(p.utente); };
         if (contesto) o.contesto = std::move(contesto);
         o.registro = o.contesto(Pari{}).registro;
+        o.intervalloRiassunti = riassunti;
         const int fd = prova::presaInAscolto(presa_);
         EXPECT_GE(fd, 0);
         ascolto_ = std::make_unique<Ascolto>(fd, std::move(o));
@@ -200,13 +202,28 @@ TEST(AscoltoAiutante, UnChiamanteNonAmmessoHaSoloIlSuoRifiuto) {
     EXPECT_FALSE(fs::exists(f / "var/lib/velto"));
     EXPECT_TRUE(polkit->domande().empty());
     // Root's log says who was turned away and why, once for the process: the others are counted.
+    const std::string chi = "per l'utente " + std::to_string(geteuid()) + " (" + eseguibileDelProcesso(getpid()).filename().string() +
+                            ", processo " + std::to_string(getpid()) + ")";
     ASSERT_EQ(f.registro().size(), 1u);
-    EXPECT_EQ(f.registro()[0], "NON fatto una chiamata per l'utente " + std::to_string(geteuid()) + " (processo " +
-                                   std::to_string(getpid()) + "): un programma la sta tracciando");
+    EXPECT_EQ(f.registro()[0], "NON fatto una chiamata " + chi + ": un programma la sta tracciando");
     ASSERT_TRUE(a.attendiFine(60s));
     ASSERT_EQ(f.registro().size(), 2u);
-    EXPECT_TRUE(f.registro()[1].starts_with("4 rifiuti in più per il processo " + std::to_string(getpid())))
-        << f.registro()[1];
+    EXPECT_EQ(f.registro()[1], "4 rifiuti in più di una chiamata " + chi + ", 5 in tutto; l'ultimo: un programma la sta tracciando");
+}
+
+// While refusals keep coming, what was counted reaches the log every
+// interval, not only when the listener ends.
+TEST(AscoltoAiutante, IRifiutiContatiArrivanoNelRegistroMentreServe) {
+    prova::AiutanteDiProva f;
+    AscoltoDiProva a(f, 10s, [](const Pari&) { return std::optional(RifiutoAiutante::nonInstallata); },
+                     std::make_shared<prova::AutoritaFinta>(), {}, 300ms);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(prova::mandaByte(a.presa(), *codificaTrama(richiestaInJson(prova::richiesta(M::versione)))).esito,
+                  EsitoLettura::letta);
+    ASSERT_TRUE(prova::aspettaChe([&] { return f.registro().size() >= 2; }, 30s));
+    EXPECT_FALSE(a.finito());
+    EXPECT_TRUE(f.registro()[1].starts_with("2 rifiuti in più di una chiamata per l'utente ")) << f.registro()[1];
+    EXPECT_NE(f.registro()[1].find(", 3 in tutto; l'ultimo: non è la Velto installata"), std::string::npos);
 }
 
 // Every request that changes something or reads what only root may, for a
@@ -283,6 +300,16 @@ TEST(AscoltoAiutante, CiòCheLeListeNonAmmettonoNonChiedeLaPassword) {
         ASSERT_TRUE(e.risposta) << descrizione(r.metodo).nome;
         EXPECT_TRUE(e.risposta->errore) << descrizione(r.metodo).nome;
     }
+    // A put-back names its place as text too: a way up in it is refused by
+    // that text, as the quarantine's own path is, whatever identifier comes with it.
+    for (const auto& [id, posto] : std::vector<std::pair<std::string, std::string>>{
+             {"1700000000-0000ABCD", "/opt/../etc/shadow"}, {"", "/opt/../etc/shadow"}, {"", "/tmp/./x"}}) {
+        RichiestaAiutante r = prova::richiesta(M::rimettiDallaQuarantena, id);
+        r.atteso = posto;
+        const auto e = prova::chiama(a.presa(), r);
+        ASSERT_TRUE(e.risposta) << posto;
+        EXPECT_EQ(e.risposta->errore, "percorso non valido: " + posto);
+    }
     EXPECT_TRUE(polkit->domande().empty());
 }
 
@@ -294,7 +321,8 @@ TEST(AscoltoAiutante, LaPasswordChiestaSiAnnunciaEPoiDecidePolkit) {
         std::optional<RifiutoAiutante> rifiuto;
     } casi[] = {
         {{EsitoPolkit::si, true}, std::nullopt},
-        {{EsitoPolkit::no}, RifiutoAiutante::nonAutorizzata},
+        // Asked, then no: the password was not accepted (wrong, or the prompt closed without one).
+        {{EsitoPolkit::no}, RifiutoAiutante::passwordNonAccettata},
         {{EsitoPolkit::respinta}, RifiutoAiutante::respinta},
         {{EsitoPolkit::senzaAgente}, RifiutoAiutante::senzaAgente},
         {{EsitoPolkit::assente}, RifiutoAiutante::senzaPolkit},

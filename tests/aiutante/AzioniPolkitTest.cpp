@@ -189,6 +189,11 @@ TEST(AzioniPolkit, IlRitornoConLaPasswordNominaLElementoDellAmministratore) {
              ++it)
             EXPECT_TRUE(diPkexec.contains((*it)[1])) << id << ": " << a.messaggio;
     }
+    // Each request that names items shows them, with their place, as pkexec's command line.
+    for (const char* verbo : {"quarantena", "rimetti", "pulisci", "disinstalla"}) {
+        const std::string m = azioniInstallate().at(std::string("com.zelk.velto.") + verbo).messaggio;
+        EXPECT_NE(m.find("$(command_line)"), std::string::npos) << verbo << ": " << m;
+    }
     const std::string rimetti = azioniInstallate().at("com.zelk.velto.rimetti").messaggio;
     EXPECT_NE(rimetti.find("quarantena dell'amministratore"), std::string::npos) << rimetti;
     EXPECT_NE(rimetti.find("$(command_line)"), std::string::npos) << rimetti;

@@ -10,6 +10,7 @@
 
 #include "ClienteDiProva.h"
 #include "aiutante/Aiutante.h"
+#include "aiutante/Ammissione.h"
 #include "piattaforma/Processo.h"
 #include "supporto/Fixture.h"
 
@@ -120,7 +121,8 @@ TEST(ProcessoAiutante, RispondeERegistraEdEsceDopoDieciSecondi) {
                          "polkit ha detto sì a mettiInQuarantena (com.zelk.velto.aiutante.quarantena) per l'utente " +
                              std::to_string(getuid()),
                          "in quarantena: /opt/riga⏎nuova → " + id,
-                         "NON fatto mettiInQuarantena per l'utente " + std::to_string(getuid()) + " (processo " +
+                         "NON fatto mettiInQuarantena per l'utente " + std::to_string(getuid()) + " (" +
+                             eseguibileDelProcesso(getpid()).filename().string() + ", processo " +
                              std::to_string(getpid()) + "): fuori dalla lista: /home/x"}));
     // The move is kept in the history of the actions too, which refusals never reach.
     const std::string azioni = prova::leggiFile(radice / "var/log/velto/azioni.log");
@@ -128,6 +130,40 @@ TEST(ProcessoAiutante, RispondeERegistraEdEsceDopoDieciSecondi) {
 
     EXPECT_EQ(attendiUscita(pid, 90s), 0);
     EXPECT_GE(secondiDa(ultimaChiamata), 9.5);
+}
+
+// systemd's stop and a person's Ctrl-C end the helper at once, as an idle
+// exit would: the refusals it counted are on record.
+TEST(ProcessoAiutante, UnoStopScriveIRifiutiContatiEChiude) {
+    for (const int segnale : {SIGTERM, SIGINT}) {
+        prova::CartellaTemporanea t;
+        const fs::path radice = t / "radice";
+        fs::create_directories(radice / "var/log");
+        const fs::path presa = t / "a.sock";
+        const int fd = prova::presaInAscolto(presa);
+        ASSERT_GE(fd, 0);
+        const pid_t pid = avviaComeSystemd(VELTO_AIUTANTE_PROVA, fd, {"VELTO_PROVA_RADICE=" + radice.string()});
+        close(fd);
+        ASSERT_GT(pid, 0);
+        for (const char* fuori : {"/home/a", "/home/b", "/home/c"}) {
+            const auto r = prova::chiama(presa, prova::richiesta(M::mettiInQuarantena, fuori));
+            ASSERT_TRUE(r.risposta && r.risposta->errore) << segnale;
+        }
+        ASSERT_EQ(::kill(pid, segnale), 0);
+        const auto fermato = Orologio::now();
+        EXPECT_EQ(attendiUscita(pid, 60s), 0) << segnale;
+        EXPECT_LT(secondiDa(fermato), 9.0) << "the stop waited for the idle exit (" << segnale << ")";
+        const std::string chi = "per l'utente " + std::to_string(getuid()) + " (" +
+                                eseguibileDelProcesso(getpid()).filename().string() + ", processo " +
+                                std::to_string(getpid()) + ")";
+        const std::string registro = prova::leggiFile(radice / "var/log/velto/aiutante.log");
+        EXPECT_NE(registro.find(" NON fatto mettiInQuarantena " + chi + ": fuori dalla lista: /home/a\n"), std::string::npos)
+            << registro;
+        EXPECT_NE(registro.find(" 2 rifiuti in più di mettiInQuarantena " + chi +
+                                ", 3 in tutto; l'ultimo: fuori dalla lista: /home/c\n"),
+                  std::string::npos)
+            << registro;
+    }
 }
 
 // The real system's helper log around a test: what was added meanwhile, and

@@ -151,24 +151,5 @@ TEST(RegistroAiutante, OgniRigaHaUnLimiteELeAzioniUnFileLoro) {
     EXPECT_FALSE(fs::exists(luoghi.radice() / "var/log/velto/aiutante.log"));
 }
 
-TEST(RegistroAiutante, IRifiutiRipetutiDiUnProcessoSiContano) {
-    ContaRifiuti conta;
-    std::vector<std::string> scritte;
-    for (int i = 1; i <= 150; ++i)
-        if (auto r = conta.conta("il processo 7", "NON fatto " + std::to_string(i))) scritte.push_back(*r);
-    // Another process is another count.
-    ASSERT_TRUE(conta.conta("il processo 8", "NON fatto altro"));
-    ASSERT_EQ(scritte.size(), 3u);
-    EXPECT_EQ(scritte[0], "NON fatto 1");
-    EXPECT_EQ(scritte[1], "9 rifiuti in più per il processo 7 (10 in tutto), l'ultimo: NON fatto 10");
-    EXPECT_EQ(scritte[2], "90 rifiuti in più per il processo 7 (100 in tutto), l'ultimo: NON fatto 100");
-    EXPECT_EQ(conta.restanti(), std::vector<std::string>{
-                                    "50 rifiuti in più per il processo 7 (150 in tutto), l'ultimo: NON fatto 150"});
-    EXPECT_TRUE(conta.restanti().empty());
-    // Past the processes it keeps apart, the others share one count: memory stays bounded.
-    for (std::size_t i = 0; i < ContaRifiuti::massimoProcessi + 50; ++i) conta.conta("p" + std::to_string(i), "no");
-    EXPECT_EQ(conta.restanti().size(), 1u);
-}
-
 }  // namespace
 }  // namespace velto

@@ -66,9 +66,9 @@ TEST_F(ModiFiglioSpazio, analisiProfondaELeggera) {
     const std::vector<std::string> attese{
         "0.03\tGuardo le app installate", "0.08\tGuardo le cache delle app", "0.16\tGuardo i dati delle app",
         "0.19\tGuardo le cache di sistema", "0.22\tGuardo Claude", "0.25\tLeggo i log",
-        "0.34\tGuardo il Cestino",
+        "0.34\tSi guarda il Cestino",
         "0.38\tGuardo le cartelle nascoste", "0.74\tGuardo le compilazioni dei progetti",
-        "0.77\tRaggruppo i pacchetti e gli installer", "0.79\tCerco le generazioni nelle prove", "0.81\tGuardo i Download",
+        "0.77\tSi raggruppano i pacchetti e gli installer", "0.79\tCerco le generazioni nelle prove", "0.81\tGuardo i Download",
         "0.83\tCerco i doppioni", "0.845\tCerco le foto simili", "0.86\tCerco le app poco usate", "0.9\tAspetto Homebrew",
         "0.93\tMisuro le grandi cartelle"};
     auto righe = testiDelleRighe(profonda.errore);
@@ -334,7 +334,7 @@ TEST_F(ModiFiglioSpazio, mappaDiUnaCartellaIllegibile) {
         const auto a = decodificaAnalisi(eseguiVeltoDiProva({"--analisi-figlio"}, casa, radice).uscita);
         return righe && a &&
                std::find(a->avvisi.begin(), a->avvisi.end(),
-                         "Non ho potuto leggere 3 cartelle, non le ho contate: ~/Livello/chiusa, "
+                         "Non si sono potute leggere 3 cartelle, non sono contate: ~/Livello/chiusa, "
                          "~/Livello/socchiusa/serrata, ~/chiusa.") != a->avvisi.end();
     }));
 }

@@ -335,6 +335,8 @@ TEST_F(TastieraSulBus, LAiutanteDiSistemaDaTastieraTornaSempreAllInterruttore) {
     prova::scriviFile(runtime_ / "passwd", nome + ":x:" + std::to_string(::getuid()) + ":" + std::to_string(::getgid()) +
                                                 ":" + nome + ":" + casa_.percorso().string() + ":/bin/sh\n");
     prova::scriviFile(runtime_ / "group", nome + ":x:" + std::to_string(::getgid()) + ":\nsudo:x:27:" + nome + "\n");
+    // A computer whose services systemd starts: the helper can be approved there.
+    fs::create_directories(radice_ / "run/systemd/system");
     const Giro g = cammina(
         {
             // Impostazioni, the sidebar's last page; its switches are one list, walked by the arrows.

@@ -90,5 +90,64 @@ TEST(ParoleNonVere, TrovaINomiComunqueScrittiELeFrasiDiUnAltroSistema) {
         EXPECT_TRUE(paroleNonVere(vero).empty()) << vero;
 }
 
+// Velto speaking of itself in the first person is found in its forms; the
+// third person, the impersonal and the person's own "tu" pass, as do the
+// nouns that look like a verb ("Controllo generale", "in uso").
+TEST(PrimaPersona, TrovaVeltoCheParlaDiSeEdEsclusoIlResto) {
+    const std::pair<const char*, const char*> inPrimaPersona[] = {
+        {"Progetto toccato negli ultimi 7 giorni: non la propongo.", "propongo"},
+        {"Guardo il Cestino", "guardo"},
+        {"Raggruppo i pacchetti e gli installer", "raggruppo"},
+        {"Non ho potuto leggere 3 cartelle", "ho"},
+        {"il file: l'ho messo da parte", "ho"},
+        {"qui mi sono fermata prima della fine.", "sono fermata"},
+        {"e sono ripartita dalle scelte di sempre.", "sono ripartita"},
+        {"Non riesco a salvare le impostazioni", "riesco"},
+        {"Non so di quale programma sia", "so"},
+        {"La chiudo io con un clic", "io"},
+        {"Fatto · Ascolto il computer per un minuto", "ascolto il"},
+        {"Conto lo spazio, un gigabyte alla volta.", "conto lo"},
+        {"«Guardo» i servizi", "guardo"},
+        {"Pulizia rapida — PULISCO da qui", "pulisco"},
+    };
+    for (const auto& [testo, forma] : inPrimaPersona) {
+        const auto trovate = primaPersona(testo);
+        EXPECT_NE(std::find(trovate.begin(), trovate.end(), forma), trovate.end()) << testo;
+    }
+    for (const char* vero : {"Progetto toccato negli ultimi 7 giorni: Velto non lo propone.", "Si guarda il Cestino",
+                             "Controllo generale · fatto", "Controllo fatto, ma alcuni file non sono stati letti",
+                             "Velto ha letto gli elenchi di Debian", "Le app sono rimaste aperte", "Il file è in uso",
+                             "Ascolto del computer per un minuto", "Se la chiudi tu, la rimetti quando vuoi",
+                             "Hai chiesto di fermarla", "libvelto-rete.so", "Aspetto chiaro o scuro", "I file sono stati spostati",
+                             "Ci sono altri 3 arrivi"})
+        EXPECT_TRUE(primaPersona(vero).empty()) << vero;
+}
+
+// A headline's count over its rows names what it leaves out.
+TEST(ContoOltreLeRighe, UnContoPiuGrandeDelleRigheDiceEAltri) {
+    const std::vector<std::string> trenta(30, "~/x · fuori dai pacchetti");
+    std::vector<std::string> conAltri = trenta;
+    conAltri.push_back("e altri 10");
+    struct Caso {
+        const char* intestazione;
+        std::vector<std::string> righe;
+        bool difetto;
+    } casi[] = {
+        {"40 fuori dai pacchetti", trenta, true},
+        {"40 fuori dai pacchetti", conAltri, false},
+        {"40 fuori dai pacchetti, e altri 10 non mostrati", trenta, false},
+        {"30 fuori dai pacchetti", trenta, false},
+        {"8, di cui 3 fuori dai pacchetti", std::vector<std::string>(5, "r"), true},
+        {"1.234 file", std::vector<std::string>(1234, "r"), false},
+        {"1.234 file", std::vector<std::string>(30, "r"), true},
+        {"nessuno", {}, false},
+        {"12 cartelle", {"a", "b", "e altre 9"}, true},
+        {"12 cartelle", {"a", "b", "e altre 10"}, false},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(contoOltreLeRighe(c.intestazione, c.righe).has_value(), c.difetto)
+            << c.intestazione << " over " << c.righe.size() << ": " << contoOltreLeRighe(c.intestazione, c.righe).value_or("");
+}
+
 }  // namespace
 }  // namespace velto::prova

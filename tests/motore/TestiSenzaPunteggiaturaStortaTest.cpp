@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -121,6 +122,64 @@ TEST(TestiDelProgramma, NessunaParolaDiUnAltroSistema) {
         for (const std::string& parola : paroleNonVere(t.parole))
             ADD_FAILURE() << file << ":" << t.riga << ": «" << t.parole << "»: " << parola;
     });
+}
+
+// Calls `ogni(file relative to main/, text)` for every text of every source
+// of the program, texts tables or not.
+template <typename Ogni>
+void perOgniTestoDelProgramma(Ogni ogni) {
+    const fs::path sorgenti = cartellaSorgenti();
+    for (const auto& voce : fs::recursive_directory_iterator(sorgenti)) {
+        const std::string estensione = voce.path().extension().string();
+        if (!voce.is_regular_file() || (estensione != ".cpp" && estensione != ".h")) continue;
+        std::ifstream f(voce.path());
+        std::stringstream contenuto;
+        contenuto << f.rdbuf();
+        for (const Testo& t : testiDi(contenuto.str())) ogni(fs::relative(voce.path(), sorgenti).string(), t);
+    }
+}
+
+// The texts in which Velto has always said what it does in the first person,
+// as it does it (its steps, the plans and questions before it acts, a few
+// ends), each whole, with its file: "<file>\t<text>" a line. They stay as
+// they are; any other text speaks of Velto in the third person ("Velto non
+// lo propone") or impersonally ("Si guarda il Cestino").
+std::set<std::pair<std::string, std::string>> voceDiVelto() {
+    std::set<std::pair<std::string, std::string>> voce;
+    std::ifstream f(fs::path(percorsi::cartellaDatiProve) / "Testi" / "VoceDiVelto.tsv");
+    for (std::string riga; std::getline(f, riga);) {
+        const auto tab = riga.find('\t');
+        if (!riga.empty() && tab != std::string::npos) voce.emplace(riga.substr(0, tab), riga.substr(tab + 1));
+    }
+    return voce;
+}
+
+// Reworded in the branches that own them; this list goes when they are merged.
+const std::pair<const char*, const char*> inPrimaPersonaPerOra[] = {
+    {"interfaccia/Spazio/SceltaSpazio.cpp", "In uso o toccate negli ultimi 7 giorni: non le propongo."},
+    {"motore/Antivirus/TestiScansione.h", "File che non ho potuto leggere"},
+};
+
+TEST(TestiDelProgramma, VeltoNonParlaDiSeInPrimaPersona) {
+    const auto voce = voceDiVelto();
+    ASSERT_FALSE(voce.empty());
+    std::set<std::pair<std::string, std::string>> viste;
+    perOgniTestoDelProgramma([&](const std::string& file, const Testo& t) {
+        const std::vector<std::string> forme = primaPersona(t.parole);
+        if (forme.empty()) return;
+        viste.emplace(file, t.parole);
+        if (voce.count({file, t.parole}) ||
+            std::any_of(std::begin(inPrimaPersonaPerOra), std::end(inPrimaPersonaPerOra),
+                        [&](const auto& p) { return file == p.first && t.parole == p.second; }))
+            return;
+        std::string dette;
+        for (const auto& f : forme) dette += (dette.empty() ? "" : ", ") + f;
+        ADD_FAILURE() << file << ":" << t.riga << ": «" << t.parole << "» speaks of Velto in the first person (" << dette
+                      << ")\n  " << file << "\t" << t.parole;
+    });
+    // A line of the list whose text is gone, or no longer in the first person, goes with it.
+    for (const auto& [file, testo] : voce)
+        EXPECT_TRUE(viste.count({file, testo})) << "no longer said: " << file << "\t" << testo;
 }
 
 // A built program's bytes, and where a sentence lies in them. A sentence kept

@@ -182,6 +182,36 @@ TEST(Amministratore, EsitoDiPkexec) {
               std::optional<std::string>("nessun programma di questo desktop può chiedere la password di amministratore"));
 }
 
+// pkexec says "Not authorized" alike for a wrong password, a prompt the text
+// agent closed and a user polkit turns away without asking; polkit's own word
+// afterwards (pkcheck, asking nobody) tells the last apart. The question is
+// about this very process, for the verb's own action.
+TEST(Amministratore, UnNoDiPkexecSiLeggeConLaParolaDiPolkit) {
+    using E = EsitoAmministratore;
+    prova::LuoghiDiProva luoghi;
+    const auto radice = luoghi.radice();
+    prova::scriviStrumentoFinto(radice / "usr/bin/pkexec",
+                                "echo 'Error executing command as another user: Not authorized' >&2; exit 127");
+    struct Caso {
+        const char* pkcheck;   // its script, or nothing when it is not there
+        E atteso;
+    } casi[] = {
+        {"exit 2", E::passwordNonAccettata},   // polkit would ask: the password asked was not accepted
+        {"exit 1", E::nonPermesso},            // polkit says no outright
+        {nullptr, E::passwordNonAccettata},
+    };
+    for (const auto& c : casi) {
+        std::filesystem::remove(radice / "usr/bin/pkcheck");
+        if (c.pkcheck)
+            prova::scriviStrumentoFinto(radice / "usr/bin/pkcheck",
+                                        "printf '%s\n' \"$@\" > \"$(dirname \"$0\")/chiesto\"; " + std::string(c.pkcheck));
+        EXPECT_EQ(eseguiComeAmministratoreConEsito("quarantena", {"/opt/x", "-"}), c.atteso) << (c.pkcheck ? c.pkcheck : "none");
+    }
+    EXPECT_EQ(prova::leggiFile(radice / "usr/bin/chiesto"),
+              "--action-id\ncom.zelk.velto.quarantena\n--process\n" + std::to_string(::getpid()) + "\n");
+    EXPECT_EQ(dopoIlNo(std::nullopt), E::passwordNonAccettata);
+}
+
 TEST(StatoSystemctl, RispostePossibili) {
     const std::vector<std::pair<const char*, StatoServizio>> casi{
         {"enabled\n", StatoServizio::abilitato},   {"enabled-runtime", StatoServizio::abilitato},
@@ -206,7 +236,7 @@ TEST(UnitaAiutante, LeggeEAccendeConIStrumenti) {
     EXPECT_EQ(statoUnitaAiutante(), StatoServizio::assente);
     prova::scriviFile(radice / "usr/bin/stato", "disabled\n");
     EXPECT_EQ(statoUnitaAiutante(), StatoServizio::daApprovare);
-    EXPECT_EQ(accendiUnitaAiutante(), std::optional<std::string>("password non data"));
+    EXPECT_EQ(accendiUnitaAiutante(), std::optional<std::string>(std::string(motivoPasswordNonData)));
     const std::string argomenti = prova::leggiFile(radice / "usr/bin/argomenti");
     // Velto's own program and verb, so its own action and message; never a shell.
     EXPECT_EQ(argomenti, (radice / "opt/velto/libexec/velto/velto-aiutante").string() + "\naccendi\n");

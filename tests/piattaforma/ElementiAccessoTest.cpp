@@ -205,7 +205,7 @@ TEST(ElementiAccesso, UnaVoceDellUtenteCheNonPuoScrivereRestaComEra) {
                   if (::chown(f.mia.c_str(), 65534, 65534) != 0) return 2;
                   if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 3;
                   const auto motivo = spegniVoceAccesso("coperta.desktop");
-                  if (!motivo || motivo->find("non riesco a scrivere") == std::string::npos) return 4;
+                  if (!motivo || motivo->find("Velto non riesce a scrivere") == std::string::npos) return 4;
                   return leggiVociAccesso().voci.size() == 3 ? 0 : 5;
               }),
               0);
@@ -244,7 +244,7 @@ TEST(ElementiAccesso, CartellaDiSolaLetturaOIlleggibile) {
                   if (::chown(casa.c_str(), 65534, 65534) != 0) return 2;
                   if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 3;
                   const auto motivo = spegniVoceAccesso("orologio.desktop");
-                  if (!motivo || motivo->find("non riesco a scrivere") == std::string::npos) return 4;
+                  if (!motivo || motivo->find("Velto non riesce a scrivere") == std::string::npos) return 4;
                   return leggiVociAccesso().voci.size() == 3 ? 0 : 5;
               }),
               0);
@@ -252,7 +252,7 @@ TEST(ElementiAccesso, CartellaDiSolaLetturaOIlleggibile) {
     EXPECT_EQ(inFiglio([&] {
                   if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 3;
                   const auto l = leggiVociAccesso();
-                  return l.errore && l.errore->find("non riesco a leggere") == 0 ? 0 : 4;
+                  return l.errore && l.errore->find("Velto non riesce a leggere") == 0 ? 0 : 4;
               }),
               0);
     fs::permissions(f.mia, fs::perms::owner_all);

@@ -144,7 +144,7 @@ TEST(GestoreServizi, CambiareUnaUnitaDellUtente) {
     scriviFile(d / "utente-enable-esce", "1");
     EXPECT_EQ(cambiaUnitaUtente("mio.service", true), "Failed to connect to bus: No medium found");
     fs::remove(l.radice() / "usr/bin/systemctl");
-    EXPECT_EQ(cambiaUnitaUtente("mio.service", true), "non riesco ad avviare systemctl");
+    EXPECT_EQ(cambiaUnitaUtente("mio.service", true), "systemctl non si avvia");
 }
 
 TEST(GestoreServizi, PacchettiDelSistemaDiBaseEProprietariDeiFile) {

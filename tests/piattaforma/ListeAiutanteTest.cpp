@@ -26,6 +26,11 @@ TEST(ListeAiutante, LaQuarantenaDellaRadiceSoloNeiPostiCheLaScansioneSegnala) {
         {"/etc/passwd", false},
         {"/opt/", false},
         {"/home/chi/minaccia", false},
+        // A way up or a standstill in the text is no place of the list, whatever it seems to name.
+        {"/opt/../etc/shadow", false},
+        {"/tmp/./minaccia", false},
+        {"/opt/app/..", false},
+        {"/opt/..app/minaccia", true},
     };
     for (const auto& c : casi)
         EXPECT_EQ(quarantenaDellaRadiceAmmette(c.percorso), c.ammesso) << c.percorso;

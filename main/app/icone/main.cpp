@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!velto::scriviIconeVelto(argv[1])) {
-        std::fprintf(stderr, "velto-icone: non riesco a scrivere le icone in %s\n", argv[1]);
+        std::fprintf(stderr, "velto-icone: le icone non si possono scrivere in %s\n", argv[1]);
         return 1;
     }
     return 0;

@@ -180,7 +180,8 @@ void AntivirusInPagina::aggiorna() {
     const bool trovati = e && !e->trovati.empty();
     if (f == FaseAntivirus::fatta && (!m.quarantena().spostati().empty() || !m.quarantena().nonSpostati().empty())) {
         const auto fine = fineSpostamento(m.quarantena().spostati(), m.quarantena().nonSpostati().size());
-        auto* detto = testo(q(fine.testo), "Semi", 16, fine.tutti ? tintaVerde : tintaSegnale);
+        // Whole however long root's place makes it: it wraps, never cut on one line.
+        auto* detto = testo(q(fine.testo), "Semi", 16, fine.tutti ? tintaVerde : tintaSegnale, true);
         // The keyboard comes here when the move ends: the screen reader reads how it went first.
         detto->rendiParoleDellaFine();
         l->addWidget(detto);

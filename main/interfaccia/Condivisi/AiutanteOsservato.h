@@ -23,6 +23,7 @@ public:
     std::optional<Fase> fase() const { return motore_.fase(); }
     const std::optional<std::string>& motivoNonAcceso() const { return motore_.motivoNonAcceso(); }
     bool nessunoPuoChiedere() const { return motore_.nessunoPuoChiedere(); }
+    const std::optional<std::string>& nonSiAccendeQui() const { return motore_.nonSiAccendeQui(); }
     bool richiestaInCorso() const { return motore_.richiestaInCorso(); }
     const std::optional<std::string>& rifiutoDellAiutante() const { return motore_.rifiutoDellAiutante(); }
     ChiamaAiutante::AttesePassword attesePassword() const { return motore_.attesePassword(); }

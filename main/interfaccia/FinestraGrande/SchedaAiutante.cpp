@@ -12,6 +12,7 @@
 #include "interfaccia/Puntini/Tasti.h"
 #include "interfaccia/Puntini/TestoQt.h"
 #include "motore/AiutanteVelto/TestiAiutante.h"
+#include "motore/Sistema/Utilita.h"
 
 namespace velto {
 namespace {
@@ -94,10 +95,11 @@ TastoPunti* SchedaAiutante::tasto(const QString& testo) const {
 void SchedaAiutante::ricostruisci() {
     const auto fase = a_.fase();
     if (colonna_ && fase == fase_ && a_.motivoNonAcceso() == motivo_ && a_.richiestaInCorso() == richiestaInCorso_ &&
-        a_.attesePassword() == attese_)
+        a_.attesePassword() == attese_ && a_.nonSiAccendeQui() == nonQui_)
         return;
     fase_ = fase;
     motivo_ = a_.motivoNonAcceso();
+    nonQui_ = a_.nonSiAccendeQui();
     richiestaInCorso_ = a_.richiestaInCorso();
     attese_ = a_.attesePassword();
     if (colonna_) {
@@ -117,7 +119,10 @@ void SchedaAiutante::ricostruisci() {
     c->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     c->addWidget(new Etichetta(QStringLiteral("Aiutante di sistema"), colonna_));
     using Fase = AiutanteDiSistema::Fase;
-    const char* titolo = *fase_ == Fase::spiega                    ? titoloSpiegaAiutante
+    // Where the helper cannot start, the card says so first and asks nothing.
+    const bool nonQui = *fase_ == Fase::spiega && nonQui_;
+    const char* titolo = nonQui                                  ? titoloAiutanteNonQui
+                         : *fase_ == Fase::spiega               ? titoloSpiegaAiutante
                          : *fase_ == Fase::aspetta && motivo_ ? titoloAiutanteNonAcceso
                                                                 : titoloAspettaAiutante;
     titolo_ = new QLabel(QString::fromUtf8(titolo));
@@ -140,6 +145,15 @@ void SchedaAiutante::ricostruisci() {
         auto* annulla = tastoPuntiLargo(QStringLiteral("Annulla"), false, 120);
         connect(annulla, &QAbstractButton::clicked, &a_, &AiutanteOsservato::annulla);
         fila->addWidget(annulla);
+    } else if (nonQui) {
+        const QString paragrafo = *nonQui_ == motivoSenzaSystemd ? QString::fromUtf8(paragrafoSenzaSystemd)
+                                                                 : testoQt(conMaiuscola(*nonQui_)) + ".";
+        segnaDomanda(colonna_, titolo_->text(), paragrafo);
+        c->addWidget(testo(paragrafo, 14, false));
+        c->addWidget(testo(QString::fromUtf8(notaAiutanteNonQui), 12, true));
+        auto* indietro = tastoPuntiLargo(QStringLiteral("Indietro"), false, 120);
+        connect(indietro, &QAbstractButton::clicked, &a_, [this] { a_.scegli(false); });
+        fila->addWidget(indietro);
     } else if (*fase_ == Fase::spiega) {
         segnaDomanda(colonna_, titolo_->text(), QString::fromUtf8(paragrafoSpiegaAiutante));
         c->addWidget(testo(QString::fromUtf8(paragrafoSpiegaAiutante), 14, false));
@@ -172,11 +186,9 @@ void SchedaAiutante::ricostruisci() {
         // bring this same card back: the card says what can be done instead.
         // While the request is out its own dialog is the way to answer, and
         // nothing offers a second one that would do nothing.
-        // Without systemd the reason says it all: no agent to start, nothing to retry.
         if (a_.nessunoPuoChiedere()) {
-            if (motivo_ != std::optional<std::string>(std::string(motivoSenzaSystemd)))
-                c->addWidget(testo(QString::fromUtf8(notaNessunoChiedePassword), 12, true));
-        } else if (!richiestaInCorso_) {
+            c->addWidget(testo(QString::fromUtf8(notaNessunoChiedePassword), 12, true));
+        } else if (!richiestaInCorso_ && motivo_ != std::optional<std::string>(std::string(motivoSenzaSystemd))) {
             auto* riapri = tastoPuntiLargo(QString::fromUtf8(tastoRichiediPassword), false, 190);
             connect(riapri, &QAbstractButton::clicked, &a_, &AiutanteOsservato::riapriImpostazioni);
             fila->addWidget(riapri);

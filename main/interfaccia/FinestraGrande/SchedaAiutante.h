@@ -35,6 +35,7 @@ private:
     bool inPagina_;
     std::optional<AiutanteDiSistema::Fase> fase_;
     std::optional<std::string> motivo_;
+    std::optional<std::string> nonQui_;
     bool richiestaInCorso_ = false;
     ChiamaAiutante::AttesePassword attese_;
     QWidget* colonna_ = nullptr;

@@ -357,9 +357,11 @@ QWidget* PaginaImpostazioni::sezioneSistema() {
     c->addWidget(riga(rigaAiutanteDiSistema, inchiostriDi(this),
                       [] { AiutanteDiSistema::condiviso().alterna(); }));
     const AiutanteOsservato& aiutante = AiutanteOsservato::condiviso();
-    c->addWidget(nota(aiutante.stato() == AiutanteDiSistema::Stato::soloAmministratori
-                          ? QString::fromUtf8(notaAiutanteSoloAmministratori)
-                          : q(notaImpostazioniAiutante(aiutante.passwordResta()))));
+    // Where the helper cannot start here, what the note says it does would
+    // not happen: the note says why, and what takes its place.
+    c->addWidget(nota(aiutante.stato() == AiutanteDiSistema::Stato::soloAmministratori ? QString::fromUtf8(notaAiutanteSoloAmministratori)
+                      : aiutante.nonSiAccendeQui() ? q(notaImpostazioniAiutanteNonQui(*aiutante.nonSiAccendeQui()))
+                                                   : q(notaImpostazioniAiutante(aiutante.passwordResta()))));
     if (const auto& rifiuto = AiutanteOsservato::condiviso().rifiutoDellAiutante())
         c->addWidget(nota(QString::fromUtf8(notaAiutanteRifiuta) + q(*rifiuto) + "."));
     return w;

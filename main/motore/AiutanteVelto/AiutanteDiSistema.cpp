@@ -35,10 +35,11 @@ void AiutanteDiSistema::smettiDiOsservare(int gettone) { osservatori_.togli(gett
 
 void AiutanteDiSistema::avvisa() { osservatori_.avvisa(); }
 
-void AiutanteDiSistema::impostaStato(Stato nuovo, std::optional<std::string> rifiuto) {
-    if (stato_ == nuovo && rifiuto_ == rifiuto) return;
+void AiutanteDiSistema::impostaStato(Stato nuovo, std::optional<std::string> rifiuto, std::optional<std::string> nonQui) {
+    if (stato_ == nuovo && rifiuto_ == rifiuto && nonQui_ == nonQui) return;
     stato_ = nuovo;
     rifiuto_ = std::move(rifiuto);
+    nonQui_ = std::move(nonQui);
     avvisa();
 }
 
@@ -61,11 +62,12 @@ struct StatoLetto {
     std::optional<std::string> rifiuto;
 };
 
-StatoLetto leggiStato() {
+StatoLetto leggiStatoDelServizio() {
     using S = AiutanteDiSistema::Stato;
     ServizioAiutante& servizio = servizioAiutante();
     if (!servizio.inInstallazione()) return {S::soloInApplicazioni, std::nullopt};
     if (!servizio.perQuestoUtente()) return {S::soloAmministratori, std::nullopt};
+    if (servizio.nonSiAccendeQui()) return {S::spento, std::nullopt};
     switch (servizio.stato()) {
         // Enabled units whose helper does not answer are no approval: the
         // settings offer to switch it on again. One that answers with a
@@ -80,6 +82,17 @@ StatoLetto leggiStato() {
         case StatoServizio::assente: break;
     }
     return {S::spento, std::nullopt};
+}
+
+struct Letto {
+    StatoLetto stato;
+    std::optional<std::string> nonQui;
+};
+
+Letto leggiStato() {
+    Letto l{leggiStatoDelServizio(), std::nullopt};
+    if (l.stato.stato == AiutanteDiSistema::Stato::spento) l.nonQui = servizioAiutante().nonSiAccendeQui();
+    return l;
 }
 
 }  // namespace
@@ -97,21 +110,22 @@ void AiutanteDiSistema::inSfondo(std::function<void()> lavoro, std::function<voi
 }
 
 void AiutanteDiSistema::aggiornaStato(std::function<void()> poi) {
-    auto letto = std::make_shared<StatoLetto>();
+    auto letto = std::make_shared<Letto>();
     inSfondo([letto] { *letto = leggiStato(); },
              [this, letto, poi = std::move(poi)] {
-                 impostaStato(letto->stato, letto->rifiuto);
+                 impostaStato(letto->stato.stato, letto->stato.rifiuto, letto->nonQui);
                  if (poi) poi();
              });
 }
 
 void AiutanteDiSistema::assicura(std::function<void(bool)> risposta) {
     aggiornaStato([this, risposta = std::move(risposta)]() mutable {
-        // Once a card said no program here can ask the password, asking again
-        // would fail the same way: no card, until the person retries from the settings.
+        // Once a card said no program here can ask the password, or that the
+        // helper cannot start on this computer, asking again would end the
+        // same way: no card, until the person retries from the settings.
+        const bool giaDetto = nessunoPuoChiedere() || (nonQui_ && motivoNonAcceso_ == nonQui_);
         if (stato_ == Stato::approvato || stato_ == Stato::soloInApplicazioni || stato_ == Stato::soloAmministratori ||
-            finestre_ <= 0 ||
-            (nessunoPuoChiedere() && !richiestaAperta_)) {
+            finestre_ <= 0 || (giaDetto && !richiestaAperta_)) {
             if (risposta) risposta(stato_ == Stato::approvato);
             return;
         }
@@ -128,6 +142,8 @@ void AiutanteDiSistema::chiedi() {
 }
 
 void AiutanteDiSistema::scegli(bool risposta) {
+    // Where the helper cannot start there is no approval to give.
+    if (nonQui_) risposta = false;
     if (risposta && fase_ != Fase::aspetta) impostaFase(Fase::aspetta);
     if (!sceltaInAttesa_) return;
     sceltaInAttesa_ = false;
@@ -162,7 +178,7 @@ void AiutanteDiSistema::attesePasswordCambiate() {
 }
 
 bool AiutanteDiSistema::nessunoPuoChiedere() const {
-    return motivoNonAcceso_ && (*motivoNonAcceso_ == motivoNessunoChiedePassword || *motivoNonAcceso_ == motivoSenzaSystemd);
+    return motivoNonAcceso_ && *motivoNonAcceso_ == motivoNessunoChiedePassword;
 }
 
 void AiutanteDiSistema::accendiComeRadice(std::function<void(std::optional<std::string>, bool)> fine) {
@@ -197,7 +213,10 @@ void AiutanteDiSistema::richiediDiNuovo() {
 }
 
 void AiutanteDiSistema::dopoLaScelta(bool risposta) {
-    if (!risposta) {
+    // Where the helper cannot start, the card offered only the way back, and
+    // its reason stands for the tasks that ask next.
+    if (nonQui_) ricordaMotivo(nonQui_);
+    if (!risposta || nonQui_) {
         impostaFase(std::nullopt);
         concludi(false);
         return;

@@ -45,10 +45,15 @@ public:
     // Why the last try to switch the helper on failed (no one could ask the
     // password, the password was not given…); empty while none failed.
     const std::optional<std::string>& motivoNonAcceso() const { return motivoNonAcceso_; }
-    // The last try failed in a way asking again cannot change: no program of
-    // the desktop (no polkit agent) could ask for the password, or this
-    // computer does not start its services with systemd.
+    // The last try failed because no program of the desktop (no polkit
+    // agent) could ask for the password: asking again cannot change it.
+    // (A computer without systemd is another matter: see `nonSiAccendeQui`;
+    // there the password's way still asks through the agent.)
     bool nessunoPuoChiedere() const;
+    // Why the helper cannot start on this computer at all (its services are
+    // not started by systemd), as the last reading found it; the card says
+    // it first and offers no approval. Empty where it can.
+    const std::optional<std::string>& nonSiAccendeQui() const { return nonQui_; }
     int finestre() const { return finestre_; }
     // Why the helper, switched on, does not serve this Velto (its refusal in
     // Velto's words); empty while it serves or is off.
@@ -106,7 +111,8 @@ private:
     void dopoLaScelta(bool risposta);
     void controlla(std::uint64_t richiesta);
     void concludi(bool risposta);
-    void impostaStato(Stato nuovo, std::optional<std::string> rifiuto = std::nullopt);
+    void impostaStato(Stato nuovo, std::optional<std::string> rifiuto = std::nullopt,
+                      std::optional<std::string> nonQui = std::nullopt);
     void impostaFase(std::optional<Fase> nuova);
     void ricordaMotivo(std::optional<std::string> motivo);
     void avvisa();
@@ -120,6 +126,7 @@ private:
     std::optional<Fase> fase_;
     std::optional<std::string> motivoNonAcceso_;
     std::optional<std::string> rifiuto_;
+    std::optional<std::string> nonQui_;
     ChiamaAiutante::AttesePassword attese_;
     std::optional<bool> passwordResta_;
     int finestre_ = 0;

@@ -24,12 +24,20 @@ bool ServizioDiSistema::risponde(std::optional<RifiutoAiutante>* rifiuto) const 
     return aiutanteRisponde(std::chrono::milliseconds(NomiServizioAiutante::attesaRispostaMillisecondi), rifiuto);
 }
 bool ServizioDiSistema::perQuestoUtente() const { return utenteAmministratore(); }
+std::optional<std::string> ServizioDiSistema::nonSiAccendeQui() const {
+    if (systemdAvviaIServizi()) return std::nullopt;
+    return std::string(motivoSenzaSystemd);
+}
 void ServizioDiSistema::deregistra() { spegniUnitaAiutante(); }
 void ServizioDiSistema::apriImpostazioni() { registra(); }
 
 ServizioAiutante& servizioAiutante() { return servizi().attuale(); }
 
 void impostaServizioAiutante(std::shared_ptr<ServizioAiutante> nuovo) { servizi().imposta(std::move(nuovo)); }
+
+bool aiutantePuoPartireQui() { return !servizioAiutante().nonSiAccendeQui(); }
+
+bool radiceDallAiutante() { return servizioAiutante().inInstallazione() && aiutantePuoPartireQui(); }
 
 bool aiutanteDisponibile() {
     ServizioAiutante& s = servizioAiutante();

@@ -36,6 +36,9 @@ public:
     // Whether the person may switch the helper on and be served by it: the
     // helper serves administrators only.
     virtual bool perQuestoUtente() const { return true; }
+    // Why the helper cannot start on this computer at all (its service
+    // manager is not systemd), which no password changes; nothing where it can.
+    virtual std::optional<std::string> nonSiAccendeQui() const { return std::nullopt; }
     // Switches the helper off; failures are not reported.
     virtual void deregistra() = 0;
     // Leads the user to where the helper is switched on.
@@ -55,6 +58,7 @@ public:
     std::optional<std::string> registraAnnullabile(const std::atomic<bool>& annullata) override;
     bool risponde(std::optional<RifiutoAiutante>* rifiuto = nullptr) const override;
     bool perQuestoUtente() const override;
+    std::optional<std::string> nonSiAccendeQui() const override;
     void deregistra() override;
     // There is no settings pane for system services: the place where the user
     // switches the helper on is the password dialog of the enabling itself.
@@ -71,5 +75,13 @@ void impostaServizioAiutante(std::shared_ptr<ServizioAiutante> nuovo);
 // helper, and the password's way stands in. Reads the system each time;
 // callable from any thread.
 bool aiutanteDisponibile();
+
+// Whether root's work of this copy goes to the helper: the installed copy on
+// a computer where the helper can start. Elsewhere the password's way
+// (pkexec of root's program, asked through the desktop's polkit agent) stands in.
+bool radiceDallAiutante();
+// Whether the helper can start on this computer at all (its services are
+// started by systemd), whatever copy of Velto asks.
+bool aiutantePuoPartireQui();
 
 }  // namespace velto

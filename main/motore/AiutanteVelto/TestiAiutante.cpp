@@ -6,6 +6,7 @@
 namespace velto {
 
 std::string motivoSenzaAiutante(bool nessunoChiede) {
+    if (servizioAiutante().nonSiAccendeQui()) return serveLAiutanteNonQui;
     if (!nessunoChiede) return serveLAiutante;
     return "serve l'aiutante di sistema, e su questo desktop nessun programma può chiedere la password per accenderlo";
 }
@@ -16,7 +17,7 @@ std::string chiPuoConSudo(std::string_view infinito) {
 }
 
 std::string notaImpostazioniAiutante(std::optional<bool> passwordResta) {
-    std::string polkit = "Ogni richiesta passa da polkit, che chiede la password di amministratore";
+    std::string polkit = "Ogni lavoro chiede prima il sì di polkit, che chiede la password di amministratore";
     if (!passwordResta)
         polkit += ": in una sessione attiva, dopo la password, per qualche minuto non la chiede di nuovo a questa Velto "
                   "per le richieste dello stesso tipo, poi la chiede ancora";
@@ -24,16 +25,25 @@ std::string notaImpostazioniAiutante(std::optional<bool> passwordResta) {
         polkit += ": dopo la password, per qualche minuto non la chiede di nuovo a questa Velto per le richieste dello "
                   "stesso tipo, poi la chiede ancora";
     else
-        polkit += " di nuovo a ogni richiesta: su questa sessione non la tiene";
-    return "Toglie i vecchi log archiviati del sistema, i suoi rapporti di crash e i resti delle app che "
-           "disinstalli; spegne i servizi di sistema; legge quali programmi del sistema aspettano connessioni dalla rete; mette in quarantena i file "
-           "di sistema. " + polkit + ". Parte solo quando serve e si chiude dopo 10 secondi. Senza, Velto salta "
-           "queste parti.";
+        polkit += " di nuovo a ogni richiesta: in questa sessione non la tiene";
+    return "Toglie i vecchi log archiviati del sistema e i suoi rapporti di crash; spegne e riaccende i servizi di "
+           "sistema, e ferma quello di un'app che disinstalli; legge quali programmi del sistema aspettano "
+           "connessioni dalla rete; svuota la cache DNS di systemd-resolved; mette in quarantena i file e le app "
+           "trovati in /opt e in /tmp. " + polkit + ". Non chiedono il sì di polkit solo la sua versione, il peso "
+           "delle cartelle di sistema e le richieste fuori dalle sue liste, che rifiuta subito. Parte solo quando "
+           "serve e si chiude dopo 10 secondi. Senza, Velto salta queste parti.";
+}
+
+std::string notaImpostazioniAiutanteNonQui(const std::string& motivo) {
+    std::string n = motivo;
+    if (!n.empty() && n[0] >= 'a' && n[0] <= 'z') n[0] = static_cast<char>(n[0] - 'a' + 'A');
+    return n + ". " + notaAiutanteNonQui;
 }
 
 std::string motivoSenzaPassword(EsitoAmministratore come) {
     switch (come) {
-        case EsitoAmministratore::passwordNonData: return "password non data";
+        case EsitoAmministratore::passwordNonData: return std::string(motivoPasswordNonData);
+        case EsitoAmministratore::passwordNonAccettata: return std::string(motivoPasswordNonAccettata);
         case EsitoAmministratore::nessunoChiede: return std::string(motivoNessunoChiedePassword);
         case EsitoAmministratore::nonPermesso: return "questo utente non può agire come amministratore";
         case EsitoAmministratore::fatto:
@@ -55,9 +65,9 @@ std::string motivoDelRifiuto(RifiutoAiutante rifiuto) {
                    "dall'ambiente): l'aiutante di sistema non le risponde";
         case R::connessioneCeduta: return "la richiesta all'aiutante di sistema è passata a un altro programma";
         case R::nonAutorizzata:
-            return "il sistema non ha dato il permesso: la password non era giusta, o questo utente non può agire "
-                   "come amministratore";
+            return "il sistema non dà il permesso a questo utente, senza chiedere la password: non è stato fatto niente";
         case R::respinta: return std::string(motivoPasswordNonData) + ": la finestra della password è stata chiusa";
+        case R::passwordNonAccettata: return std::string(motivoPasswordNonAccettata) + ": non è stato fatto niente";
         case R::senzaAgente: return std::string(motivoNessunoChiedePassword);
         case R::senzaPolkit:
             return "su questo computer non risponde polkit, il servizio che chiede la password di amministratore";

@@ -15,19 +15,36 @@ namespace velto {
 
 inline constexpr const char* titoloSpiegaAiutante = "Le parti di sistema, con la password di amministratore.";
 inline constexpr const char* titoloAspettaAiutante = "Scrivi la password di amministratore.";
+// What root does on this system, as its lists hold it: the archived logs and
+// crash reports it deletes, the services it switches, the ports it reads,
+// the DNS cache it empties, the places it quarantines from. No app's
+// leftovers (on this system they lie in the person's home) and no tree of
+// the system.
 inline constexpr const char* paragrafoSpiegaAiutante =
     "Alcune pulizie e controlli toccano parti del sistema: i vecchi log archiviati e i rapporti di crash del "
-    "sistema, i resti delle "
-    "app che disinstalli, i servizi di sistema, quali programmi del sistema aspettano connessioni dalla rete e la "
-    "quarantena dei file di sistema. Velto le affida a un piccolo aiutante di sistema, che fa un lavoro solo dopo il "
-    "sì del sistema.";
+    "sistema, i servizi di sistema (spegnerli, riaccenderli, fermare quello di un'app che disinstalli), quali "
+    "programmi del sistema aspettano connessioni dalla rete, la cache DNS di systemd-resolved e la quarantena dei "
+    "file e delle app trovati in /opt e in /tmp che solo l'amministratore può spostare. Velto le affida a un piccolo "
+    "aiutante di sistema, che fa un lavoro solo dopo il sì del sistema.";
 inline constexpr std::array<const char*, 3> puntiAiutante{
     "Parte solo quando serve e si chiude dopo 10 secondi: a riposo non pesa niente.",
     "Fa solo questi lavori, con cartelle e nomi controllati. Niente comandi liberi.",
-    "Ogni richiesta passa da polkit, il servizio del sistema che chiede la password di amministratore: in una "
-    "sessione attiva, dopo la password, per qualche minuto non la chiede di nuovo a questa Velto per le richieste "
-    "dello stesso tipo; poi la chiede ancora.",
+    "Ogni lavoro chiede prima il sì di polkit, il servizio del sistema che chiede la password di amministratore; "
+    "non lo chiedono solo la sua versione, il peso delle cartelle di sistema e le richieste fuori dalle sue liste, "
+    "che rifiuta subito. In una sessione attiva, dopo la password, per qualche minuto non la chiede di nuovo a "
+    "questa Velto per le richieste dello stesso tipo; poi la chiede ancora.",
 };
+// The card where the helper cannot start on this computer: the reason
+// first, what Velto does without it, and only the way back.
+inline constexpr const char* titoloAiutanteNonQui = "Qui l'aiutante di sistema non si può accendere.";
+// Why, under that title, when systemd does not start this computer's services.
+inline constexpr const char* paragrafoSenzaSystemd =
+    "Questo computer non avvia i servizi con systemd, e l'aiutante di sistema è un servizio di systemd: nessuna "
+    "password lo accende.";
+inline constexpr const char* notaAiutanteNonQui =
+    "Senza l'aiutante, la quarantena, la pulizia dei log e dei rapporti di crash del sistema e la disinstallazione "
+    "chiedono la password di amministratore ogni volta, dalla finestra del sistema; le altre parti di sistema Velto "
+    "le salta e te lo dice.";
 inline constexpr const char* notaSpiegaAiutante =
     "Dopo «Approva» il sistema ti chiede la password di amministratore per accendere l'aiutante. Lo togli quando "
     "vuoi da Impostazioni di Velto. Senza, Velto salta le parti di sistema e te lo dice.";
@@ -63,6 +80,8 @@ inline constexpr const char* rigaAiutanteDiSistema = "Aiutante di sistema";
 // said of the last password it asked for this Velto (kept a few minutes, or
 // asked at every request); nothing before it asked one.
 std::string notaImpostazioniAiutante(std::optional<bool> passwordResta);
+// The same note where the helper cannot start on this computer, for `motivo`.
+std::string notaImpostazioniAiutanteNonQui(const std::string& motivo);
 // The same row for a user who is not an administrator: the helper serves
 // administrators only, and Velto works without it.
 inline constexpr const char* statoSoloAmministratori = "solo amministratori";
@@ -74,6 +93,9 @@ inline constexpr const char* notaAiutanteSoloAmministratori =
 inline constexpr const char* notaAiutanteRifiuta = "L'aiutante è acceso, ma non risponde a questa Velto: ";
 
 // What callers pass when the helper cannot be used.
+// Why a system part was left where the helper cannot start on this computer.
+inline constexpr const char* serveLAiutanteNonQui =
+    "serve l'aiutante di sistema, che qui non si può accendere: questo computer non avvia i servizi con systemd";
 // Why a system part was left: the helper it needs is not switched on.
 inline constexpr const char* serveLAiutante = "serve l'aiutante di sistema (Impostazioni di Velto)";
 // The same, by why the helper is off: `nessunoChiede` when no program of this

@@ -23,7 +23,7 @@ inline constexpr const char* storicoNome = "Storico ";
 inline constexpr const char* storicoNonToltoDelTutto = ": non tolto del tutto";
 inline constexpr const char* archivioNonRiuscito = "archivio non riuscito";
 inline constexpr const char* archivioNonIdentico = "l'archivio non era identico, ho lasciato la chat com'era";
-inline constexpr const char* archivioGiaEsiste = ": ne esiste già un archivio, ho lasciato la chat com'era";
+inline constexpr const char* archivioGiaEsiste = ": ne esiste già un archivio, la chat è rimasta com'era";
 // The log's lines: "Chiuse 2 chat ferme · liberati 1 GB di memoria (ripartono quando ci
 // scrivi)", "Tolto lo storico dei file oltre 7 giorni · 3 GB", "Impacchettate 4 chat ferme da
 // oltre 14 giorni · risparmiati 2 GB"; for one chat "Chiusa 1 chat ferma · … (riparte …)".

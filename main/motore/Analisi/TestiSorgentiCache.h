@@ -29,7 +29,7 @@ std::string spiegaCacheAppConosciuta(std::string_view nome, std::string_view con
 inline constexpr const char* spiegaCacheApp = "Cache di un'app installata: file temporanei che servono a velocizzarla.";
 inline constexpr const char* perdiCacheApp = "L'app la ricrea; la prima apertura può essere un po' più lenta.";
 inline constexpr const char* spiegaCacheAppNonTrovata =
-    "Cache di un'app che non trovo tra quelle installate: se la usi ancora, la ricrea.";
+    "Cache di un'app che Velto non trova tra quelle installate: se la usi ancora, la ricrea.";
 std::string titoloAggiornamentiScaricati(std::string_view nome);
 inline constexpr const char* spiegaAggiornamentiScaricati =
     "Pacchetti di aggiornamento già installati o vecchi, tenuti da un programma di aggiornamento.";
@@ -104,7 +104,7 @@ inline constexpr const char* perdiBrowserDiProvaInCache = "Si riscaricano al pro
 std::string titoloCacheInCache(std::string_view cartella);
 inline constexpr const char* spiegaCacheRigaDiComando = "Cache di uno strumento a riga di comando.";
 inline constexpr const char* spiegaCacheSenzaProprietario =
-    "Non so di quale programma sia: guardala prima di toglierla.";
+    "Velto non sa di quale programma sia: guardala prima di toglierla.";
 inline constexpr const char* perdiSiRicreaQuandoServe = "Si ricrea quando serve.";
 inline constexpr const char* perdiModelliScaricati = "Per usarli di nuovo vanno riscaricati (spesso diversi GB).";
 inline constexpr const char* titoloModelliOllama = "Modelli di Ollama";

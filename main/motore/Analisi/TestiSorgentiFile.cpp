@@ -60,9 +60,9 @@ std::string testoCartelleNonLette(const std::vector<std::string>& cartelle) {
     for (std::size_t i = 0; i < cartelle.size() && i < nominate; ++i)
         elenco += (i ? ", ~/" : "~/") + nomeSenzaEquivoci(cartelle[i]);
     if (cartelle.size() > nominate) elenco += " e altre " + std::to_string(cartelle.size() - nominate);
-    return (cartelle.size() == 1 ? std::string("Una cartella non si legge, non l'ho contata: ")
-                                 : "Non ho potuto leggere " + std::to_string(cartelle.size()) +
-                                       " cartelle, non le ho contate: ") +
+    return (cartelle.size() == 1 ? std::string("Una cartella non si legge, non è contata: ")
+                                 : "Non si sono potute leggere " + std::to_string(cartelle.size()) +
+                                       " cartelle, non sono contate: ") +
            elenco + ".";
 }
 

@@ -27,7 +27,7 @@ inline constexpr const char* etichettaCompilazioneGenerica = "compilazione";
 std::string titoloCompilazione(std::string_view etichetta, std::string_view progetto);
 std::string titoloCompilazioneEsclusa(std::string_view titolo);
 inline constexpr const char* spiegaCompilazioneEsclusa =
-    "Progetto toccato negli ultimi 7 giorni o aperto in questo momento: non la propongo, ci potresti ancora "
+    "Progetto toccato negli ultimi 7 giorni o aperto in questo momento: Velto non lo propone, ci potresti ancora "
     "lavorare.";
 inline constexpr const char* perdiNienteDaDire = "—";
 std::string spiegaCompilazione(std::string_view cartella, std::int64_t giorni);

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "motore/AiutanteVelto/ChiamaAiutante.h"
+#include "motore/AiutanteVelto/ServizioAiutante.h"
 #include "motore/Analisi/PercorsoIntoccabile.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Antivirus/Impronte.h"
@@ -127,7 +128,7 @@ std::string conRegole(const std::vector<std::string>& regole) {
 }  // namespace
 
 const VieQuarantena& vieDiSistema() {
-    static const VieQuarantena vie{eseguitoDaInstallazione,
+    static const VieQuarantena vie{[] { return eseguitoDaInstallazione() && aiutantePuoPartireQui(); },
                                    [](const std::string& v, const std::vector<std::string>& a, std::string* u) {
                                        return eseguiComeAmministratoreConEsito(v, a, u);
                                    }};
@@ -522,7 +523,8 @@ bool puoAncoraPartire(const ElementoQuarantena& e) {
 
 std::optional<std::string> confermaPrimaDellaPassword(const ElementoQuarantena& e) {
     // Only an item root holds asks for the password, and only without the helper.
-    if (!(e.aiutante || e.allaRadice) || !e.valido() || percorsoIntoccabile(e.originale) || eseguitoDaInstallazione())
+    if (!(e.aiutante || e.allaRadice) || !e.valido() || percorsoIntoccabile(e.originale) ||
+        (eseguitoDaInstallazione() && aiutantePuoPartireQui()))
         return std::nullopt;
     return domandaPrimaDellaPassword(e.originale);
 }

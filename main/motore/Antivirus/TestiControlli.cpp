@@ -66,9 +66,9 @@ std::string notaCopioniDaInternet(std::size_t copioni) {
 }
 
 std::string notaTemporaneeInParte(std::int64_t voci, int profondita) {
-    return "Nelle cartelle temporanee guardo solo i tuoi programmi, copioni, lanciatori e archivi, fino a " +
+    return "Nelle cartelle temporanee Velto guarda solo i tuoi programmi, copioni, lanciatori e archivi, fino a " +
            std::to_string(voci) + " tue voci e " + std::to_string(profondita) +
-           " livelli di cartelle per cartella: qui mi sono fermata prima della fine.";
+           " livelli di cartelle per cartella: qui si è fermata prima della fine.";
 }
 
 std::string conTilde(std::string testo) {

@@ -40,7 +40,7 @@ inline constexpr const char* motivoFileDiSistema = "è un file di sistema: lo pr
 // Why a move that needed the administrator did not happen, by how the run ended.
 // Nobody to ask and a user who may not act as administrator take the words
 // every root path uses (`motivoSenzaPassword`).
-inline constexpr const char* nonSpostatoPasswordNonData = "non si è spostato (password non data)";
+inline constexpr const char* nonSpostatoPasswordNonData = "non si è spostato (annullata, password non data)";
 inline constexpr const char* nonSpostatoBloccato = "non si è spostato: il file è bloccato anche per l'amministratore";
 // The administrator's script stopped before it came to the file.
 inline constexpr const char* nonSpostatoInterrotto =

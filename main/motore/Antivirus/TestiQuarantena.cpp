@@ -82,7 +82,7 @@ std::string comandoMettiDaParte(std::string_view percorso, std::string_view cart
 }
 
 std::string motivoSchedaNonScrittaFileDentro(const std::string& dentro, const std::string& perche) {
-    return "non riesco a scrivere la scheda della quarantena, e il file è rimasto in " + nomeSenzaEquivoci(dentro) + ": " +
+    return "Velto non riesce a scrivere la scheda della quarantena, e il file è rimasto in " + nomeSenzaEquivoci(dentro) + ": " +
            perche;
 }
 

@@ -24,11 +24,11 @@ inline constexpr const char* motivoPostoIntoccabile = "è in un posto che Velto 
 inline constexpr const char* motivoNonCePiu = "non c'è più";
 inline constexpr const char* motivoCartellaNonCreata = "non riesco a creare la cartella della quarantena";
 inline constexpr const char* motivoSchedaNonScritta =
-    "non riesco a scrivere la scheda della quarantena: il file è rimasto al suo posto";
+    "Velto non riesce a scrivere la scheda della quarantena: il file è rimasto al suo posto";
 inline constexpr const char* motivoSchedaNonAggiornata =
-    "non riesco ad aggiornare la scheda della quarantena: il file resta in quarantena";
+    "Velto non riesce ad aggiornare la scheda della quarantena: il file resta in quarantena";
 inline constexpr const char* motivoAiutanteNonHaRisposto = "l'aiutante non ha risposto";
-inline constexpr const char* passwordNonDataBreve = "password non data";
+inline constexpr const char* passwordNonDataBreve = "annullata, password non data";
 inline constexpr const char* motivoPostoIntoccabileNonRimesso =
     "è in un posto che Velto non tocca mai: Velto non lo rimette";
 inline constexpr const char* motivoSchedaSenzaImpronta = "la scheda non ha l'impronta del file: Velto non lo rimette";

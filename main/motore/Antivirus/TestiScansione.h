@@ -40,7 +40,7 @@ std::string valoreDentroGliArchivi(std::size_t conMalware, int aperti);
 // When the reading of archives could not be closed in its sandbox.
 inline constexpr const char* valoreArchiviNonAperti = "non aperti";
 inline constexpr const char* notaArchiviNonAperti =
-    "Non ho potuto chiudere la lettura degli archivi nella sua gabbia di sicurezza: per prudenza non li ho aperti, "
+    "Velto non ha potuto chiudere la lettura degli archivi nella sua gabbia di sicurezza: per prudenza non li ha aperti, "
     "quindi quello che c'è dentro non è stato controllato.";
 std::string dettaglioArchiviGuardati(int archivi, int voci);
 std::string dettaglioArchiviCifrati(const std::string& nomi);

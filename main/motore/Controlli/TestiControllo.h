@@ -33,7 +33,7 @@ inline constexpr const char* qualcosaDaGuardare = "C'è qualcosa da guardare";
 inline constexpr const char* liberaDaSolo = "Il sistema libera da solo";
 inline constexpr const char* cacheLaLiberaIlSistema = ", la libera il sistema";
 inline constexpr const char* passoSalute = "Salute del computer";
-inline constexpr const char* ascoltoUnMinuto = "Ascolto il computer per un minuto · ";
+inline constexpr const char* ascoltoUnMinuto = "Ascolto del computer per un minuto · ";
 // The first words of the disk's recheck after a space cleaning, before the analysis reports.
 inline constexpr const char* ricontrolloIlDisco = "Ricontrollo il disco";
 inline constexpr const char* perSempreSiRicrea = "Non si recuperano. Si ricreano da sole quando servono.";
@@ -99,14 +99,14 @@ inline constexpr const char* leChiudo = ": le chiudo, e se serve ti chiedono di 
 inline constexpr const char* apertaSenzaFinestre = " è aperta senza finestre e tiene ";
 inline constexpr const char* laChiudo = ": la chiudo, e se serve ti chiede di salvare.";
 inline constexpr const char* minacciaDaGuardare =
-    "da guardare: non la sposto da sola, la scegli tu nei Dettagli o nell'Antivirus.";
+    "da guardare: Velto non la sposta da sola, la scegli tu nei Dettagli o nell'Antivirus.";
 inline constexpr const char* minacceDaGuardare =
-    "da guardare: non le sposto da sola, le scegli tu nei Dettagli o nell'Antivirus.";
+    "da guardare: Velto non le sposta da sola, le scegli tu nei Dettagli o nell'Antivirus.";
 inline constexpr const char* scansioneFermataAMeta = "Scansione fermata a metà.";
 inline constexpr const char* nessunFilePericoloso = "Nessun file pericoloso trovato.";
 inline constexpr const char* nessunoDaMettereDaParte = "Nessun file pericoloso da mettere da parte.";
 inline constexpr const char* scansioneSenzaTutteLeRegole = "Controllo fatto senza tutte le regole di Velto.";
-inline constexpr const char* scansioneNonTuttiLetti = "Controllo fatto, ma alcuni file non li ho letti per intero.";
+inline constexpr const char* scansioneNonTuttiLetti = "Controllo fatto, ma alcuni file non sono stati letti per intero.";
 // The report's headline, when nothing is chosen, over a scan that did not run
 // or ran with fewer rules than Velto's own: it claims nothing about threats.
 inline constexpr const char* titoloAntivirusNonPartito = "L'antivirus non è partito";

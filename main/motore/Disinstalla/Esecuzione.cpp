@@ -37,7 +37,7 @@ constexpr double attesaServizioSecondi = 120;
 
 ContestoDisinstalla conPredefiniti(ContestoDisinstalla c) {
     if (!c.spazioLibero) c.spazioLibero = spazioLiberoDati;
-    if (!c.daInstallazione) c.daInstallazione = [] { return servizioAiutante().inInstallazione(); };
+    if (!c.daInstallazione) c.daInstallazione = radiceDallAiutante;
     if (!c.assicuraAiutante) c.assicuraAiutante = ChiamaAiutante::assicuraAiutanteConMotivo;
     const ByteEMessaggio nonApprovato{0, aiutanteNonApprovato};
     if (!c.togliResto)

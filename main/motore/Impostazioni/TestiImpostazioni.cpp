@@ -42,13 +42,13 @@ double volumeDaTrascinamento(double x, double larghezza) {
 double diametroPuntoVolume(double larghezza) { return std::clamp(larghezza / puntiVolume - 3, 0.0, 9.0); }
 
 std::string testoImpostazioniNonSalvate(std::string_view cartella) {
-    return "Non riesco a salvare le impostazioni in " + std::string(cartella) +
+    return "Velto non riesce a salvare le impostazioni in " + std::string(cartella) +
            ": la scelta vale finché Velto resta aperta. Controlla che la cartella e i file che contiene siano tuoi e si possano scrivere.";
 }
 
 std::string testoImpostazioniMesseDaParte(std::string_view file) {
-    return "Il file delle impostazioni non si leggeva: l'ho messo da parte in " + std::string(file) +
-           ", senza cancellarlo, e sono ripartita dalle scelte di sempre.";
+    return "Il file delle impostazioni non si leggeva: Velto l'ha messo da parte in " + std::string(file) +
+           ", senza cancellarlo, ed è ripartita dalle scelte di sempre.";
 }
 
 namespace {

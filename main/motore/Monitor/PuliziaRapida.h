@@ -38,7 +38,7 @@ struct VocePulita {
     int cancellati = 0;                  // its paths that went
     std::vector<std::string> rimasti;    // the names of its paths that stayed, as shown (nomeSenzaEquivoci)
     std::int64_t byte = 0;               // what the paths that went freed
-    // Its paths passed over while still there, as shown with why ("pip: è un collegamento, non lo seguo").
+    // Its paths passed over while still there, as shown with why ("pip: è un collegamento, Velto non lo segue").
     std::vector<std::string> saltati = {};
 };
 

@@ -116,7 +116,7 @@ inline constexpr const char* ancoraApertaForseSalvare = " è ancora aperta: fors
 inline constexpr const char* siRisveglianoQuandoLeRiapri = ". Si risvegliano quando le riapri";
 inline constexpr const char* nienteDaAlleggerireProcessore =
     "Niente da alleggerire: nessuna app in secondo piano sta sforzando il processore";
-inline constexpr const char* nonRiescoARiposo = "Non riesco a mettere a riposo ";
+inline constexpr const char* nonRiescoARiposo = "Velto non riesce a mettere a riposo ";
 inline constexpr const char* nonGiranoInUnoSpazioLoro = ": non girano in uno spazio tutto loro";
 // The panel that shows it has no picker of its own: the line says what "Libera" leaves alone.
 inline constexpr const char* nessunaAppFermaDaChiudere = "Nessuna app ferma da chiudere: quelle con una finestra restano aperte";
@@ -156,14 +156,14 @@ inline constexpr const char* viaVirgolaRapida = " via, ";
 inline constexpr const char* elementoNonCancellatoRapido = "elemento non si è cancellato";
 inline constexpr const char* elementiNonCancellatiRapidi = "elementi non si sono cancellati";
 // A path the quick clean passed over while it is still there, and why:
-// "1 elemento saltato: pip: è un collegamento, non lo seguo".
+// "1 elemento saltato: pip: è un collegamento, Velto non lo segue".
 inline constexpr const char* elementoSaltatoRapido = "elemento saltato";
 inline constexpr const char* elementiSaltatiRapidi = "elementi saltati";
 inline constexpr const char* percorsoProtettoRapido = "percorso protetto";
-inline constexpr const char* unCollegamentoRapido = "è un collegamento, non lo seguo";
+inline constexpr const char* unCollegamentoRapido = "è un collegamento, Velto non lo segue";
 inline constexpr const char* viaPerUnCollegamentoRapido = "il percorso passa per un collegamento";
 // The quick clean looks at a few places only: its end names them, never the whole disk.
-inline constexpr const char* nienteNeiLuoghiRapidi = "Niente da togliere nei log e nelle cache che pulisco da qui";
+inline constexpr const char* nienteNeiLuoghiRapidi = "Niente da togliere nei log e nelle cache che Velto pulisce da qui";
 inline constexpr const char* scrittoNelRegistro = " · scritto nel Registro di Velto";
 inline constexpr const char* unaParteNonCera = " · una parte non c'era più";
 inline constexpr const char* nonCeraPiuNiente = " · non c'era più niente";

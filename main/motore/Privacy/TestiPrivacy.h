@@ -28,7 +28,7 @@ inline constexpr const char* titoloRecenti = "Documenti e app recenti";
 // After a browser's name, on its group while it runs.
 inline constexpr const char* apertoChiudiloPerSceglierlo = " è aperto: chiudilo per sceglierlo (i suoi file sono in uso).";
 inline constexpr const char* apertoSceltaMessaDaParte =
-    " è aperto: ho messo da parte la tua scelta, torna quando lo chiudi (i suoi file sono in uso).";
+    " è aperto: Velto ha messo da parte la tua scelta, torna quando lo chiudi (i suoi file sono in uso).";
 inline constexpr const char* eApertoNonToccato = " è aperto, non l'ho toccato";
 inline constexpr const char* toltoPerSempre = " · tolto per sempre";
 inline constexpr const char* toltoInParte = " · tolto in parte: ";

@@ -112,7 +112,7 @@ void passoConAiutante(const PassoPulizia& passo, const EventoPulizia& evento, Es
 
 void faseRoot(const std::vector<PassoPulizia>& passiRoot, const EventoPulizia& evento, EsitoSpazio& esito) {
     for (const auto& p : passiRoot) manda(evento, Tipo::comincia, p.voce.id);
-    if (!servizioAiutante().inInstallazione()) {
+    if (!radiceDallAiutante()) {
         pulisciConLaPassword(passiRoot, evento, esito, [](const std::string& v, const std::vector<std::string>& a, std::string* u) {
             return eseguiComeAmministratoreConEsito(v, a, u);
         });

@@ -61,7 +61,7 @@ inline constexpr const char* inParteParentesi = " (in parte: ";
 inline constexpr const char* rigaAiutanteNonApprovato =
     ": l'aiutante di sistema non è approvato, non ho toccato niente";
 inline constexpr const char* passoAiutanteNonApprovato = "aiutante non approvato";
-inline constexpr const char* registroNonScritto = "Registro.md: non riesco a scriverci, questa pulizia non è annotata";
+inline constexpr const char* registroNonScritto = "Registro.md: Velto non riesce a scriverci, questa pulizia non è annotata";
 inline constexpr const char* inUsoEsclusa = "in uso, esclusa";
 inline constexpr const char* eLaChatStessa = " non si chiude da Velto: è la chat stessa";
 inline constexpr const char* eAncoraAperta = " è ancora aperta";

@@ -30,7 +30,7 @@ std::optional<std::string> fraseScartoLiberati(std::int64_t scelti, std::int64_t
         return "Il disco ne ha liberati " + testoByte(liberati) + ", più dei " + testoByte(scelti) +
                " scelti: dall'analisi quei file sono cresciuti.";
     const std::string detto = liberati < 1 ? "non ha liberato niente" : "ne ha liberati " + testoByte(liberati);
-    return "Dei " + testoByte(scelti) + " scelti da togliere per sempre il disco " + detto +
+    return "Dei " + testoByte(scelti) + " scelti da togliere per sempre, il disco " + detto +
            (rimasto ? ": il resto è rimasto, come dicono le righe qui sotto." : ": dall'analisi quei file sono cambiati.");
 }
 

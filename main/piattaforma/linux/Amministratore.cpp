@@ -1,5 +1,7 @@
 #include "piattaforma/Amministratore.h"
 
+#include <unistd.h>
+
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -86,6 +88,29 @@ EsitoAmministratore esitoDiPkexec(bool avviato, bool segnale, int stato, std::st
     return EsitoAmministratore::fallito;
 }
 
+EsitoAmministratore dopoIlNo(std::optional<int> pkcheck) {
+    // pkcheck: 1 not authorized, 2 authorization would need authentication.
+    if (pkcheck == 1) return EsitoAmministratore::nonPermesso;
+    return EsitoAmministratore::passwordNonAccettata;
+}
+
+std::string azioneDelVerbo(std::string_view verbo) { return "com.zelk.velto." + std::string(verbo); }
+
+namespace {
+
+std::optional<int> chiediAPkcheck(const std::string& verbo) {
+    RichiestaProcesso r;
+    r.nomeZero = "/usr/bin/pkcheck";
+    r.eseguibile = luoghi().diSistema(r.nomeZero);
+    r.argomenti = {"--action-id", azioneDelVerbo(verbo), "--process", std::to_string(getpid())};
+    r.limite = std::chrono::seconds(5);
+    const EsitoProcesso e = eseguiProcesso(r);
+    if (!e.avviato || e.segnale) return std::nullopt;
+    return e.stato;
+}
+
+}  // namespace
+
 EsitoAmministratore eseguiComeAmministratoreConEsito(const std::string& verbo, const std::vector<std::string>& argomenti,
                                                      std::string* uscita, const std::atomic<bool>* fermati) {
     RichiestaProcesso r;
@@ -107,7 +132,8 @@ EsitoAmministratore eseguiComeAmministratoreConEsito(const std::string& verbo, c
     lasciaIlTurno();
     if (uscita) *uscita = e.avviato && !e.fermato ? e.uscita : std::string();
     if (e.fermato) return EsitoAmministratore::passwordNonData;
-    return esitoDiPkexec(e.avviato, e.segnale, e.stato, e.errore);
+    const EsitoAmministratore esito = esitoDiPkexec(e.avviato, e.segnale, e.stato, e.errore);
+    return esito == EsitoAmministratore::nonPermesso ? dopoIlNo(chiediAPkcheck(verbo)) : esito;
 }
 
 bool eseguiComeAmministratore(const std::string& verbo, const std::vector<std::string>& argomenti,

@@ -86,7 +86,7 @@ fs::path cartellaUtente() { return luoghi().avvioAutomatico(); }
 fs::path cartellaDiTutti() { return luoghi().diSistema("/etc/xdg/autostart"); }
 
 std::string motivoScrittura(const fs::path& file) {
-    return std::string("non riesco a scrivere ") + file.string() + " (" + testoErroreSistema(errno) + ")";
+    return std::string("Velto non riesce a scrivere ") + file.string() + " (" + testoErroreSistema(errno) + ")";
 }
 
 // Desktop entries are read by the whole desktop: a new mark gets the usual mode.
@@ -196,7 +196,7 @@ LetturaAccesso leggiVociAccesso() {
         fs::directory_iterator it(cartella, e);
         if (e) {
             if (cartella == cartellaUtente() && e != std::errc::no_such_file_or_directory)
-                l.errore = "non riesco a leggere " + cartella.string() + " (" + testoErroreSistema(e) + ")";
+                l.errore = "Velto non riesce a leggere " + cartella.string() + " (" + testoErroreSistema(e) + ")";
             continue;
         }
         for (; !e && it != fs::directory_iterator(); it.increment(e)) {
@@ -233,7 +233,7 @@ std::optional<std::string> spegniVoceAccesso(const std::string& id) {
         std::error_code e;
         if (const auto stato = fs::symlink_status(file, e); !e) modo = stato.permissions();
     } else if (std::error_code e; fs::is_symlink(file, e)) {
-        return "la voce è un collegamento: la lascio com'è";
+        return "la voce è un collegamento: Velto la lascia com'è";
     }
     std::error_code e;
     fs::create_directories(cartellaUtente(), e);
@@ -249,7 +249,7 @@ std::optional<std::string> accendiQuellaDiTutti(const std::string& id, const fs:
     const auto originale = leggiFileRegolare((cartellaDiTutti() / id).string(), limiteVoceByte, Collegamenti::segui);
     if (!originale || nascostaNelTesto(*originale) || !spentaDalDesktop(*originale)) return std::nullopt;
     std::error_code e;
-    if (fs::is_symlink(file, e)) return "la voce è un collegamento: la lascio com'è";
+    if (fs::is_symlink(file, e)) return "la voce è un collegamento: Velto la lascia com'è";
     fs::create_directories(cartellaUtente(), e);
     if (!scriviFileAtomico(file, accesaDalDesktop(*originale), modoNuovaVoce)) return motivoScrittura(file);
     return std::nullopt;
@@ -265,7 +265,7 @@ std::optional<std::string> riaccendiVoceAccesso(const std::string& id) {
     if (nonScrivibile(file)) return motivoScrittura(file);
     if (testo->find(marca) != std::string::npos) {
         std::error_code e;
-        if (!fs::remove(file, e)) return "non riesco a togliere " + file.string() + " (" + testoErroreSistema(e) + ")";
+        if (!fs::remove(file, e)) return "Velto non riesce a togliere " + file.string() + " (" + testoErroreSistema(e) + ")";
         return accendiQuellaDiTutti(id, file);
     }
     std::error_code e;

@@ -64,7 +64,7 @@ std::string esegui(AmbitoServizi ambito, std::vector<std::string> argomenti, boo
     r.massimoByte = massimoUscitaByte;
     const EsitoProcesso e = eseguiProcesso(r);
     if (riuscito) *riuscito = e.avviato && !e.segnale && !e.scaduto && e.stato == 0;
-    if (!e.avviato) return "non riesco ad avviare systemctl";
+    if (!e.avviato) return "systemctl non si avvia";
     return e.uscita;
 }
 

@@ -1,5 +1,7 @@
 #include "piattaforma/ListeAiutante.h"
 
+#include <algorithm>
+
 #include "piattaforma/Luoghi.h"
 
 namespace velto {
@@ -30,8 +32,20 @@ bool quarantenaDellaRadiceAmmette(const std::string& percorso) {
     return !maiInQuarantena(percorso) && dentroLeRadiciDellaQuarantena(percorso);
 }
 
+bool senzaPuntini(std::string_view percorso) {
+    if (percorso.find('\0') != std::string_view::npos) return false;
+    for (std::size_t i = 0; i <= percorso.size();) {
+        const std::size_t fine = std::min(percorso.find('/', i), percorso.size());
+        const std::string_view parte = percorso.substr(i, fine - i);
+        if (parte == "." || parte == "..") return false;
+        i = fine + 1;
+    }
+    return true;
+}
+
 // Strictly inside one of the quarantine's folders (never the listed folder itself).
 bool dentroLeRadiciDellaQuarantena(const std::string& percorso) {
+    if (!senzaPuntini(percorso)) return false;
     for (const auto radice : ListeAiutante::radiciQuarantena) {
         if (!percorso.starts_with(radice)) continue;
         const std::string_view resto = std::string_view(percorso).substr(radice.size());

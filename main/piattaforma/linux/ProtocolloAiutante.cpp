@@ -29,7 +29,7 @@ constexpr std::array<DescrizioneMetodo, numeroMetodiAiutante> tabella{{
     {M::cestinaResto, "cestinaResto", A::testo, F::byteEdErrore},
 }};
 
-constexpr std::array<std::pair<RifiutoAiutante, std::string_view>, 14> nomiRifiuti{{
+constexpr std::array<std::pair<RifiutoAiutante, std::string_view>, 15> nomiRifiuti{{
     {RifiutoAiutante::nonAmministratore, "nonAmministratore"},
     {RifiutoAiutante::nonInstallata, "nonInstallata"},
     {RifiutoAiutante::altroSpazio, "altroSpazio"},
@@ -38,6 +38,7 @@ constexpr std::array<std::pair<RifiutoAiutante, std::string_view>, 14> nomiRifiu
     {RifiutoAiutante::connessioneCeduta, "connessioneCeduta"},
     {RifiutoAiutante::nonAutorizzata, "nonAutorizzata"},
     {RifiutoAiutante::respinta, "respinta"},
+    {RifiutoAiutante::passwordNonAccettata, "passwordNonAccettata"},
     {RifiutoAiutante::senzaAgente, "senzaAgente"},
     {RifiutoAiutante::senzaPolkit, "senzaPolkit"},
     {RifiutoAiutante::senzaRisposta, "senzaRisposta"},

@@ -52,12 +52,15 @@ StatoServizio statoUnitaAiutante() {
     return statoDaSystemctl(e.avviato ? e.uscita : std::string());
 }
 
-std::optional<std::string> accendiUnitaAiutante(const std::atomic<bool>* fermati) {
-    // systemd's own test of whether it runs the system: without it the units
-    // cannot start, and the password would be asked for a switch-on that fails.
+bool systemdAvviaIServizi() {
     std::error_code e;
-    if (!std::filesystem::is_directory(luoghi().diSistema("/run/systemd/system"), e))
-        return std::string(motivoSenzaSystemd);
+    return std::filesystem::is_directory(luoghi().diSistema("/run/systemd/system"), e);
+}
+
+std::optional<std::string> accendiUnitaAiutante(const std::atomic<bool>* fermati) {
+    // Without systemd the units cannot start, and the password would be
+    // asked for a switch-on that fails.
+    if (!systemdAvviaIServizi()) return std::string(motivoSenzaSystemd);
     // The root program links the installation's own unit files: no path travels.
     std::string uscita;
     const EsitoAmministratore esito = eseguiComeAmministratoreConEsito(
@@ -68,6 +71,7 @@ std::optional<std::string> accendiUnitaAiutante(const std::atomic<bool>* fermati
     if (esito == EsitoAmministratore::nessunoChiede)
         return std::string(motivoNessunoChiedePassword);
     if (esito == EsitoAmministratore::passwordNonData) return std::string(motivoPasswordNonData);
+    if (esito == EsitoAmministratore::passwordNonAccettata) return std::string(motivoPasswordNonAccettata);
     if (!righe.empty() && !righe.front().testo.empty()) return righe.front().testo + std::string(spentoDiNuovo);
     return std::string("l'aiutante non si è acceso");
 }

@@ -201,7 +201,7 @@ TEST(VistaAggiornamenti, LaFineDelControlloSiSenteSulleSueParole) {
         {"none", {{esempio()[2]}, {true, std::nullopt, false, std::nullopt, {0, 0}}},
          QString::fromUtf8(Aggiornamenti::tutteAggiornate)},
         {"failed", {{}, {false, std::nullopt, false, std::nullopt, {2, 0}}},
-         QStringLiteral("Non ho potuto controllare niente.")},
+         QStringLiteral("Velto non ha potuto controllare niente.")},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);

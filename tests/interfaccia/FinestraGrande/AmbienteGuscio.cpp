@@ -64,6 +64,10 @@ void riposaStatoCondiviso() {
     // A test of another fixture may have put a service of its own, or none, in its place.
     impostaServizioAiutante(servizio);
     servizio->riposa();
+    // A reason a test left behind (nobody could ask for the password) goes, as
+    // the settings' action makes it go; with no window open no card comes.
+    AiutanteDiSistema::condiviso().alterna();
+    chiudiRichiestaAiutante();
     PaginaRichiesta::condivisa().impostaVoce(std::nullopt);
     RicordiFinestra::condivisi().azzera();
     Aperti& aperti = Aperti::condivisi();

@@ -32,12 +32,14 @@ public:
     }
     void deregistra() override { statoAttuale = StatoServizio::assente; }
     void apriImpostazioni() override { ++aperture; }
+    std::optional<std::string> nonSiAccendeQui() const override { return nonQui; }
     void riposa() {
         installato = true;
         statoAttuale = StatoServizio::assente;
         registrazioni = aperture = 0;
         allaRegistrazione = nullptr;
         errore.reset();
+        nonQui.reset();
     }
 
     bool installato = true;
@@ -46,6 +48,7 @@ public:
     int aperture = 0;
     std::function<void()> allaRegistrazione;
     std::optional<std::string> errore;   // what registering answers (nothing: it worked)
+    std::optional<std::string> nonQui;   // why the helper cannot start on this computer
 };
 
 // Keeps the flow's pauses until the test lets them pass.

@@ -407,17 +407,31 @@ TEST_F(Prova, SchedaAiutanteSenzaChiChiedeLaPassword) {
     EXPECT_EQ(a.fase(), std::nullopt);
     EXPECT_EQ(scheda.titolo(), nullptr);
 
-    // Where systemd does not start the services, the reason says so and nothing offers another try.
-    servizio.errore = std::string(motivoSenzaSystemd);
+    // Where systemd does not start the services, the card says so first and
+    // offers no approval, only the way back; no password is asked, and the
+    // next feature is answered without the card.
+    servizio.nonQui = std::string(motivoSenzaSystemd);
     AiutanteDiSistema::condiviso().alterna();
     risposte = chiediAiutante();
-    scheda.tasto(QStringLiteral("Approva l'aiutante"))->click();
+    ASSERT_NE(scheda.titolo(), nullptr);
+    EXPECT_EQ(scheda.titolo()->text(), QString::fromUtf8(titoloAiutanteNonQui));
+    EXPECT_EQ(scheda.tasto(QStringLiteral("Approva l'aiutante")), nullptr);
     EXPECT_EQ(scheda.tasto(QStringLiteral("Richiedi la password")), nullptr);
-    EXPECT_NE(scheda.tasto(QStringLiteral("Annulla")), nullptr);
-    EXPECT_TRUE(testi().contains(QStringLiteral("non avvia i servizi con systemd"))) << testi().toStdString();
+    ASSERT_NE(scheda.tasto(QStringLiteral("Indietro")), nullptr);
+    // Under the title, the reason comes first.
+    EXPECT_TRUE(testi().section('\n', 1).startsWith(QStringLiteral("Questo computer non avvia i servizi con systemd")))
+        << testi().toStdString();
+    EXPECT_EQ(testi().count(QStringLiteral("non si può accendere")), 1) << "said once, in the title";
     EXPECT_FALSE(testi().contains(QStringLiteral("agente di polkit")));
-    scheda.tasto(QStringLiteral("Annulla"))->click();
+    const int registrazioni = servizio.registrazioni;
+    scheda.tasto(QStringLiteral("Indietro"))->click();
     pianificatore.passa();
+    EXPECT_EQ(*risposte, std::vector<bool>{false});
+    EXPECT_EQ(servizio.registrazioni, registrazioni);
+    risposte = chiediAiutante();
+    EXPECT_EQ(*risposte, std::vector<bool>{false});
+    EXPECT_EQ(a.fase(), std::nullopt);
+    servizio.nonQui.reset();
 
     // The settings ask again. The system's own words are shown as every
     // outside text is, and a refused password may be asked for again.

@@ -158,7 +158,7 @@ TEST(PaginaPrivacy, TracceVereChromeApertoEPuliziaRegistrata) {
     EXPECT_EQ(p.vociScelte().size(), 3u);
     EXPECT_EQ(p.sospese(), std::set<std::string>{"Chrome|cookie"});
     EXPECT_TRUE(prova::aspettaFinche([&] {
-        return haTesto(pagina, QStringLiteral("Chrome è aperto: ho messo da parte la tua scelta, torna quando lo chiudi "
+        return haTesto(pagina, QStringLiteral("Chrome è aperto: Velto ha messo da parte la tua scelta, torna quando lo chiudi "
                                               "(i suoi file sono in uso)."));
     }));
     browser.chiudi();

@@ -208,7 +208,7 @@ TEST(PannelloAccesso, UnaVoceToltaSiRiaccendeONeDiceIlPerche) {
     prova::LuoghiDiProva luoghi;
     std::vector<ElementoLogin> disco{{"A", "/a", false, "a.desktop"}, {"B", "/b", false, "b.desktop", true}};
     std::vector<std::string> rimesse;
-    std::optional<std::string> rifiuto = "non riesco a scrivere ~/.config/autostart/b.desktop (Permission denied)";
+    std::optional<std::string> rifiuto = "Velto non riesce a scrivere ~/.config/autostart/b.desktop (Permission denied)";
     PannelloAccesso p({[&]() -> ElementiLogin::Lettura { return disco; },
                        [](const std::vector<ElementoLogin>&) { return PannelloAccesso::Tolti{}; }, 0,
                        [&](const std::string& voce) {

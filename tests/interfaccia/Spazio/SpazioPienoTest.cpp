@@ -311,15 +311,15 @@ TEST_F(PaginaSpazio, LaFineSeparaLiberatiECestinoEColoraCiòCheÈFattoInParte) {
     };
     const Caso casi[] = {
         {EsitoSpazio{50'000'000'000, 50'000'000'000, 3'000'000, {"Voce deb · 3 MB · nel Cestino (1 elemento)"}, {}, 0},
-         "Fatto", "Dei 3,5 MB scelti da togliere per sempre il disco non ha liberato niente: dall'analisi quei file sono cambiati."},
+         "Fatto", "Dei 3,5 MB scelti da togliere per sempre, il disco non ha liberato niente: dall'analisi quei file sono cambiati."},
         {EsitoSpazio{50'000'000'000, 50'000'000'000, 0, {"Voce cache · 2 MB · eliminato (1 elemento)"}, {}, 2'500'000,
                      {"Voce log · 500 kB · eliminato in parte: 1 elemento via, 1 elemento non si è cancellato: x"}},
          "Fatto",
-         "Dei 3,5 MB scelti da togliere per sempre il disco ne ha liberati 2,5 MB: il resto è rimasto, come dicono le righe qui "
+         "Dei 3,5 MB scelti da togliere per sempre, il disco ne ha liberati 2,5 MB: il resto è rimasto, come dicono le righe qui "
          "sotto."},
         {EsitoSpazio{50'000'000'000, 50'000'000'000, 0, {}, {"Voce cache: 1 elemento non si è cancellato: x"}, 0},
          "Chiudi",
-         "Dei 3,5 MB scelti da togliere per sempre il disco non ha liberato niente: il resto è rimasto, come dicono le righe qui "
+         "Dei 3,5 MB scelti da togliere per sempre, il disco non ha liberato niente: il resto è rimasto, come dicono le righe qui "
          "sotto."},
         {EsitoSpazio{50'000'000'000, 50'000'000'000, 0,
                      {"Voce cache · 2 MB · eliminato (1 elemento)", "Voce log · 1,5 MB · eliminato (1 elemento)"}, {}, 3'480'000},

@@ -278,17 +278,17 @@ TEST(TestiAggiornamenti, QuelloCheHoLettoEQuandoEraAggiornato) {
     FontiLette soloDebian{true, dicembre, false, std::nullopt, {}};
     EXPECT_EQ(messaggioNienteDiNuovo(soloDebian), tutteAggiornate);
     const std::string letto = testoFontiLette(soloDebian);
-    EXPECT_TRUE(letto.starts_with("Ho letto gli elenchi di Debian (aggiornati il " + dataAbbreviataEOra(dicembre) +
+    EXPECT_TRUE(letto.starts_with("Velto ha letto gli elenchi di Debian (aggiornati il " + dataAbbreviataEOra(dicembre) +
                                   "), senza scaricarli di nuovo.")) << letto;
-    EXPECT_NE(letto.find("Non ho chiesto niente in rete"), std::string::npos) << letto;
+    EXPECT_NE(letto.find("Velto non ha chiesto niente in rete"), std::string::npos) << letto;
 
     FontiLette senzaRete{true, std::nullopt, true, dicembre, {3, 0}};
     EXPECT_NE(messaggioNienteDiNuovo(senzaRete), tutteAggiornate) << "no site answered: not a full check";
     const std::string offline = testoFontiLette(senzaRete);
-    EXPECT_NE(offline.find("elenchi di Debian (non so quando sono stati aggiornati) e quelli di Flatpak (aggiornati il"),
+    EXPECT_NE(offline.find("elenchi di Debian (non si sa quando sono stati aggiornati) e quelli di Flatpak (aggiornati il"),
               std::string::npos) << offline;
     EXPECT_NE(offline.find("Nessuno dei 3 siti delle app con un loro canale ha risposto"), std::string::npos) << offline;
-    EXPECT_EQ(messaggioNienteDiNuovo(FontiLette{}), "Non ho potuto controllare niente.");
+    EXPECT_EQ(messaggioNienteDiNuovo(FontiLette{}), "Velto non ha potuto controllare niente.");
     EXPECT_NE(testoFontiLette(FontiLette{false, std::nullopt, false, std::nullopt, {5, 4}})
                   .find("1 dei 5 siti delle app con un loro canale non ha risposto."),
               std::string::npos);

@@ -204,11 +204,35 @@ TEST_F(Approvazione, IlMotivoDiUnaAccensioneMancataResta) {
 
 // After the card said asking again would not help, the next feature that
 // needs the helper gets its answer with no card; the settings' action asks again.
-// The same for each reason asking again cannot change.
 TEST_F(Approvazione, NessunoPuoChiedereNonRimostraLaScheda) {
     rifiutoSenzaRimedio(std::string(motivoNessunoChiedePassword));
 }
-TEST_F(Approvazione, SenzaSystemdNonRimostraLaScheda) { rifiutoSenzaRimedio(std::string(motivoSenzaSystemd)); }
+
+// Where the helper cannot start on this computer the card says so before
+// any approval, no password is asked for it, and nobody is told that no
+// agent could ask (the password's way still asks through it); the next task
+// is answered without the card, the settings show it again.
+TEST_F(Approvazione, SenzaSystemdLaSchedaLoDicePrimaENonChiedeNiente) {
+    a_.finestraAperta();
+    servizio_->nonQui = std::string(motivoSenzaSystemd);
+    auto primo = chiedi();
+    EXPECT_EQ(a_.fase(), Fase::spiega);
+    EXPECT_EQ(a_.nonSiAccendeQui(), std::optional(std::string(motivoSenzaSystemd)));
+    a_.scegli(true);   // no button offers it; were it asked, still nothing is switched on
+    EXPECT_EQ(*primo, std::optional(false));
+    EXPECT_EQ(a_.fase(), std::nullopt);
+    EXPECT_EQ(servizio_->registrazioni.load(), 0);
+    EXPECT_FALSE(a_.nessunoPuoChiedere());
+    auto secondo = chiedi();
+    EXPECT_EQ(*secondo, std::optional(false)) << "answered at once";
+    EXPECT_EQ(a_.fase(), std::nullopt) << "no card";
+    a_.alterna();
+    EXPECT_EQ(a_.fase(), Fase::spiega) << "shown again from the settings";
+    a_.scegli(false);
+    servizio_->nonQui.reset();
+    a_.alterna();
+    EXPECT_EQ(a_.nonSiAccendeQui(), std::nullopt);
+}
 
 void Approvazione::rifiutoSenzaRimedio(const std::string& motivo) {
     a_.finestraAperta();

@@ -185,6 +185,10 @@ public:
     void apriImpostazioni() override { ++aperture; }
     bool approvaRegistrando() const override { return registrandoApprova; }
     bool perQuestoUtente() const override { return amministratore.load(); }
+    std::optional<std::string> nonSiAccendeQui() const override {
+        std::lock_guard g(blocco);
+        return nonQui;
+    }
     bool risponde(std::optional<RifiutoAiutante>* r = nullptr) const override {
         if (r) {
             std::lock_guard g(blocco);
@@ -206,6 +210,7 @@ public:
     bool abilitaARegistra = false;
     bool registrandoApprova = false;
     std::optional<std::string> erroreRegistra;
+    std::optional<std::string> nonQui;    // the helper cannot start on this computer, and why
     std::function<void()> mentreChiede;   // while the password dialog is up
     bool passwordGiaData = false;          // a cancel during `mentreChiede` comes after the password
     std::atomic<int> registrazioni{0}, deregistrazioni{0}, aperture{0};

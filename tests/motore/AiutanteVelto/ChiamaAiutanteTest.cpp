@@ -130,7 +130,7 @@ TEST_F(ChiamaAiutanteProva, UnRifiutoEIlMotivoConLeParoleDiVelto) {
             << nome;
         fs::remove(presa());
     }
-    EXPECT_TRUE(motivoDelRifiuto(RifiutoAiutante::respinta).starts_with("password non data"));
+    EXPECT_TRUE(motivoDelRifiuto(RifiutoAiutante::respinta).starts_with("annullata, password non data"));
 }
 
 // While polkit asks the password the call waits, past its own time-out, and

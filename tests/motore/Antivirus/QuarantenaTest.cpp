@@ -243,7 +243,7 @@ TEST_F(Quarantena, AltroDiscoEPassword) {
     scriviFile(altrove / "cartella/dentro", "d");
     const auto rifiuto = spostaGiudicato((altrove / "cartella").string(), {}, 1, senzaPassword_);
     ASSERT_TRUE(std::holds_alternative<MotivoQuarantena>(rifiuto));
-    EXPECT_EQ(std::get<MotivoQuarantena>(rifiuto).testo, "non si è spostato (password non data)");
+    EXPECT_EQ(std::get<MotivoQuarantena>(rifiuto).testo, "non si è spostato (annullata, password non data)");
     EXPECT_TRUE(fs::exists(altrove / "cartella/dentro"));
     EXPECT_TRUE(fs::is_empty(ElementoQuarantena::cartella()));
 
@@ -296,7 +296,7 @@ TEST_F(Quarantena, UnElementoDiRootNellaCasa) {
               "può chiedere la password. " + comando);
     EXPECT_EQ(motivo(vie(1000, EsitoAmministratore::nonPermesso)),
               "è di root, non tuo, e Velto non può spostarlo senza l'amministratore. " + comando);
-    EXPECT_EQ(motivo(vie(1000, EsitoAmministratore::passwordNonData)), "non si è spostato (password non data)");
+    EXPECT_EQ(motivo(vie(1000, EsitoAmministratore::passwordNonData)), "non si è spostato (annullata, password non data)");
     EXPECT_EQ(motivo(vie(0, EsitoAmministratore::nessunoChiede)),
               "non si è spostato: nessun programma di questo desktop può chiedere la password di amministratore");
     ASSERT_EQ(::chown(diRoot.c_str(), 1001, 1001), 0);
@@ -401,7 +401,7 @@ TEST_F(Quarantena, UnaCorsaChiedeLaPasswordUnaVolta) {
     const std::string diRootNonTuo = "è di root, non tuo, e Velto non può spostarlo senza l'amministratore";
     const std::vector<Caso> casi{
         {"password data", "", 4, ""},
-        {"password negata", "exit 126\n", 1, "non si è spostato (password non data)"},
+        {"password negata", "exit 126\n", 1, "non si è spostato (annullata, password non data)"},
         {"nessuno la chiede",
          "echo 'Error executing command as another user: No authentication agent found.' >&2; exit 127\n", 1,
          diRootNonTuo + "; su questo desktop nessun programma può chiedere la password"},

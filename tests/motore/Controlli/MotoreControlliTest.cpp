@@ -538,8 +538,8 @@ TEST_F(Prestazioni, IlGradoProfondoAscoltaUnMinuto) {
     std::vector<double> avanzamenti;
     for (const auto& [testo, av] : passi) avanzamenti.push_back(av);
     EXPECT_TRUE(std::is_sorted(avanzamenti.begin(), avanzamenti.end()));
-    EXPECT_EQ(passi[8].first, "Ascolto il computer per un minuto · 0 s di 60");
-    EXPECT_EQ(passi[9].first, "Ascolto il computer per un minuto · 2 s di 60");
+    EXPECT_EQ(passi[8].first, "Ascolto del computer per un minuto · 0 s di 60");
+    EXPECT_EQ(passi[9].first, "Ascolto del computer per un minuto · 2 s di 60");
     EXPECT_EQ(passi.back().first, "Guardo chi si chiude da solo");
 }
 

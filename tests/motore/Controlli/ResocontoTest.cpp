@@ -152,12 +152,12 @@ TEST(Resoconto, SommarioDellaSicurezza) {
     EsitoScansioneControllo nonLetti;
     nonLetti.nonLetti = 2;
     EXPECT_EQ(sommarioSicurezza(std::nullopt, nonLetti, {}).frasi[0],
-              "Controllo fatto, ma alcuni file non li ho letti per intero.");
+              "Controllo fatto, ma alcuni file non sono stati letti per intero.");
     EXPECT_EQ(scansioneIncompiuta(true, nonLetti), "L'antivirus non ha letto tutti i file");
     EsitoScansioneControllo una;
     una.trovati = 1;
     EXPECT_EQ(sommarioSicurezza(std::nullopt, una, {}),
-              (SommarioRiga{"1", "minaccia", {"da guardare: non la sposto da sola, la scegli tu nei Dettagli o nell'Antivirus."}, true}));
+              (SommarioRiga{"1", "minaccia", {"da guardare: Velto non la sposta da sola, la scegli tu nei Dettagli o nell'Antivirus."}, true}));
     una.trovati = 3;
     EXPECT_EQ(sommarioSicurezza(std::nullopt, una, {}).unita, "minacce");
     EXPECT_EQ(sommarioSicurezza(PropostaAntivirus{"2", "file", "in quarantena."}, una, {}),

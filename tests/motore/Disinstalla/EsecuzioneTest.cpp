@@ -308,11 +308,16 @@ TEST_F(EsecuzioneDisinstalla, PasswordNonDataLasciaTutto) {
         {"exit 126", ": password annullata"},
         {"echo 'Error executing command as another user: No authentication agent found.' >&2; exit 127",
          ": nessun programma di questo desktop può chiedere la password di amministratore"},
+        // pkexec's no alike for both: polkit's own word afterwards tells a
+        // password it did not accept from a user it turns away.
         {"echo 'Error executing command as another user: Not authorized' >&2; exit 127",
+         ": password sbagliata, o richiesta della password chiusa senza darla"},
+        {"echo 'Error executing command as another user: Not authorized' >&2; exit 127; rifiuta",
          ": questo utente non può agire come amministratore"},
     };
     for (const auto& [pkexec, perche] : casi) {
         scriviStrumentoFinto(l.radice() / "usr/bin/pkexec", pkexec);
+        scriviStrumentoFinto(l.radice() / "usr/bin/pkcheck", pkexec.ends_with("rifiuta") ? "exit 1" : "exit 2");
         const auto e = esegui({}, {appDesktop("Foto", TipoApp::debian, "foto", voce)});
         EXPECT_TRUE(e.fatte.empty()) << pkexec;
         ASSERT_EQ(e.saltate.size(), 1u) << pkexec;
@@ -375,14 +380,14 @@ TEST_F(EsecuzioneDisinstalla, AptCheTogliereAltroEFlatpakMancanteNonTolgonoNulla
     EXPECT_TRUE(amministratore.chiamate.empty());
     EXPECT_TRUE(fs::exists(voce));
     EXPECT_EQ(e.saltate, (std::vector<std::string>{
-                             "Pittore · l'app: non la tolgo, apt toglierebbe anche pittore-plugin, tavolozza",
+                             "Pittore · l'app: Velto non la toglie, apt toglierebbe anche pittore-plugin, tavolozza",
                              "Foto · l'app: flatpak non c'è"}));
     EXPECT_TRUE(dock.empty());
     // The log tells what happened: no title of removed apps, no word of where they went.
     const std::string registro = leggiFile(l.luoghi().registroPulizie());
     EXPECT_NE(registro.find(" · Niente disinstallato: Pittore, Foto\n"), std::string::npos) << registro;
     EXPECT_NE(registro.find("- Nessuna delle parti scelte è andata via.\n"
-                            "- SALTATA: Pittore · l'app: non la tolgo, apt toglierebbe anche pittore-plugin, tavolozza\n"),
+                            "- SALTATA: Pittore · l'app: Velto non la toglie, apt toglierebbe anche pittore-plugin, tavolozza\n"),
               std::string::npos) << registro;
     for (const char* falso : {"Disinstallate", "per sempre", "Spazio libero"})
         EXPECT_EQ(registro.find(falso), std::string::npos) << falso;

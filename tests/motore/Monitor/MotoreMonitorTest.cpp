@@ -462,7 +462,7 @@ TEST_F(SpazzaturaNelMonitor, NienteDaTogliereChiudeSubitoIlLavoro) {
     m->pulizia().cerca();
     pianificatore_->scorri(2400ms);
     EXPECT_FALSE(m->pannello().lavoro);
-    EXPECT_EQ(m->pulizia().stato().esitoDisco, "Niente da togliere nei log e nelle cache che pulisco da qui");
+    EXPECT_EQ(m->pulizia().stato().esitoDisco, "Niente da togliere nei log e nelle cache che Velto pulisce da qui");
     EXPECT_EQ(m->pulizia().stato().verdettoDisco, std::nullopt);
     EXPECT_EQ(m->pulizia().stato().spazzatura, std::vector<VocePulizia>{});
 }
@@ -691,7 +691,7 @@ TEST_F(RiposoNelMonitor, SoloLAppConUnoSpazioTuttoSuoVaARiposoESiSvegliaQuandoTo
     pianificatore_->scorri(1ms);
     EXPECT_FALSE(m->pannello().lavoro);
     EXPECT_EQ(m->pannello().esitoCPU, "A riposo: Editor. Si risvegliano quando le riapri. "
-                           "Non riesco a mettere a riposo Shell: non girano in uno spazio tutto loro");
+                           "Velto non riesce a mettere a riposo Shell: non girano in uno spazio tutto loro");
     EXPECT_EQ(suoni, (std::vector{Suono::Tipo::strumentoPulisce, Suono::Tipo::strumentoPulito}));
 
     // Resting it again keeps the weights from before the first rest.
@@ -724,7 +724,7 @@ TEST_F(RiposoNelMonitor, SenzaAppDaAlleggerireOConPesiNonPresi) {
     n->alleggerisci();
     pianificatore_->scorri(3400ms);
     EXPECT_TRUE(n->riposo().aRiposo().empty());
-    EXPECT_EQ(n->pannello().esitoCPU, "Non riesco a mettere a riposo Editor: non girano in uno spazio tutto loro");
+    EXPECT_EQ(n->pannello().esitoCPU, "Velto non riesce a mettere a riposo Editor: non girano in uno spazio tutto loro");
 }
 
 // An app that runs a process of another user (root's, a second login's) is

@@ -83,9 +83,9 @@ TEST_F(PuliziaRapida, CancellaSoloCioCheESicuroNelFrattempo) {
     const VocePulizia yarn{"dev-yarn", "Cache di Yarn", "", {(cache / "yarn").string(), (cache / "pip/tesi.pdf").string()}, 5};
     const EsitoPulizia esito = eseguiPuliziaRapida({cache2, log, yarn});
     // What stays is said with why, never as gone.
-    EXPECT_EQ(esito.saltate, (std::vector<std::string>{"Cache: pip: è un collegamento, non lo seguo",
+    EXPECT_EQ(esito.saltate, (std::vector<std::string>{"Cache: pip: è un collegamento, Velto non lo segue",
                                                        "Log: x.log: percorso protetto", "Log: tesi.pdf: percorso protetto",
-                                                       "Cache di Yarn: yarn: è un collegamento, non lo seguo",
+                                                       "Cache di Yarn: yarn: è un collegamento, Velto non lo segue",
                                                        "Cache di Yarn: tesi.pdf: il percorso passa per un collegamento"}));
     EXPECT_EQ(esito.verdetto, Verdetto::inParte);
     EXPECT_FALSE(fs::exists(cache / "Homebrew"));
@@ -102,11 +102,11 @@ TEST_F(PuliziaRapida, CancellaSoloCioCheESicuroNelFrattempo) {
     // Each row gives what its deletions freed, never the 5 bytes the search had found.
     const std::string r = registro();
     EXPECT_NE(r.find("- Cache · 1 MB · eliminato in parte: 1 elemento via, 1 elemento saltato: pip: è un collegamento, "
-                     "non lo seguo\n- Log · 1 MB · eliminato in parte: 1 elemento via, 2 elementi saltati: x.log: "
+                     "Velto non lo segue\n- Log · 1 MB · eliminato in parte: 1 elemento via, 2 elementi saltati: x.log: "
                      "percorso protetto; tesi.pdf: percorso protetto\n"),
               std::string::npos)
         << r;
-    EXPECT_NE(r.find("- SALTATA: Cache di Yarn: yarn: è un collegamento, non lo seguo\n"), std::string::npos) << r;
+    EXPECT_NE(r.find("- SALTATA: Cache di Yarn: yarn: è un collegamento, Velto non lo segue\n"), std::string::npos) << r;
     EXPECT_EQ(r.find("non c'è più"), std::string::npos) << r;
 }
 

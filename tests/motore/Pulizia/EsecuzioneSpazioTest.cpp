@@ -452,7 +452,7 @@ TEST_F(ConLaPassword, PasswordNonDataONessunoLaChiede) {
     prova::scriviFile(cache + "/f", "x");
     const std::string nessuno = "nessun programma di questo desktop può chiedere la password di amministratore";
     const std::vector<std::pair<std::string, std::string>> casi{
-        {"exit 126", "password non data"},
+        {"exit 126", "annullata, password non data"},
         {"echo 'Error executing command as another user: No authentication agent found.' >&2; exit 127", nessuno},
     };
     for (const auto& [pkexec, perche] : casi) {

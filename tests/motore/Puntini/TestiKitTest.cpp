@@ -53,12 +53,12 @@ TEST(FraseLiberati, ScartoDalloSceltoDettoAParole) {
         {93'500'000, 93'480'000, false, ""},   // the same as printed
         {0, 0, false, ""},
         {93'500'000, 93'400'000, false,
-         "Dei 93,5 MB scelti da togliere per sempre il disco ne ha liberati 93,4 MB: dall'analisi quei file sono cambiati."},
+         "Dei 93,5 MB scelti da togliere per sempre, il disco ne ha liberati 93,4 MB: dall'analisi quei file sono cambiati."},
         {93'500'000, 40'000'000, true,
-         "Dei 93,5 MB scelti da togliere per sempre il disco ne ha liberati 40 MB: il resto è rimasto, come dicono le righe "
+         "Dei 93,5 MB scelti da togliere per sempre, il disco ne ha liberati 40 MB: il resto è rimasto, come dicono le righe "
          "qui sotto."},
         {93'500'000, 0, true,
-         "Dei 93,5 MB scelti da togliere per sempre il disco non ha liberato niente: il resto è rimasto, come dicono le righe "
+         "Dei 93,5 MB scelti da togliere per sempre, il disco non ha liberato niente: il resto è rimasto, come dicono le righe "
          "qui sotto."},
         {93'500'000, 93'700'000, false, "Il disco ne ha liberati 93,7 MB, più dei 93,5 MB scelti: dall'analisi quei file sono cresciuti."},
     };

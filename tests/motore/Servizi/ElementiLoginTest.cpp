@@ -60,7 +60,7 @@ TEST(ElementiLogin, TogliereDueDoveIlSecondoNonSiToglieERimettere) {
     const auto [tolti, saltati] = ElementiLogin::togli(e);
     EXPECT_EQ(tolti, (std::vector<std::string>{"A"}));
     // The entry's "\n" is a line break, shown on the page and in the log as every name's.
-    EXPECT_EQ(saltati, (std::vector<std::string>{"B⏎2: la voce è un collegamento: la lascio com'è"}));
+    EXPECT_EQ(saltati, (std::vector<std::string>{"B⏎2: la voce è un collegamento: Velto la lascia com'è"}));
     const std::string r = prova::leggiFile(l.luoghi().registroPulizie());
     EXPECT_NE(r.find(" · App tolte dall'accesso\n\n- Non si apre più da sola: A\n- SALTATA: B⏎2: la voce"),
               std::string::npos)

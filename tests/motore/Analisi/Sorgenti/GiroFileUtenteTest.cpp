@@ -176,7 +176,7 @@ TEST_F(Giro, righeDiAvanzamentoDelGiro) {
         {"Giro dei tuoi file: Documenti", 0.42},
         {"Giro dei tuoi file: Immagini", 0.42 + 0.3 / 2},
         {"Guardo le compilazioni dei progetti", 0.74},
-        {"Raggruppo i pacchetti e gli installer", 0.77},
+        {"Si raggruppano i pacchetti e gli installer", 0.77},
         {"Cerco le generazioni nelle prove", 0.79},
         {"Guardo i Download", 0.81},
         {"Cerco i doppioni", 0.83},
