@@ -160,6 +160,11 @@ const std::pair<const char*, const char*> inPrimaPersonaPerOra[] = {
     {"motore/Antivirus/TestiScansione.h", "File che non ho potuto leggere"},
 };
 
+// A button's words are the person's own, not Velto's.
+const std::pair<const char*, const char*> paroleDellaPersona[] = {
+    {"motore/Avvio/TestiAvvio.h", "Ho capito"},
+};
+
 TEST(TestiDelProgramma, VeltoNonParlaDiSeInPrimaPersona) {
     const auto voce = voceDiVelto();
     ASSERT_FALSE(voce.empty());
@@ -168,10 +173,11 @@ TEST(TestiDelProgramma, VeltoNonParlaDiSeInPrimaPersona) {
         const std::vector<std::string> forme = primaPersona(t.parole);
         if (forme.empty()) return;
         viste.emplace(file, t.parole);
-        if (voce.count({file, t.parole}) ||
-            std::any_of(std::begin(inPrimaPersonaPerOra), std::end(inPrimaPersonaPerOra),
-                        [&](const auto& p) { return file == p.first && t.parole == p.second; }))
-            return;
+        const auto inElenco = [&](const auto& elenco) {
+            return std::any_of(std::begin(elenco), std::end(elenco),
+                               [&](const auto& p) { return file == p.first && t.parole == p.second; });
+        };
+        if (voce.count({file, t.parole}) || inElenco(inPrimaPersonaPerOra) || inElenco(paroleDellaPersona)) return;
         std::string dette;
         for (const auto& f : forme) dette += (dette.empty() ? "" : ", ") + f;
         ADD_FAILURE() << file << ":" << t.riga << ": «" << t.parole << "» speaks of Velto in the first person (" << dette
