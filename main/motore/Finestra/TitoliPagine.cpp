@@ -111,7 +111,16 @@ std::string titoloSicurezza(const std::vector<LivelloRiga>& righe, int trovati, 
     if (trovati <= 0) {
         if (scansione == ScansioneSicurezza::fermata) return t + antivirusFermato;
         if (scansione == ScansioneSicurezza::senzaTutteLeRegole) return t + antivirusSenzaTutteLeRegole;
-        return t + (scansione == ScansioneSicurezza::nonTuttiLetti ? antivirusNonTuttiLetti : nessunaMinaccia);
+        if (scansione == ScansioneSicurezza::nonTuttiLetti) return t + antivirusNonTuttiLetti;
+        // A row to look at under the protections (a proxy, an added authority,
+        // a watchdog's arrival) is not "no threat": the headline counts them.
+        const int daGuardare =
+            righe.size() > quanteProtezioni
+                ? static_cast<int>(std::count(righe.begin() + static_cast<std::ptrdiff_t>(quanteProtezioni), righe.end(),
+                                              LivelloRiga::attenzione))
+                : 0;
+        if (daGuardare > 0) return t + conteggio(daGuardare, "cosa da guardare", "cose da guardare") + ".";
+        return t + nessunaMinaccia;
     }
     if (trovati == 1) return t + unFileDaGuardare;
     return t + std::to_string(trovati) + fileDaGuardare;
