@@ -148,6 +148,13 @@ TEST(ProtezioniSistema, FiltroInIngressoDaiTreStrumenti) {
     prova::scriviStrumentoFinto(luoghi.radice() / "usr/sbin/nft",
                                 "printf 'table inet filter {\\n chain input {\\n type filter hook input priority 0; policy accept;\\n }\\n}\\n'");
     EXPECT_EQ(filtroInIngresso(), (StatoProtezione{false, "nftables", true}));
+    // A ruleset past the reading's limit: what it holds counts, what it may lack is not known.
+    prova::scriviStrumentoFinto(luoghi.radice() / "usr/sbin/nft",
+                                "yes ' chain c { type filter hook forward priority 0; policy accept; }' | head -c 1200000");
+    EXPECT_EQ(filtroInIngresso(), (StatoProtezione{false, "nftables", false}));
+    prova::scriviStrumentoFinto(luoghi.radice() / "usr/sbin/nft",
+                                "echo ' type filter hook input priority 0; policy drop;'; yes ' rule' | head -c 1200000");
+    EXPECT_EQ(filtroInIngresso(), (StatoProtezione{true, "nftables", true}));
     prova::scriviStrumentoFinto(luoghi.radice() / "usr/sbin/nft", "echo 'garbage \xff'; exit 1");
     prova::scriviStrumentoFinto(luoghi.radice() / "usr/bin/firewall-cmd", "echo running");
     const auto s = filtroInIngresso();

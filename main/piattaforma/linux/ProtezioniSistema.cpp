@@ -43,11 +43,13 @@ bool contieneParola(const std::string& testo, const std::string& parola) {
     return false;
 }
 
-// A tool's whole output and its exit status; nothing when it is not
-// installed, did not start, ran out of time or was killed.
+// A tool's output and its exit status; nothing when it is not installed, did
+// not start, ran out of time or was killed. `intera`: nothing was cut off the
+// end (a ruleset larger than the limit tells what it holds, never what it lacks).
 struct Uscita {
     int stato = 0;
     std::string testo;
+    bool intera = true;
 };
 std::optional<Uscita> eseguiStrumento(const std::string& assoluto, std::vector<std::string> argomenti) {
     RichiestaProcesso r;
@@ -59,8 +61,8 @@ std::optional<Uscita> eseguiStrumento(const std::string& assoluto, std::vector<s
     std::error_code ec;
     if (!fs::exists(r.eseguibile, ec)) return std::nullopt;
     const EsitoProcesso e = eseguiProcesso(r);
-    if (!e.avviato || e.scaduto || e.segnale || e.troncato) return std::nullopt;
-    return Uscita{e.stato, e.uscita};
+    if (!e.avviato || e.scaduto || e.segnale) return std::nullopt;
+    return Uscita{e.stato, e.uscita, !e.troncato};
 }
 
 bool cartellaEsiste(const fs::path& p) {
@@ -164,8 +166,8 @@ StatoProtezione cifraturaDellaCasa() { return cifraturaDellaCasa(luoghi().radice
 
 StatoProtezione filtroInIngresso() {
     const auto regole = eseguiStrumento("/usr/sbin/nft", {"list", "ruleset"});
-    const bool regoleLette = regole && regole->stato == 0;
-    if (regoleLette && regoleNftFermanoIngresso(regole->testo)) return {true, "nftables"};
+    if (regole && regole->stato == 0 && regoleNftFermanoIngresso(regole->testo)) return {true, "nftables"};
+    const bool regoleLette = regole && regole->stato == 0 && regole->intera;
     // nftables' own switch: its service enabled at start, with a ruleset that drops.
     std::error_code ec;
     const bool servizioNft =
