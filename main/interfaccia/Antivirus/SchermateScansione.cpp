@@ -62,7 +62,10 @@ QWidget* riassunto(const EsitoAntivirus& e) {
                  Qt::AlignVCenter);
     auto* testi = new QWidget;
     auto* lt = colonna(testi, 4);
-    lt->addWidget(testo(q(titoloEsito(e.trovati.size(), completezzaDi(e), daGuardare)), "Bold", 20, tintaInchiostro));
+    // A headline that says what is to look at may be long: it wraps rather than widening the column.
+    auto* titolo = testo(q(titoloEsito(e.trovati.size(), completezzaDi(e), daGuardare)), "Bold", 20, tintaInchiostro, true);
+    titolo->setMinimumWidth(1);
+    lt->addWidget(titolo);
     lt->addWidget(testo(q(contoEsito(e)), "Medium", 13, tintaGrigio, true));
     r->addWidget(testi, 1);
     c->addWidget(testa);

@@ -267,7 +267,10 @@ bool gruppoDaGuardare(const std::vector<ControlloMac>& controlli) {
 
 std::string statoDelGruppo(GruppoControllo gruppo, const std::vector<ControlloMac>& controlli) {
     if (gruppoDaGuardare(controlli)) return "da guardare";
-    return gruppo == GruppoControllo::nonControllato ? std::string() : "a posto";
+    // "a posto" needs a row that read well; grey rows alone ("non verificabile") say nothing good.
+    const bool buona = std::any_of(controlli.begin(), controlli.end(),
+                                   [](const ControlloMac& c) { return c.livello == ControlloMac::Livello::ok; });
+    return gruppo == GruppoControllo::nonControllato || !buona ? std::string() : "a posto";
 }
 
 std::pair<std::vector<std::string>, std::string> dettagliDelControllo(const std::vector<std::string>& dettagli) {

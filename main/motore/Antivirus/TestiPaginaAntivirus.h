@@ -159,8 +159,9 @@ inline constexpr std::array<GruppoControllo, 16> gruppiControlli{
 std::vector<ControlloMac> controlliDelGruppo(const std::vector<ControlloMac>& controlli, GruppoControllo gruppo);
 // "a posto" (false) or "da guardare" (true) for the group's highest level.
 bool gruppoDaGuardare(const std::vector<ControlloMac>& controlli);
-// The word beside a group's name: "da guardare", "a posto", or none for
-// what Velto could not look at, whose rows say why (nothing there is "a posto").
+// The word beside a group's name: "da guardare", "a posto" where a row read
+// well and none is to look at, or none for what Velto could not look at or
+// only tells (grey rows, which say why themselves).
 std::string statoDelGruppo(GruppoControllo gruppo, const std::vector<ControlloMac>& controlli);
 inline constexpr std::size_t dettagliMostrati = 30;
 // The detail lines shown of a check and the "e altri N" after them, when more.

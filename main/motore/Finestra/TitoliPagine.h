@@ -69,6 +69,8 @@ enum class ScansioneSicurezza { fatta, nonPartita, fermata, senzaTutteLeRegole, 
 // with no row to look at under the protections ("3 cose da guardare").
 std::string titoloSicurezza(const std::vector<LivelloRiga>& righe, int trovati,
                             ScansioneSicurezza scansione = ScansioneSicurezza::fatta);
+// The rows to look at under the protections, which that headline counts.
+int righeDaGuardareSotto(const std::vector<LivelloRiga>& righe);
 std::string titoloPrestazioni(const std::vector<LivelloRiga>& righe, const std::optional<std::string>& nome);
 
 }  // namespace velto

@@ -251,7 +251,12 @@ TEST_F(TestiPaginaAntivirus, OgniGruppoArrivaAllaPagina) {
     using L = ControlloMac::Livello;
     const std::vector<ControlloMac> grigi{{GruppoControllo::nonControllato, "Proxy", L::info, "lettura incompleta", "", {}}};
     EXPECT_EQ(statoDelGruppo(GruppoControllo::nonControllato, grigi), "");
-    EXPECT_EQ(statoDelGruppo(GruppoControllo::rete, {{GruppoControllo::rete, "p", L::info, "3", "", {}}}), "a posto");
+    EXPECT_EQ(statoDelGruppo(GruppoControllo::app, {{GruppoControllo::app, "p", L::ok, "3 su 6", "", {}},
+                                                    {GruppoControllo::app, "f", L::info, "3", "", {}}}),
+              "a posto");
+    EXPECT_EQ(statoDelGruppo(GruppoControllo::impronteInRete,
+                             {{GruppoControllo::impronteInRete, "c", L::info, "non verificabile", "", {}}}),
+              "");
     EXPECT_EQ(statoDelGruppo(GruppoControllo::configurazioni, {{GruppoControllo::configurazioni, "p", L::attenzione, "", "", {}}}),
               "da guardare");
 }
