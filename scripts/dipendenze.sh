@@ -18,6 +18,7 @@ pacchetti=(
   xvfb xauth x11-utils lsof procps util-linux pkexec
   openbox trayer picom x11-xserver-utils
   xdotool at-spi2-core python3-pyatspi libnss-wrapper
+  libnss3-tools
   clang lld llvm
   libxcb1-dev
   libvips-dev

@@ -3,6 +3,7 @@
 // records it (its file lists and the digests it took at install time). Every
 // program of the distribution is an ELF file without an embedded signature:
 // being a package's file, unchanged since install, is its signature here.
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,13 @@ struct FileDiPacchetto {
 // missing. The lists are read once per change of the database, or again
 // after the index was let go.
 std::optional<FileDiPacchetto> pacchettoDelFile(const std::string& percorso);
+
+// The configuration files the packages ship, each path as the system writes
+// it ("/etc/crontab") with the digests the package manager took of it, as
+// /var/lib/dpkg/status records them (those a removed package left included);
+// nothing when the database cannot be read.
+using ConffileDeiPacchetti = std::map<std::string, std::vector<std::string>>;
+std::optional<ConffileDeiPacchetti> conffileDeiPacchetti();
 
 // A Debian package name as dpkg accepts it (lowercase letters, digits, "+", "-",
 // "."; starting with a letter or digit), optionally ":arch".

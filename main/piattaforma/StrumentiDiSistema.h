@@ -7,6 +7,7 @@ namespace velto::strumentiDiSistema {
 inline constexpr const char* apt = "/usr/bin/apt";
 inline constexpr const char* aptGet = "/usr/bin/apt-get";
 inline constexpr const char* crontab = "/usr/bin/crontab";
+inline constexpr const char* dconf = "/usr/bin/dconf";
 inline constexpr const char* dpkgQuery = "/usr/bin/dpkg-query";
 inline constexpr const char* flatpak = "/usr/bin/flatpak";
 inline constexpr const char* git = "/usr/bin/git";

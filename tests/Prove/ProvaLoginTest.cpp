@@ -10,6 +10,8 @@ namespace fs = std::filesystem;
 
 TEST(ProvaLogin, UnaRigaPerControlloConIDettagliRientrati) {
     GiroProve g;
+    // The listening programs are read with lsof, which the machine has.
+    scriviStrumentoFinto(g.luoghi.radice() / "usr/bin/lsof", "exit 1");
     const auto ingresso = g.uscite / "uscita.txt", esito = g.uscite / "login.txt";
     scriviFile(ingresso, "Records for UID 501\n #1:\n Name: Resto\n Type: daemon (0x10)\n Disposition: [enabled]\n"
                          " Executable Path: /non/esiste\n"

@@ -149,5 +149,25 @@ TEST(ContoOltreLeRighe, UnContoPiuGrandeDelleRigheDiceEAltri) {
             << c.intestazione << " over " << c.righe.size() << ": " << contoOltreLeRighe(c.intestazione, c.righe).value_or("");
 }
 
+// A memory Velto lacks: a day written into a text, something "già vista" at
+// a time. Figures that are no day, and what the person has already seen, pass.
+TEST(ParoleNonVere, TrovaLeDateELeCoseGiaVisteScritteNeiTesti) {
+    const std::pair<const char*, const char*> falsi[] = {
+        {"Contiene una lista che blocca dei siti (la lista anti-Adobe già vista il 5/11).", "il 5/11"},
+        {"~/.System · già vista il 5/11, nessun servizio la usa", "gi\xC3\xA0 vista"},
+        {"Aggiornato dal 3/07", "il 5/11"},
+        {"La cartella GIÀ VISTA ieri", "gi\xC3\xA0 vista"},
+        {"un file già visto nel controllo di prima", "gi\xC3\xA0 vista"},
+    };
+    for (const auto& [testo, parola] : falsi) {
+        const std::vector<std::string> trovate = paroleNonVere(testo);
+        EXPECT_NE(std::find(trovate.begin(), trovate.end(), parola), trovate.end()) << testo;
+    }
+    for (const char* vero : {"Cache del browser: copie delle pagine già viste per aprirle prima.",
+                             "anteprime e media già visti", "1 protezione attiva su 4", "3/4 protezioni",
+                             "120/80", "2/4", "Protezioni 2/3 · il 50% dei file", "oggi alle 14:05"})
+        EXPECT_TRUE(paroleNonVere(vero).empty()) << vero;
+}
+
 }  // namespace
 }  // namespace velto::prova

@@ -271,7 +271,9 @@ TEST(TestiDelProgramma, IProgrammiCostruitiNonHannoLeFrasiDellAltroSistema) {
                                  "Cache interne di macOS", "Avanzi di un aggiornamento di macOS",
                                  "Libreria utente",        "Libreria di sistema",
                                  // The security checks of that system's extensions, packages and maker's names.
-                                 "Estensioni di Safari", "non di Apple", "servizio di Apple", "Malware per Mac"};
+                                 "Estensioni di Safari", "non di Apple", "servizio di Apple", "Malware per Mac",
+                                 // A memory of a day no run of Velto's saw.
+                                 "già vista il", "anti-Adobe"};
     ASSERT_TRUE(fs::exists(percorsi::eseguibileProdotto));
     for (const char* programma : {percorsi::eseguibileProdotto, percorsi::programmaAnalisi}) {
         if (!fs::exists(programma)) continue;   // the analysis program is built beside the window, when it is

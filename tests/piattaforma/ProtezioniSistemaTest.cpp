@@ -17,9 +17,12 @@ TEST(ProtezioniSistema, ProtezioneDiSistemaDaSys) {
         std::vector<std::pair<std::string, std::string>> file;
         bool attiva;
         std::string chi;
+        bool letta = true;
     };
     const std::vector<Caso> casi{
-        {"niente", {}, false, ""},
+        // Nothing that tells is readable (no /sys here): neither on nor off.
+        {"niente", {}, false, "", false},
+        {"i moduli del kernel, nessuno dei due", {{"sys/kernel/security/lsm", "lockdown,capability,yama"}}, false, ""},
         {"apparmor con un profilo che impone",
          {{"sys/kernel/security/lsm", "lockdown,capability,apparmor"},
           {"sys/module/apparmor/parameters/enabled", "Y\n"},
@@ -36,6 +39,7 @@ TEST(ProtezioniSistema, ProtezioneDiSistemaDaSys) {
         {"selinux che impone", {{"sys/fs/selinux/enforce", "1"}}, true, "SELinux"},
         {"selinux permissivo", {{"sys/fs/selinux/enforce", "0"}}, false, ""},
         {"spazzatura", {{"sys/fs/selinux/enforce", "\xff\x00"}, {"sys/module/apparmor/parameters/enabled", ""}}, false, ""},
+        {"vuoti", {{"sys/fs/selinux/enforce", ""}, {"sys/module/apparmor/parameters/enabled", ""}}, false, "", false},
     };
     for (const Caso& c : casi) {
         prova::CartellaTemporanea radice;
@@ -43,6 +47,7 @@ TEST(ProtezioniSistema, ProtezioneDiSistemaDaSys) {
         const auto s = protezioneDiSistema(radice.percorso());
         EXPECT_EQ(s.attiva, c.attiva) << c.nome;
         EXPECT_EQ(s.nome, c.chi) << c.nome;
+        EXPECT_EQ(s.letta, c.letta) << c.nome;
     }
 }
 
@@ -79,13 +84,25 @@ TEST_F(Cifratura, LaCasaSuLuksSottoLvmECifrata) {
 }
 
 TEST_F(Cifratura, UnaCatenaSenzaCryptOIlleggibileNonECifrata) {
+    const auto casa = [this] { return cifraturaDellaCasa(radice_.percorso(), radice_ / "home/u"); };
     blocco("vda2", "");
     montaCasaSu("/dev/vda2");
-    EXPECT_FALSE(cifraturaDellaCasa(radice_.percorso(), radice_ / "home/u").attiva);
+    EXPECT_EQ(casa(), (StatoProtezione{false, "", true})) << "a chain read whole, with no dm-crypt in it";
+    // A device whose chain this system does not show, a share or pool: not read, never "spenta".
     montaCasaSu("/dev/../../etc/passwd");
-    EXPECT_FALSE(cifraturaDellaCasa(radice_.percorso(), radice_ / "home/u").attiva);
+    EXPECT_EQ(casa(), (StatoProtezione{false, "", false}));
     montaCasaSu("tmpfs");
-    EXPECT_FALSE(cifraturaDellaCasa(radice_.percorso(), radice_ / "home/u").attiva);
+    EXPECT_EQ(casa(), (StatoProtezione{false, "", false}));
+    montaCasaSu("rpool/home");
+    EXPECT_EQ(casa(), (StatoProtezione{false, "", false}));
+    impostaFonteMontaggi([] { return std::vector<Montaggio>{}; });
+    EXPECT_EQ(casa(), (StatoProtezione{false, "", false})) << "no mount table read";
+    // An encrypted home of its own kind.
+    const std::string dove = (radice_ / "home/u").string();
+    impostaFonteMontaggi([dove] {
+        return std::vector<Montaggio>{{"/", "ext4", "/dev/vda"}, {dove, "ecryptfs", "/home/.ecryptfs/u/.Private"}};
+    });
+    EXPECT_EQ(casa(), (StatoProtezione{true, "eCryptfs", true}));
     // A device chain that loops ends.
     blocco("dm-5", "LVM-x", {"dm-6"});
     blocco("dm-6", "LVM-y", {"dm-5"});
@@ -107,7 +124,37 @@ TEST(ProtezioniSistema, FiltroInIngressoDaiTreStrumenti) {
     EXPECT_FALSE(ufwAttivo("Status: inactive\n", "ENABLED=no\n"));
 
     prova::LuoghiDiProva luoghi;
-    EXPECT_FALSE(filtroInIngresso().attiva);   // no tool at all
+    // No tool at all: nothing read, so not "spento".
+    EXPECT_EQ(filtroInIngresso(), (StatoProtezione{false, "", false}));
+    // nft as a user: the ruleset is root's. Not read, never "spento".
+    prova::scriviStrumentoFinto(luoghi.radice() / "usr/sbin/nft", "echo 'Error: Operation not permitted' >&2; exit 1");
+    EXPECT_EQ(filtroInIngresso(), (StatoProtezione{false, "nftables", false}));
+    // ufw's own switch, readable by anyone, tells either way.
+    prova::scriviStrumentoFinto(luoghi.radice() / "usr/sbin/ufw", "echo 'ERROR: You need to be root' >&2; exit 1");
+    prova::scriviFile(luoghi.radice() / "etc/ufw/ufw.conf", "# ufw\nENABLED=no\nLOGLEVEL=low\n");
+    EXPECT_EQ(filtroInIngresso(), (StatoProtezione{false, "ufw", true}));
+    prova::scriviFile(luoghi.radice() / "etc/ufw/ufw.conf", "ENABLED=yes\n");
+    EXPECT_EQ(filtroInIngresso(), (StatoProtezione{true, "ufw", true}));
+    fs::remove(luoghi.radice() / "usr/sbin/ufw");
+    // nftables' own service, enabled with a ruleset that drops.
+    prova::scriviFile(luoghi.radice() / "etc/nftables.conf",
+                      "table inet filter {\n chain input {\n  type filter hook input priority 0; policy drop;\n }\n}\n");
+    fs::create_directories(luoghi.radice() / "etc/systemd/system/sysinit.target.wants");
+    fs::create_symlink("/lib/systemd/system/nftables.service",
+                       luoghi.radice() / "etc/systemd/system/sysinit.target.wants/nftables.service");
+    EXPECT_EQ(filtroInIngresso(), (StatoProtezione{true, "nftables", true}));
+    fs::remove(luoghi.radice() / "etc/systemd/system/sysinit.target.wants/nftables.service");
+    // A ruleset read whole that filters nothing coming in: "spento".
+    prova::scriviStrumentoFinto(luoghi.radice() / "usr/sbin/nft",
+                                "printf 'table inet filter {\\n chain input {\\n type filter hook input priority 0; policy accept;\\n }\\n}\\n'");
+    EXPECT_EQ(filtroInIngresso(), (StatoProtezione{false, "nftables", true}));
+    // A ruleset past the reading's limit: what it holds counts, what it may lack is not known.
+    prova::scriviStrumentoFinto(luoghi.radice() / "usr/sbin/nft",
+                                "yes ' chain c { type filter hook forward priority 0; policy accept; }' | head -c 1200000");
+    EXPECT_EQ(filtroInIngresso(), (StatoProtezione{false, "nftables", false}));
+    prova::scriviStrumentoFinto(luoghi.radice() / "usr/sbin/nft",
+                                "echo ' type filter hook input priority 0; policy drop;'; yes ' rule' | head -c 1200000");
+    EXPECT_EQ(filtroInIngresso(), (StatoProtezione{true, "nftables", true}));
     prova::scriviStrumentoFinto(luoghi.radice() / "usr/sbin/nft", "echo 'garbage \xff'; exit 1");
     prova::scriviStrumentoFinto(luoghi.radice() / "usr/bin/firewall-cmd", "echo running");
     const auto s = filtroInIngresso();

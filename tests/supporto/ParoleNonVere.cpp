@@ -75,6 +75,15 @@ const std::vector<ParolaNonVera>& elenco() {
                      std::regex("monitoraggio attivit(\xC3\xA0|\xC3\x80|a')", senzaMaiuscole)});
         // The month of a story; a date ("3 luglio") is true whatever the system.
         p.push_back({"luglio", std::regex("(^|[^0-9] )luglio|(^|[^ ])luglio", senzaMaiuscole)});
+        // A memory Velto does not have: a day written into a text ("il 5/11") is
+        // the day someone else saw it, and something "già vista" then or lately
+        // was seen by no run of Velto's (what the person's browser has already
+        // shown is theirs, and no time goes with it).
+        p.push_back({"il 5/11", std::regex("(^|[^A-Za-z0-9])(il|dal|del|al|nel) [0-9]{1,2}/[0-9]{1,2}($|[^0-9/])",
+                                            senzaMaiuscole)});
+        p.push_back({"gi\xC3\xA0 vista", std::regex("gi(\xC3\xA0|\xC3\x80|a') vist[oaie]\\b(?:(?!\xC2\xB7)[^.,;])*?\\b"
+                                                    "(il|dal|nel|ieri|oggi|l'ultima volta|l'altra volta)\\b",
+                                                    senzaMaiuscole)});
         return p;
     }();
     return parole;

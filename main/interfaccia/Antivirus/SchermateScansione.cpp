@@ -55,13 +55,17 @@ QWidget* riassunto(const EsitoAntivirus& e) {
     auto* c = colonna(w, 0);
     auto* testa = new QWidget;
     auto* r = riga(testa, 14);
-    // Nothing found with fewer rules than Velto's own is not green.
-    const bool attenzione = !e.trovati.empty() || !e.senzaRegole.empty();
+    // Nothing found with fewer rules than Velto's own is not green, nor with a check row to look at.
+    const std::size_t daGuardare = controlliDaGuardare(e.controlli);
+    const bool attenzione = !e.trovati.empty() || !e.senzaRegole.empty() || daGuardare > 0;
     r->addWidget(new Bollino(14, attenzione ? TestoTinto::Tinta(tintaSegnale) : TestoTinto::Tinta(tintaVerde)), 0,
                  Qt::AlignVCenter);
     auto* testi = new QWidget;
     auto* lt = colonna(testi, 4);
-    lt->addWidget(testo(q(titoloEsito(e.trovati.size(), completezzaDi(e))), "Bold", 20, tintaInchiostro));
+    // A headline that says what is to look at may be long: it wraps rather than widening the column.
+    auto* titolo = testo(q(titoloEsito(e.trovati.size(), completezzaDi(e), daGuardare)), "Bold", 20, tintaInchiostro, true);
+    titolo->setMinimumWidth(1);
+    lt->addWidget(titolo);
     lt->addWidget(testo(q(contoEsito(e)), "Medium", 13, tintaGrigio, true));
     r->addWidget(testi, 1);
     c->addWidget(testa);
@@ -181,8 +185,9 @@ QWidget* rigaControllo(const ControlloMac& k, const DatiRisultato& d, const Azio
     return w;
 }
 
-QWidget* gruppo(const char* nome, const std::vector<ControlloMac>& controlli, const DatiRisultato& d,
+QWidget* gruppo(GruppoControllo g, const std::vector<ControlloMac>& controlli, const DatiRisultato& d,
                 const AzioniRisultato& a) {
+    const char* nome = testoGruppo(g);
     auto* w = new QWidget;
     w->setObjectName(nome);
     auto* c = colonna(w, 0);
@@ -191,8 +196,8 @@ QWidget* gruppo(const char* nome, const std::vector<ControlloMac>& controlli, co
     lt->addWidget(testo(nome, "Bold", 17, tintaInchiostro), 0, Qt::AlignBaseline);
     lt->addStretch(1);
     const bool daGuardare = gruppoDaGuardare(controlli);
-    lt->addWidget(testo(daGuardare ? "da guardare" : "a posto", "Semi", 13, daGuardare ? tintaSegnale : tintaGrigio), 0,
-                  Qt::AlignBaseline);
+    if (const std::string stato = statoDelGruppo(g, controlli); !stato.empty())
+        lt->addWidget(testo(q(stato), "Semi", 13, daGuardare ? tintaSegnale : tintaGrigio), 0, Qt::AlignBaseline);
     c->addWidget(testa);
     c->addSpacing(6);
     for (const ControlloMac& k : controlli) c->addWidget(rigaControllo(k, d, a));
@@ -289,9 +294,8 @@ QWidget* risultatoScansione(const DatiRisultato& d, const AzioniRisultato& a) {
     }
     if (d.conferma) c->addWidget(bloccoSpazio(conferma(d.trovatiScelti)));
     for (const GruppoControllo g : gruppiControlli) {
-        const char* nome = testoGruppo(g);
         const auto controlli = controlliDelGruppo(d.esito.controlli, g);
-        if (!controlli.empty()) c->addWidget(bloccoSpazio(gruppo(nome, controlli, d, a)));
+        if (!controlli.empty()) c->addWidget(bloccoSpazio(gruppo(g, controlli, d, a)));
     }
     return w;
 }

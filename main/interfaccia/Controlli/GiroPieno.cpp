@@ -1,6 +1,7 @@
 #include "interfaccia/Controlli/GiroPieno.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -212,6 +213,7 @@ void GiroPieno::spazio(QVBoxLayout* l) {
 }
 
 void GiroPieno::sicurezza(QVBoxLayout* l) {
+    tempo_->contenuto()->installEventFilter(this);
     l->addWidget(new Etichetta("Sicurezza · protezioni e antivirus", std::nullopt, this));
     cifra_ = new Cifra("–", q(unitaProtezioni(std::nullopt)), misuraCifraGiro, this);
     l->addWidget(cifra_);
@@ -318,19 +320,40 @@ void GiroPieno::aggiornaSpazio(double w, double h) {
     scalaDisco_->setText(q("Un puntino, " + scriviGigabyte(p.gigabytePerPunto)));
 }
 
+double GiroPieno::altezzaAltriSicurezza() const {
+    const QWidget* corpo = figura_->parentWidget();
+    const QLayout* l = corpo->layout();
+    double altri = 0;
+    int mostrati = 0;
+    for (int i = 0; i < l->count(); ++i) {
+        const QWidget* w = l->itemAt(i)->widget();
+        if (!w || w->isHidden()) continue;
+        ++mostrati;
+        if (w == figura_) continue;
+        altri += w->hasHeightForWidth() ? w->heightForWidth(corpo->width()) : w->sizeHint().height();
+    }
+    return altri + spazioPannello * std::max(mostrati - 1, 0);
+}
+
+bool GiroPieno::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::LayoutRequest && figura_ && o == tempo_->contenuto()) aggiorna();
+    return QWidget::eventFilter(o, e);
+}
+
 void GiroPieno::aggiornaSicurezza(double h) {
     const MotoreControlli& m = c_.motore();
     const auto righe = righeSezione();
     const StatoControllo stato = m.giro().statoSezione(sez_);
     const std::optional<int> attive = protezioniAttive(righe, stato.caso == StatoControllo::Caso::inCorso);
     cifra_->imposta(attive ? QString::number(*attive) : QStringLiteral("–"), q(unitaProtezioni(attive)));
-    const FiguraProtezioni f = figuraProtezioni(h);
+    // The rows first: the figure takes what they and the other parts leave.
+    esiti_->imposta(m.versioneSezione(sez_), stato, righe);
+    const FiguraProtezioni f = figuraProtezioni(h, altezzaAltriSicurezza());
     figura_->setFixedHeight(int(std::round(f.altezza)));
     protezioni_->impostaDiametro(f.cerchio);
     std::vector<RigaRisultato> protezioni(
         righe.begin(), righe.begin() + std::ptrdiff_t(std::min<std::size_t>(righe.size(), quanteProtezioni)));
     protezioni_->imposta(protezioni, protezioneInControllo(stato, viva(), righe.empty()));
-    esiti_->imposta(m.versioneSezione(sez_), stato, righe);
 }
 
 void GiroPieno::aggiornaPrestazioni(double w, double h) {

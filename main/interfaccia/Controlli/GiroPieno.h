@@ -80,9 +80,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    // A part of the security panel that changes its height (the antivirus
+    // block, the arrivals, the rows) gives the figure what it leaves again.
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void aggiorna();
+    // What the security panel's parts other than the figure take, spacing included.
+    double altezzaAltriSicurezza() const;
     void suTempo(double t);
     void spazio(QVBoxLayout* l);
     void sicurezza(QVBoxLayout* l);

@@ -13,6 +13,7 @@
 #include "interfaccia/Puntini/TestoQt.h"
 #include "interfaccia/Puntini/TestoTinto.h"
 #include "interfaccia/Puntini/Aspetto.h"
+#include "motore/Controlli/GiroControllo.h"
 #include "motore/Controlli/TestiControllo.h"
 #include "motore/Finestra/VoceIndice.h"
 
@@ -29,7 +30,8 @@ PaginaArea::PaginaArea(Sezione sez, Controlli& c, QWidget* genitore) : QWidget(g
     testa->setSpacing(12);
     auto* titolo = new QVBoxLayout;
     titolo->setSpacing(8);
-    titolo->addWidget(new Etichetta(QString::fromUtf8(etichettaSezione(sez).data()), std::nullopt, this));
+    titolo->addWidget(new Etichetta(QString::fromStdString(etichettaArea(sez, GiroControllo::gradoSezioneSingola)),
+                                    std::nullopt, this));
     frase_ = new TestoTinto("", carattere("Bold", 30), tintaInchiostro, true, this);
     frase_->setObjectName("frase");
     // What the section's check found, in one sentence: the keyboard that waited on the check comes here first.

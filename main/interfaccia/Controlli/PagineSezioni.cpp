@@ -93,8 +93,10 @@ PaginaRisultati::Titolo titoloDi(Sezione s, const MotoreControlli& m) {
             // «N file da guardare» counts the findings the page lists under the rows.
             std::optional<ContoDelTitolo> conto;
             if (trovati > 0 && scansione != ScansioneSicurezza::nonPartita) conto = ContoDelTitolo{listaTrovati, trovati};
+            // Rows to look at colour the headline as findings do.
             return {QString::fromStdString(titoloSicurezza(livelli(righe), trovati, scansione)),
-                    trovati > 0 || scansione != ScansioneSicurezza::fatta, {}, conto};
+                    trovati > 0 || scansione != ScansioneSicurezza::fatta || righeDaGuardareSotto(livelli(righe)) > 0, {},
+                    conto};
         }
         case Sezione::prestazioni: break;
     }

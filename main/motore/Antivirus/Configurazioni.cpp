@@ -7,14 +7,18 @@
 #include <sstream>
 
 #include "motore/Analisi/StrumentiFile.h"
+#include "motore/Antivirus/CertificatiAggiunti.h"
+#include "motore/Antivirus/ComandiProgrammati.h"
 #include "motore/Antivirus/EstensioniBrowser.h"
+#include "motore/Antivirus/LetturaDiFonti.h"
+#include "motore/Antivirus/ProxyTrovati.h"
 #include "motore/Antivirus/TestiControlli.h"
 #include "motore/Formato/FormatoNumero.h"
 #include "motore/Sistema/Comandi.h"
 #include "piattaforma/LetturaFile.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/NomeMacchina.h"
-#include "piattaforma/StrumentiDiSistema.h"
+#include "piattaforma/Processo.h"
 #include "piattaforma/Testo.h"
 
 namespace velto {
@@ -25,7 +29,6 @@ constexpr GruppoControllo gruppoConfigurazioni = GruppoControllo::configurazioni
 constexpr std::size_t massimoByteFileTesto = 16u << 20;
 constexpr std::size_t massimoSitiDeviati = 20;
 constexpr std::size_t massimeRigheProfili = 15;
-constexpr std::size_t massimeRigheCron = 10;
 
 constexpr std::array<std::string_view, 7> indirizziCheBloccano = {"0.0.0.0", "127.0.0.1", "::1", "255.255.255.255",
                                                                  "fe80::1%lo0", "::", "::0"};
@@ -37,8 +40,6 @@ constexpr std::array<std::string_view, 4> indirizziDiRete = {"ff02::1", "ff02::2
 constexpr std::array<std::string_view, 9> nomiDelLoopback = {
     "localhost",    "broadcasthost",         "ip6-localhost", "ip6-loopback",          "localhost.localdomain",
     "localhost4",   "localhost4.localdomain4", "localhost6",  "localhost6.localdomain6"};
-constexpr std::array<std::string_view, 4> interruttoriProxy = {"HTTPEnable", "HTTPSEnable", "SOCKSEnable",
-                                                               "ProxyAutoConfigEnable"};
 
 template <std::size_t N>
 bool tra(const std::array<std::string_view, N>& elenco, std::string_view t) {
@@ -106,57 +107,19 @@ std::optional<ControlloMac> rigaProfili() {
                         nessuno ? "nessuno" : "presenti", notaProfiliPresenti, righe};
 }
 
-ControlloMac rigaCertificati() {
-    std::vector<std::string> nomi;
-    for (const auto& argomenti : {std::vector<std::string>{"dump-trust-settings"},
-                                  std::vector<std::string>{"dump-trust-settings", "-d"}})
-        for (const auto& r : righeNonVuote(strumento("/usr/bin/security", argomenti))) {
-            const auto duePunti = r.find(':');
-            if (r.find("Cert ") == std::string::npos || duePunti == std::string::npos) continue;
-            const std::string dopo = r.substr(duePunti + 1);
-            nomi.push_back(senzaSpaziAiLati(dopo.empty() ? r.substr(0, duePunti) : dopo));
-        }
-    return {gruppoConfigurazioni, titoloCertificatiAggiunti, nomi.empty() ? Livello::ok : Livello::attenzione,
-            nomi.empty() ? "nessuno" : std::to_string(nomi.size()),
-            notaCertificatiAggiunti,
-            nomi};
-}
-
-ControlloMac rigaProxy() {
-    const std::string uscita = strumento("/usr/sbin/scutil", {"--proxy"});
-    const bool acceso = std::any_of(interruttoriProxy.begin(), interruttoriProxy.end(), [&](std::string_view i) {
-        return uscita.find(std::string(i) + " : 1") != std::string::npos;
-    });
-    std::vector<std::string> dettagli;
-    if (acceso)
-        for (const auto& r : righeNonVuote(uscita))
-            if (r.find("Proxy") != std::string::npos || r.find("URL") != std::string::npos)
-                dettagli.push_back(senzaSpaziAiLati(r));
-    return {gruppoConfigurazioni, titoloProxy, acceso ? Livello::attenzione : Livello::ok, acceso ? "acceso" : "nessuno",
-            notaProxy,
-            dettagli};
-}
-
-ControlloMac rigaCron() {
-    const std::string uscita = strumento(strumentiDiSistema::crontab, {"-l"});
-    const bool vuota = uscita.find("no crontab") != std::string::npos || senzaSpaziEACapo(uscita).empty();
-    const auto righe = vuota ? std::vector<std::string>{} : prime(righeNonVuote(uscita), massimeRigheCron);
-    return {gruppoConfigurazioni, titoloCron, vuota ? Livello::ok : Livello::attenzione,
-            vuota ? "nessuno" : "presenti",
-            notaCron, righe};
-}
-
+// A key file that is there and cannot be read may let anyone in: it is said, never "nessuna".
 ControlloMac rigaChiaviSsh() {
-    std::vector<std::string> chiavi;
-    if (const auto testo = leggiFileRegolare((luoghi().casa / ".ssh/authorized_keys").string(), massimoByteFileTesto))
-        for (const auto& r : righeNonVuote(riparaUtf8(*testo))) {
-            if (r.starts_with("#") || senzaSpaziEACapo(r).empty()) continue;
-            const auto c = campi(r);
-            chiavi.push_back(c.empty() ? r : c.back());
-        }
-    return {gruppoConfigurazioni, titoloChiaviSsh, chiavi.empty() ? Livello::ok : Livello::attenzione,
-            chiavi.empty() ? "nessuna" : std::to_string(chiavi.size()),
-            notaChiaviSsh, chiavi};
+    const std::filesystem::path file = luoghi().casa / ".ssh/authorized_keys";
+    const FileConfigurazione f = leggiConfigurazione(file);
+    LetturaDiFonti chiavi;
+    if (f.illeggibile()) chiavi.nonLetti.push_back(nomeSenzaEquivoci(luoghi().mostrato(file)));
+    for (const auto& r : righeNonVuote(riparaUtf8(f.testo))) {
+        if (r.starts_with("#") || senzaSpaziEACapo(r).empty()) continue;
+        const auto c = campi(r);
+        chiavi.trovati.push_back(nomeSenzaEquivoci(c.empty() ? r : c.back()));
+    }
+    return rigaDaFonti(chiavi, gruppoConfigurazioni, titoloChiaviSsh, notaChiaviSsh,
+                       {Livello::attenzione, std::to_string(chiavi.trovati.size())}, "nessuna");
 }
 
 }  // namespace
@@ -197,8 +160,8 @@ std::vector<ControlloMac> controllaConfigurazioni() {
         righe.push_back(rigaFileHosts(riparaUtf8(*hosts), nomiDellaMacchina()));
     if (auto profili = rigaProfili()) righe.push_back(std::move(*profili));
     righe.push_back(rigaCertificati());
-    righe.push_back(rigaProxy());
-    righe.push_back(rigaCron());
+    righe.push_back(rigaProxy(ambienteDelProcesso()));
+    if (auto cron = rigaCron()) righe.push_back(std::move(*cron));
     righe.push_back(rigaChiaviSsh());
     for (auto& r : righeEstensioniBrowser()) righe.push_back(std::move(r));
     return righe;

@@ -16,8 +16,10 @@ namespace velto {
 ControlloMac rigaFileHosts(std::string_view testo, const std::set<std::string>& nomiDellaMacchina);
 
 // Every row of the group "Configurazioni", in their order; "File hosts" only
-// when the file can be read, the profiles only where their tool exists, the
-// two extension rows only when they have lines.
+// when the file can be read, the profiles only where their tool exists, cron
+// only where it is, the two extension rows only when they have lines. A row
+// whose places could not all be read, and that found nothing where it read,
+// is a grey row of "Non controllato" in its place.
 std::vector<ControlloMac> controllaConfigurazioni();
 
 }  // namespace velto

@@ -14,6 +14,7 @@ struct Servizio {
     std::optional<std::string> copione;   // the script an interpreter is told to run
     std::string dove;                     // for whom it runs, in words
     bool root = false;                    // it runs as the administrator
+    bool copioneInLinea = false;          // `copione` is code written in the entry ("sh -c '…'"), not a file
     bool operator==(const Servizio&) const = default;
 };
 
@@ -25,8 +26,23 @@ std::vector<Servizio> leggiServizi();
 // the system's own tool folders; repeats are kept.
 std::vector<std::string> programmiDeiServizi();
 
-// The script an interpreter in `argomenti` (the program first) is told to run:
-// the first argument after the program that is not an option.
+// What an interpreter (a shell, Python, Perl, Ruby, Node, PHP, Lua…, also
+// behind "env") in `argomenti` (the program first) is told to run: the first
+// argument that is neither an option nor an option's value, or the code an
+// option hands it ("-c", "-e", …).
+struct CopioneDiInterprete {
+    std::string testo;
+    bool inLinea = false;   // code given on the command line, not a file
+};
+std::optional<CopioneDiInterprete> copioneDiInterprete(const std::string& programma,
+                                                       const std::vector<std::string>& argomenti);
+// A program that runs scripts (by its name, "env" included).
+bool interprete(const std::string& programma);
+// Its text alone.
 std::optional<std::string> copioneDi(const std::string& programma, const std::vector<std::string>& argomenti);
+// The file the entry's interpreter runs, as written: the script it names,
+// or the program that code given in line starts ("sh -c '/tmp/x.sh'");
+// nothing for a program that is no interpreter or code that names no file.
+std::optional<std::string> fileDelCopione(const Servizio& s);
 
 }  // namespace velto::ControlliMac

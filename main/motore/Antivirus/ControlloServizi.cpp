@@ -31,12 +31,16 @@ bool strumentoTuo(const ControlliMac::Servizio& s, bool macDelProprietario) {
     return std::any_of(prefissi.begin(), prefissi.end(), [&](const std::string& p) { return s.label.starts_with(p); });
 }
 
-// Why the entry is suspicious, by the first rule that fits; nothing when none does.
-std::optional<std::string> sospetto(const ControlliMac::Servizio& s, bool tuo) {
+// Why the entry is suspicious, by the first rule that fits; nothing when none
+// does. `firma` is the verdict of what it runs (`percorsoDaGiudicare`): a
+// script the distribution installed, run as the administrator by the
+// distribution's own unit, is the system's way, not the malware's.
+std::optional<std::string> sospetto(const ControlliMac::Servizio& s, bool tuo, const FirmaMac& firma) {
     if (siChiamaComeApple(s.label, s.plist))
         return motivoServizioFintoDiApple;
-    if (s.root && s.copione) return motivoCopioneDaAmministratore;
-    if (avviaDaCartellaStrana(s.programma, tuo))
+    if (s.root && s.copione && firma.tipo != Tipo::apple) return motivoCopioneDaAmministratore;
+    const auto copione = ControlliMac::fileDelCopione(s);
+    if (avviaDaCartellaStrana(s.programma, tuo) || (copione && avviaDaCartellaStrana(*copione, tuo)))
         return motivoCartellaStrana;
     return std::nullopt;
 }
@@ -54,9 +58,21 @@ bool siChiamaComeApple(const std::string& label, const std::string& file) {
 }
 
 bool avviaDaCartellaStrana(const std::string& programma, bool delProprietario) {
-    const bool strana = std::any_of(cartelleStrane.begin(), cartelleStrane.end(),
-                                    [&](std::string_view c) { return programma.starts_with(c); });
-    return strana || (!delProprietario && programma.find("/.") != std::string::npos);
+    // The home is the user's own, never a folder anyone may write to, wherever
+    // it lies: inside it only a hidden folder is out of place.
+    const std::string casa = luoghi().casa.string();
+    const bool inCasa = casa.size() > 1 && programma.starts_with(casa + "/");
+    const std::string_view dove = inCasa ? std::string_view(programma).substr(casa.size()) : std::string_view(programma);
+    const bool strana = !inCasa && std::any_of(cartelleStrane.begin(), cartelleStrane.end(),
+                                               [&](std::string_view c) { return programma.starts_with(c); });
+    return strana || (!delProprietario && dove.find("/.") != std::string_view::npos);
+}
+
+std::string percorsoDaGiudicare(const ControlliMac::Servizio& s) {
+    if (const auto copione = ControlliMac::fileDelCopione(s); copione && copione->starts_with('/'))
+        return programmaSulDisco(*copione);
+    if (s.copione) return s.plist;
+    return programmaSulDisco(s.programma);
 }
 
 std::string programmaSulDisco(const std::string& programma) {
@@ -72,7 +88,7 @@ EsitoControllo giudicaServizi(const std::vector<ControlliMac::Servizio>& servizi
         const auto& s = servizi[i];
         const auto& f = firme[i];
         const bool tuo = strumentoTuo(s, macDelProprietario);
-        if (const auto motivo = sospetto(s, tuo)) {
+        if (const auto motivo = sospetto(s, tuo, f)) {
             esito.righe.push_back({gruppoServizi, s.label, ControlloMac::Livello::problema, "sospetto",
                                    notaServizioSospetto(*motivo), {descrizione(s)}});
             const auto peso = pesaPercorso(s.plist);
@@ -115,7 +131,7 @@ EsitoControllo giudicaServizi(const std::vector<ControlliMac::Servizio>& servizi
 EsitoControllo controllaServiziAllAvvio() {
     const auto servizi = ControlliMac::leggiServizi();
     std::vector<std::string> programmi;
-    for (const auto& s : servizi) programmi.push_back(programmaSulDisco(s.programma));
+    for (const auto& s : servizi) programmi.push_back(percorsoDaGiudicare(s));
     return giudicaServizi(servizi, firmeInParallelo(programmi), proprietarioDiQuestoMac().macDelProprietario);
 }
 

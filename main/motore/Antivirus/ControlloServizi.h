@@ -28,8 +28,14 @@ bool avviaDaCartellaStrana(const std::string& programma, bool delProprietario);
 // (which does not exist) for an entry that names none.
 std::string programmaSulDisco(const std::string& programma);
 
+// The file whose provenance stands for what the entry runs, as a path on this
+// disk: the script an interpreter is told to run (never the interpreter, which
+// any entry may start), the entry's own file for code written in it (or a
+// script named by a relative path), else its program.
+std::string percorsoDaGiudicare(const ControlliMac::Servizio& s);
+
 // The rows of "Servizi all'avvio" and one finding per suspicious entry, for
-// these entries and their programs' verdicts (same order).
+// these entries and the verdicts of `percorsoDaGiudicare` (same order).
 EsitoControllo giudicaServizi(const std::vector<ControlliMac::Servizio>& servizi, const std::vector<FirmaMac>& firme,
                               bool macDelProprietario);
 

@@ -8,11 +8,14 @@
 
 #include "motore/Analisi/Parallelo.h"
 #include "motore/Analisi/StrumentiFile.h"
+#include "motore/Antivirus/ControlliMac.h"
+#include "motore/Antivirus/ControlloServizi.h"
 #include "motore/Antivirus/TestiControlli.h"
 #include "motore/Antivirus/TestiFirme.h"
 #include "motore/Disinstalla/AppInstallate.h"
 #include "motore/NomiApp/NomiDelleApp.h"
 #include "piattaforma/AppDesktop.h"
+#include "piattaforma/LetturaFile.h"
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Testo.h"
 
@@ -21,6 +24,8 @@ namespace {
 
 using Tipo = FirmaMac::Tipo;
 constexpr GruppoControllo gruppoApp = GruppoControllo::app;
+// A desktop entry is a small text.
+constexpr std::size_t massimoByteVoceDesktop = 1u << 20;
 
 void aggiungiPacchetti(const std::string& cartella, std::vector<AppDaFirmare>& app, bool conSottocartelle) {
     for (const auto& voce : elencaCartella(cartella)) {
@@ -61,6 +66,29 @@ std::vector<std::string> righeRaggruppate(const std::vector<std::pair<AppDaFirma
     return righe;
 }
 
+// The file that stands for what the entry runs: the script an interpreter
+// it starts is told to run, the entry itself for code written in it (or a
+// script named by a relative path), else its program.
+std::string percorsoDellApp(const AppDesktop& a) {
+    if (!ControlliMac::interprete(*a.eseguibile)) return *a.eseguibile;
+    const auto testo = leggiFileRegolare(a.file, massimoByteVoceDesktop, Collegamenti::segui);
+    const auto chiavi = testo ? chiaviDelGruppo(*testo, "Desktop Entry") : std::map<std::string, std::string>{};
+    const auto exec = chiavi.find("Exec");
+    if (exec == chiavi.end()) return a.file;
+    std::vector<std::string> parole = paroleDiExec(exec->second);
+    const auto programma = programmaDiExec(exec->second);
+    const auto inizio = programma ? std::find(parole.begin(), parole.end(), *programma) : parole.end();
+    if (inizio == parole.end()) return a.file;
+    const std::vector<std::string> argomenti(inizio, parole.end());
+    const auto copione = ControlliMac::copioneDiInterprete(argomenti.front(), argomenti);
+    if (!copione) return *a.eseguibile;
+    ControlliMac::Servizio s;
+    s.copione = copione->testo;
+    s.copioneInLinea = copione->inLinea;
+    const auto file = ControlliMac::fileDelCopione(s);
+    return file && file->starts_with('/') ? programmaSulDisco(*file) : a.file;
+}
+
 }  // namespace
 
 std::vector<FirmaMac> firmeInParallelo(const std::vector<std::string>& percorsi) {
@@ -86,7 +114,7 @@ std::vector<AppDaFirmare> appDaFirmare() {
     const auto desktop = leggiAppDesktop();
     const NomiDelleApp nomi(desktop);
     for (const auto& a : desktop)
-        if (!a.nascosta && a.eseguibile) app.push_back({nomi.di(a), *a.eseguibile});
+        if (!a.nascosta && a.eseguibile) app.push_back({nomi.di(a), percorsoDellApp(a)});
     return app;
 }
 

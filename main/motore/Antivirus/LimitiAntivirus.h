@@ -68,6 +68,18 @@ inline constexpr double attesaLetturaSistemaSecondi = 90;
 inline constexpr int massimoLavoratoriSigilli = 6;
 inline constexpr std::size_t caratteriRigaShell = 90;
 inline constexpr std::size_t massimoElementiLogin = 60;
+// lsof run as the user, for the listening programs.
+inline constexpr std::chrono::milliseconds attesaLsof{30'000};
+
+// The configuration checks: a file of settings read whole, a tool of the
+// desktop's asked for its settings, the scheduled commands shown before
+// "e altri N", the certificate folders walked.
+inline constexpr std::size_t massimoByteFileConfigurazione = 16u << 20;
+inline constexpr std::chrono::milliseconds attesaStrumentoConfigurazione{5000};
+inline constexpr std::size_t massimeRigheCron = 10;
+inline constexpr std::size_t caratteriRigaCron = 90;
+inline constexpr int massimaProfonditaCertificati = 4;
+inline constexpr std::size_t massimiFileCertificati = 2000;
 
 // The archive walk: per archive, shared with the archives nested in it.
 inline constexpr int massimoVociArchivio = 5000;

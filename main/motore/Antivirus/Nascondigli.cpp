@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <regex>
 
@@ -23,7 +22,6 @@ namespace {
 using Livello = ControlloMac::Livello;
 using Tipo = FirmaMac::Tipo;
 constexpr GruppoControllo gruppoNascondigli = GruppoControllo::nascondigli;
-constexpr std::size_t massimoDettagliProgrammi = 30;
 // A start-up entry is a small text; a larger file is not one worth searching.
 constexpr std::size_t massimoByteVoceAvvio = 1u << 20;
 
@@ -76,8 +74,6 @@ std::string testiDeiServizi() {
 // one found here is as strange as there, and is shown.
 std::optional<ControlloMac> rigaCartelleNascoste() {
     static const std::regex nomeDaApple(R"(^\.(com\.apple|apple|Apple|System|Library))");
-    static const std::map<std::string, std::string> note = {
-        {".Apple", notaCartellaGiaVista}, {".System", notaCartellaGiaVista}};
     std::vector<std::string> nascoste;
     for (const auto& base : {(luoghi().casa / "Library/Application Support").string(), luoghi().casa.string()})
         for (const auto& nome : elencaCartella(base))
@@ -93,10 +89,7 @@ std::optional<ControlloMac> rigaCartelleNascoste() {
         return ControlloMac{gruppoNascondigli, titolo, Livello::problema, conteggio(static_cast<std::int64_t>(usate.size()), "usata", "usate"),
                             notaCartelleNascosteUsate, usate};
     std::vector<std::string> righe;
-    for (const auto& c : nascoste) {
-        const auto nota = note.find(std::filesystem::path(c).filename().string());
-        righe.push_back(conTilde(c) + " · " + (nota != note.end() ? nota->second : daGuardare));
-    }
+    for (const auto& c : nascoste) righe.push_back(conTilde(c) + " · " + daGuardare);
     return ControlloMac{gruppoNascondigli, titolo, Livello::info, std::to_string(nascoste.size()) + secondoNumero(static_cast<std::int64_t>(nascoste.size()), ", ferma", ", ferme"),
                         notaCartelleNascosteFerme, righe};
 }
@@ -115,8 +108,9 @@ ControlloMac rigaProgrammiCondivisi() {
         return f.tipo != Tipo::apple && f.tipo != Tipo::appstore && f.tipo != Tipo::devid && f.tipo != Tipo::tua;
     });
     const std::string valore = valoreProgrammiCondivisi(programmi.size(), static_cast<std::size_t>(senzaFirma));
+    // One line a program, however many: the page shows the first ones and says how many more.
     std::vector<std::string> dettagli;
-    for (std::size_t i = 0; i < programmi.size() && i < massimoDettagliProgrammi; ++i)
+    for (std::size_t i = 0; i < programmi.size(); ++i)
         dettagli.push_back(nomeSenzaEquivoci(conTilde(programmi[i])) + " · " + nomeSenzaEquivoci(firme[i].chi));
     return {gruppoNascondigli, titolo, senzaFirma > 0 ? Livello::attenzione : Livello::info, valore,
             notaProgrammiCondivisi,

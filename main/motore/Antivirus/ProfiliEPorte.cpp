@@ -1,7 +1,9 @@
 // Deep check: configuration profiles and the programs listening on TCP ports.
 #include <filesystem>
+#include <optional>
 #include <set>
 
+#include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/RigheProfonde.h"
 #include "motore/Antivirus/TestoPercorsi.h"
 #include "motore/Sistema/Comandi.h"
@@ -52,23 +54,38 @@ ControlloMac rigaProfili(const std::string& sezione) {
             notaProfiliDiConfigurazione, std::move(nomi)};
 }
 
-// The listening programs as the user sees them: lsof where the system keeps it.
-std::string ascoltiDellUtente() {
-    std::string lsof = strumentiDiSistema::lsofVecchio;
-    std::error_code e;
-    if (!std::filesystem::exists(luoghi().diSistema(lsof), e)) lsof = strumentiDiSistema::lsof;
-    return eseguiComando(lsof, {"+c", "0", "-nP", "-iTCP", "-sTCP:LISTEN"});
+// lsof where the system keeps it; nothing where it is not installed.
+std::optional<std::string> lsofQui() {
+    for (const char* lsof : {strumentiDiSistema::lsofVecchio, strumentiDiSistema::lsof}) {
+        std::error_code e;
+        if (std::filesystem::exists(luoghi().diSistema(lsof), e)) return lsof;
+    }
+    return std::nullopt;
+}
+
+// The listening programs as the user sees them; nothing when lsof did not run to its end.
+std::optional<std::string> ascoltiDellUtente(const std::string& lsof) {
+    const EsitoComando e = eseguiComandoEntro(lsof, {"+c", "0", "-nP", "-iTCP", "-sTCP:LISTEN"},
+                                              limitiAntivirus::attesaLsof);
+    if (e.stato < 0) return std::nullopt;
+    return e.uscita;
 }
 
 }  // namespace
 
-// One entry per program, port and user, in plain text order.
+// One entry per program, port and user, in plain text order. The listing's
+// rows come after its header: what lsof warns of before it (a file system it
+// could not look at) is no program.
 std::vector<std::string> programmiInAscolto(const std::string& elenco) {
     std::set<std::string> voci;
-    const auto righe = pezzi(elenco, '\n');
-    for (std::size_t i = 1; i < righe.size(); ++i) {
-        const auto p = parole(righe[i]);
-        if (p.size() < 9) continue;
+    bool dopoLaTesta = false;
+    for (const std::string& riga : pezzi(elenco, '\n')) {
+        const auto p = parole(riga);
+        if (!dopoLaTesta) {
+            dopoLaTesta = !p.empty() && p[0] == "COMMAND";
+            continue;
+        }
+        if (p.size() < 9 || p[0].starts_with("lsof:")) continue;
         const std::string& indirizzo = p[8];
         if (indirizzo.starts_with("127.") || indirizzo.starts_with("[::1]") || indirizzo.starts_with("localhost"))
             continue;
@@ -91,7 +108,16 @@ std::vector<ControlloMac> profiliEPorte(const LetturaProfonda& lettura) {
     if (!senzaProfili)
         righe.push_back(conLettura ? rigaProfili(lettura.sezione("PROFILI"))
                                    : lettura.rigaNonControllata(titoloProfiliDiSistema));
-    std::vector<std::string> voci = programmiInAscolto(conLettura ? lettura.sezione("PORTE") : ascoltiDellUtente());
+    // Root's listing comes from the same tool: without it here neither side
+    // read anything, and no count of zero stands for that.
+    const auto lsof = lsofQui();
+    const auto elenco = !lsof ? std::nullopt : conLettura ? std::optional(lettura.sezione("PORTE")) : ascoltiDellUtente(*lsof);
+    if (!elenco) {
+        righe.push_back({GruppoControllo::nonControllato, titoloProgrammiInAscolto, Livello::info,
+                         lsof ? valoreLetturaIncompleta : valoreSenzaLsof, lsof ? notaLsofNonFinito : notaSenzaLsof, {}});
+        return righe;
+    }
+    std::vector<std::string> voci = programmiInAscolto(*elenco);
     ControlloMac porte{GruppoControllo::rete, titoloProgrammiInAscolto, Livello::info,
                        std::to_string(voci.size()),
                        conLettura ? notaAscoltiDiTutti : notaAscoltiDellUtente,

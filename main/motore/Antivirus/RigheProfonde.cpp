@@ -63,18 +63,14 @@ std::vector<ControlloMac> permessiPrivacy(const std::string& casa) {
     static constexpr const char* query = "SELECT service, client, client_type FROM access WHERE auth_value = 2";
     const std::string delTuoUtente = casa + "/Library/Application Support/com.apple.TCC/TCC.db";
     const std::string delSistema = luoghi().diSistema("/Library/Application Support/com.apple.TCC/TCC.db").string();
-    // Linux keeps no such register: where neither file is there, no row tells of one.
-    const auto ce = [](const std::string& p) {
-        std::error_code e;
-        return std::filesystem::symlink_status(p, e).type() != std::filesystem::file_type::not_found;
-    };
-    if (!ce(delTuoUtente) && !ce(delSistema)) return {};
+    // The register is the other system's: on this computer its grants let no
+    // program do anything. Rows come only from a register read here that
+    // lists grants (a copied disk's); one that is there and cannot be read
+    // says nothing about this desktop, and no row tells of it.
     RigheDatabase righe = leggiCopiaDatabase(delTuoUtente, query);
     const RigheDatabase diSistema = leggiCopiaDatabase(delSistema, query);
     righe.insert(righe.end(), diSistema.begin(), diSistema.end());
-    if (righe.empty())
-        return {riga(GruppoControllo::nonControllato, titoloPermessiPrivacy, Livello::info, nonLeggibili,
-                     notaPermessiNonLeggibili)};
+    if (righe.empty()) return {};
     std::vector<ControlloMac> esito;
     std::vector<std::string> forti;
     for (const auto& [servizio, frase] : serviziPrivacy) {
@@ -115,9 +111,11 @@ std::vector<ControlloMac> righeDeiSigilli(const SigilliApp& sigilli) {
     }
     std::stable_sort(daControllare.begin(), daControllare.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    righe.push_back(riga(GruppoControllo::firmeProfonde, titoloAppIntegre, Livello::ok,
-                         std::to_string(sigilli.sigillate.size()) + " su " + std::to_string(sigilli.controllate),
-                         notaAppIntegre));
+    // Sealed bundles are the other system's apps: where there is none, no row counts them.
+    if (sigilli.controllate > 0)
+        righe.push_back(riga(GruppoControllo::firmeProfonde, titoloAppIntegre, Livello::ok,
+                             std::to_string(sigilli.sigillate.size()) + " su " + std::to_string(sigilli.controllate),
+                             notaAppIntegre));
     if (!daControllare.empty()) {
         std::vector<std::string> dettagli;
         for (const auto& [nome, motivo] : daControllare) dettagli.push_back(nomeSenzaEquivoci(nome) + " · " + motivo);

@@ -100,7 +100,7 @@ std::vector<ControlloMac> controllaScaricati(const FontiProvenienza& fonti) {
                 senzaSegno.push_back(mostrato + " · da " + nomeSenzaEquivoci(*sito));
         }
         dettagli.push_back(mostrato + " · " + dataAbbreviata(t.modifica.istante()) + " · " +
-                           (sito ? "da " + nomeSenzaEquivoci(*sito) : creatoSulComputer));
+                           (sito ? "da " + nomeSenzaEquivoci(*sito) : senzaSitoDiProvenienza));
     }
     std::string spiegazione = notaInstallerECopioni;
     if (copioniDaInternet > 0)

@@ -1,12 +1,14 @@
 // Deep checks: the shell's start-up files, and the login and background items
 // of every user from the system read.
 #include <algorithm>
+#include <filesystem>
 #include <regex>
 
 #include "motore/Formato/Conteggio.h"
 #include "motore/Analisi/StrumentiFile.h"
 #include "motore/Antivirus/DumpBTM.h"
 #include "motore/Antivirus/FirmaMac.h"
+#include "motore/Antivirus/LetturaDiFonti.h"
 #include "motore/Antivirus/LimitiAntivirus.h"
 #include "motore/Antivirus/MotoreAntivirus.h"
 #include "motore/Antivirus/RigheProfonde.h"
@@ -74,10 +76,14 @@ void aggiungiUnaVolta(std::vector<std::string>& lista, const std::string& riga) 
 
 std::vector<ControlloMac> fileDellaShell(const std::string& casa) {
     int letti = 0;
-    std::vector<std::string> dettagli;
+    LetturaDiFonti lettura;
+    std::vector<std::string>& dettagli = lettura.trovati;
     for (const auto& [nome, percorso] : fileDiAvvio(casa)) {
-        const auto testo = leggiTestoUtf8(percorso);
-        if (!testo) continue;
+        // One that is there and cannot be read may hold anything; one that is not text is none of the shell's.
+        const FileConfigurazione file = leggiConfigurazione(percorso);
+        if (file.illeggibile()) lettura.nonLetti.push_back(nomeSenzaEquivoci(conTilde(percorso)));
+        if (!file.letto() || !eUtf8Valido(file.testo)) continue;
+        const std::string* testo = &file.testo;
         ++letti;
         std::size_t p = 0;
         while (p < testo->size()) {
@@ -92,17 +98,17 @@ std::vector<ControlloMac> fileDellaShell(const std::string& casa) {
                 }
         }
     }
-    ControlloMac r;
-    r.gruppo = GruppoControllo::configurazioni;
-    r.titolo = titoloShell;
-    r.spiegazione = notaShell;
-    r.livello = dettagli.empty() ? Livello::ok : Livello::attenzione;
-    r.valore = valoreShell(letti, dettagli.size());
-    r.dettagli = std::move(dettagli);
-    return {r};
+    return {rigaDaFonti(lettura, GruppoControllo::configurazioni, titoloShell, notaShell,
+                        {Livello::attenzione, valoreShell(letti, dettagli.size())}, valoreShell(letti, 0))};
 }
 
 std::vector<ControlloMac> elementiDiLogin(const LetturaProfonda& lettura) {
+    // The login items' register is the other system's, read by its own tool:
+    // where that tool is not, the helper reads none and no row tells of it.
+    std::error_code errore;
+    const bool senzaRegistro = !std::filesystem::exists(luoghi().diSistema("/usr/bin/sfltool"), errore) &&
+                               (!lettura.riuscita() || senzaSpaziEACapo(lettura.sezione("login")).empty());
+    if (senzaRegistro) return {};
     if (!lettura.riuscita()) return {lettura.rigaNonControllata(titoloLoginDiTutti)};
     std::vector<ElementoBTM> tenuti;
     for (auto& e : leggiDumpBTM(lettura.sezione("login")))

@@ -111,6 +111,24 @@ std::vector<std::string> prime(const std::vector<std::string>& testi, std::size_
     return {testi.begin(), testi.begin() + static_cast<std::ptrdiff_t>(std::min(quante, testi.size()))};
 }
 
+std::string luogoVariabileDellaSessione(const std::string& variabile) {
+    return "variabile " + variabile + " della sessione";
+}
+std::string luogoVariabileNelFile(const std::string& variabile, const std::string& file) {
+    return "variabile " + variabile + " in " + file;
+}
+std::string luogoGnome(const std::string& schema) {
+    return "impostazioni di rete di GNOME" + (schema.empty() ? std::string() : " (" + schema + ")");
+}
+std::string luogoKde(const std::string& file) { return "impostazioni di rete di KDE, " + file; }
+std::string luogoApt(const std::string& chiave, const std::string& file) { return chiave + " di apt, in " + file; }
+std::string proxyDaConfigurazioneAutomatica(const std::string& indirizzo) {
+    return "configurazione automatica da " + indirizzo;
+}
+std::string proxyDaProgramma(const std::string& programma) { return "scelto da " + programma; }
+std::string luogoFirefox(const std::string& profilo) { return "Firefox (" + profilo + ")"; }
+std::string dettaglioNonLetto(const std::string& luogo) { return luogo + " · non letto"; }
+
 std::string valoreProgrammiCondivisi(std::size_t trovati, std::size_t fuoriDaiPacchetti) {
     const std::string n = std::to_string(trovati);
     if (fuoriDaiPacchetti == 0) return n;

@@ -46,8 +46,8 @@ inline constexpr const char* nonSpostatoBloccato = "non si è spostato: il file 
 inline constexpr const char* nonSpostatoInterrotto =
     "non si è spostato: lo spostamento con la password si è fermato prima di arrivarci";
 inline constexpr const char* permessoCheComanda = "comandano il computer (accessibilità)";
-inline constexpr const char* notaPermessiNonLeggibili = "Il registro dei permessi privacy c'è, ma Velto non può leggerlo.";
-inline constexpr const char* creatoSulComputer = "creato sul computer";
+// A file whose download left no address on it: made here, copied, or saved by a browser that writes none.
+inline constexpr const char* senzaSitoDiProvenienza = "senza sito di provenienza";
 inline constexpr const char* notaSenzaSegnoDiProvenienza =
     "I file scaricati portano un segno con il sito da cui vengono, così si controllano alla prima apertura. "
     "Questi l'hanno perso: qualcosa (o qualcuno) l'ha tolto. Aprili solo se sai cosa sono.";
@@ -67,7 +67,31 @@ inline constexpr const char* titoloProxy = "Proxy";
 inline constexpr const char* notaProxy =
     "Un proxy fa passare le tue connessioni da un altro computer. Alcuni malware lo accendono per spiare.";
 inline constexpr const char* titoloCron = "Comandi programmati (cron)";
-inline constexpr const char* notaCron = "Un vecchio modo per far partire comandi a orari fissi, usato anche dai malware.";
+inline constexpr const char* notaCron =
+    "Un vecchio modo per far partire comandi a orari fissi, usato anche dai malware. I file che un pacchetto ha "
+    "installato e nessuno ha cambiato non sono elencati.";
+// Where the user's own table of scheduled commands is read.
+inline constexpr const char* luogoTabellaDellUtente = "la tua tabella (crontab -l)";
+// Where a proxy is set, beside its address: "http://p:3128 · variabile https_proxy della sessione".
+std::string luogoVariabileDellaSessione(const std::string& variabile);
+std::string luogoVariabileNelFile(const std::string& variabile, const std::string& file);
+// `schema`: "http", "https", "ftp", "socks", or "" for the setting as a whole.
+std::string luogoGnome(const std::string& schema);
+inline constexpr const char* luogoGnomeSenzaStrumento = "impostazioni di rete di GNOME (qui non c'è gsettings)";
+std::string luogoKde(const std::string& file);
+std::string luogoApt(const std::string& chiave, const std::string& file);
+// A proxy that is not one address: the network is asked for one, or a script or program picks it.
+inline constexpr const char* rilevamentoAutomatico = "rilevamento automatico";
+std::string proxyDaConfigurazioneAutomatica(const std::string& indirizzo);
+std::string proxyDaProgramma(const std::string& programma);
+// A Firefox profile as a place of its certificates: "Firefox (~/.mozilla/firefox/abc.default)".
+std::string luogoFirefox(const std::string& profilo);
+// A check that could not read all its places: its grey row, and each such place under what it found.
+inline constexpr const char* valoreLetturaIncompleta = "lettura incompleta";
+inline constexpr const char* notaLetturaIncompleta =
+    "Velto non ha potuto leggere i luoghi qui sotto, quindi non può dire che lì non ci sia niente. Dove ha letto "
+    "non ha trovato niente da guardare.";
+std::string dettaglioNonLetto(const std::string& luogo);
 inline constexpr const char* titoloChiaviSsh = "Chiavi per entrare da fuori (SSH)";
 inline constexpr const char* titoloFileHosts = "File hosts";
 // The hosts row's count, in agreement with its number: "1 sito bloccato", "3 siti deviati".
@@ -78,14 +102,18 @@ inline constexpr const char* sitiDeviati = "siti deviati";
 inline constexpr const char* notaSitiDeviati =
     "Alcuni siti vengono mandati verso indirizzi diversi da quelli veri: è un trucco per rubare dati.";
 inline constexpr const char* notaSitiBloccati =
-    "Contiene una lista che blocca dei siti (la lista anti-Adobe già vista il 5/11). Non devia nessun sito "
-    "verso indirizzi falsi.";
+    "Contiene una lista che blocca dei siti. Non devia nessun sito verso indirizzi falsi.";
 inline constexpr const char* notaHostsPulito = "Nessun sito bloccato o deviato.";
 inline constexpr const char* titoloProfiliDiSistema = "Profili di configurazione di sistema";
 inline constexpr const char* titoloProgrammiInAscolto = "Programmi che aspettano connessioni da fuori";
 inline constexpr const char* notaAscoltiDiTutti = "Di tutti i processi, anche di sistema.";
 inline constexpr const char* notaAscoltiDellUtente =
     "Solo dei tuoi programmi (quelli di sistema si vedono con l'aiutante di sistema).";
+// The listening programs are read with lsof: not installed here, or it did not end.
+inline constexpr const char* valoreSenzaLsof = "manca lsof";
+inline constexpr const char* notaSenzaLsof =
+    "Velto legge i programmi in ascolto con lsof, che su questo computer non è installato.";
+inline constexpr const char* notaLsofNonFinito = "lsof non ha finito in tempo: Velto non sa quali programmi sono in ascolto.";
 inline constexpr const char* titoloShell = "File di avvio della shell";
 inline constexpr const char* notaShell =
     "Righe che scaricano ed eseguono, decodificano o lanciano servizi: se non le hai scritte tu, chiedi.";
@@ -137,12 +165,11 @@ inline constexpr const char* notaLoginMancanti = "Resti di app tolte: non fanno 
 // ---- Hiding places ----
 // A known malware that passes itself off as two system services: a row only where some of it is found.
 inline constexpr const char* regolaTracciaMalwareNoto = "Traccia di un malware noto";
-inline constexpr const char* notaTracciaMalwareNoto = "file di un malware noto, che si spaccia per un servizio di sistema";
+inline constexpr const char* notaTracciaMalwareNoto = "file di un malware noto, che si spaccia per due servizi di sistema";
 inline constexpr const char* titoloTracceMalwareNoto = "Tracce di un malware noto";
 inline constexpr const char* valoreTracceTrovate = "trovate";
 inline constexpr const char* notaTracceTrovate =
     "Ci sono file o processi di un malware noto, che si spaccia per due servizi di sistema.";
-inline constexpr const char* notaCartellaGiaVista = "già vista il 5/11, nessun servizio la usa";
 inline constexpr const char* titoloCartelleNascoste = "Cartelle nascoste con nomi da sistema";
 inline constexpr const char* notaCartelleNascosteUsate =
     "Un servizio all'avvio usa una cartella nascosta che si spaccia per una di sistema.";

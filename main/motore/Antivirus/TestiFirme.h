@@ -65,8 +65,6 @@ std::string valoreProgrammiTravestiti(const std::string& teste, const std::strin
 std::string notaProgrammiTravestiti(const std::string& archivi);
 
 // ---- Privacy permissions ----
-inline constexpr const char* titoloPermessiPrivacy = "Permessi privacy";
-inline constexpr const char* nonLeggibili = "non leggibili";
 inline constexpr const char* permessoVedonoLoSchermo = "vedono lo schermo";
 inline constexpr const char* permessoLeggonoITasti = "leggono i tasti";
 inline constexpr const char* permessoPremonoTasti = "premono tasti al posto tuo";

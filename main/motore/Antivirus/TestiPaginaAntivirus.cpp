@@ -224,9 +224,12 @@ bool barraDeiFile(PassoScansione passo, std::int64_t totale) { return passo == P
 
 std::string rigaAdesso(const std::string& attuale) { return attuale.empty() ? " " : "Adesso: " + attuale; }
 
-std::string titoloEsito(std::size_t trovati, const CompletezzaScansione& completezza) {
+std::string titoloEsito(std::size_t trovati, const CompletezzaScansione& completezza, std::size_t daGuardare) {
     if (trovati == 0 && completezza.senzaTutteLeRegole) return "Mancavano alcune regole di Velto";
     if (trovati == 0 && !completezza.piena()) return "Niente trovato nei file letti";
+    if (trovati == 0 && daGuardare > 0)
+        return "Nessun file sospetto, " +
+               conteggio(static_cast<std::int64_t>(daGuardare), "cosa da guardare", "cose da guardare");
     if (trovati == 0) return "Nessuna minaccia";
     if (trovati == 1) return "Un file sospetto";
     return std::to_string(trovati) + " file sospetti";
@@ -256,9 +259,26 @@ std::vector<ControlloMac> controlliDelGruppo(const std::vector<ControlloMac>& co
     return r;
 }
 
+std::size_t controlliDaGuardare(const std::vector<ControlloMac>& controlli) {
+    using L = ControlloMac::Livello;
+    return static_cast<std::size_t>(std::count_if(controlli.begin(), controlli.end(), [](const ControlloMac& c) {
+        if (c.livello < L::attenzione || c.gruppo == GruppoControllo::impronteInRete) return false;
+        return !(c.livello == L::problema &&
+                 (c.gruppo == GruppoControllo::serviziAllAvvio || c.gruppo == GruppoControllo::nascondigli));
+    }));
+}
+
 bool gruppoDaGuardare(const std::vector<ControlloMac>& controlli) {
     return std::any_of(controlli.begin(), controlli.end(),
                        [](const ControlloMac& c) { return c.livello >= ControlloMac::Livello::attenzione; });
+}
+
+std::string statoDelGruppo(GruppoControllo gruppo, const std::vector<ControlloMac>& controlli) {
+    if (gruppoDaGuardare(controlli)) return "da guardare";
+    // "a posto" needs a row that read well; grey rows alone ("non verificabile") say nothing good.
+    const bool buona = std::any_of(controlli.begin(), controlli.end(),
+                                   [](const ControlloMac& c) { return c.livello == ControlloMac::Livello::ok; });
+    return gruppo == GruppoControllo::nonControllato || !buona ? std::string() : "a posto";
 }
 
 std::pair<std::vector<std::string>, std::string> dettagliDelControllo(const std::vector<std::string>& dettagli) {

@@ -133,20 +133,37 @@ std::string rigaAdesso(const std::string& attuale);
 
 // ---- The result ----
 
-// Finding nothing is "no threat" only for a whole scan; else the title says what was missing.
-std::string titoloEsito(std::size_t trovati, const CompletezzaScansione& completezza = {});
+// Finding nothing is "no threat" only for a whole scan, with no check row to
+// look at (`controlliDaGuardare`); else the title says what was missing, or
+// how many rows are to look at.
+std::string titoloEsito(std::size_t trovati, const CompletezzaScansione& completezza = {},
+                        std::size_t controlliDaGuardare = 0);
+// The check rows to look at that no finding stands for already: those at
+// `attenzione` or `problema`, less the suspicious entries and traces (their
+// files are findings) and the registry's matches (findings too).
+std::size_t controlliDaGuardare(const std::vector<ControlloMac>& controlli);
 std::string contoEsito(const EsitoAntivirus& e);
 // The rules a scan had, by source: "13 regole installate e 3 scaricate".
 std::string regoleDellEsito(const EsitoAntivirus& e);
 // Empty when nothing was skipped.
 std::string testoSaltati(std::int64_t saltati);
 
-inline constexpr std::array<GruppoControllo, 5> gruppiControlli{GruppoControllo::app, GruppoControllo::serviziAllAvvio,
-                                                                 GruppoControllo::nascondigli, GruppoControllo::configurazioni,
-                                                                 GruppoControllo::fileScaricati};
+// Every group a check row can have, in the order the details show them: a
+// row a scan works out is a row the person can read.
+inline constexpr std::array<GruppoControllo, 16> gruppiControlli{
+    GruppoControllo::app,           GruppoControllo::serviziAllAvvio, GruppoControllo::elementiDiLogin,
+    GruppoControllo::nascondigli,   GruppoControllo::configurazioni,  GruppoControllo::rete,
+    GruppoControllo::fileScaricati, GruppoControllo::chiSiInstalla,   GruppoControllo::estensioni,
+    GruppoControllo::file,          GruppoControllo::archivi,         GruppoControllo::impronteInRete,
+    GruppoControllo::firmeProfonde, GruppoControllo::tuttoIlDisco,    GruppoControllo::permessiPrivacy,
+    GruppoControllo::nonControllato};
 std::vector<ControlloMac> controlliDelGruppo(const std::vector<ControlloMac>& controlli, GruppoControllo gruppo);
 // "a posto" (false) or "da guardare" (true) for the group's highest level.
 bool gruppoDaGuardare(const std::vector<ControlloMac>& controlli);
+// The word beside a group's name: "da guardare", "a posto" where a row read
+// well and none is to look at, or none for what Velto could not look at or
+// only tells (grey rows, which say why themselves).
+std::string statoDelGruppo(GruppoControllo gruppo, const std::vector<ControlloMac>& controlli);
 inline constexpr std::size_t dettagliMostrati = 30;
 // The detail lines shown of a check and the "e altri N" after them, when more.
 std::pair<std::vector<std::string>, std::string> dettagliDelControllo(const std::vector<std::string>& dettagli);

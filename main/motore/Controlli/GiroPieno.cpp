@@ -21,6 +21,8 @@ constexpr std::int64_t totaleSenzaLettura = 1'000'000'000;
 constexpr double altezzaTestiSpazio = 254, altezzaRigaDisco = 30;
 constexpr double calaPasso = 0.5;
 constexpr double altezzaTestiSicurezza = 340, figuraMinima = 140, figuraMassima = 200;
+// The smallest figure, when the panel's rows leave no more: circles of 24, their texts whole.
+constexpr double figuraStretta = 120, cerchioMinimo = 24;
 constexpr double margineCerchio = 96, cerchioMassimo = 104;
 constexpr double altezzaTestiPrestazioni = 230, altezzaBasePrestazioni = 300, larghezzaBasePrestazioni = 1000;
 constexpr double scalaMinima = 0.8, scalaMassima = 1.5;
@@ -64,9 +66,11 @@ std::optional<int> protezioniAttive(const std::vector<RigaRisultato>& righe, boo
     return static_cast<int>(std::count_if(righe.begin(), fine, [](const RigaRisultato& r) { return r.livello == LivelloRiga::bene; }));
 }
 
-FiguraProtezioni figuraProtezioni(double altezza) {
-    const double g = std::clamp(altezza - altezzaTestiSicurezza, figuraMinima, figuraMassima);
-    return {g, std::min(g - margineCerchio, cerchioMassimo)};
+FiguraProtezioni figuraProtezioni(double altezza, std::optional<double> altezzaTesti) {
+    double g = std::clamp(altezza - altezzaTestiSicurezza, figuraMinima, figuraMassima);
+    // Rows that take more than the estimate leave the figure less, never none of its texts.
+    if (altezzaTesti && altezza - *altezzaTesti < g) g = std::max(altezza - *altezzaTesti, figuraStretta);
+    return {g, std::clamp(g - margineCerchio, cerchioMinimo, cerchioMassimo)};
 }
 
 std::vector<double> coreMostrati(const std::vector<double>& core) {

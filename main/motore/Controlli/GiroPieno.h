@@ -40,12 +40,16 @@ double passoPuntiniDisco(double larghezza, double altezza, int totale, bool conR
 // rows, nor while the section still works (the rules' row is known only once
 // the scan has read them, so a count then would drop and rise again).
 std::optional<int> protezioniAttive(const std::vector<RigaRisultato>& righe, bool inCorso = false);
-// The protection figure: its height and the size of its circles.
+// The protection figure: its height and the size of its circles, from the
+// panel's height less a fixed estimate of its texts; where what the panel's
+// other parts take (`altezzaTesti`, its rows among them, which grow with the
+// check) leaves less, the figure takes only that, so nothing drawn below it
+// runs over its texts.
 struct FiguraProtezioni {
     double altezza = 0;
     double cerchio = 0;
 };
-FiguraProtezioni figuraProtezioni(double altezza);
+FiguraProtezioni figuraProtezioni(double altezza, std::optional<double> altezzaTesti = std::nullopt);
 
 // The performance panel: its scale, the width of each of its three columns,
 // the scales of the cores and of the memory, and the core columns shown.

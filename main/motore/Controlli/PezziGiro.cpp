@@ -20,9 +20,14 @@ CasoProtezione casoProtezione(int i, std::optional<int> d, const std::vector<Rig
     if (d && i == *d) return CasoProtezione::inControllo;
     const bool nota = (d && i < *d) || !righe.empty();
     if (!nota) return CasoProtezione::ignota;
-    const bool inOrdine = i < 0 || static_cast<std::size_t>(i) >= righe.size() ||
-                          righe[static_cast<std::size_t>(i)].livello == LivelloRiga::bene;
-    return inOrdine ? CasoProtezione::aPosto : CasoProtezione::daGuardare;
+    if (i < 0 || static_cast<std::size_t>(i) >= righe.size()) return CasoProtezione::aPosto;
+    switch (righe[static_cast<std::size_t>(i)].livello) {
+        case LivelloRiga::bene: return CasoProtezione::aPosto;
+        case LivelloRiga::attenzione: return CasoProtezione::daGuardare;
+        // Neither on nor off (not readable here, rules not loaded): grey, no ring.
+        case LivelloRiga::info: break;
+    }
+    return CasoProtezione::ignota;
 }
 
 std::string valoreProtezione(int i, std::optional<int> d, const std::vector<RigaRisultato>& righe) {
@@ -32,7 +37,7 @@ std::string valoreProtezione(int i, std::optional<int> d, const std::vector<Riga
 
 bool valoreInSegnale(int i, const std::vector<RigaRisultato>& righe) {
     return i >= 0 && static_cast<std::size_t>(i) < righe.size() &&
-           righe[static_cast<std::size_t>(i)].livello != LivelloRiga::bene;
+           righe[static_cast<std::size_t>(i)].livello == LivelloRiga::attenzione;
 }
 
 double pulsazioneProtezione(double t) { return 0.45 + 0.55 * (0.5 + 0.5 * std::sin(5 * t)); }

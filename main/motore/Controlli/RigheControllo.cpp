@@ -47,6 +47,7 @@ RigaRisultato terzaRigaSpazio(const AnalisiSpazio& a) {
 
 // "attiva"/"spenta" for a feminine name ("Protezione", "Cifratura"), "attivo"/"spento" otherwise.
 RigaRisultato rigaAccesa(std::string testo, const LetturaProtezione& l, bool femminile) {
+    if (!l.letta && !l.attiva) return RigaRisultato::nuova(std::move(testo), protezioneNonLeggibile, Livello::info);
     const char* valore = l.attiva ? (femminile ? "attiva" : "attivo") : (femminile ? "spenta" : "spento");
     return RigaRisultato::nuova(std::move(testo), valore, l.attiva ? Livello::bene : Livello::attenzione);
 }

@@ -18,16 +18,19 @@ namespace velto {
 // "Dentro le app, da non toccare" when the apps carry enough of it.
 std::vector<RigaRisultato> righeRisultatoSpazio(const AnalisiSpazio& analisi);
 
-// One reading of a protection of this system: whether it is on, and the name
-// of what answered ("AppArmor", "ufw", …; empty when nothing did).
+// One reading of a protection of this system: whether it is on, the name of
+// what answered ("AppArmor", "ufw", …; empty when nothing did), and whether
+// anything could be read: a protection not read is neither on nor off.
 struct LetturaProtezione {
     bool attiva = false;
     std::string nome;
+    bool letta = true;
     bool operator==(const LetturaProtezione&) const = default;
 };
 
 // The protection rows, in the order the section reads them. Gatekeeper has
-// no counterpart here and no row.
+// no counterpart here and no row. One that was not read says so in grey
+// (`info`, counted neither for nor against), never "spento".
 RigaRisultato rigaProtezioneSistema(const LetturaProtezione& l);
 RigaRisultato rigaCifraturaDisco(const LetturaProtezione& l);
 RigaRisultato rigaFirewall(const LetturaProtezione& l);

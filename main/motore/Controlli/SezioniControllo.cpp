@@ -56,7 +56,8 @@ void GiroControllo::sezioneSicurezza(const std::shared_ptr<CompitoControllo>& c,
         std::function<RigaRisultato()> sonda;
     };
     const ServiziControlli& sv = n_.servizi();
-    auto leggi = [](const std::function<LetturaProtezione()>& f) { return f ? f() : LetturaProtezione{}; };
+    // A reading this version does not have reads nothing: not "spento".
+    auto leggi = [](const std::function<LetturaProtezione()>& f) { return f ? f() : LetturaProtezione{false, "", false}; };
     auto letture = std::make_shared<std::vector<Lettura>>(std::vector<Lettura>{
         {rigaProtezioneDiSistema, [f = sv.protezioneSistema, leggi] { return rigaProtezioneSistema(leggi(f)); }},
         {rigaCifraturaDelDisco, [f = sv.cifraturaDisco, leggi] { return rigaCifraturaDisco(leggi(f)); }},
@@ -163,15 +164,15 @@ ServiziControlli ServiziControlli::predefiniti() {
     };
     s.protezioneSistema = [] {
         const auto l = protezioneDiSistema();
-        return LetturaProtezione{l.attiva, l.nome};
+        return LetturaProtezione{l.attiva, l.nome, l.letta};
     };
     s.cifraturaDisco = [] {
         const auto l = cifraturaDellaCasa();
-        return LetturaProtezione{l.attiva, l.nome};
+        return LetturaProtezione{l.attiva, l.nome, l.letta};
     };
     s.firewall = [] {
         const auto l = filtroInIngresso();
-        return LetturaProtezione{l.attiva, l.nome};
+        return LetturaProtezione{l.attiva, l.nome, l.letta};
     };
     s.regoleMalware = [] { return ContoRegole{std::nullopt, numeroRegoleInstallate(), std::nullopt}; };
     s.gradoSalvato = [] { return Impostazioni::condivise().testo("controllo.grado"); };

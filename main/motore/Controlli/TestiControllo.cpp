@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "motore/Analisi/GradoControllo.h"
+#include "motore/Finestra/VoceIndice.h"
 #include "motore/Formato/Conteggio.h"
 #include "motore/Formato/FormatoByte.h"
 #include "motore/Formato/Lingua.h"
@@ -55,6 +57,12 @@ std::string fraseArea(const DatiFraseArea& d) {
             return "Il processore lavora al " + std::to_string(static_cast<long long>(std::round(*d.cpu))) + "%.";
     }
     return inizio;
+}
+
+std::string etichettaArea(Sezione s, GradoControllo gradoDellaPagina) {
+    std::string t(etichettaSezione(s));
+    if (s == Sezione::sicurezza) t += " · Controllo " + nomeGradoMinuscolo(gradoDellaPagina);
+    return t;
 }
 
 RigaStato rigaStato(Sezione s, const std::optional<UltimoControllo>& ultimo,

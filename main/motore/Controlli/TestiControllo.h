@@ -27,6 +27,8 @@ inline constexpr const char* frasePronteSicurezza = "Le protezioni del computer 
 inline constexpr const char* protezioniControllate = "Protezioni del computer controllate.";
 // What stands for the system's own protection on Linux, named when neither answered.
 inline constexpr const char* protezioneDiSistemaQui = "AppArmor o SELinux";
+// A protection whose state nothing readable here tells (the firewall's rules are root's).
+inline constexpr const char* protezioneNonLeggibile = "non leggibile";
 inline constexpr const char* giaVelto = "Il computer è già velto";
 // The report's title when nothing is chosen but the check found something left to the user.
 inline constexpr const char* qualcosaDaGuardare = "C'è qualcosa da guardare";
@@ -218,6 +220,10 @@ struct DatiFraseArea {
     std::optional<double> cpu;             // percent, once the monitor has read
 };
 std::string fraseArea(const DatiFraseArea& d);
+// The label over a section page: its name, and for the security section the
+// run its «Controlla» makes, whatever the general check's depth
+// ("Sicurezza · Controllo intermedio").
+std::string etichettaArea(Sezione s, GradoControllo gradoDellaPagina);
 
 // The last-check line of a results page and its date (none: grey dot).
 struct RigaStato {

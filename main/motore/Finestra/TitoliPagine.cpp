@@ -104,6 +104,12 @@ std::string testoProtezioni(const ContoProtezioni& c) {
     return std::to_string(c.attive) + "/" + std::to_string(c.contate);
 }
 
+int righeDaGuardareSotto(const std::vector<LivelloRiga>& righe) {
+    if (righe.size() <= quanteProtezioni) return 0;
+    return static_cast<int>(
+        std::count(righe.begin() + static_cast<std::ptrdiff_t>(quanteProtezioni), righe.end(), LivelloRiga::attenzione));
+}
+
 std::string titoloSicurezza(const std::vector<LivelloRiga>& righe, int trovati, ScansioneSicurezza scansione) {
     const ContoProtezioni c = contaProtezioni(righe);
     std::string t = conteggio(c.attive, "protezione", "protezioni") + " su " + std::to_string(c.contate) + ", ";
@@ -111,7 +117,12 @@ std::string titoloSicurezza(const std::vector<LivelloRiga>& righe, int trovati, 
     if (trovati <= 0) {
         if (scansione == ScansioneSicurezza::fermata) return t + antivirusFermato;
         if (scansione == ScansioneSicurezza::senzaTutteLeRegole) return t + antivirusSenzaTutteLeRegole;
-        return t + (scansione == ScansioneSicurezza::nonTuttiLetti ? antivirusNonTuttiLetti : nessunaMinaccia);
+        if (scansione == ScansioneSicurezza::nonTuttiLetti) return t + antivirusNonTuttiLetti;
+        // A row to look at under the protections (a proxy, an added authority,
+        // a watchdog's arrival) is not "no threat": the headline counts them.
+        const int daGuardare = righeDaGuardareSotto(righe);
+        if (daGuardare > 0) return t + conteggio(daGuardare, "cosa da guardare", "cose da guardare") + ".";
+        return t + nessunaMinaccia;
     }
     if (trovati == 1) return t + unFileDaGuardare;
     return t + std::to_string(trovati) + fileDaGuardare;

@@ -65,9 +65,12 @@ std::string testoProtezioni(const ContoProtezioni& c);
 // fewer rules than Velto's own, or it left files not read whole.
 enum class ScansioneSicurezza { fatta, nonPartita, fermata, senzaTutteLeRegole, nonTuttiLetti };
 // "<k> protezioni su <n>, …" from the security rows and the scan's findings;
-// "nessuna minaccia" only after a scan that ran with all of Velto's rules.
+// "nessuna minaccia" only after a scan that ran with all of Velto's rules and
+// with no row to look at under the protections ("3 cose da guardare").
 std::string titoloSicurezza(const std::vector<LivelloRiga>& righe, int trovati,
                             ScansioneSicurezza scansione = ScansioneSicurezza::fatta);
+// The rows to look at under the protections, which that headline counts.
+int righeDaGuardareSotto(const std::vector<LivelloRiga>& righe);
 std::string titoloPrestazioni(const std::vector<LivelloRiga>& righe, const std::optional<std::string>& nome);
 
 }  // namespace velto

@@ -1,5 +1,7 @@
 #include "motore/Sistema/Comandi.h"
 
+#include <algorithm>
+
 #include "piattaforma/Luoghi.h"
 #include "piattaforma/Processo.h"
 #include "piattaforma/Testo.h"
@@ -7,9 +9,22 @@
 namespace velto {
 namespace {
 
+std::vector<std::string> conVariabili(const std::vector<std::string>& ambiente) {
+    std::vector<std::string> tutte;
+    for (std::string& v : ambienteDelProcesso()) {
+        const std::string nome = v.substr(0, v.find('=') + 1);
+        const bool sostituita = std::any_of(ambiente.begin(), ambiente.end(),
+                                            [&](const std::string& a) { return a.starts_with(nome); });
+        if (!sostituita) tutte.push_back(std::move(v));
+    }
+    tutte.insert(tutte.end(), ambiente.begin(), ambiente.end());
+    return tutte;
+}
+
 EsitoComando esegui(const std::string& percorso, const std::vector<std::string>& argomenti,
-                    std::optional<std::chrono::milliseconds> limite) {
+                    std::optional<std::chrono::milliseconds> limite, const std::vector<std::string>& ambiente = {}) {
     RichiestaProcesso r;
+    if (!ambiente.empty()) r.ambiente = conVariabili(ambiente);
     r.eseguibile = luoghi().diSistema(percorso);
     r.nomeZero = percorso;
     r.argomenti = argomenti;
@@ -33,8 +48,8 @@ EsitoComando eseguiComandoConEsito(const std::string& percorso, const std::vecto
 }
 
 EsitoComando eseguiComandoEntro(const std::string& percorso, const std::vector<std::string>& argomenti,
-                                std::chrono::milliseconds limite) {
-    return esegui(percorso, argomenti, limite);
+                                std::chrono::milliseconds limite, const std::vector<std::string>& ambiente) {
+    return esegui(percorso, argomenti, limite, ambiente);
 }
 
 }  // namespace velto

@@ -22,7 +22,9 @@ std::string eseguiComando(const std::string& percorso, const std::vector<std::st
 EsitoComando eseguiComandoConEsito(const std::string& percorso, const std::vector<std::string>& argomenti);
 // A run bounded in time: when the limit passes, the tool's whole process group
 // is stopped and what it printed so far is returned with status -1.
+// `ambiente` ("NAME=value") replaces those variables of this process's own
+// environment for the tool ("LC_ALL=C" for the words a reader looks for).
 EsitoComando eseguiComandoEntro(const std::string& percorso, const std::vector<std::string>& argomenti,
-                                std::chrono::milliseconds limite);
+                                std::chrono::milliseconds limite, const std::vector<std::string>& ambiente = {});
 
 }  // namespace velto

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "piattaforma/FirmaCodice.h"
-#include "piattaforma/Testo.h"
+#include "piattaforma/linux/NomeCertificato.h"
 
 namespace velto {
 namespace {
@@ -18,32 +18,6 @@ struct LiberaCms {
 struct LiberaCertificati {
     void operator()(STACK_OF(X509) * s) const { sk_X509_pop_free(s, X509_free); }
 };
-
-std::string voceDelNome(const X509_NAME* nome, int nid) {
-    const int i = X509_NAME_get_index_by_NID(nome, nid, -1);
-    if (i < 0) return {};
-    const X509_NAME_ENTRY* voce = X509_NAME_get_entry(nome, i);
-    unsigned char* utf8 = nullptr;
-    const int n = ASN1_STRING_to_UTF8(&utf8, X509_NAME_ENTRY_get_data(voce));
-    if (n < 0 || utf8 == nullptr) return {};
-    std::string testo(reinterpret_cast<const char*>(utf8), static_cast<std::size_t>(n));
-    OPENSSL_free(utf8);
-    return riparaUtf8(testo);
-}
-
-CertificatoFirma certificatoDa(X509* x) {
-    const X509_NAME* soggetto = X509_get_subject_name(x);
-    CertificatoFirma c;
-    c.nomeComune = voceDelNome(soggetto, NID_commonName);
-    c.unitaOrganizzativa = voceDelNome(soggetto, NID_organizationalUnitName);
-    c.organizzazione = voceDelNome(soggetto, NID_organizationName);
-    // The summary the system shows for a subject: its common name, else the
-    // most telling name it has.
-    if (!c.nomeComune.empty()) c.riassunto = c.nomeComune;
-    else if (!c.organizzazione.empty()) c.riassunto = c.organizzazione;
-    else c.riassunto = c.unitaOrganizzativa;
-    return c;
-}
 
 // The signer's certificate first, then its issuers as far as the blob holds
 // them, then whatever else it carries, in the blob's order.

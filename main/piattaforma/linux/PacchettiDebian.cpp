@@ -154,6 +154,27 @@ std::optional<FileDiPacchetto> pacchettoDelFile(const std::string& percorso) {
     return std::nullopt;
 }
 
+std::optional<ConffileDeiPacchetti> conffileDeiPacchetti() {
+    const auto stato = leggiFileRegolare(luoghi().diSistema("/var/lib/dpkg/status").string(), massimoByteElenco);
+    if (!stato) return std::nullopt;
+    ConffileDeiPacchetti conffile;
+    bool nelCampo = false;
+    for (const auto riga : righe(*stato)) {
+        // The field's lines go on indented: " /etc/crontab <md5>[ obsolete]".
+        if (!riga.starts_with(' ')) {
+            nelCampo = riga.starts_with("Conffiles:");
+            continue;
+        }
+        if (!nelCampo) continue;
+        const auto voce = riga.substr(1);
+        const auto spazio = voce.find(' ');
+        if (spazio == std::string_view::npos) continue;
+        const auto resto = voce.substr(spazio + 1);
+        conffile[std::string(voce.substr(0, spazio))].emplace_back(resto.substr(0, resto.find(' ')));
+    }
+    return conffile;
+}
+
 bool nomePacchettoDebian(const std::string& nome) {
     const auto dueP = nome.find(':');
     const std::string base = nome.substr(0, dueP);

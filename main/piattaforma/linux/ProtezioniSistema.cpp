@@ -1,6 +1,7 @@
 #include "piattaforma/ProtezioniSistema.h"
 
 #include <chrono>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -42,16 +43,31 @@ bool contieneParola(const std::string& testo, const std::string& parola) {
     return false;
 }
 
-std::string eseguiStrumento(const std::string& assoluto, std::vector<std::string> argomenti) {
+// A tool's output and its exit status; nothing when it is not installed, did
+// not start, ran out of time or was killed. `intera`: nothing was cut off the
+// end (a ruleset larger than the limit tells what it holds, never what it lacks).
+struct Uscita {
+    int stato = 0;
+    std::string testo;
+    bool intera = true;
+};
+std::optional<Uscita> eseguiStrumento(const std::string& assoluto, std::vector<std::string> argomenti) {
     RichiestaProcesso r;
     r.eseguibile = luoghi().diSistema(assoluto);
     r.argomenti = std::move(argomenti);
     r.limite = limiteStrumento;
     r.massimoByte = massimoUscitaByte;
     r.ambiente = std::vector<std::string>{"LC_ALL=C", "PATH=/usr/sbin:/usr/bin:/sbin:/bin"};
+    std::error_code ec;
+    if (!fs::exists(r.eseguibile, ec)) return std::nullopt;
     const EsitoProcesso e = eseguiProcesso(r);
-    if (!e.avviato || e.scaduto) return {};
-    return e.uscita;
+    if (!e.avviato || e.scaduto || e.segnale) return std::nullopt;
+    return Uscita{e.stato, e.uscita, !e.troncato};
+}
+
+bool cartellaEsiste(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_directory(p, ec);
 }
 
 bool dmCrypt(const fs::path& blocchi, const std::string& nome, int profondita) {
@@ -82,7 +98,9 @@ std::optional<Montaggio> montaggioDi(const fs::path& casa) {
 
 StatoProtezione protezioneDiSistema(const fs::path& radice) {
     const std::string moduli = leggi(radice / "sys/kernel/security/lsm");
-    const bool apparmorAcceso = leggi(radice / "sys/module/apparmor/parameters/enabled").starts_with("Y");
+    const std::string apparmor = leggi(radice / "sys/module/apparmor/parameters/enabled");
+    const std::string selinux = leggi(radice / "sys/fs/selinux/enforce");
+    const bool apparmorAcceso = apparmor.starts_with("Y");
     if (apparmorAcceso && (moduli.empty() || contieneParola(moduli, "apparmor"))) {
         // The profile list is root's to read; where it can be read, one profile must enforce.
         std::ifstream profili(radice / "sys/kernel/security/apparmor/profiles");
@@ -92,19 +110,27 @@ StatoProtezione protezioneDiSistema(const fs::path& radice) {
             if (riga.ends_with("(enforce)")) return {true, "AppArmor"};
         return {false, "AppArmor"};
     }
-    if (leggi(radice / "sys/fs/selinux/enforce").starts_with("1")) return {true, "SELinux"};
+    if (selinux.starts_with("1")) return {true, "SELinux"};
+    // The list of the kernel's security modules, or either module's own
+    // switch, says what runs; with none of them readable nothing is known.
+    if (moduli.empty() && apparmor.empty() && selinux.empty()) return {false, "", false};
     return {};
 }
 
 StatoProtezione cifraturaDellaCasa(const fs::path& radice, const fs::path& casa) {
     const auto m = montaggioDi(casa);
-    if (!m || !m->sorgente.starts_with("/dev/")) return {};
+    if (!m) return {false, "", false};
+    if (m->tipo == "ecryptfs") return {true, "eCryptfs"};
+    // A share, a pool or an overlay: its encryption is not in a device chain this reading knows.
+    if (!m->sorgente.starts_with("/dev/")) return {false, "", false};
     // /dev/mapper/<name> links to the dm-N node whose chain /sys/class/block describes.
     std::error_code ec;
     const fs::path nodo = radice / fs::path(m->sorgente).relative_path();
     fs::path vero = fs::canonical(nodo, ec);
     if (ec) vero = nodo;
-    if (dmCrypt(radice / "sys/class/block", vero.filename().string(), 0)) return {true, "LUKS"};
+    const fs::path blocchi = radice / "sys/class/block";
+    if (!cartellaEsiste(blocchi / vero.filename())) return {false, "", false};
+    if (dmCrypt(blocchi, vero.filename().string(), 0)) return {true, "LUKS"};
     return {};
 }
 
@@ -126,20 +152,41 @@ bool ufwAttivo(const std::string& uscita, const std::string& configurazione) {
     return false;
 }
 
+bool ufwSpento(const std::string& configurazione) {
+    std::istringstream in(configurazione);
+    std::string riga;
+    while (std::getline(in, riga))
+        if (riga == "ENABLED=no") return true;
+    return false;
+}
+
 StatoProtezione protezioneDiSistema() { return protezioneDiSistema(luoghi().radice); }
 
 StatoProtezione cifraturaDellaCasa() { return cifraturaDellaCasa(luoghi().radice, luoghi().casa); }
 
 StatoProtezione filtroInIngresso() {
-    if (regoleNftFermanoIngresso(eseguiStrumento("/usr/sbin/nft", {"list", "ruleset"}))) return {true, "nftables"};
-    const fs::path ufw = luoghi().diSistema("/usr/sbin/ufw");
+    const auto regole = eseguiStrumento("/usr/sbin/nft", {"list", "ruleset"});
+    if (regole && regole->stato == 0 && regoleNftFermanoIngresso(regole->testo)) return {true, "nftables"};
+    const bool regoleLette = regole && regole->stato == 0 && regole->intera;
+    // nftables' own switch: its service enabled at start, with a ruleset that drops.
     std::error_code ec;
-    if (fs::exists(ufw, ec) &&
-        ufwAttivo(eseguiStrumento("/usr/sbin/ufw", {"status"}), leggi(luoghi().diSistema("/etc/ufw/ufw.conf"))))
-        return {true, "ufw"};
-    const std::string stato = eseguiStrumento("/usr/bin/firewall-cmd", {"--state"});
-    if (stato.starts_with("running")) return {true, "firewalld"};
-    return {};
+    const bool servizioNft =
+        fs::symlink_status(luoghi().diSistema("/etc/systemd/system/sysinit.target.wants/nftables.service"), ec).type() !=
+        fs::file_type::not_found;
+    if (servizioNft && regoleNftFermanoIngresso(leggi(luoghi().diSistema("/etc/nftables.conf")))) return {true, "nftables"};
+    const bool ufw = fs::exists(luoghi().diSistema("/usr/sbin/ufw"), ec);
+    const std::string configurazioneUfw = ufw ? leggi(luoghi().diSistema("/etc/ufw/ufw.conf")) : std::string();
+    if (ufw) {
+        const auto stato = eseguiStrumento("/usr/sbin/ufw", {"status"});
+        if (ufwAttivo(stato ? stato->testo : std::string(), configurazioneUfw)) return {true, "ufw"};
+    }
+    const auto firewalld = eseguiStrumento("/usr/bin/firewall-cmd", {"--state"});
+    if (firewalld && firewalld->testo.starts_with("running")) return {true, "firewalld"};
+    if (regoleLette) return {false, "nftables"};
+    // The switch of the firewall installed here, read and off.
+    if (ufw && ufwSpento(configurazioneUfw)) return {false, "ufw"};
+    if (firewalld && firewalld->testo.starts_with("not running")) return {false, "firewalld"};
+    return {false, regole ? "nftables" : "", false};
 }
 
 }  // namespace velto

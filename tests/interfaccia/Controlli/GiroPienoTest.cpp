@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLayout>
 #include <QPointer>
 
 #include <algorithm>
@@ -81,6 +82,42 @@ TEST_F(GiroPienoProva, LaSicurezzaInCorsoSegnaLaProtezioneCheStaGuardando) {
     EXPECT_EQ(g.esiti()->righe(), c_.motore().giro().risultati().at(Sezione::sicurezza));
     EXPECT_EQ(g.cifra()->numero(), "3") << "the firewall is off in the samples";
     EXPECT_EQ(g.protezioni()->inControllo(), std::nullopt);
+}
+
+// Many rows under the protections (a check that found much, the arrivals
+// beside) leave the figure less room than the texts' estimate: the figure
+// takes what they leave, smaller circles with their texts whole, and the rows
+// stay inside the panel rather than running off its bottom.
+TEST_F(GiroPienoProva, LeRigheRestanoNelPannelloEIValoriInteri) {
+    GiroControllo& giro = c_.motore().giro();
+    std::vector<RigaRisultato> righe;
+    for (const char* p : {"Protezione di sistema", "Cifratura del disco", "Firewall", "Regole contro i malware"})
+        righe.push_back(RigaRisultato::nuova(p, "spenta", LivelloRiga::attenzione));
+    for (int i = 0; i < 12; ++i)
+        righe.push_back(RigaRisultato::nuova("Una riga da guardare " + std::to_string(i), "presenti", LivelloRiga::attenzione));
+    giro.impostaRisultati(Sezione::sicurezza, righe);
+    giro.impostaStato(Sezione::sicurezza, StatoControllo::fatto());
+    // A window of its own size, as the app's is: the panel gets what it gives.
+    QWidget finestra;
+    finestra.setFixedSize(900, 455);
+    GiroPieno g(Sezione::sicurezza, c_, nullptr);
+    g.setParent(&finestra);
+    g.setGeometry(0, 0, 900, 455);
+    finestra.show();
+    // The layouts placed now, outermost first, as a shown window places them.
+    std::vector<QWidget*> fuori;
+    for (QWidget* w = g.protezioni(); w; w = w == &g ? nullptr : w->parentWidget()) fuori.insert(fuori.begin(), w);
+    for (QWidget* w : fuori)
+        if (w->layout()) w->layout()->activate();
+    const QWidget* figura = g.protezioni()->parentWidget();
+    EXPECT_LE(g.protezioni()->minimumSizeHint().height(), figura->height()) << "the circles' texts fit the figure";
+    EXPECT_GE(g.esiti()->mapTo(&g, QPoint(0, 0)).y(), figura->mapTo(&g, QPoint(0, figura->height())).y());
+    // A block pressed below its height draws its rows over each other.
+    const QWidget* esiti = g.esiti();
+    const int serve = esiti->hasHeightForWidth() ? esiti->heightForWidth(esiti->width()) : esiti->sizeHint().height();
+    EXPECT_GE(esiti->height(), serve) << "the rows get the height they need";
+    EXPECT_LE(esiti->mapTo(&g, QPoint(0, esiti->height())).y(), g.height()) << "the rows end inside the panel";
+    EXPECT_LT(g.protezioni()->diametro(), 44) << "smaller circles than the estimate's smallest";
 }
 
 // The result block is made again when its section changes case or rows, and

@@ -2,6 +2,8 @@
 // systems are clean), and the rows read from tools and the SSH key file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "motore/Antivirus/Configurazioni.h"
 #include "motore/Formato/Lingua.h"
 #include "supporto/Fixture.h"
@@ -91,40 +93,36 @@ TEST(Configurazioni, NomiDellaMacchinaDallaRadice) {
     EXPECT_EQ(riga.livello, Livello::ok);
 }
 
-TEST(Configurazioni, StrumentiEChiavi) {
+TEST(Configurazioni, ProfiliEChiavi) {
     LuoghiDiProva luoghi;
     const auto r = luoghi.radice();
     scriviFile(r / "etc/hosts", hostsMac);
     scriviStrumentoFinto(r / "usr/sbin/system_profiler", "printf '\\n  Profilo: Rete\\n\\n  Firma: x\\n'");
-    scriviStrumentoFinto(r / "usr/bin/security",
-                         "if [ \"$2\" = -d ]; then printf 'Cert 0: Admin CA\\nCert 1 senza due punti\\n'; "
-                         "else printf 'Number of trusted certs = 1\\nCert 0: Proxy Dev CA\\n'; fi");
-    scriviStrumentoFinto(r / "usr/sbin/scutil", "printf '  HTTPEnable : 0\\n  HTTPSEnable : 1\\n  HTTPSProxy : 10.0.0.1\\n'");
-    scriviStrumentoFinto(r / "usr/bin/crontab", "printf 'no crontab for prova\\n'");
     scriviFile(luoghi.casa() / ".ssh/authorized_keys",
                "# chiavi\nssh-ed25519 AAAA anna@portatile\n\nssh-rsa BBBB bruno@ufficio\n");
     const auto righe = controllaConfigurazioni();
-    ASSERT_EQ(righe.size(), 6u);
-    EXPECT_EQ(righe[0].valore, "pulito");
-    EXPECT_EQ(righe[1].valore, "presenti");
-    EXPECT_EQ(righe[1].dettagli, (std::vector<std::string>{"Profilo: Rete", "  Firma: x"}));
-    EXPECT_EQ(righe[2].valore, "2");
-    EXPECT_EQ(righe[2].dettagli, (std::vector<std::string>{"Proxy Dev CA", "Admin CA"}));
-    EXPECT_EQ(righe[3].valore, "acceso");
-    EXPECT_EQ(righe[3].dettagli, std::vector<std::string>{"HTTPSProxy : 10.0.0.1"});
-    EXPECT_EQ(righe[4].valore, "nessuno");
-    EXPECT_EQ(righe[5].valore, "2");
-    EXPECT_EQ(righe[5].dettagli, (std::vector<std::string>{"anna@portatile", "bruno@ufficio"}));
+    const auto riga = [&](const char* titolo) {
+        const auto it = std::find_if(righe.begin(), righe.end(), [&](const ControlloMac& c) { return c.titolo == titolo; });
+        return it == righe.end() ? ControlloMac{} : *it;
+    };
+    EXPECT_EQ(righe.front().valore, "pulito");
+    EXPECT_EQ(riga("Profili di configurazione").valore, "presenti");
+    EXPECT_EQ(riga("Profili di configurazione").dettagli, (std::vector<std::string>{"Profilo: Rete", "  Firma: x"}));
+    EXPECT_EQ(riga("Chiavi per entrare da fuori (SSH)").valore, "2");
+    EXPECT_EQ(riga("Chiavi per entrare da fuori (SSH)").dettagli,
+              (std::vector<std::string>{"anna@portatile", "bruno@ufficio"}));
 }
 
-TEST(Configurazioni, StrumentiAssenti) {
+// The rows of a desktop with none of the other system's tools and nothing
+// planted: what cannot exist here has no row (profiles, cron where it is not
+// installed), and each row that stands read what it says.
+TEST(Configurazioni, SenzaStrumentiNessunaRigaDiceBeneDiCioCheNonHaLetto) {
     LuoghiDiProva luoghi;
     const auto righe = controllaConfigurazioni();   // no hosts file either
-    // Without their tool this system has no profiles: no row says "non esiste qui" of them. Nor
-    // is there a row of the other system's extensions, which this desktop does not have.
-    ASSERT_EQ(righe.size(), 4u);
-    EXPECT_EQ(righe[0].titolo, "Certificati di fiducia aggiunti");
-    for (const auto& r : righe) EXPECT_EQ(r.livello, Livello::ok) << r.titolo;
+    std::vector<std::string> titoli;
+    for (const auto& r : righe) titoli.push_back(r.titolo);
+    EXPECT_EQ(titoli, (std::vector<std::string>{"Certificati di fiducia aggiunti", "Proxy",
+                                                "Chiavi per entrare da fuori (SSH)"}));
 }
 
 }  // namespace

@@ -14,9 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Reworded in the branch that owns that row; this list goes when it is merged.
-const char* const contiOltreLeRighePerOra[] = {"Programmi in cartelle condivise o temporanee"};
-
 TEST(ContiDelleRighe, OgniRigaDeiNascondigliDiceQuelloCheNonMostra) {
     LuoghiDiProva luoghi;
     const fs::path tmp = luoghi.luoghi().diSistema("/private/tmp");
@@ -29,12 +26,7 @@ TEST(ContiDelleRighe, OgniRigaDeiNascondigliDiceQuelloCheNonMostra) {
     const auto esito = controllaNascondigli();
     ASSERT_GE(esito.righe.size(), 2u);
     for (const auto& riga : esito.righe) {
-        const auto difetto = contoOltreLeRighe(riga.valore, riga.dettagli);
-        if (!difetto) continue;
-        if (std::find_if(std::begin(contiOltreLeRighePerOra), std::end(contiOltreLeRighePerOra),
-                         [&](const char* t) { return riga.titolo == t; }) != std::end(contiOltreLeRighePerOra))
-            continue;
-        ADD_FAILURE() << riga.titolo << ": " << *difetto;
+        if (const auto difetto = contoOltreLeRighe(riga.valore, riga.dettagli)) ADD_FAILURE() << riga.titolo << ": " << *difetto;
     }
 }
 

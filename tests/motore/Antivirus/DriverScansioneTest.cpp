@@ -24,9 +24,13 @@
 #include "motore/Antivirus/ScansioneFiglia.h"
 #include "motore/Antivirus/TestiControlli.h"
 #include "motore/Antivirus/TestiScansione.h"
+#include "motore/Controlli/FonteStatoAntivirus.h"
+#include "motore/Controlli/RigheControllo.h"
+#include "motore/Finestra/TitoliPagine.h"
 #include "motore/Formato/Lingua.h"
 #include "piattaforma/Impostazioni.h"
 #include "piattaforma/Testo.h"
+#include "supporto/CertificatiDiProva.h"
 #include "supporto/NomiOstili.h"
 #include "supporto/ParoleNonVere.h"
 #include "supporto/ProcessiDiProva.h"
@@ -247,6 +251,7 @@ TEST_F(Driver, FermataNeiFileNonFaAltro) {
 }
 
 TEST_F(Driver, TotaleFermatoSulleFirmeTieneLeRigheProfonde) {
+    fs::create_directories(risorse_.radice() / "Applications/Una.app");
     mondo_.controlli.firmeDelleApp = [this] {
         eseguiti_.push_back("firme");
         ScansioneFiglia::fermaScansione(*scansione_);
@@ -277,6 +282,9 @@ TEST_F(Driver, TotaleConLaRispostaDellAiutante) {
                               " #1:\n Name: A\n Type: agent\n Disposition: [enabled]\n@@PROFILI@@\n"
                               "attribute: profileIdentifier: x\n@@PORTE@@\nCOMMAND\n");
                       }};
+    // A disk of the other system under the fixture root: its login items' tool, and the lsof root ran.
+    prova::scriviStrumentoFinto(risorse_.radice() / "usr/bin/sfltool", "exit 0");
+    prova::scriviStrumentoFinto(risorse_.radice() / "usr/bin/lsof", "exit 1");
     scriviFile(casa("programma-nudo"), "#!/bin/sh\n");
     databasePermessi(casa("Library/Application Support/com.apple.TCC/TCC.db"),
                      "INSERT INTO access VALUES ('kTCCServiceCamera', 'com.esempio.foto', 0, 2);"
@@ -309,21 +317,29 @@ TEST_F(Driver, TotaleConLaRispostaDellAiutante) {
 }
 
 TEST_F(Driver, TotaleSenzaAiutanteRigheNonControllate) {
-    const auto e = esegui(ModoAntivirus::totale);
-    ASSERT_TRUE(e);
-    std::vector<std::string> nonControllati;
-    for (const auto& c : e->controlli)
-        if (c.gruppo == GruppoControllo::nonControllato) nonControllati.push_back(c.titolo + " · " + c.valore);
-    // The profiles are not waiting for the helper: this system has none (no tool
-    // to read them); nor is the privacy register, which Linux does not keep.
-    EXPECT_EQ(nonControllati,
+    const auto nonControllati = [this] {
+        const auto e = esegui(ModoAntivirus::totale);
+        std::vector<std::string> n;
+        for (const auto& c : e ? e->controlli : std::vector<ControlloMac>{})
+            if (c.gruppo == GruppoControllo::nonControllato) n.push_back(c.titolo + " · " + c.valore);
+        return n;
+    };
+    // Nothing waits for the helper on Linux: no profiles nor login items' register
+    // (their tools are not here), no privacy register. The listening programs
+    // are read with lsof, which this fixture does not have: said, not "0".
+    EXPECT_EQ(nonControllati(), std::vector<std::string>{"Programmi che aspettano connessioni da fuori · manca lsof"});
+    prova::scriviStrumentoFinto(risorse_.radice() / "usr/bin/lsof", "exit 1");
+    EXPECT_TRUE(nonControllati().empty());
+    // On a disk of the other system, the login items wait for the helper.
+    prova::scriviStrumentoFinto(risorse_.radice() / "usr/bin/sfltool", "exit 0");
+    EXPECT_EQ(nonControllati(),
               std::vector<std::string>{"App all'accesso di tutti gli utenti · aiutante di sistema non approvato"});
-    EXPECT_EQ(e->controlli.back().gruppo, GruppoControllo::rete);
 }
 
 // The helper's reply never comes in time: a stop while the scan waits for it
 // ends the scan at once with what it has, before the parent's grace runs out.
 TEST_F(Driver, TotaleFermatoMentreAspettaLAiutanteFinisceSubito) {
+    prova::scriviStrumentoFinto(risorse_.radice() / "usr/bin/sfltool", "exit 0");
     std::promise<void> via;
     mondo_.lettura = {[] { return true; }, [attesa = via.get_future().share()](double) {
                           attesa.wait();
@@ -345,6 +361,76 @@ TEST_F(Driver, TotaleFermatoMentreAspettaLAiutanteFinisceSubito) {
     });
     ASSERT_NE(login, e->controlli.end());
     EXPECT_EQ(login->valore, "controllo fermato");
+}
+
+// A machine where someone added an authority, set four proxies, scheduled a
+// command and left a service that runs /bin/sh on a script in /tmp: the scan
+// names each, and the security headline says "nessuna minaccia" of none of
+// it. Without the service there is no finding, and the headline counts the
+// warnings still standing instead.
+TEST_F(Driver, UnaMacchinaCambiataDaQualcunoLoDiceTutto) {
+    mondo_.controlli = controlliDellaScansione();
+    // This machine's own running programs stay out: the scan reads the fixture's files whole.
+    mondo_.controlli.programmiInEsecuzione = [] { return std::vector<std::string>{}; };
+    Impostazioni::condivise().scrivi("sentinella.rete", {false});
+    const fs::path r = risorse_.radice();
+    scriviFile(r / "usr/local/share/ca-certificates/azienda.crt", prova::pemAzienda);
+    scriviFile(casa(".config/environment.d/proxy.conf"), "http_proxy=http://uno.lan:3128\n");
+    scriviFile(r / "etc/environment", "https_proxy=\"http://due.lan:3128\"\n");
+    prova::scriviStrumentoFinto(r / "usr/bin/gsettings",
+                                "printf \"org.gnome.system.proxy mode 'manual'\\norg.gnome.system.proxy.http host "
+                                "'tre.lan'\\norg.gnome.system.proxy.http port 8080\\n\"");
+    scriviFile(r / "etc/apt/apt.conf.d/99proxy", "Acquire::http::Proxy \"http://quattro.lan:3142\";\n");
+    prova::scriviStrumentoFinto(r / "usr/bin/crontab", "echo '@hourly /opt/agg/ogni-ora'");
+    scriviFile(casa(".config/systemd/user/aiutante-shell.service"), "[Service]\nExecStart=/bin/sh /tmp/x.sh\n");
+    scriviFile(r / "bin/sh", std::string("\x7f" "ELF", 4));
+    scriviFile(r / "var/lib/dpkg/info/dash.list", "/bin/sh\n");
+
+    const auto dettagliDi = [](const EsitoAntivirus& e, const std::string& titolo) {
+        const auto c = std::find_if(e.controlli.begin(), e.controlli.end(),
+                                    [&](const ControlloMac& k) { return k.titolo == titolo; });
+        return c == e.controlli.end() ? std::vector<std::string>{} : c->dettagli;
+    };
+    const auto contiene = [](const std::vector<std::string>& righe, const std::string& pezzo) {
+        return std::any_of(righe.begin(), righe.end(), [&](const std::string& d) { return d.find(pezzo) != std::string::npos; });
+    };
+    // The check's headline over the protections (all four on here) and the
+    // scan's rows; the fixture's one rule stands for Velto's whole set.
+    const auto titolo = [](const EsitoAntivirus& e) {
+        EsitoScansioneControllo c = esitoPerIlControllo(e);
+        c.senzaTutteLeRegole = false;
+        std::vector<LivelloRiga> livelli(quanteProtezioni, LivelloRiga::bene);
+        for (const RigaRisultato& riga : righeAntivirus(c, 0, 0)) livelli.push_back(riga.livello);
+        return titoloSicurezza(livelli, c.trovati, c.piena() ? ScansioneSicurezza::fatta : ScansioneSicurezza::nonTuttiLetti);
+    };
+
+    auto e = esegui(ModoAntivirus::veloce);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(dettagliDi(*e, "Certificati di fiducia aggiunti"),
+              std::vector<std::string>{"Azienda Root CA · /usr/local/share/ca-certificates/azienda.crt"});
+    const auto proxy = dettagliDi(*e, "Proxy");
+    for (const char* p : {"http://uno.lan:3128 · variabile http_proxy in ~/.config/environment.d/proxy.conf",
+                          "http://due.lan:3128 · variabile https_proxy in /etc/environment",
+                          "tre.lan:8080 · impostazioni di rete di GNOME (http)",
+                          "http://quattro.lan:3142 · Acquire::http::Proxy di apt, in /etc/apt/apt.conf.d/99proxy"})
+        EXPECT_TRUE(contiene(proxy, p)) << p;
+    EXPECT_EQ(dettagliDi(*e, "Comandi programmati (cron)"),
+              std::vector<std::string>{"@hourly /opt/agg/ogni-ora · la tua tabella (crontab -l)"});
+    const auto servizio = std::find_if(e->controlli.begin(), e->controlli.end(),
+                                       [](const ControlloMac& k) { return k.titolo == "aiutante-shell.service"; });
+    ASSERT_NE(servizio, e->controlli.end());
+    EXPECT_EQ(servizio->livello, Livello::problema);
+    EXPECT_FALSE(contiene(dettagliDi(*e, "Da un pacchetto"), "aiutante-shell"));
+    EXPECT_TRUE(std::any_of(e->trovati.begin(), e->trovati.end(), [](const TrovatoAntivirus& t) {
+        return t.percorso.ends_with("aiutante-shell.service");
+    }));
+    EXPECT_EQ(titolo(*e).find("nessuna minaccia"), std::string::npos) << titolo(*e);
+
+    fs::remove(casa(".config/systemd/user/aiutante-shell.service"));
+    e = esegui(ModoAntivirus::veloce);
+    ASSERT_TRUE(e);
+    ASSERT_TRUE(e->trovati.empty());
+    EXPECT_EQ(titolo(*e), "4 protezioni su 4, 3 cose da guardare.");
 }
 
 TEST_F(Driver, SenzaRegoleNessunEsito) {

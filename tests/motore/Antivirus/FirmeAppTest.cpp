@@ -2,6 +2,8 @@
 // unsigned apps of one suite folder share a line, and which apps are listed.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "motore/Antivirus/FirmeApp.h"
 #include "supporto/Fixture.h"
 #include "supporto/MachODiProva.h"
@@ -72,6 +74,21 @@ TEST(FirmeApp, AppElencate) {
         if (a.percorso.ends_with(".app")) nomi.push_back(a.nome);
     std::sort(nomi.begin(), nomi.end());
     EXPECT_EQ(nomi, (std::vector<std::string>{"A", "B", "D"}));
+}
+
+// A desktop app that starts an interpreter is judged by the script it names,
+// or by its own entry for code written there, never by the interpreter.
+TEST(FirmeApp, UnAppCheAvviaUnInterpreteSiGiudicaDalCopione) {
+    LuoghiDiProva luoghi;
+    const fs::path voci = luoghi.casa() / ".local/share/applications";
+    const std::string copione = (luoghi.casa() / "bot/bot.py").string();
+    scriviFile(voci / "bot.desktop", "[Desktop Entry]\nType=Application\nName=Bot\nExec=/usr/bin/python3 -u " + copione + " %U\n");
+    scriviFile(voci / "riga.desktop", "[Desktop Entry]\nType=Application\nName=Riga\nExec=/bin/sh -c \"echo ciao\"\n");
+    for (const char* interprete : {"usr/bin/python3", "bin/sh"}) scriviStrumentoFinto(luoghi.radice() / interprete, "exit 0");
+    std::map<std::string, std::string> percorsi;
+    for (const auto& a : appDaFirmare()) percorsi[a.nome] = a.percorso;
+    EXPECT_EQ(percorsi["Bot"], copione);
+    EXPECT_EQ(percorsi["Riga"], (voci / "riga.desktop").string());
 }
 
 TEST(FirmeApp, FirmeInParallelo) {

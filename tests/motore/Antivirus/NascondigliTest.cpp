@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "motore/Antivirus/Nascondigli.h"
+#include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Antivirus/ProgrammiTrovati.h"
 #include "motore/Antivirus/TestiControlli.h"
 #include "supporto/Fixture.h"
@@ -55,7 +56,8 @@ TEST(Nascondigli, TracceECartelleDaApple) {
     EXPECT_EQ(esito.righe[1].livello, Livello::info);
     EXPECT_EQ(esito.righe[1].valore, "2, ferme");
     const auto& d = esito.righe[1].dettagli;
-    EXPECT_NE(std::find(d.begin(), d.end(), "~/.Apple · già vista il 5/11, nessun servizio la usa"), d.end());
+    // Each says what Velto found now, and no memory of a day it never saw.
+    EXPECT_NE(std::find(d.begin(), d.end(), "~/.Apple · da guardare"), d.end());
     EXPECT_NE(std::find(d.begin(), d.end(), "~/.apple-update · da guardare"), d.end());
 
     // A start-up entry that names one of them makes it "used".
@@ -77,7 +79,9 @@ TEST(Nascondigli, ProgrammiNelleCartelleCondivise) {
     const auto riga = controllaNascondigli().righe.back();
     EXPECT_EQ(riga.livello, Livello::attenzione);
     EXPECT_EQ(riga.valore, "40 fuori dai pacchetti") << "the count said once";
-    EXPECT_EQ(riga.dettagli.size(), 30u);
+    // Every program has its line: the details show the first ones and «e altri 10».
+    ASSERT_EQ(riga.dettagli.size(), 40u);
+    EXPECT_EQ(dettagliDelControllo(riga.dettagli).second, "e altri 10");
     EXPECT_TRUE(riga.dettagli[0].ends_with(" · fuori dai pacchetti"));
 }
 

@@ -85,6 +85,11 @@ TEST(RigheProfonde, ElementiDiLoginSenzaFirmaEMancanti) {
 }
 
 TEST(RigheProfonde, ElementiDiLoginSenzaAiutante) {
+    prova::LuoghiDiProva l;
+    // The register and its tool are the other system's: on Linux no row waits for the helper.
+    EXPECT_TRUE(elementiDiLogin(*senzaAiutante()).empty());
+    EXPECT_TRUE(elementiDiLogin(*conRisposta("\n@@PROFILI@@\n\n@@PORTE@@\n")).empty());
+    prova::scriviStrumentoFinto(l.radice() / "usr/bin/sfltool", "true");
     const auto righe = elementiDiLogin(*senzaAiutante());
     ASSERT_EQ(righe.size(), 1u);
     EXPECT_EQ(righe[0].gruppo, GruppoControllo::nonControllato);
@@ -116,6 +121,7 @@ TEST(RigheProfonde, ProfiliEPorteDallaRisposta) {
     // An empty answer is "nessuno" where the profiles' tool exists; where it
     // does not, with or without the helper, there is no profiles row at all.
     prova::LuoghiDiProva l;
+    prova::scriviStrumentoFinto(l.radice() / "usr/bin/lsof", "exit 1");
     for (const auto& lettura : {conRisposta(""), senzaAiutante()}) {
         const auto sole = profiliEPorte(*lettura);
         ASSERT_EQ(sole.size(), 1u);

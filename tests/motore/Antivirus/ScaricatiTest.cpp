@@ -60,7 +60,8 @@ TEST(Scaricati, ProfonditaETipi) {
     std::sort(nomi.begin(), nomi.end());
     EXPECT_EQ(nomi, (std::vector<std::string>{"~/Desktop/disco.dmg", "~/Downloads/Immagine.DMG", "~/Downloads/Prova.APP",
                                               "~/Downloads/pacchetto.deb", "~/Downloads/sotto/ieri.pkg"}));
-    EXPECT_TRUE(righe[0].dettagli[0].ends_with(" · creato sul computer"));
+    // No address on the file: where it came from is not known, and the line says only that.
+    EXPECT_TRUE(righe[0].dettagli[0].ends_with(" · senza sito di provenienza"));
 }
 
 TEST(Scaricati, CopioniDaInternetESegnoPerso) {

@@ -1,9 +1,12 @@
 // The words and choices of the antivirus screens: what the page, its button
 // bar and the check pages' antivirus blocks show for each state.
+#include "motore/Antivirus/TestiControlli.h"
 #include "motore/Antivirus/TestiPaginaAntivirus.h"
 #include "motore/Formato/DataIso.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "motore/Formato/Lingua.h"
 #include "piattaforma/Luoghi.h"
@@ -247,6 +250,47 @@ TEST_F(TestiPaginaAntivirus, IlRiassuntoDelRisultato) {
               "3 programmi sopra i 200 MB li ho saltati: nessuna regola di Velto riguarda file così grandi.");
     EXPECT_EQ(testoSaltati(1),
               "1 programma sopra i 200 MB l'ho saltato: nessuna regola di Velto riguarda file così grandi.");
+}
+
+// Every group a row can have is one the details show: a row worked out
+// reaches the page. What Velto could not look at is never "a posto".
+TEST_F(TestiPaginaAntivirus, OgniGruppoArrivaAllaPagina) {
+    for (int g = 0; g <= static_cast<int>(GruppoControllo::estensioni); ++g)
+        EXPECT_NE(std::find(gruppiControlli.begin(), gruppiControlli.end(), static_cast<GruppoControllo>(g)),
+                  gruppiControlli.end())
+            << testoGruppo(static_cast<GruppoControllo>(g));
+    using L = ControlloMac::Livello;
+    const std::vector<ControlloMac> grigi{{GruppoControllo::nonControllato, "Proxy", L::info, "lettura incompleta", "", {}}};
+    EXPECT_EQ(statoDelGruppo(GruppoControllo::nonControllato, grigi), "");
+    EXPECT_EQ(statoDelGruppo(GruppoControllo::app, {{GruppoControllo::app, "p", L::ok, "3 su 6", "", {}},
+                                                    {GruppoControllo::app, "f", L::info, "3", "", {}}}),
+              "a posto");
+    EXPECT_EQ(statoDelGruppo(GruppoControllo::impronteInRete,
+                             {{GruppoControllo::impronteInRete, "c", L::info, "non verificabile", "", {}}}),
+              "");
+    EXPECT_EQ(statoDelGruppo(GruppoControllo::configurazioni, {{GruppoControllo::configurazioni, "p", L::attenzione, "", "", {}}}),
+              "da guardare");
+}
+
+// The result's headline: "Nessuna minaccia" only with no finding and no row
+// to look at that a finding does not already stand for.
+TEST_F(TestiPaginaAntivirus, NessunaMinacciaSoloSenzaRigheDaGuardare) {
+    using L = ControlloMac::Livello;
+    using G = GruppoControllo;
+    const std::vector<ControlloMac> controlli{
+        {G::configurazioni, "Proxy", L::attenzione, "acceso", "", {}},
+        {G::configurazioni, "File hosts", L::problema, "1 sito deviato", "", {}},
+        {G::serviziAllAvvio, "x.service", L::problema, "sospetto", "", {}},   // its file is a finding
+        {G::nascondigli, "Tracce", L::problema, "trovate", "", {}},            // so are its files
+        {G::impronteInRete, "Programmi confrontati", L::problema, "1 conosciuto", "", {}},
+        {G::serviziAllAvvio, "Firma che non torna", L::attenzione, "1", "", {}},
+        {G::nonControllato, "Proxy", L::info, "lettura incompleta", "", {}},
+    };
+    EXPECT_EQ(controlliDaGuardare(controlli), 3u);
+    EXPECT_EQ(titoloEsito(0, {}, 3), "Nessun file sospetto, 3 cose da guardare");
+    EXPECT_EQ(titoloEsito(0, {}, 1), "Nessun file sospetto, 1 cosa da guardare");
+    EXPECT_EQ(titoloEsito(0, {}, 0), "Nessuna minaccia");
+    EXPECT_EQ(titoloEsito(2, {}, 3), "2 file sospetti");
 }
 
 TEST_F(TestiPaginaAntivirus, IGruppiEIDettagliDeiControlli) {

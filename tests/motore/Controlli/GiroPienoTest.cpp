@@ -72,6 +72,13 @@ TEST(GiroPieno, LeProtezioniAttiveContanoSoloLeRigheDelleProtezioni) {
     EXPECT_EQ(figuraProtezioni(510).altezza, 170);
     EXPECT_EQ(figuraProtezioni(900).altezza, 200);
     EXPECT_EQ(figuraProtezioni(900).cerchio, 104);
+    // Measured, the figure takes what the other parts leave: rows that grow make
+    // it smaller, down to circles of 24 with their texts whole.
+    EXPECT_EQ(figuraProtezioni(700, 500).altezza, 200);
+    EXPECT_EQ(figuraProtezioni(700, 560).altezza, 140);
+    EXPECT_EQ(figuraProtezioni(700, 560).cerchio, 44);
+    EXPECT_EQ(figuraProtezioni(700, 600).altezza, 120);
+    EXPECT_EQ(figuraProtezioni(700, 600).cerchio, 24);
 }
 
 TEST(GiroPieno, LeScaleDelleFigureDiProcessoreEMemoria) {

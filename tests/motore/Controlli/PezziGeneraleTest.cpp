@@ -33,11 +33,13 @@ TEST(PezziGiro, StrisciaDelleProtezioni) {
     // The firewall being checked before any row: the two before are known and in order.
     EXPECT_EQ(casi(2, {}), (std::vector<C>{C::aPosto, C::aPosto, C::inControllo, C::ignota}));
     EXPECT_EQ(valoreProtezione(2, 2, {}), "controllo…");
-    // Firewall at `attenzione`, rules at `info`: both ringed, their values in the signal colour.
+    // Firewall at `attenzione`: ringed, its value in the signal colour. Rules at
+    // `info` (neither on nor off, as a protection not readable here): grey, no ring.
     const auto tutte = righe({L::bene, L::bene, L::attenzione, L::info, L::bene});
-    EXPECT_EQ(casi(std::nullopt, tutte), (std::vector<C>{C::aPosto, C::aPosto, C::daGuardare, C::daGuardare}));
+    EXPECT_EQ(casi(std::nullopt, tutte), (std::vector<C>{C::aPosto, C::aPosto, C::daGuardare, C::ignota}));
     EXPECT_TRUE(valoreInSegnale(2, tutte));
     EXPECT_FALSE(valoreInSegnale(0, tutte));
+    EXPECT_FALSE(valoreInSegnale(3, tutte));
     EXPECT_EQ(valoreProtezione(2, std::nullopt, tutte), "valore");
     // Fewer rows than protections: those beyond count as in order once anything is known.
     EXPECT_EQ(casoProtezione(3, std::nullopt, righe({L::attenzione})), C::aPosto);

@@ -88,6 +88,13 @@ TEST(RigheSicurezza, ProtezioniSpenteOAccese) {
     EXPECT_EQ(rigaFirewall({true, "ufw"}).testo, "Firewall (ufw)");
     EXPECT_EQ(rigaFirewall({true, "ufw"}).valore, "attivo");
     EXPECT_EQ(rigaFirewall({true, "ufw"}).livello, Livello::bene);
+    // Nothing readable told: grey, never "spento", with what could not be read.
+    const RigaRisultato nonLetto = rigaFirewall({false, "nftables", false});
+    EXPECT_EQ(nonLetto.testo, "Firewall (nftables)");
+    EXPECT_EQ(nonLetto.valore, "non leggibile");
+    EXPECT_EQ(nonLetto.livello, Livello::info);
+    EXPECT_EQ(rigaCifraturaDisco({false, "", false}).valore, "non leggibile");
+    EXPECT_EQ(rigaProtezioneSistema({false, "", false}).livello, Livello::info);
 }
 
 TEST(RigheSicurezza, LeRegoleDopoLaScansione) {

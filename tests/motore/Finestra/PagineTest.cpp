@@ -168,13 +168,18 @@ TEST(Verdetto, DaiConteggiAlColoreEAlTasto) {
 
 TEST(TitoliSezioni, SicurezzaEPrestazioni) {
     using L = LivelloRiga;
-    const std::vector<L> righe{L::bene, L::attenzione, L::info, L::bene, L::attenzione, L::bene, L::bene};
+    const std::vector<L> righe{L::bene, L::attenzione, L::info, L::bene, L::bene, L::info, L::bene};
     // The row at `info` counts neither for nor against; the rows after the four protections are the antivirus's.
     EXPECT_EQ(titoloSicurezza(righe, 0), "2 protezioni su 3, nessuna minaccia.");
+    // A row to look at under them (a proxy, an added authority, an arrival) is no "nessuna minaccia".
+    EXPECT_EQ(titoloSicurezza({L::bene, L::bene, L::info, L::bene, L::bene, L::attenzione, L::info}, 0),
+              "3 protezioni su 3, 1 cosa da guardare.");
+    EXPECT_EQ(titoloSicurezza({L::bene, L::bene, L::bene, L::bene, L::bene, L::attenzione, L::attenzione}, 0),
+              "4 protezioni su 4, 2 cose da guardare.");
     EXPECT_EQ(titoloSicurezza({L::bene}, 1), "1 protezione su 1, un file da guardare.");
     EXPECT_EQ(titoloSicurezza({}, 4), "0 protezioni su 0, 4 file da guardare.");
     // Linux's four protection rows all on; the antivirus row after them is not one.
-    const std::vector<L> tutteAccese{L::bene, L::bene, L::bene, L::bene, L::attenzione};
+    const std::vector<L> tutteAccese{L::bene, L::bene, L::bene, L::bene, L::bene};
     EXPECT_EQ(titoloSicurezza(tutteAccese, 0), "4 protezioni su 4, nessuna minaccia.");
     EXPECT_EQ(contaProtezioni(tutteAccese), (ContoProtezioni{4, 4}));
     EXPECT_EQ(testoProtezioni(contaProtezioni(tutteAccese)), "4/4");
@@ -196,7 +201,7 @@ TEST(TitoliSezioni, SicurezzaEPrestazioni) {
         EXPECT_EQ(titoloSicurezza(tutteAccese, trovati, scansione), atteso) << atteso;
     EXPECT_EQ(titoloPrestazioni({L::bene}, "Anna"), "Tutto in ordine, Anna.");
     EXPECT_EQ(titoloPrestazioni({L::attenzione}, "Anna"), "Una cosa da guardare.");
-    EXPECT_EQ(titoloPrestazioni(righe, std::nullopt), "2 cose da guardare.");
+    EXPECT_EQ(titoloPrestazioni({L::attenzione, L::bene, L::attenzione}, std::nullopt), "2 cose da guardare.");
 }
 
 TEST(Riassunto, SenzaDatiNienteDiInventato) {
